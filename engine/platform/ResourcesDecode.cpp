@@ -1,0 +1,77 @@
+#include "platform/ResourcesDecode.h"
+
+#include "platform/Xxtea.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace engine {
+namespace {
+
+std::unique_ptr<ResourcesDecode>& instanceSlot() {
+    static std::unique_ptr<ResourcesDecode> slot;
+    return slot;
+}
+
+void wipe(std::vector<uint8_t>& bytes) {
+    volatile uint8_t* p = bytes.data();
+    for (size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
+    bytes.clear();
+    bytes.shrink_to_fit();
+}
+
+}  // namespace
+
+ResourcesDecode* ResourcesDecode::sharedDecode() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new ResourcesDecode());
+    return slot.get();
+}
+
+void ResourcesDecode::destroyInstance() {
+    instanceSlot().reset();
+}
+
+ResourcesDecode::~ResourcesDecode() {
+    cleanupXXTEAKeyAndSign();
+}
+
+void ResourcesDecode::setXXTeaKey(const char* key, int keyLength, const char* sign, int signLength) {
+    cleanupXXTEAKeyAndSign();
+    if (!key || !sign || keyLength <= 0 || signLength <= 0) return;
+    m_key.assign(key, key + keyLength);
+    m_sign.assign(sign, sign + signLength);
+    m_enabled = true;
+}
+
+void ResourcesDecode::cleanupXXTEAKeyAndSign() {
+    wipe(m_key);
+    wipe(m_sign);
+    m_enabled = false;
+}
+
+std::vector<uint8_t> ResourcesDecode::decodeData(std::vector<uint8_t> data, bool* ok) const {
+    if (ok) *ok = true;
+    const bool signedData = m_enabled && data.size() > m_sign.size() &&
+                            std::equal(m_sign.begin(), m_sign.end(), data.begin());
+    if (!signedData) return data;
+
+    std::vector<uint8_t> plain;
+    const size_t offset = m_sign.size();
+    if (!xxteaDecrypt(data.data() + offset, data.size() - offset, m_key.data(), m_key.size(), plain)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return plain;
+}
+
+std::vector<uint8_t> ResourcesDecode::getFileData(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeData(std::move(bytes));
+}
+
+}  // namespace engine
