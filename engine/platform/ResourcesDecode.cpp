@@ -1,10 +1,10 @@
 #include "platform/ResourcesDecode.h"
 
+#include "platform/DecodeHook.h"
+#include "platform/FileUtils.h"
 #include "platform/Xxtea.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace engine {
@@ -26,11 +26,22 @@ void wipe(std::vector<uint8_t>& bytes) {
 
 ResourcesDecode* ResourcesDecode::sharedDecode() {
     auto& slot = instanceSlot();
-    if (!slot) slot.reset(new ResourcesDecode());
+    if (!slot) {
+        slot.reset(new ResourcesDecode());
+        // From now on every property list and XML file the engine parses
+        // comes through this decoder.
+        setDecodeHook([](const std::vector<unsigned char>& data) -> std::optional<std::vector<unsigned char>> {
+            bool ok = true;
+            std::vector<unsigned char> plain = sharedDecode()->decodeData(data, &ok);
+            if (!ok) return std::nullopt;
+            return plain;
+        });
+    }
     return slot.get();
 }
 
 void ResourcesDecode::destroyInstance() {
+    clearDecodeHook();
     instanceSlot().reset();
 }
 
@@ -67,11 +78,8 @@ std::vector<uint8_t> ResourcesDecode::decodeData(std::vector<uint8_t> data, bool
     return plain;
 }
 
-std::vector<uint8_t> ResourcesDecode::getFileData(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodeData(std::move(bytes));
+std::vector<uint8_t> ResourcesDecode::getFileData(const std::string& filename) const {
+    return decodeData(FileUtils::getInstance()->getFileData(filename));
 }
 
 }  // namespace engine

@@ -13,8 +13,11 @@ namespace engine {
 // key and a sign are set the decoder is disabled and passes data unchanged.
 class ResourcesDecode {
 public:
+    // Created on first use; creating it installs it as the engine's decode
+    // hook for property-list and XML files.
     static ResourcesDecode* sharedDecode();
-    // Drops the process instance (and its key); tests start clean with it.
+    // Drops the process instance (and its key) and the hook; tests start
+    // clean with it.
     static void destroyInstance();
 
     ~ResourcesDecode();
@@ -33,8 +36,9 @@ public:
     // Anything else comes back unchanged.
     std::vector<uint8_t> decodeData(std::vector<uint8_t> data, bool* ok = nullptr) const;
 
-    // Reads a file and decodes it; empty when the file cannot be read.
-    std::vector<uint8_t> getFileData(const std::string& path) const;
+    // Reads a file (found through the search paths) and decodes it; empty
+    // when the file cannot be read or does not decode.
+    std::vector<uint8_t> getFileData(const std::string& filename) const;
 
 private:
     ResourcesDecode() = default;

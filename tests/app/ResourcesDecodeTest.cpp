@@ -1,7 +1,13 @@
+#include "platform/FileUtils.h"
+#include "platform/PlistReader.h"
 #include "platform/ResourcesDecode.h"
 #include "platform/Xxtea.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +109,57 @@ TEST_F(ResourcesDecodeTest, DisabledUntilKeyAndSignAreBothGiven) {
     decoder->cleanupXXTEAKeyAndSign();
     EXPECT_FALSE(decoder->isEnabled());
     EXPECT_EQ(decoder->decodeData(file), file);
+}
+
+// A folder of fixture files made by the test, on the search path.
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "decode-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->addSearchPath(path_, true);
+    }
+    ~DataFolder() {
+        engine::FileUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& content) const {
+        std::FILE* f = std::fopen((path_ + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_F(ResourcesDecodeTest, PropertyListsAreReadThroughTheDecoder) {
+    DataFolder folder;
+    const std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>name</key><string>\xe6\x8e\xa7\xe5\x8d\xab</string><key>cost</key><integer>30</integer>"
+        "<key>list</key><array><integer>1</integer><integer>2</integer></array></dict></plist>";
+    folder.write("Signed.plist", signedFile(plist));
+    folder.write("Plain.plist", bytes(plist));
+    auto cut = signedFile(plist);
+    cut.resize(cut.size() - 5);
+    folder.write("Cut.plist", cut);
+
+    for (const char* name : {"Signed.plist", "Plain.plist"}) {
+        SCOPED_TRACE(name);
+        const engine::Value table = engine::PlistReader::readDictionaryFromFile(name);
+        EXPECT_EQ(table.valueForKey("name"), "\xe6\x8e\xa7\xe5\x8d\xab");
+        EXPECT_EQ(table.objectForKey("cost").intValue(), 30);
+        EXPECT_EQ(table.objectForKey("list").objectAtIndex(1).intValue(), 2);
+    }
+    EXPECT_EQ(decoder->getFileData("Signed.plist"), bytes(plist));
+
+    // A damaged enciphered table reads as missing: the caller's fallback.
+    EXPECT_TRUE(engine::PlistReader::readFile("Cut.plist").isNull());
+    EXPECT_TRUE(decoder->getFileData("Cut.plist").empty());
 }
 
 }  // namespace
