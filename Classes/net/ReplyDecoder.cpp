@@ -8,6 +8,8 @@
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
 #include "net/MSG_CAREER_ROLEINFO.h"
+#include "net/MSG_DUNGEON_GAME_RESPONSE.h"
+#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
 #include "net/MSG_RAW_RESPONSE.h"
 #include "net/MSG_ROLEINFOWITHCARD_RESPONSE.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
@@ -41,6 +43,12 @@ void raw(const unsigned char* frame, size_t count, ReplyRecords& out) {
     out.push_back(std::move(record));
 }
 
+// 48004: the report, then the same frame as a plain record for its screen.
+void reportThenBase(const unsigned char* frame, size_t count, ReplyRecords& out) {
+    decoded<MSG_GAMEINFO_RESPONSE_LIST>(frame, count, out);
+    plainBase(frame, count, out);
+}
+
 }  // namespace
 
 // The whole table; rows follow the record families.
@@ -55,6 +63,12 @@ const std::vector<ReplyRoute>& replyRoutes() {
     {{23000}, "MSG_TRAINER_LIST", false, &decoded<MSG_TRAINER_LIST>},
     {{41006}, "MSG_THREETEAMINFO_LIST", false, &decoded<MSG_THREETEAMINFO_LIST>},
     {{55039}, "MSG_CAREER_ROLEINFO", false, &decoded<MSG_CAREER_ROLEINFO>},
+
+    // Match reports.
+    {{13026, 13033, 13047, 41000, 41003, 41008, 43001, 43004, 44006, 46013, 46025, 47003},
+     "MSG_GAMEINFO_RESPONSE_LIST", true, &decoded<MSG_GAMEINFO_RESPONSE_LIST>},
+    {{48004}, "MSG_GAMEINFO_RESPONSE_LIST", true, &reportThenBase},
+    {{45001}, "MSG_DUNGEON_GAME_RESPONSE", true, &decoded<MSG_DUNGEON_GAME_RESPONSE>},
 
     // Fixed-size replies.
     {{10002, 10003, 10100, 11005, 20010, 20012, 20015, 21002, 21003, 23001, 30000, 32002, 42001, 43002,

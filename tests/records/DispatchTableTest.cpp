@@ -8,6 +8,8 @@
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
 #include "net/MSG_CAREER_ROLEINFO.h"
+#include "net/MSG_DUNGEON_GAME_RESPONSE.h"
+#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
 #include "net/MSG_RAW_RESPONSE.h"
 #include "net/MSG_ROLEINFOWITHCARD_RESPONSE.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
@@ -49,6 +51,10 @@ const std::vector<Expected>& expectedTable() {
         {{23000}, "MSG_TRAINER_LIST", &is<MSG_TRAINER_LIST>, false},
         {{41006}, "MSG_THREETEAMINFO_LIST", &is<MSG_THREETEAMINFO_LIST>, false},
         {{55039}, "MSG_CAREER_ROLEINFO", &is<MSG_CAREER_ROLEINFO>, false},
+        {{13026, 13033, 13047, 41000, 41003, 41008, 43001, 43004, 44006, 46013, 46025, 47003},
+         "MSG_GAMEINFO_RESPONSE_LIST", &exactly<MSG_GAMEINFO_RESPONSE_LIST>, true},
+        {{48004}, "MSG_GAMEINFO_RESPONSE_LIST", &exactly<MSG_GAMEINFO_RESPONSE_LIST>, true},
+        {{45001}, "MSG_DUNGEON_GAME_RESPONSE", &is<MSG_DUNGEON_GAME_RESPONSE>, true},
         {{10002, 10003, 10100, 11005, 20010, 20012, 20015, 21002, 21003, 23001, 30000, 32002, 42001, 43002,
           51014, 52001, 55014, 55027, 55030, 55038, 60004, 60007, 60008, 60012, 60013, 60014, 63001},
          "MSG_VALIDATE_RESPONSE", &is<MSG_VALIDATE_RESPONSE>, false},
@@ -101,7 +107,9 @@ TEST(DispatchTable, ShortRepliesBecomeValidateRecords) {
             auto frame = FrameBuilder(id).u8(4).frame();  // 5 bytes: a failure result only
             auto records = decodeReplyFrame(frame.data(), frame.size());
             ASSERT_EQ(records.size(), 1u);
-            if (row.shortReply) {
+            if (id == 48004) {
+                EXPECT_TRUE(exactly<MSG_BASE>(records[0].get()));  // the plain record only
+            } else if (row.shortReply) {
                 auto* result = dynamic_cast<MSG_VALIDATE_RESPONSE*>(records[0].get());
                 ASSERT_NE(result, nullptr);
                 EXPECT_EQ(result->getValidate(), 4);
