@@ -40,7 +40,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/lib" "$work/classes" "$work/registered" "$work/missing"
 
-if nm -D --defined-only "$lib" | grep -qw JNI_OnLoad; then
+exports=$(nm -D --defined-only "$lib")
+if grep -qw JNI_OnLoad <<<"$exports"; then
   pass "the library exports JNI_OnLoad"
 else
   fail "the library exports JNI_OnLoad"
