@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace engine {
+
+// Reads XML and binary property lists into Values.
+//
+// Files are found through FileUtils and pass through the process's decode
+// hook before parsing. A missing file, a failing hook or bytes that are not
+// a property list give a null Value (with one log line for the file forms).
+//
+// Dates read as integer seconds since 1970-01-01 UTC, data blocks as text
+// holding the raw bytes, keyed-archive uids as integers.
+class PlistReader {
+public:
+    static Value readFile(const std::string& filename);
+    // A file whose root must be a dictionary; anything else gives an empty
+    // dictionary, so callers can chain lookups.
+    static Value readDictionaryFromFile(const std::string& filename);
+    static Value readArrayFromFile(const std::string& filename);
+    // Bytes already decoded (the hook is not applied).
+    static Value readBytes(const std::vector<unsigned char>& bytes);
+    static Value readBytes(const std::string& bytes);
+
+    // XML property-list text of a value. Nulls have no property-list form:
+    // inside a container they are left out, as the root they give "".
+    static std::string toXml(const Value& value);
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlatformTestUtil.h"
+#include "platform/DecodeHook.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+using engine::FileUtils;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::destroyInstance(); }
+    void TearDown() override {
+        engine::clearDecodeHook();
+        FileUtils::destroyInstance();
+    }
+    FileUtils* fu() { return FileUtils::getInstance(); }
+    testutil::TempDir dir;
+};
+
+TEST_F(FileUtilsTest, DefaultsAreTheCurrentDirectory) {
+    EXPECT_EQ(fu()->getSearchPaths(), std::vector<std::string>{""});
+    EXPECT_EQ(fu()->getSearchResolutionsOrder(), std::vector<std::string>{""});
+    EXPECT_EQ(fu()->getWritablePath().back(), '/');
+}
+
+// Folders added at the front one after the other: the last added is searched
+// first, inside every search path in turn.
+TEST_F(FileUtilsTest, SearchOrderWithFoldersInsertedAtTheFront) {
+    const std::string a = dir.path() + "a", b = dir.path() + "b";
+    dir.write("a/only_root.png", "1");
+    dir.write("a/image/both.png", "2");
+    dir.write("a/login/both.png", "3");
+    dir.write("a/image/img.png", "4");
+    dir.write("b/login/img.png", "5");
+    dir.write("b/login/only_b.png", "6");
+    dir.write("b/sub/nested.plist", "7");
+
+    fu()->setSearchPaths({a, b});
+    for (const char* folder : {"image", "login"}) fu()->addSearchResolutionsOrder(folder, true);
+    EXPECT_EQ(fu()->getSearchResolutionsOrder(), (std::vector<std::string>{"login/", "image/", ""}));
+    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{a + "/", b + "/"}));
+
+    struct Case {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"both.png", a + "/login/both.png"},    // later-added folder wins
+        {"img.png", a + "/image/img.png"},      // an earlier search path beats any folder of a later one
+        {"only_root.png", a + "/only_root.png"},
+        {"only_b.png", b + "/login/only_b.png"},
+        {"sub/nested.plist", b + "/sub/nested.plist"},
+        {"missing.png", "missing.png"},          // a miss comes back unchanged
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fu()->fullPathForFilename(c.name), c.expected) << c.name;
+        EXPECT_EQ(fu()->isFileExist(c.name), c.expected != c.name) << c.name;
+    }
+
+    // A search path put first later on (a download folder) takes precedence.
+    fu()->addSearchPath(b, true);
+    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{b + "/", a + "/"}));
+    EXPECT_EQ(fu()->fullPathForFilename("img.png"), b + "/login/img.png");
+}
+
+TEST_F(FileUtilsTest, RepeatedEntriesAreKeptOnce) {
+    fu()->setSearchPaths({"x", "y/", "x/"});
+    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{"x/", "y/"}));
+    fu()->addSearchPath("y");
+    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{"x/", "y/"}));
+    fu()->addSearchResolutionsOrder("hd", true);
+    fu()->addSearchResolutionsOrder("hd", false);
+    EXPECT_EQ(fu()->getSearchResolutionsOrder(), (std::vector<std::string>{"", "hd/"}));
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesPassThrough) {
+    const std::string file = dir.write("abs.txt", "x");
+    fu()->setSearchPaths({dir.path() + "elsewhere"});
+    EXPECT_EQ(fu()->fullPathForFilename(file), file);
+    EXPECT_TRUE(fu()->isFileExist(file));
+    EXPECT_EQ(fu()->fullPathForFilename("/no/such/file"), "/no/such/file");
+    EXPECT_FALSE(fu()->isFileExist("/no/such/file"));
+    EXPECT_FALSE(fu()->isFileExist(dir.path()));  // a folder is not a file
+}
+
+TEST_F(FileUtilsTest, CachedHitsLastUntilPurgedOrPathsChange) {
+    fu()->setSearchPaths({dir.path() + "new", dir.path() + "old"});
+    dir.write("old/f.txt", "old");
+    EXPECT_EQ(fu()->getStringFromFile("f.txt"), "old");
+    dir.write("new/f.txt", "new");
+    EXPECT_EQ(fu()->getStringFromFile("f.txt"), "old");
+    fu()->purgeCachedEntries();
+    EXPECT_EQ(fu()->getStringFromFile("f.txt"), "new");
+
+    dir.write("new/image/g.txt", "folder");
+    dir.write("new/g.txt", "root");
+    EXPECT_EQ(fu()->getStringFromFile("g.txt"), "root");
+    fu()->addSearchResolutionsOrder("image", true);
+    EXPECT_EQ(fu()->getStringFromFile("g.txt"), "folder");
+}
+
+TEST_F(FileUtilsTest, FileDataIsByteExactAndAMissingFileIsEmptyWithALogLine) {
+    const std::string bytes("a\0b\xff", 4);
+    dir.write("bin.dat", bytes);
+    fu()->setSearchPaths({dir.path()});
+    EXPECT_EQ(fu()->getFileData("bin.dat"), (std::vector<unsigned char>{'a', 0, 'b', 0xff}));
+
+    testutil::LogCapture log;
+    EXPECT_TRUE(fu()->getFileData("nothing.dat").empty());
+    EXPECT_EQ(fu()->getStringFromFile("nothing.dat"), "");
+    EXPECT_TRUE(log.contains("nothing.dat"));
+}
+
+TEST_F(FileUtilsTest, DecodedDataPassesThroughTheHook) {
+    dir.write("d.plist", "abc");
+    fu()->setSearchPaths({dir.path()});
+    EXPECT_EQ(fu()->getDecodedFileData("d.plist"), (std::vector<unsigned char>{'a', 'b', 'c'}));
+
+    engine::setDecodeHook([](const std::vector<unsigned char>& in) {
+        std::vector<unsigned char> out(in.rbegin(), in.rend());
+        return std::optional<std::vector<unsigned char>>(out);
+    });
+    EXPECT_EQ(fu()->getDecodedFileData("d.plist"), (std::vector<unsigned char>{'c', 'b', 'a'}));
+    EXPECT_EQ(fu()->getFileData("d.plist"), (std::vector<unsigned char>{'a', 'b', 'c'}));  // raw reads stay raw
+
+    engine::setDecodeHook([](const std::vector<unsigned char>&) { return std::optional<std::vector<unsigned char>>(); });
+    testutil::LogCapture log;
+    EXPECT_TRUE(fu()->getDecodedFileData("d.plist").empty());
+    EXPECT_TRUE(log.contains("d.plist"));
+}
+
+TEST_F(FileUtilsTest, WritablePathIsASettingEndingInASlash) {
+    fu()->setWritablePath(dir.path() + "store");
+    EXPECT_EQ(fu()->getWritablePath(), dir.path() + "store/");
+    EXPECT_TRUE(FileUtils::createDirectory(fu()->getWritablePath() + "deep/er"));
+    EXPECT_TRUE(dir.exists("store/deep/er"));
+
+    const std::string f = dir.write("store/x.txt", "x");
+    EXPECT_TRUE(FileUtils::removeFile(f));
+    EXPECT_FALSE(dir.exists("store/x.txt"));
+    EXPECT_TRUE(FileUtils::removeFile(f));  // already gone
+}
+
+}  // namespace

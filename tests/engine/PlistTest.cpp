@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlatformTestUtil.h"
+#include "platform/DecodeHook.h"
+#include "platform/FileUtils.h"
+#include "platform/PlistReader.h"
+#include "platform/Value.h"
+
+namespace {
+
+using engine::PlistReader;
+using engine::Value;
+using Bytes = std::vector<unsigned char>;
+
+const char kNestedXml[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>1001</key>
+  <dict>
+    <key>name</key><string>控卫</string>
+    <key>quality</key><string>4</string>
+    <key>etneed</key><array><string>10</string><string>20</string><string>30</string></array>
+  </dict>
+  <key>subtitle</key>
+  <array>
+    <dict><key>notice</key><array><string>a</string><string>b</string></array></dict>
+    <dict><key>tips</key><array><string>c</string></array></dict>
+  </array>
+  <key>count</key><integer>-7</integer>
+  <key>ratio</key><real>1.25</real>
+  <key>on</key><true/>
+</dict>
+</plist>
+)";
+
+std::string toBinary(const std::string& xml) {
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(root, &bin, &len);
+    std::string out(bin, len);
+    plist_to_bin_free(bin);
+    plist_free(root);
+    return out;
+}
+
+std::string xorBytes(const std::string& in, unsigned char key) {
+    std::string out(in);
+    for (char& c : out) c = static_cast<char>(c ^ key);
+    return out;
+}
+
+// The hook a game installs: undo the cipher of its shipped files, refuse
+// what it cannot decode.
+std::optional<Bytes> xorHook(const Bytes& in) {
+    if (in.size() < 2 || in[0] != 'X' || in[1] != 'R') return std::nullopt;
+    Bytes out(in.begin() + 2, in.end());
+    for (unsigned char& c : out) c ^= 0x5A;
+    return out;
+}
+
+void expectNestedShape(const Value& root) {
+    ASSERT_TRUE(root.isDictionary());
+    const Value& card = root.objectForKey("1001");
+    EXPECT_EQ(card.valueForKey("name"), "控卫");
+    EXPECT_EQ(card.objectForKey("quality").intValue(), 4);
+    EXPECT_EQ(card.objectForKey("etneed").count(), 3u);
+    EXPECT_EQ(card.objectForKey("etneed").objectAtIndex(2).intValue(), 30);
+    EXPECT_TRUE(card.objectForKey("etneed").objectAtIndex(3).isNull());
+    const Value& sub = root.objectForKey("subtitle");
+    EXPECT_EQ(sub.objectAtIndex(0).objectForKey("notice").objectAtIndex(1).stringValue(), "b");
+    EXPECT_EQ(sub.objectAtIndex(1).objectForKey("tips").objectAtIndex(0).stringValue(), "c");
+    EXPECT_EQ(root.objectForKey("count").intValue(), -7);
+    EXPECT_DOUBLE_EQ(root.objectForKey("ratio").doubleValue(), 1.25);
+    EXPECT_TRUE(root.objectForKey("on").boolValue());
+    EXPECT_EQ(root.objectForKey("missing").intValue(), 0);
+    EXPECT_EQ(root.objectForKey("missing").objectForKey("deeper").valueForKey("x"), "");
+}
+
+class PlistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
+    }
+    void TearDown() override {
+        engine::clearDecodeHook();
+        engine::FileUtils::destroyInstance();
+    }
+    testutil::TempDir dir;
+};
+
+TEST_F(PlistTest, NestedXmlAndBinaryThroughTheDecodeHook) {
+    const std::string xml = kNestedXml;
+    dir.write("plain.plist", xml);
+    dir.write("cipher.plist", "XR" + xorBytes(xml, 0x5A));
+    dir.write("cipher_bin.plist", "XR" + xorBytes(toBinary(xml), 0x5A));
+
+    expectNestedShape(PlistReader::readFile("plain.plist"));
+    expectNestedShape(PlistReader::readBytes(toBinary(xml)));
+
+    engine::setDecodeHook(xorHook);
+    expectNestedShape(PlistReader::readFile("cipher.plist"));
+    expectNestedShape(PlistReader::readFile("cipher_bin.plist"));
+
+    // The hook refuses the plain file: the parse sees nothing, the caller
+    // gets the empty dictionary it can chain lookups on.
+    testutil::LogCapture log;
+    EXPECT_TRUE(PlistReader::readFile("plain.plist").isNull());
+    const Value refused = PlistReader::readDictionaryFromFile("plain.plist");
+    EXPECT_TRUE(refused.isDictionary());
+    EXPECT_EQ(refused.count(), 0u);
+    EXPECT_TRUE(log.contains("plain.plist"));
+}
+
+TEST_F(PlistTest, BadInputGivesNull) {
+    const std::string xml = kNestedXml;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "not a plist"},
+        {"cut xml", xml.substr(0, xml.size() / 2)},
+        {"cut binary", toBinary(xml).substr(0, 40)},
+        {"binary head only", "bplist00"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(PlistReader::readBytes(c.bytes).isNull()) << c.what;
+
+    testutil::LogCapture log;
+    EXPECT_TRUE(PlistReader::readFile("absent.plist").isNull());
+    EXPECT_EQ(PlistReader::readArrayFromFile("absent.plist").count(), 0u);
+    EXPECT_TRUE(log.contains("absent.plist"));
+}
+
+TEST_F(PlistTest, DeepNestingIsCutNotFollowed) {
+    std::string xml = "<plist version=\"1.0\">";
+    for (int i = 0; i < 300; ++i) xml += "<array>";
+    xml += "<string>deep</string>";
+    for (int i = 0; i < 300; ++i) xml += "</array>";
+    xml += "</plist>";
+    const Value v = PlistReader::readBytes(xml);
+    const Value* p = &v;
+    int depth = 0;
+    while (p->isArray() && p->count() == 1) {
+        p = &p->objectAtIndex(0);
+        ++depth;
+    }
+    EXPECT_LE(depth, 257);
+    EXPECT_FALSE(p->isString());
+}
+
+TEST(ValueReads, NumericTextReadsLikeAtoiAndAtof) {
+    struct Case {
+        Value v;
+        int i;
+        double d;
+        bool b;
+        std::string s;
+    } cases[] = {
+        {Value("12"), 12, 12.0, true, "12"},
+        {Value("1.5"), 1, 1.5, true, "1.5"},
+        {Value(" -3x"), -3, -3.0, true, " -3x"},
+        {Value("0"), 0, 0.0, false, "0"},
+        {Value("abc"), 0, 0.0, false, "abc"},
+        {Value(""), 0, 0.0, false, ""},
+        {Value("true"), 0, 0.0, true, "true"},
+        {Value("0x10"), 0, 0.0, false, "0x10"},
+        {Value(".5"), 0, 0.5, true, ".5"},
+        {Value("99999999999"), INT_MAX, 99999999999.0, true, "99999999999"},
+        {Value(7), 7, 7.0, true, "7"},
+        {Value(int64_t(-5000000000)), INT_MIN, -5000000000.0, true, "-5000000000"},
+        {Value(2.75), 2, 2.75, true, "2.75"},
+        {Value(-2.75), -2, -2.75, true, "-2.75"},
+        {Value(0.1), 0, 0.1, true, "0.1"},
+        {Value(1e300), INT_MAX, 1e300, true, "1e+300"},
+        {Value(true), 1, 1.0, true, "true"},
+        {Value(false), 0, 0.0, false, "false"},
+        {Value(), 0, 0.0, false, ""},
+        {Value(Value::Array{Value(1)}), 0, 0.0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.s + " #" + std::to_string(static_cast<int>(c.v.getType()));
+        EXPECT_EQ(c.v.intValue(), c.i) << label;
+        EXPECT_DOUBLE_EQ(c.v.doubleValue(), c.d) << label;
+        EXPECT_FLOAT_EQ(c.v.floatValue(), static_cast<float>(c.d)) << label;
+        EXPECT_EQ(c.v.boolValue(), c.b) << label;
+        EXPECT_EQ(c.v.stringValue(), c.s) << label;
+    }
+}
+
+TEST(ValueReads, LookupsOnTheWrongKindOrOutOfRangeAreNull) {
+    Value dict;
+    dict.setObject("k", Value("v"));
+    Value arr;
+    arr.addObject(Value(1));
+    EXPECT_TRUE(dict.objectAtIndex(0).isNull());
+    EXPECT_TRUE(arr.objectForKey("k").isNull());
+    EXPECT_TRUE(arr.objectAtIndex(1).isNull());
+    EXPECT_TRUE(arr.objectAtIndex(static_cast<size_t>(-1)).isNull());
+    EXPECT_EQ(Value("x").count(), 0u);
+    dict.addObject(Value(2));  // not an array: ignored
+    EXPECT_EQ(dict.count(), 1u);
+    EXPECT_TRUE(dict.hasKey("k"));
+    dict.removeObjectForKey("k");
+    EXPECT_FALSE(dict.hasKey("k"));
+}
+
+TEST(PlistWrite, XmlRoundTripKeepsKindsAndValues) {
+    Value::Dictionary inner{{"list", Value(Value::Array{Value("a"), Value(2), Value(false)})}};
+    Value root(Value::Dictionary{
+        {"int", Value(-42)},
+        {"big", Value(int64_t(1) << 40)},
+        {"real", Value(0.3)},
+        {"text", Value("名字 & <tag>")},
+        {"flag", Value(true)},
+        {"inner", Value(inner)},
+    });
+    const Value back = PlistReader::readBytes(PlistReader::toXml(root));
+    EXPECT_EQ(back, root);
+    EXPECT_EQ(PlistReader::toXml(Value()), "");
+}
+
+}  // namespace
