@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/Geometry.h"
+#include "base/Types.h"
 
 namespace engine {
 
