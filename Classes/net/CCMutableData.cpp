@@ -28,6 +28,14 @@ void CCMutableData::addString(const void* bytes, int count) {
     m_position += count;
 }
 
+void CCMutableData::addFixedString(const std::string& text, int count) {
+    if (count <= 0 || 2 + m_position + count > kFrameBytes) return;
+    size_t copied = std::min(text.size(), static_cast<size_t>(count));
+    std::memcpy(m_bytes + 2 + m_position, text.data(), copied);
+    std::memset(m_bytes + 2 + m_position + copied, 0, static_cast<size_t>(count) - copied);
+    m_position += count;
+}
+
 void CCMutableData::addHeadLength(unsigned int value, int /*width*/) {
     m_bytes[0] = static_cast<unsigned char>((value >> 8) & 0xFF);
     m_bytes[1] = static_cast<unsigned char>(value & 0xFF);

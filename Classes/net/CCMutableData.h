@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One message's bytes: a request being written or a received frame being read.
 // Numbers are big-endian on the wire. A buffer is used for writing or for
@@ -23,6 +24,10 @@ public:
     // Writing a request. A write that would not fit is refused whole.
     void addBytes(unsigned int value, int width);
     void addString(const void* bytes, int count);
+    // Appends exactly `count` bytes: the text, cut or padded with zero bytes
+    // (fixed-size fields such as the 32-byte session key). Refused whole when
+    // it does not fit.
+    void addFixedString(const std::string& text, int count);
     void addHeadLength(unsigned int value, int width = 2);
     int getLength() const;
     unsigned char* getBuffer();

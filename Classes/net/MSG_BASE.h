@@ -18,4 +18,8 @@ struct MSG_BASE : MSG_HEAD {
     void decodeBase(const unsigned char* frame, size_t count);
 
     CCMutableData* data = nullptr;  // owned
+
+    // Set when the frame ended before its decoder did: the missing fields
+    // read as 0 and the missing texts as empty.
+    bool bCut = false;
 };

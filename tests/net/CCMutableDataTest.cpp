@@ -64,4 +64,81 @@ TEST(CCMutableData, ReadsStopAtTheFrameEnd) {
     EXPECT_EQ(d.getStringCount(), 0);
 }
 
+
+TEST(CCMutableData, FixedTextsArePaddedOrCut) {
+    struct Row {
+        std::string text;
+        int count;
+        std::vector<unsigned char> expected;
+    };
+    const Row rows[] = {
+        {"ab", 4, {'a', 'b', 0, 0}},
+        {"abcdef", 4, {'a', 'b', 'c', 'd'}},
+        {"", 3, {0, 0, 0}},
+        {"abcd", 4, {'a', 'b', 'c', 'd'}},
+    };
+    for (const Row& row : rows) {
+        CCMutableData d;
+        d.addFixedString(row.text, row.count);
+        std::vector<unsigned char> body(d.getBuffer() + 2, d.getBuffer() + d.getLength());
+        EXPECT_EQ(body, row.expected) << row.text;
+    }
+    CCMutableData full;
+    std::vector<unsigned char> big(CCMutableData::kFrameBytes - 4, 1);
+    full.addString(big.data(), static_cast<int>(big.size()));
+    full.addFixedString("abc", 3);  // 3 bytes do not fit in the 2 left
+    EXPECT_EQ(full.getLength(), CCMutableData::kFrameBytes - 2);
+}
+
+TEST(CCMutableData, ReceivedFramesAreBoundedByBothLengths) {
+    // The head claims more than arrived: reads stop at the bytes present.
+    const unsigned char shortFrame[] = {0x00, 0x40, 0x00, 0x01, 0xAA};
+    CCMutableData d;
+    d.setFrame(shortFrame, sizeof(shortFrame));
+    EXPECT_EQ(d.getBytes(4), 0x00400001u);
+    EXPECT_EQ(d.getBytes(1), 0xAAu);
+    EXPECT_EQ(d.getBytes(2), 0u);
+    EXPECT_EQ(d.getPosition(), 5);
+    char* cut = d.getString(10);
+    EXPECT_STREQ(cut, "");
+    EXPECT_EQ(d.getPosition(), 5);
+    d.destoryByLua();
+
+    // More than the frame bytes: only 12000 are kept.
+    std::vector<unsigned char> huge(CCMutableData::kFrameBytes + 50, 0x11);
+    huge[0] = 0xFF;
+    huge[1] = 0xFF;
+    CCMutableData big;
+    big.setFrame(huge.data(), huge.size());
+    big.getBytes(2);
+    for (int i = 2; i < CCMutableData::kFrameBytes; ++i) ASSERT_EQ(big.getBytes(1), 0x11u);
+    EXPECT_EQ(big.getBytes(1), 0u);
+    EXPECT_EQ(big.getPosition(), CCMutableData::kFrameBytes);
+
+    // A buffer being written has nothing to read.
+    CCMutableData request;
+    request.addBytes(7, 2);
+    EXPECT_EQ(request.getBytes(2), 0u);
+}
+
+TEST(CCMutableData, StringTableRecordsAtMostAThousand) {
+    std::vector<unsigned char> frame(2004, 'x');
+    frame[0] = 2004 >> 8;
+    frame[1] = 2004 & 0xFF;
+    CCMutableData d;
+    d.destoryByLua();  // nothing read yet: nothing to free
+    EXPECT_EQ(d.getStringCount(), 0);
+    d.setFrame(frame.data(), frame.size());
+    d.getBytes(2);
+    std::vector<char*> unrecorded;
+    for (int i = 0; i < 1001; ++i) {
+        char* text = d.getString(1);
+        ASSERT_STREQ(text, "x");
+        if (i >= CCMutableData::kMaxStrings) unrecorded.push_back(text);
+    }
+    EXPECT_EQ(d.getStringCount(), CCMutableData::kMaxStrings);
+    d.destoryByLua();  // frees the recorded thousand
+    for (char* text : unrecorded) delete[] text;  // the caller's own
+}
+
 }  // namespace

@@ -1,0 +1,41 @@
+#include "net/MSG_CARDINFO_LIST.h"
+
+#include "net/FrameReader.h"
+
+void MSG_CARDINFO_LIST::analyze(FrameReader& reader) {
+    readCards(reader, id);
+}
+
+void MSG_CARDINFO_LIST::readCards(FrameReader& reader, uint16_t msgId) {
+    size_t count = reader.fitting(reader.u16(), MSG_CARDINFO_RESPONSE::kMinWireBytes);
+    arrCard.assign(count, MSG_CARDINFO_RESPONSE());
+    for (auto& card : arrCard) card.decode(reader, msgId);
+    iNum = static_cast<uint16_t>(arrCard.size());
+}
+
+MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCard(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= arrCard.size()) return nullptr;
+    return &arrCard[static_cast<size_t>(index)];
+}
+
+const MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCard(int index) const {
+    return const_cast<MSG_CARDINFO_LIST*>(this)->getCard(index);
+}
+
+MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCareerCard() {
+    for (auto& card : arrCard) {
+        if (card.bCareerCard != 0) return &card;
+    }
+    return nullptr;
+}
+
+void MSG_TRAINER_LIST::analyzeTrainer(FrameReader& reader) {
+    readCards(reader, id);
+    for (auto& card : arrCard) card.iModel = 1;
+    iAttackTacticId = reader.u16();
+    iAttackTacticLv = reader.u8();
+    iAttackTacticOwner = reader.u32();
+    iDefendTacticId = reader.u16();
+    iDefendTacticLv = reader.u8();
+    iDefendTacticOwner = reader.u32();
+}

@@ -1,0 +1,20 @@
+#include "net/MSG_TOOLINFO_LIST.h"
+
+#include "net/FrameReader.h"
+
+void MSG_TOOLINFO_LIST::analyze(FrameReader& reader) {
+    const bool withBag = id == 55034;
+    size_t count = reader.fitting(reader.u16(), withBag ? 10 : 6);
+    arrTool.assign(count, MSG_TOOLINFO_RESPONSE());
+    for (auto& tool : arrTool) {
+        tool.bagId = withBag ? reader.u32() : 0;
+        tool.toolId = reader.u32();
+        tool.toolNum = reader.u16();
+    }
+    iNum = static_cast<uint16_t>(arrTool.size());
+}
+
+MSG_TOOLINFO_RESPONSE* MSG_TOOLINFO_LIST::getTool(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= arrTool.size()) return nullptr;
+    return &arrTool[static_cast<size_t>(index)];
+}

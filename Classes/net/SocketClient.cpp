@@ -1,0 +1,207 @@
+#include "net/SocketClient.h"
+
+#include <sys/time.h>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "base/Log.h"
+#include "net/CCQueue.h"
+#include "net/NetConfig.h"
+#include "net/ReplyDecoder.h"
+#include "net/SocketException.h"
+#include "net/ThreadBase.h"
+#include "net/ThreadException.h"
+
+namespace {
+
+constexpr int kKeyBytes = 32;
+constexpr int kReadChunk = 1024;
+constexpr int kMinFrame = 4;
+
+// A reply whose head cannot be a frame; not a socket error.
+struct ProtocolFailure {};
+
+// Log text only: never the key, a token or frame bytes.
+void logSocketFailure(const SocketException& e) {
+    std::string text = e.what();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    engine::log("断线");
+    engine::log("Socket Exception:%s", text.c_str());
+}
+
+}  // namespace
+
+SocketClient::SocketClient() = default;
+
+SocketClient::~SocketClient() {
+    // Close first, so that a request counts as out until its socket is gone.
+    m_socket.reset();
+    CCQueue::shareCCQueue()->endRequest(this);
+}
+
+void SocketClient::addSessionKey(CCMutableData& request) {
+    request.addFixedString(GameApp::getInstance()->getString(0), kKeyBytes);
+}
+
+std::shared_ptr<SocketClient> SocketClient::sockClient() {
+    return CCQueue::shareCCQueue()->currentConnection();
+}
+
+std::shared_ptr<SocketClient> SocketClient::createSocket() {
+    std::shared_ptr<SocketClient> current = sockClient();
+    return current ? current : std::make_shared<SocketClient>();
+}
+
+void SocketClient::sendData(std::unique_ptr<CCMutableData> request) {
+    // Read on the caller's (render) thread: GameApp is not shared with the threads.
+    GameApp* app = GameApp::getInstance();
+    startRequest(std::move(request), app->getServerHost(), app->getServerPort());
+}
+
+void SocketClient::sendDataToGate(std::unique_ptr<CCMutableData> request) {
+    NetConfig::Values config = NetConfig::get();
+    startRequest(std::move(request), config.gateHost, config.gatePort);
+}
+
+void SocketClient::sendKfDataToGate(std::unique_ptr<CCMutableData> request) {
+    NetConfig::Values config = NetConfig::get();
+    startRequest(std::move(request), config.crossHost, config.gatePort);
+}
+
+void SocketClient::sendNationalDataToGate(std::unique_ptr<CCMutableData> request) {
+    NetConfig::Values config = NetConfig::get();
+    startRequest(std::move(request), config.crossHost, config.nationalPort);
+}
+
+void SocketClient::sendData(CCMutableData* request) {
+    sendData(std::unique_ptr<CCMutableData>(request));
+}
+
+void SocketClient::sendDataToGate(CCMutableData* request) {
+    sendDataToGate(std::unique_ptr<CCMutableData>(request));
+}
+
+void SocketClient::sendKfDataToGate(CCMutableData* request) {
+    sendKfDataToGate(std::unique_ptr<CCMutableData>(request));
+}
+
+void SocketClient::sendNationalDataToGate(CCMutableData* request) {
+    sendNationalDataToGate(std::unique_ptr<CCMutableData>(request));
+}
+
+void SocketClient::sendInfoById(int id) {
+    auto request = std::make_unique<CCMutableData>();
+    request->addBytes(static_cast<unsigned int>(id), 2);
+    addSessionKey(*request);
+    request->addHeadLength(static_cast<unsigned int>(request->getLength()), 2);
+    sendData(std::move(request));
+}
+
+void SocketClient::sendInfoById(const std::string& text, int id) {
+    auto request = std::make_unique<CCMutableData>();
+    request->addBytes(static_cast<unsigned int>(id), 2);
+    addSessionKey(*request);
+    request->addBytes(static_cast<unsigned int>(text.size()), 2);
+    request->addString(text.data(), static_cast<int>(text.size()));
+    request->addHeadLength(static_cast<unsigned int>(request->getLength()), 2);
+    sendData(std::move(request));
+}
+
+void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port) {
+    if (!request) return;
+    CCQueue* queue = CCQueue::shareCCQueue();
+    try {
+        auto connection = std::make_shared<SocketClient>();
+        connection->m_timeout = NetConfig::get().ioTimeout;
+        queue->beginRequest(connection);
+        // std::function needs a copyable body; the send thread moves the
+        // request out of it, so it is the only owner and frees it after sending.
+        std::shared_ptr<CCMutableData> shared(std::move(request));
+        try {
+            ThreadBase::startDetached([connection, shared, host, port]() mutable {
+                sendThread(std::move(connection), std::move(shared), std::move(host), port);
+            });
+        } catch (const ThreadException&) {
+            queue->setBeFailed(true);
+            engine::log("创建reciveData失败");
+        }
+    } catch (...) {
+        queue->setBeFailed(true);
+        engine::log("断线");
+    }
+}
+
+void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::shared_ptr<CCMutableData> request,
+                              std::string host, int port) {
+    connection->m_sendThread = std::this_thread::get_id();
+    CCQueue* queue = CCQueue::shareCCQueue();
+    try {
+        connection->initWithIpAndPort(host, port);
+        const unsigned char* bytes = request->getBuffer();
+        int left = request->getLength();
+        // One send normally takes the whole frame; a short send continues
+        // rather than leaving the server with half a request.
+        while (left > 0) {
+            int sent = connection->m_socket->SendData(bytes, left);
+            bytes += sent;
+            left -= sent;
+        }
+    } catch (const ThreadException&) {
+        queue->setBeFailed(true);
+        engine::log("创建reciveData失败");
+    } catch (...) {
+        queue->setBeFailed(true);
+        engine::log("断线");
+        // The receive thread may be blocked on this socket: wake it, never
+        // close under it. It then fails and drops its share.
+        if (connection->m_receiveStarted && connection->m_socket) connection->m_socket->Shutdown();
+    }
+    request.reset();
+}
+
+void SocketClient::initWithIpAndPort(const std::string& host, int port) {
+    m_address.SetHostName(host, false);
+    m_socket = std::make_unique<TCPClientSocket>(m_address, port);
+    timeval timeout{};
+    timeout.tv_sec = static_cast<time_t>(m_timeout.count() / 1000);
+    timeout.tv_usec = static_cast<suseconds_t>((m_timeout.count() % 1000) * 1000);
+    m_socket->SetSockOpt(SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    m_socket->SetSockOpt(SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    std::shared_ptr<SocketClient> self = shared_from_this();
+    ThreadBase::startDetached([self]() mutable { reciveData(std::move(self)); });
+    m_receiveStarted = true;
+}
+
+void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
+    connection->m_receiveThread = std::this_thread::get_id();
+    CCQueue* queue = CCQueue::shareCCQueue();
+    std::vector<unsigned char> frame(CCMutableData::kFrameBytes);
+    int received = 0;
+    int frameLength = 0;
+    try {
+        TCPClientSocket& socket = *connection->m_socket;
+        for (;;) {
+            if (frameLength == 0 && received >= 2) {
+                frameLength = (frame[0] << 8) | frame[1];
+                if (frameLength < kMinFrame || frameLength > CCMutableData::kFrameBytes) throw ProtocolFailure();
+            }
+            if (frameLength != 0 && received >= frameLength) break;
+            // Never more than the space left in the frame buffer.
+            int want = std::min(kReadChunk, CCMutableData::kFrameBytes - received);
+            received += socket.RecvData(frame.data() + received, want);
+        }
+        // Bytes after the frame's length are ignored.
+        queue->finishRequest(decodeReplyFrame(frame.data(), static_cast<size_t>(frameLength)), false);
+    } catch (const SocketException& e) {
+        logSocketFailure(e);
+        queue->finishRequest({}, true);
+    } catch (...) {
+        engine::log("断线");
+        engine::log("其他例外");
+        engine::log("recvDatas Error");
+        queue->finishRequest({}, true);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "net/CCMutableData.h"
+#include "net/IPAddress.h"
+#include "net/SocketDelegate.h"
+#include "net/TCPClientSocket.h"
+
+// Every exchange with the game servers: one request, one reply, one short TCP
+// connection and two detached threads. The send thread connects, starts the
+// receive thread and writes the frame; the receive thread reads one reply
+// frame, decodes it and pushes its records on CCQueue. Any failure raises the
+// queue's failure flag instead; nothing is retried and nothing is thrown to
+// the caller.
+//
+// A SocketClient is one request's connection object. Both threads hold it by
+// shared_ptr, so the socket is closed only once neither thread can touch it;
+// a failing send shuts the socket down to wake the receive thread.
+class SocketClient : public std::enable_shared_from_this<SocketClient> {
+public:
+    // The send operations. The request changes hands here: the client frees
+    // it after sending (the raw-pointer forms take ownership, for the script
+    // side).
+    static void sendData(std::unique_ptr<CCMutableData> request);
+    static void sendData(CCMutableData* request);
+    static void sendDataToGate(std::unique_ptr<CCMutableData> request);
+    static void sendDataToGate(CCMutableData* request);
+    static void sendKfDataToGate(std::unique_ptr<CCMutableData> request);
+    static void sendKfDataToGate(CCMutableData* request);
+    static void sendNationalDataToGate(std::unique_ptr<CCMutableData> request);
+    static void sendNationalDataToGate(CCMutableData* request);
+
+    // [length][id][session key] and [length][id][session key][u16 count][text].
+    static void sendInfoById(int id);
+    static void sendInfoById(const std::string& text, int id);
+
+    // Appends the session key as exactly 32 bytes (zero-padded or cut), as
+    // every request after login carries it right after the id.
+    static void addSessionKey(CCMutableData& request);
+
+    // The connection of the newest request still in flight; null once no
+    // request is out. Read it to know whether a request is outstanding.
+    static std::shared_ptr<SocketClient> sockClient();
+    // For the script side: the current connection, or a new empty one (which
+    // does not count as a request in flight).
+    static std::shared_ptr<SocketClient> createSocket();
+
+    SocketClient();
+    ~SocketClient();
+    SocketClient(const SocketClient&) = delete;
+    SocketClient& operator=(const SocketClient&) = delete;
+
+    void setDelegate(SocketDelegate* delegate) { m_delegate = delegate; }
+    SocketDelegate* getDelegate() const { return m_delegate; }
+
+    // The send thread's step: resolve, connect, set the time-outs, start the
+    // receive thread. Throws SocketException or ThreadException.
+    void initWithIpAndPort(const std::string& host, int port);
+    // The receive thread's body.
+    static void reciveData(std::shared_ptr<SocketClient> connection);
+
+private:
+    static void startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port);
+    static void sendThread(std::shared_ptr<SocketClient> connection, std::shared_ptr<CCMutableData> request,
+                           std::string host, int port);
+
+    IPAddress m_address;
+    std::thread::id m_receiveThread;
+    std::thread::id m_sendThread;
+    std::unique_ptr<TCPClientSocket> m_socket;
+    SocketDelegate* m_delegate = nullptr;  // not owned
+    std::chrono::milliseconds m_timeout{15000};
+    bool m_receiveStarted = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+struct lua_State;
+
+namespace engine {
+
+// Registers the engine's own classes into a script runtime (generated from
+// script/bindings/engine.pkg). LuaEngine calls it when it starts; the game
+// adds its bindings after it the same way (LuaEngine::addBindings).
+int registerEngineBindings(lua_State* L);
+
+}  // namespace engine

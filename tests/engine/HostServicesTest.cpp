@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlatformTestUtil.h"
+#include "jni/HostServices.h"
+#include "jni/JniBridge.h"
+#include "jni/JniHelper.h"
+#include "jni/JniHostServices.h"
+#include "jni/LocalHostServices.h"
+
+using engine::HostPayment;
+using engine::HostServices;
+using engine::HostSessionStart;
+using engine::JniBridge;
+using engine::JniHelper;
+using engine::LocalHostServices;
+using Call = LocalHostServices::Call;
+
+namespace {
+
+class HostServicesTest : public ::testing::Test {
+protected:
+    void TearDown() override { HostServices::destroyInstance(); }
+};
+
+const HostPayment kPayment{"30", "7", "球迷", "u-1", "1001", "pack.6", "六元礼包"};
+const HostSessionStart kSession{"1001", "猛龙队", 12, 7, 3, 250, 1700000000, 1700000100};
+
+// Every host call once, in one order.
+void callEverything(HostServices& host) {
+    host.rtnActivity();
+    host.getUUID();
+    host.getAddress();
+    host.initKeld();
+    host.login(7);
+    host.pay(kPayment);
+    host.startgame(kSession);
+    host.doOpenWeb(1.5f);
+    host.doRemoveWeb();
+    host.openAddress();
+    host.openAddressByUrl("http://example.invalid/下载");
+    host.doServices();
+}
+
+TEST_F(HostServicesTest, LocalHostRecordsCallsInOrderWithTheirArguments) {
+    LocalHostServices host;
+    host.setUUID("device-1");
+    host.setAddress("10.0.0.1");
+    callEverything(host);
+
+    const std::vector<Call> expected = {
+        {"rtnActivity", {}},
+        {"getUUID", {}},
+        {"getAddress", {}},
+        {"initKeld", {}},
+        {"login", {"7"}},
+        {"pay", {"30", "7", "球迷", "u-1", "1001", "pack.6", "六元礼包"}},
+        {"startgame", {"1001", "猛龙队", "12", "7", "3", "250", "1700000000", "1700000100"}},
+        {"doOpenWeb", {"1.5"}},
+        {"doRemoveWeb", {}},
+        {"openAddress", {}},
+        {"openAddressByUrl", {"http://example.invalid/下载"}},
+        {"doServices", {}},
+    };
+    const std::vector<Call> calls = host.calls();
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(calls[i].method, expected[i].method) << i;
+        EXPECT_EQ(calls[i].args, expected[i].args) << expected[i].method;
+    }
+    EXPECT_EQ(host.getUUID(), "device-1");
+    EXPECT_EQ(host.getAddress(), "10.0.0.1");
+    host.clearCalls();
+    EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(HostServicesTest, UnavailableMethodsAnswerNothingAndAreNotRecorded) {
+    LocalHostServices host;
+    host.setUUID("device-1");
+    host.setAvailable("getUUID", false);
+    host.setAvailable("login", false);
+    testutil::LogCapture log;
+    EXPECT_EQ(host.getUUID(), "");
+    EXPECT_FALSE(host.login(3));
+    EXPECT_TRUE(host.doServices());
+    EXPECT_TRUE(log.contains("host: getUUID not available"));
+    EXPECT_TRUE(log.contains("host: login not available"));
+    ASSERT_EQ(host.calls().size(), 1u);
+    EXPECT_EQ(host.calls()[0].method, "doServices");
+
+    // Without its activity object the host has no instance methods at all,
+    // while its static methods still answer.
+    host.setAvailable("getUUID", true);
+    host.setAvailable("rtnActivity", false);
+    host.clearCalls();
+    EXPECT_FALSE(host.rtnActivity());
+    EXPECT_FALSE(host.doServices());
+    EXPECT_FALSE(host.openAddressByUrl("x"));
+    EXPECT_EQ(host.getUUID(), "device-1");
+    ASSERT_EQ(host.calls().size(), 1u);
+    EXPECT_EQ(host.calls()[0].method, "getUUID");
+}
+
+TEST_F(HostServicesTest, ProcessHostDefaultsToLocalAndCanBeReplaced) {
+    HostServices::destroyInstance();
+    auto* local = dynamic_cast<LocalHostServices*>(HostServices::getInstance());
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(HostServices::getInstance(), local);
+
+    auto replacement = std::make_unique<LocalHostServices>();
+    replacement->setUUID("replaced");
+    HostServices::setInstance(std::move(replacement));
+    EXPECT_EQ(HostServices::getInstance()->getUUID(), "replaced");
+
+    HostServices::destroyInstance();
+    EXPECT_EQ(HostServices::getInstance()->getUUID(), "");
+}
+
+TEST_F(HostServicesTest, JvmHostWithoutAJvmIsNotAvailableEverywhere) {
+    JniHelper::setJavaVM(nullptr);
+    JniBridge::reset();
+    engine::JniHostServices host;
+    testutil::LogCapture log;
+    callEverything(host);
+    EXPECT_EQ(host.getUUID(), "");
+    EXPECT_FALSE(host.login(1));
+    EXPECT_TRUE(log.contains("host: rtnActivity not available"));
+    EXPECT_TRUE(log.contains("host: openAddressByUrl not available"));
+    EXPECT_EQ(JniHelper::getEnv(), nullptr);
+}
+
+TEST(JniBridgeTest, ActivityClassNameComesFromTheEnvironmentSetting) {
+    const char* saved = getenv(JniBridge::kActivityClassVariable);
+    std::string savedText = saved != nullptr ? saved : "";
+
+    struct Case {
+        const char* setting;  // null: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "org/courtclub/game/Hoopmaster"},
+        {"", "org/courtclub/game/Hoopmaster"},
+        {"com.example.app.Hoopmaster", "com/example/app/Hoopmaster"},
+        {"com/example/Other", "com/example/Other"},
+    };
+    for (const Case& c : cases) {
+        if (c.setting == nullptr) {
+            unsetenv(JniBridge::kActivityClassVariable);
+        } else {
+            setenv(JniBridge::kActivityClassVariable, c.setting, 1);
+        }
+        EXPECT_EQ(JniBridge::activityClassName(), c.expected) << (c.setting ? c.setting : "(unset)");
+    }
+
+    if (saved != nullptr) {
+        setenv(JniBridge::kActivityClassVariable, savedText.c_str(), 1);
+    } else {
+        unsetenv(JniBridge::kActivityClassVariable);
+    }
+}
+
+TEST(JniTextTest, Utf8AndUtf16RoundTripAndMalformedInputIsReplaced) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        bool roundTrips;  // utf16 -> utf8 gives utf8 back
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", u"", true},
+        {"ascii", "login", u"login", true},
+        {"chinese", "您的登录已过期", u"您的登录已过期", true},
+        {"outside the basic plane", "\xF0\x9F\x8F\x80", u"\U0001F3C0", true},
+        {"embedded zero", std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
+        {"stray continuation byte", "a\x80z", u"a\uFFFDz", false},
+        {"invalid lead byte", "\xFF", u"\uFFFD", false},
+        {"cut sequence at the end", "\xE7\x90", u"\uFFFD", false},
+        {"interrupted sequence", "\xE7x", u"\uFFFDx", false},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD", false},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JniHelper::utf8ToUtf16(c.utf8), c.utf16);
+        if (c.roundTrips) {
+            EXPECT_EQ(JniHelper::utf16ToUtf8(c.utf16), c.utf8);
+        }
+    }
+    // Unpaired surrogates from Java become U+FFFD, not invalid UTF-8.
+    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{char16_t(0xD83C), u'a'}), "\xEF\xBF\xBD" "a");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "LoopbackServer.h"
+#include "net/IPAddress.h"
+#include "net/SocketException.h"
+#include "net/TCPClientSocket.h"
+
+namespace {
+
+using SE = SocketException;
+using Call = SocketBase::Call;
+
+TEST(SocketException, TextsAreTheLayersOwnWording) {
+    struct Row {
+        SE::ErrorCodes code;
+        int systemError;
+        const char* text;
+    };
+    const Row rows[] = {
+        {SE::BadHostName, 0, "Specified Host Name is Invalid\n"},
+        {SE::NotIPv4MappedAddress, 0,
+         "IP Address is not an IPv4-mapped IPv6 address, cannot convert it to an IPv4 address\n"},
+        {SE::BadPointer, 0, "Pointer is outside the user's address space\n"},
+        {SE::NotConnected, 0, "Illegal operation on an unconnected Socket\n"},
+        {SE::WouldBlock, 0, "Socket is Non-Blocking, requested operation would block\n"},
+        {SE::OptionUnsupported, 0, "This options is unsupported at the specified Code Level\n"},
+        {SE::UnknownError, 0, "An unknown error occured\n"},
+        {SE::UnknownError, 0x6f, "An unknown error occured (errno = 0x0000006f)\n"},
+    };
+    for (const Row& row : rows) {
+        SE e(row.code, row.systemError);
+        EXPECT_EQ(e.code(), row.code);
+        EXPECT_STREQ(e.what(), row.text) << "code " << row.code;
+    }
+    for (int code = 0; code <= SE::UnknownError; ++code) {
+        std::string text = SE::textOf(static_cast<SE::ErrorCodes>(code));
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "code " << code;
+    }
+}
+
+TEST(SocketException, SystemErrorsMapPerCall) {
+    struct Row {
+        Call call;
+        int systemError;
+        int code;
+    };
+    const Row rows[] = {
+        {Call::Create, EMFILE, 6},     {Call::Create, ENFILE, 4},        {Call::Create, EAFNOSUPPORT, 3},
+        {Call::Connect, EACCES, 21},   {Call::Connect, ECONNREFUSED, 13}, {Call::Connect, ETIMEDOUT, 14},
+        {Call::Connect, EINPROGRESS, 18}, {Call::Recv, EAGAIN, 29},       {Call::Recv, ECONNREFUSED, 28},
+        {Call::Recv, EINTR, 30},       {Call::Send, EPIPE, 28},          {Call::Send, ENOBUFS, 4},
+        {Call::Send, EMSGSIZE, 32},    {Call::Option, ENOPROTOOPT, 34},  {Call::Name, ENOBUFS, 4},
+        {Call::Recv, EPIPE, 35},       {Call::Connect, ENOSPC, 35},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(SocketBase::codeFor(row.call, row.systemError), row.code) << "errno " << row.systemError;
+    }
+}
+
+TEST(IPAddress, StartsAsLocalhostAndResolvesTexts) {
+    IPAddress fresh;
+    EXPECT_EQ(fresh.GetAddressString(), "127.0.0.1");
+    EXPECT_EQ(fresh.GetAddressFamily(), IPAddress::IPv4);
+
+    IPAddress resolved;
+    resolved.SetHostName("127.0.0.1", false);
+    EXPECT_EQ(resolved, fresh);
+    EXPECT_EQ(resolved.GetAddressString(), "127.0.0.1");
+
+    try {
+        IPAddress bad;
+        bad.SetHostName("no-such-host.invalid", false);
+        FAIL() << "resolved a name that does not exist";
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::BadHostName);
+        EXPECT_STREQ(e.what(), "Specified Host Name is Invalid\n");
+    }
+    IPAddress empty;
+    EXPECT_THROW(empty.SetHostName("", false), SE);
+}
+
+TEST(IPAddress, ConvertsBetweenFamiliesOnlyThroughTheMappedForm) {
+    IPAddress v4;
+    const unsigned char bytes[4] = {10, 1, 2, 3};
+    v4.SetAddress(bytes, false);
+    v4.ConvertToAddressFamily(IPAddress::IPv6);
+    EXPECT_EQ(v4.GetAddressFamily(), IPAddress::IPv6);
+    EXPECT_EQ(v4.GetAddressString(), "::ffff:10.1.2.3");
+    EXPECT_EQ(v4.GetUnmappedAddressString(), "10.1.2.3");
+    v4.ConvertToAddressFamily(IPAddress::IPv4);
+    EXPECT_EQ(v4.GetAddressString(), "10.1.2.3");
+
+    IPAddress v6;
+    unsigned char loop6[16] = {};
+    loop6[15] = 1;
+    v6.SetAddress(loop6, true);
+    try {
+        v6.ConvertToAddressFamily(IPAddress::IPv4);
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::NotIPv4MappedAddress);
+    }
+    try {
+        v6.ConvertToAddressFamily(99);
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::ProtocolNotSupported);
+    }
+}
+
+TEST(TCPClientSocket, UnconnectedOperationsAndClosedPeerAreCode28) {
+    TCPSocket never(false);
+    char byte = 0;
+    try {
+        never.SendData(&byte, 1);
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::NotConnected);
+    }
+    EXPECT_THROW(never.LocalPortNumber(), SE);
+
+    LoopbackServer server([](const LoopbackServer::Bytes&) { return LoopbackServer::Reply{}; });
+    IPAddress local;
+    local.SetHostName("127.0.0.1", false);
+    TCPClientSocket client(local, server.port());
+    EXPECT_EQ(client.RemotePortNumber(), server.port());
+    EXPECT_GT(client.LocalPortNumber(), 0);
+    const unsigned char request[] = {0, 4, 0, 1};
+    EXPECT_EQ(client.SendData(request, 4), 4);
+    char buffer[16];
+    try {
+        client.RecvData(buffer, sizeof(buffer));  // the server closes without a reply
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::NotConnected);
+    }
+}
+
+TEST(TCPClientSocket, RefusedConnectionAndReceiveTimeOut) {
+    // A port nobody listens on: bind one, learn it, close it.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    socklen_t size = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    int closedPort = ntohs(addr.sin_port);
+    ::close(fd);
+
+    IPAddress local;
+    try {
+        TCPClientSocket refused(local, closedPort);
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::ConnectionRefused);
+    }
+
+    LoopbackServer server([](const LoopbackServer::Bytes&) { return LoopbackServer::never(); });
+    TCPClientSocket client(local, server.port());
+    timeval timeout{0, 100 * 1000};
+    client.SetSockOpt(SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    const unsigned char request[] = {0, 4, 0, 1};
+    client.SendData(request, 4);
+    char buffer[16];
+    try {
+        client.RecvData(buffer, sizeof(buffer));
+        FAIL();
+    } catch (const SE& e) {
+        EXPECT_EQ(e.code(), SE::WouldBlock);
+    }
+}
+
+}  // namespace

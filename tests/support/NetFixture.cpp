@@ -1,0 +1,41 @@
+#include "NetFixture.h"
+
+#include <thread>
+
+#include "app/GameApp.h"
+#include "net/CCQueue.h"
+#include "net/NetConfig.h"
+
+void NetFixture::SetUp() {
+    ASSERT_TRUE(waitIdle()) << "a request of an earlier test is still out";
+    CCQueue::shareCCQueue()->reset();
+    NetConfig::reset();
+    NetConfig::setIoTimeout(kShortTimeout);
+    GameApp::getInstance()->setSessionKey("");
+    GameApp::getInstance()->setServer("", 0);
+    m_previousSink = engine::setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        m_log.push_back(line);
+    });
+}
+
+void NetFixture::TearDown() {
+    EXPECT_TRUE(waitIdle()) << "requests still in flight at the end of the test";
+    engine::setLogSink(std::move(m_previousSink));
+    CCQueue::shareCCQueue()->reset();
+    NetConfig::reset();
+}
+
+bool NetFixture::waitIdle(std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (CCQueue::shareCCQueue()->requestsInFlight() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::vector<std::string> NetFixture::logLines() {
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_log;
+}
