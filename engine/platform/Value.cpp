@@ -134,6 +134,13 @@ void Value::removeObjectForKey(const std::string& key) {
     if (isDictionary()) std::get<Dictionary>(data_).erase(key);
 }
 
+Value* Value::mutableObjectForKey(const std::string& key) {
+    if (!isDictionary()) return nullptr;
+    Dictionary& d = std::get<Dictionary>(data_);
+    auto it = d.find(key);
+    return it == d.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> Value::allKeys() const {
     std::vector<std::string> keys;
     for (const auto& entry : asDictionary()) keys.push_back(entry.first);
@@ -150,6 +157,12 @@ void Value::addObject(Value value) {
     if (isNull()) data_ = Array();
     if (!isArray()) return;
     std::get<Array>(data_).push_back(std::move(value));
+}
+
+Value* Value::mutableObjectAtIndex(size_t index) {
+    if (!isArray()) return nullptr;
+    Array& a = std::get<Array>(data_);
+    return index < a.size() ? &a[index] : nullptr;
 }
 
 size_t Value::count() const {

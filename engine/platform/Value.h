@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -35,9 +36,9 @@ public:
 
     Value() = default;
     Value(bool v) : data_(v) {}
-    Value(int v) : data_(static_cast<int64_t>(v)) {}
-    Value(unsigned v) : data_(static_cast<int64_t>(v)) {}
-    Value(int64_t v) : data_(v) {}
+    // Any integer type (an unsigned value above the int64 range wraps).
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T v) : data_(static_cast<int64_t>(v)) {}
     Value(double v) : data_(v) {}
     Value(const char* v) : data_(std::string(v ? v : "")) {}
     Value(std::string v) : data_(std::move(v)) {}
@@ -64,12 +65,15 @@ public:
     // Makes this value a dictionary when it is null; ignored on other kinds.
     void setObject(const std::string& key, Value value);
     void removeObjectForKey(const std::string& key);
+    // The stored value itself, for changes in place; null when missing.
+    Value* mutableObjectForKey(const std::string& key);
     std::vector<std::string> allKeys() const;
 
     // Array access.
     const Value& objectAtIndex(size_t index) const;
     // Makes this value an array when it is null; ignored on other kinds.
     void addObject(Value value);
+    Value* mutableObjectAtIndex(size_t index);
 
     // Elements of an array or entries of a dictionary; 0 for scalars.
     size_t count() const;

@@ -214,6 +214,30 @@ TEST(ValueReads, LookupsOnTheWrongKindOrOutOfRangeAreNull) {
     EXPECT_FALSE(dict.hasKey("k"));
 }
 
+// Screens write marks into cached table entries and remove them again.
+TEST(ValueReads, NestedEntriesChangeInPlace) {
+    Value table(Value::Dictionary{{"3", Value(Value::Dictionary{{"finish", Value("0")}})}});
+    Value* team = table.mutableObjectForKey("3");
+    ASSERT_NE(team, nullptr);
+    team->setObject("teamlvl", Value(-1));
+    EXPECT_EQ(table.objectForKey("3").objectForKey("teamlvl").intValue(), -1);
+    team->removeObjectForKey("teamlvl");
+    EXPECT_FALSE(table.objectForKey("3").hasKey("teamlvl"));
+    EXPECT_EQ(table.mutableObjectForKey("4"), nullptr);
+
+    Value list(Value::Array{Value(1), Value(2)});
+    *list.mutableObjectAtIndex(1) = Value("two");
+    EXPECT_EQ(list.objectAtIndex(1).stringValue(), "two");
+    EXPECT_EQ(list.mutableObjectAtIndex(2), nullptr);
+    EXPECT_EQ(table.mutableObjectAtIndex(0), nullptr);
+
+    // Every integer type converts without ambiguity.
+    EXPECT_EQ(Value(static_cast<unsigned char>(200)).intValue(), 200);
+    EXPECT_EQ(Value(size_t(7)).int64Value(), 7);
+    EXPECT_EQ(Value(-3LL).intValue(), -3);
+    EXPECT_EQ(Value(40000u).intValue(), 40000);
+}
+
 TEST(PlistWrite, XmlRoundTripKeepsKindsAndValues) {
     Value::Dictionary inner{{"list", Value(Value::Array{Value("a"), Value(2), Value(false)})}};
     Value root(Value::Dictionary{

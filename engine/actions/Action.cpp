@@ -1,0 +1,58 @@
+#include "actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Action::~Action() = default;
+
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+    m_originalTarget = target;
+}
+
+void Action::stop() { m_target = nullptr; }
+
+void Action::step(float /*dt*/) {}
+
+void Action::update(float /*t*/) {}
+
+bool Action::isCancelled() const {
+    for (const Action* a = this; a != nullptr; a = a->m_owner) {
+        if (a->m_cancelled) return true;
+    }
+    return false;
+}
+
+void Action::adopt(Action* child) const {
+    if (child != nullptr) child->m_owner = this;
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    // A zero duration still has to finish on its first step without
+    // dividing by zero.
+    m_duration = duration > 0 ? duration : 0;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0;
+    m_firstTick = true;
+}
+
+void ActionInterval::step(float dt) {
+    if (m_firstTick) {
+        m_firstTick = false;
+        m_elapsed = 0;
+    } else {
+        m_elapsed += dt;
+    }
+    const float t = m_duration > 0 ? std::min(1.0f, std::max(0.0f, m_elapsed / m_duration)) : 1.0f;
+    if (m_duration <= 0) m_elapsed = 0;
+    update(t);
+}
+
+void ActionInstant::step(float /*dt*/) { update(1); }
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "base/Ref.h"
+
+namespace engine {
+
+class Node;
+class ActionManager;
+
+// Something a node does over time. The action manager drives it:
+//   startWithTarget(node)  when the node runs it (state captured from the node)
+//   step(dt)               once per frame while it runs
+//   isDone()               checked after each step; when true the manager
+//                          calls stop() and drops the action
+// Removing an action early (stopAction, cleanup) drops it without stop().
+// An action object runs on one node at a time; a finished or stopped action
+// may be run again and starts afresh.
+class Action : public Ref {
+public:
+    ~Action() override;
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const { return true; }
+    virtual void step(float dt);
+    // Applies the action at progress t in [0, 1].
+    virtual void update(float t);
+    // A new autoreleased action that undoes this one, or nullptr where no
+    // reverse is defined.
+    virtual Action* reverse() const { return nullptr; }
+
+    Node* getTarget() const { return m_target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    Action() = default;
+
+protected:
+    // True once the action manager dropped this action, or the composite
+    // action that runs it was dropped. Composites check it between their
+    // parts, so a callback that stops its own action ends the sequence there.
+    bool isCancelled() const;
+    // Composites adopt the actions they run so cancellation reaches them.
+    void adopt(Action* child) const;
+
+    Node* m_target = nullptr;          // not owned
+    Node* m_originalTarget = nullptr;  // not owned
+
+private:
+    friend class ActionManager;
+
+    int m_tag = -1;
+    bool m_cancelled = false;
+    const Action* m_owner = nullptr;  // the composite running this action, if any
+};
+
+// An action with a known duration in seconds (0 for instant actions).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float duration) { m_duration = duration; }
+
+    FiniteTimeAction() = default;
+
+protected:
+    float m_duration = 0;
+};
+
+// An action spread over its duration. step(dt) turns elapsed time into
+// progress and calls update(t) with t in [0, 1]; the first step after start
+// counts as time zero, so the action shows its start state in the frame it
+// begins and reaches t = 1 after `duration` more seconds. Subclasses
+// implement startWithTarget (call the base first) and update(t).
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return m_elapsed >= m_duration; }
+    float getElapsed() const { return m_elapsed; }
+
+    ActionInterval() = default;
+
+protected:
+    float m_elapsed = 0;
+    bool m_firstTick = true;
+};
+
+// An action that happens at once: its first step calls update(1) and it is done.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return true; }
+    void step(float dt) override;
+
+    ActionInstant() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "actions/Action.h"
+#include "base/Log.h"
+#include "node/Node.h"
+
+namespace engine {
+
+struct ActionManager::Element {
+    Node* target = nullptr;
+    std::vector<Action*> actions;  // nullptr where an action was dropped mid-update
+    bool removed = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    for (Action* action : m_released) action->release();
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = m_index.find(target);
+    return it == m_index.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (action == nullptr || target == nullptr) return;
+    Element* element = find(target);
+    if (element == nullptr) {
+        m_elements.push_back(std::make_unique<Element>());
+        element = m_elements.back().get();
+        element->target = target;
+        m_index[target] = element;
+    } else if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
+        log("ActionManager: the action already runs on this node, ignored");
+        return;
+    }
+    if (paused) m_pausedTargets.insert(target);
+    action->retain();
+    action->m_cancelled = false;
+    action->m_owner = nullptr;
+    element->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::discard(Element& element, std::size_t index) {
+    Action* action = element.actions[index];
+    if (action == nullptr) return;
+    action->m_cancelled = true;
+    if (m_updating) {
+        element.actions[index] = nullptr;
+        m_released.push_back(action);
+        m_needsCompaction = true;
+    } else {
+        element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
+        action->release();
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (action == nullptr) return;
+    Element* element = find(action->getOriginalTarget());
+    if (element == nullptr) return;
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) discard(*element, static_cast<std::size_t>(it - element->actions.begin()));
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    Element* element = find(target);
+    if (element == nullptr) return;
+    for (std::size_t i = 0; i < element->actions.size(); ++i) {
+        Action* action = element->actions[i];
+        if (action != nullptr && action->getTag() == tag) {
+            discard(*element, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    Element* element = find(target);
+    m_pausedTargets.erase(target);
+    if (element == nullptr) return;
+    // Off the index first: a new node at the same address must get a fresh
+    // element, not this dying one.
+    m_index.erase(target);
+    element->removed = true;
+    for (std::size_t i = element->actions.size(); i-- > 0;) discard(*element, i);
+    m_needsCompaction = true;
+    if (!m_updating) compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<const Node*> targets;
+    targets.reserve(m_index.size());
+    for (const auto& entry : m_elements) {
+        if (!entry->removed) targets.push_back(entry->target);
+    }
+    for (const Node* target : targets) removeAllActionsFromTarget(target);
+    m_pausedTargets.clear();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (const Element* element = find(target)) {
+        for (Action* action : element->actions) {
+            if (action != nullptr && action->getTag() == tag) return action;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    const Element* element = find(target);
+    if (element == nullptr) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](const Action* a) { return a != nullptr; }));
+}
+
+void ActionManager::pauseTarget(const Node* target) {
+    if (target != nullptr) m_pausedTargets.insert(target);
+}
+
+void ActionManager::resumeTarget(const Node* target) { m_pausedTargets.erase(target); }
+
+bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
+
+void ActionManager::update(float dt) {
+    m_updating = true;
+    const std::size_t elementCount = m_elements.size();
+    for (std::size_t e = 0; e < elementCount; ++e) {
+        Element& element = *m_elements[e];
+        if (element.removed || isTargetPaused(element.target)) continue;
+        // Kept alive across its actions' callbacks, which may drop the
+        // parent's last reference to it.
+        Node* target = element.target;
+        target->retain();
+        const std::size_t actionCount = element.actions.size();
+        for (std::size_t i = 0; i < actionCount && !element.removed; ++i) {
+            Action* action = element.actions[i];
+            if (action == nullptr) continue;
+            action->step(dt);
+            // The step may have dropped it or paused the target.
+            if (element.actions[i] != action) continue;
+            if (action->isDone()) {
+                action->stop();
+                if (element.actions[i] == action) discard(element, i);
+            }
+            if (isTargetPaused(target)) break;
+        }
+        target->release();
+    }
+    m_updating = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    std::vector<Action*> released;
+    released.swap(m_released);
+    if (m_needsCompaction) {
+        m_needsCompaction = false;
+        for (auto& element : m_elements) {
+            auto& list = element->actions;
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        }
+        // Elements that ran out of actions go, unless the target keeps a pause.
+        m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
+                                        [this](const std::unique_ptr<Element>& element) {
+                                            if (element->removed) return true;
+                                            if (!element->actions.empty()) return false;
+                                            m_index.erase(element->target);
+                                            return true;
+                                        }),
+                         m_elements.end());
+    }
+    // Released last: an action's destructor may free nodes that call back in.
+    for (Action* action : released) action->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every node's actions once per frame (the director calls update after
+// the scheduler). Targets are not retained: a node removes its actions when it
+// dies. The manager holds one reference to each action it runs.
+//
+// Order is fixed: targets in the order they first got an action, and a
+// target's actions in the order they were added. Callbacks may add, stop or
+// remove anything, including the action that is running and its node: actions
+// added during an update first step in the next frame; removed actions are
+// skipped at once and released after the update.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts the action on the target; `paused` pauses the whole target.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    // Pausing holds the target's actions, current and future, until resumed.
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element;
+
+    Element* find(const Node* target) const;
+    void discard(Element& element, std::size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> m_elements;
+    std::unordered_map<const Node*, Element*> m_index;
+    std::unordered_set<const Node*> m_pausedTargets;
+    std::vector<Action*> m_released;  // dropped during an update, released after it
+    bool m_updating = false;
+    bool m_needsCompaction = false;
+};
+
+}  // namespace engine

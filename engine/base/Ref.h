@@ -1,0 +1,46 @@
+#pragma once
+
+#include <new>
+#include <utility>
+
+namespace engine {
+
+// Intrusive reference count shared by every view object. A new object starts
+// with one reference owned by its creator; `release` deletes it when the count
+// reaches zero. Objects handed out by `create` factories are autoreleased: the
+// frame's pool drops that first reference after the frame unless someone
+// retained it. Reference counts are touched on the render thread only.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    // Hands one reference to the current autorelease pool, which releases it
+    // when the director drains the pool at the end of the frame.
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return m_referenceCount; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned int m_referenceCount = 1;
+};
+
+// The factory pattern every `create` follows: construct, run `init(args...)`,
+// autorelease on success, and yield nullptr when initialisation fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object != nullptr && object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine

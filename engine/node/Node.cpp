@@ -1,0 +1,349 @@
+#include "node/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actions/ActionManager.h"
+#include "base/Log.h"
+#include "director/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+float toRadians(float degrees) { return degrees * kPi / 180.0f; }
+
+uint8_t mulOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+
+Color3B mulColor(const Color3B& a, const Color3B& b) {
+    return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
+            static_cast<uint8_t>(a.b * b.b / 255)};
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Entries in the director's scheduler and action manager point at this
+    // node without owning it; they go with it.
+    if (Director* director = Director::peekInstance()) {
+        director->getScheduler()->unscheduleAllForTarget(this);
+        director->getActionManager()->removeAllActionsFromTarget(this);
+    }
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+bool Node::init() { return true; }
+
+Scheduler* Node::scheduler() { return Director::getInstance()->getScheduler(); }
+
+ActionManager* Node::actionManager() { return Director::getInstance()->getActionManager(); }
+
+// --- children ---------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->m_zOrder : 0); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child != nullptr ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (child == nullptr || child == this) return;
+    if (child->m_parent != nullptr) {
+        log("Node: addChild of a node that already has a parent, ignored");
+        return;
+    }
+    child->retain();
+    child->m_tag = tag;
+    child->m_parent = this;
+    insertChild(child, zOrder);
+    if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
+    if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
+    if (m_running) {
+        child->onEnter();
+        // onEnter may have removed the child again.
+        if (child->m_parent == this && m_running) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->m_zOrder = zOrder;
+    child->m_arrival = m_nextArrival++;
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->m_zOrder; });
+    m_children.insert(at, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    for (Node* child : m_children) {
+        if (child->m_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    // Out of the list first, so that callbacks run by onExit see it gone.
+    m_children.erase(it);
+    if (child->m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    // Deferred release: a callback or traversal that removed this node may
+    // still be using it.
+    child->autorelease();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->m_parent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent != nullptr) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!m_children.empty()) removeChild(m_children.back(), cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (child == nullptr || child->m_parent != this) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int zOrder) {
+    if (m_parent != nullptr) {
+        m_parent->reorderChild(this, zOrder);
+    } else {
+        m_zOrder = zOrder;
+    }
+}
+
+void Node::forEachChild(const std::function<void(Node*)>& fn) {
+    if (m_children.empty()) return;
+    const std::vector<Node*> snapshot = m_children;
+    for (Node* child : snapshot) {
+        if (child->m_parent == this) fn(child);
+    }
+}
+
+// --- geometry ---------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { m_position = position; }
+
+AffineTransform Node::nodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    Vec2 origin = m_position;
+    if (m_ignoreAnchorPointForPosition) origin += anchor;
+    // translate(origin) * rotate * skew * scale * translate(-anchor)
+    const float r = toRadians(m_rotation);
+    const float cosR = std::cos(r);
+    const float sinR = std::sin(r);
+    const AffineTransform rotate(cosR, -sinR, sinR, cosR, 0, 0);  // clockwise
+    const AffineTransform skew(1, std::tan(toRadians(m_skewY)), std::tan(toRadians(m_skewX)), 1, 0, 0);
+    return AffineTransform::translation(origin.x, origin.y)
+        .concat(rotate)
+        .concat(skew)
+        .concat(AffineTransform::scale(m_scaleX, m_scaleY))
+        .concat(AffineTransform::translation(-anchor.x, -anchor.y));
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p != nullptr; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+// --- opacity and colour -------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity) {
+    m_realOpacity = opacity;
+    const uint8_t parent =
+        (m_parent != nullptr && m_parent->m_cascadeOpacity) ? m_parent->m_displayedOpacity : 255;
+    updateDisplayedOpacity(parent);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    m_displayedOpacity = mulOpacity(m_realOpacity, parentOpacity);
+    if (m_cascadeOpacity) {
+        for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+    }
+}
+
+void Node::setColor(const Color3B& color) {
+    m_realColor = color;
+    const Color3B parent =
+        (m_parent != nullptr && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::WHITE;
+    updateDisplayedColor(parent);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    m_displayedColor = mulColor(m_realColor, parentColor);
+    if (m_cascadeColor) {
+        for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    m_cascadeOpacity = enabled;
+    const uint8_t value = enabled ? m_displayedOpacity : 255;
+    for (Node* child : m_children) child->updateDisplayedOpacity(value);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    m_cascadeColor = enabled;
+    const Color3B value = enabled ? m_displayedColor : Color3B::WHITE;
+    for (Node* child : m_children) child->updateDisplayedColor(value);
+}
+
+// --- orbit camera ---------------------------------------------------------------
+
+void Node::setOrbitCamera(float radius, float angleZ, float angleX) {
+    m_orbitRadius = radius;
+    m_orbitAngleZ = angleZ;
+    m_orbitAngleX = angleX;
+}
+
+bool Node::isShowingBack() const {
+    const double facing = std::cos(toRadians(m_orbitAngleZ)) * std::cos(toRadians(m_orbitAngleX));
+    return facing < -1e-6;
+}
+
+// --- lifecycle ------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_running = true;
+    resumeSchedulerAndActions();
+    forEachChild([](Node* child) {
+        if (!child->m_running) child->onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    forEachChild([](Node* child) {
+        if (child->m_running) child->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChild([](Node* child) { child->cleanup(); });
+}
+
+void Node::visit() {
+    if (!m_visible) return;
+    if (m_children.empty()) {
+        draw();
+        return;
+    }
+    const std::vector<Node*> snapshot = m_children;
+    std::size_t i = 0;
+    for (; i < snapshot.size() && snapshot[i]->m_zOrder < 0; ++i) {
+        if (snapshot[i]->m_parent == this) snapshot[i]->visit();
+    }
+    draw();
+    for (; i < snapshot.size(); ++i) {
+        if (snapshot[i]->m_parent == this) snapshot[i]->visit();
+    }
+}
+
+// --- actions --------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (action == nullptr) return nullptr;
+    actionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+
+std::size_t Node::numberOfRunningActions() const {
+    return actionManager()->numberOfRunningActionsInTarget(this);
+}
+
+// --- scheduling -----------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !m_running);
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    scheduler()->schedule(selector, this, interval, repeat, delay, !m_running);
+}
+
+void Node::unscheduleSelector(SEL_SCHEDULE selector) { scheduler()->unschedule(selector, this); }
+
+bool Node::isSelectorScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
+
+void Node::schedule(SchedulerFunc callback, const std::string& key, float interval, unsigned int repeat,
+                    float delay) {
+    scheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, !m_running);
+}
+
+void Node::scheduleOnce(SchedulerFunc callback, const std::string& key, float delay) {
+    schedule(std::move(callback), key, 0, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+
+void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+
+void Node::pauseSchedulerAndActions() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/RefPtr.h"
+#include "base/Types.h"
+#include "scheduler/Scheduler.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+
+// Tag of a node or action that was given none.
+constexpr int kInvalidTag = -1;
+
+// A node of the scene tree.
+//
+// Children are kept ordered by z, then by the order they were added (or last
+// reordered). A parent holds one reference to each child. Removing a child
+// hands that reference to the autorelease pool instead of dropping it, so a
+// node removed from inside a callback or a traversal stays alive until the end
+// of the frame; traversals skip children removed while they run.
+//
+// Lifecycle: a node is running between onEnter and onExit. Adding a child to a
+// running node enters the child (onEnter, onEnterTransitionDidFinish); removing
+// it exits it (onExit) and, with cleanup, stops its actions and timers, down
+// the whole subtree. While a node is not running its actions and timers are
+// paused. Overrides of the lifecycle functions must call the base version.
+//
+// Geometry: rotation is in degrees, clockwise; skews are in degrees; the anchor
+// point is a fraction of the content size. With ignoreAnchorPointForPosition
+// the position places the lower-left corner instead of the anchor.
+//
+// Opacity and colour are the node's own ("real") values; the displayed values
+// also include the parent's when the parent cascades them.
+class Node : public Ref {
+public:
+    // Constructors are public so that createAutoreleased<T>() can build any
+    // subclass; code outside the engine uses the create() factories.
+    Node();
+    static Node* create();
+    ~Node() override;
+    virtual bool init();
+
+    // Class name used by tree dumps; subclasses override it.
+    virtual const char* getDescription() const { return "Node"; }
+
+    // --- children -------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return m_children; }
+    std::size_t getChildrenCount() const { return m_children.size(); }
+    Node* getParent() const { return m_parent; }
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Moves the child to the end of its new z group.
+    virtual void reorderChild(Node* child, int zOrder);
+
+    // --- identity -------------------------------------------------------
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    int getZOrder() const { return m_zOrder; }
+    // Changes z; under a parent this reorders the child within the parent.
+    void setZOrder(int zOrder);
+    void* getUserData() const { return m_userData; }
+    void setUserData(void* data) { m_userData = data; }
+    Ref* getUserObject() const { return m_userObject.get(); }
+    // Retains the object for the life of the node (or until replaced).
+    void setUserObject(Ref* object) { m_userObject.reset(object); }
+
+    // --- geometry -------------------------------------------------------
+    const Vec2& getPosition() const { return m_position; }
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    const Vec2& getAnchorPoint() const { return m_anchorPoint; }
+    virtual void setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+    Vec2 getAnchorPointInPoints() const {
+        return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+    }
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+    void ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
+    const Size& getContentSize() const { return m_contentSize; }
+    virtual void setContentSize(const Size& size) { m_contentSize = size; }
+    // Uniform scale reads scaleX (the two agree unless set apart).
+    float getScale() const { return m_scaleX; }
+    virtual void setScale(float scale) { m_scaleX = m_scaleY = scale; }
+    void setScale(float scaleX, float scaleY) { setScaleX(scaleX); setScaleY(scaleY); }
+    float getScaleX() const { return m_scaleX; }
+    virtual void setScaleX(float scale) { m_scaleX = scale; }
+    float getScaleY() const { return m_scaleY; }
+    virtual void setScaleY(float scale) { m_scaleY = scale; }
+    float getRotation() const { return m_rotation; }
+    virtual void setRotation(float degrees) { m_rotation = degrees; }
+    float getSkewX() const { return m_skewX; }
+    virtual void setSkewX(float degrees) { m_skewX = degrees; }
+    float getSkewY() const { return m_skewY; }
+    virtual void setSkewY(float degrees) { m_skewY = degrees; }
+    bool isVisible() const { return m_visible; }
+    virtual void setVisible(bool visible) { m_visible = visible; }
+
+    // The content rectangle (0, 0, content size) in the parent's space.
+    Rect boundingBox() const;
+    Rect getBoundingBox() const { return boundingBox(); }
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform parentToNodeTransform() const { return nodeToParentTransform().invert(); }
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The AR variants measure node points from the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch location (in the design space, y up) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Vec2& touchLocation) const { return convertToNodeSpace(touchLocation); }
+    Vec2 convertTouchToNodeSpaceAR(const Vec2& touchLocation) const {
+        return convertToNodeSpaceAR(touchLocation);
+    }
+
+    // --- opacity and colour ---------------------------------------------
+    uint8_t getOpacity() const { return m_realOpacity; }
+    uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    virtual void setOpacity(uint8_t opacity);
+    const Color3B& getColor() const { return m_realColor; }
+    const Color3B& getDisplayedColor() const { return m_displayedColor; }
+    virtual void setColor(const Color3B& color);
+    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
+    void setCascadeColorEnabled(bool enabled);
+    // Called with the parent's displayed value; overrides refresh what they show.
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+
+    // --- orbit camera (headless record of a card turn) -------------------
+    // The orbit action records its angles here. The node shows its back while
+    // cos(angleZ) * cos(angleX) < 0, i.e. for angleX 0 while angleZ lies in
+    // (90, 270) modulo 360: turned edge-on counts as the front.
+    void setOrbitCamera(float radius, float angleZ, float angleX);
+    float getOrbitRadius() const { return m_orbitRadius; }
+    float getOrbitAngleZ() const { return m_orbitAngleZ; }
+    float getOrbitAngleX() const { return m_orbitAngleX; }
+    bool isShowingBack() const;
+
+    // --- lifecycle and drawing -------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    // Stops this node's actions and timers, and those of its subtree.
+    virtual void cleanup();
+    bool isRunning() const { return m_running; }
+    // Draws the subtree: nothing when invisible; else children with z < 0,
+    // then this node's draw(), then the other children.
+    virtual void visit();
+    // Called once per frame on every visible node, in visit order.
+    virtual void draw() {}
+
+    // --- actions ---------------------------------------------------------
+    // Starts the action on this node and returns it (nullptr stays nullptr).
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    Action* getActionByTag(int tag) const;
+    std::size_t numberOfRunningActions() const;
+    std::size_t getNumberOfRunningActions() const { return numberOfRunningActions(); }
+
+    // --- scheduling --------------------------------------------------------
+    // update(dt) every frame; lower priority values run first.
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+
+    // Timers on member functions, e.g. schedule(&MatchLayer::tick, 0.6f).
+    template <typename T>
+    void schedule(void (T::*selector)(float), float interval = 0, unsigned int repeat = kRepeatForever,
+                  float delay = 0) {
+        static_assert(std::is_base_of<Node, T>::value, "timers run member functions of nodes");
+        scheduleSelector(static_cast<SEL_SCHEDULE>(selector), interval, repeat, delay);
+    }
+    template <typename T>
+    void scheduleOnce(void (T::*selector)(float), float delay) {
+        schedule(selector, 0, 0, delay);
+    }
+    template <typename T>
+    void unschedule(void (T::*selector)(float)) {
+        unscheduleSelector(static_cast<SEL_SCHEDULE>(selector));
+    }
+    template <typename T>
+    bool isScheduled(void (T::*selector)(float)) const {
+        return isSelectorScheduled(static_cast<SEL_SCHEDULE>(selector));
+    }
+    // Timers on functions, named by a key unique within this node.
+    void schedule(SchedulerFunc callback, const std::string& key, float interval = 0,
+                  unsigned int repeat = kRepeatForever, float delay = 0);
+    void scheduleOnce(SchedulerFunc callback, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    // Removes every timer and the per-frame update of this node (not children).
+    void unscheduleAllSelectors();
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void unscheduleSelector(SEL_SCHEDULE selector);
+    bool isSelectorScheduled(SEL_SCHEDULE selector) const;
+
+protected:
+    // Calls fn on a snapshot of the children, skipping any that leave this
+    // node while it runs.
+    void forEachChild(const std::function<void(Node*)>& fn);
+
+private:
+    void insertChild(Node* child, int zOrder);
+    void detachChild(Node* child, bool cleanup);
+    static Scheduler* scheduler();
+    static ActionManager* actionManager();
+
+    Node* m_parent = nullptr;  // not owned: the parent owns this node
+    std::vector<Node*> m_children;  // each holds one reference
+    uint64_t m_nextArrival = 0;
+    uint64_t m_arrival = 0;
+    int m_zOrder = 0;
+    int m_tag = kInvalidTag;
+    void* m_userData = nullptr;
+    RefPtr<Ref> m_userObject;
+
+    Vec2 m_position;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    bool m_ignoreAnchorPointForPosition = false;
+    float m_scaleX = 1;
+    float m_scaleY = 1;
+    float m_rotation = 0;
+    float m_skewX = 0;
+    float m_skewY = 0;
+    bool m_visible = true;
+
+    uint8_t m_realOpacity = 255;
+    uint8_t m_displayedOpacity = 255;
+    Color3B m_realColor = Color3B::WHITE;
+    Color3B m_displayedColor = Color3B::WHITE;
+    bool m_cascadeOpacity = false;
+    bool m_cascadeColor = false;
+
+    float m_orbitRadius = 0;
+    float m_orbitAngleZ = 0;
+    float m_orbitAngleX = 0;
+
+    bool m_running = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+// A timer callback written as a member function of a Ref-derived class.
+using SEL_SCHEDULE = void (Ref::*)(float);
+using SchedulerFunc = std::function<void(float)>;
+
+// Repeat count that never runs out.
+constexpr unsigned int kRepeatForever = UINT_MAX - 1;
+
+// Runs per-frame updates and timers on the render thread.
+//
+// Order within a frame is fixed: per-frame updates by priority (lower first),
+// then by the order they were scheduled; then timers in the order they were
+// scheduled. Targets are opaque keys and are not retained: an owner must
+// unschedule everything before it dies (Node does so in its destructor).
+//
+// Callbacks may schedule, unschedule or pause anything, including themselves:
+// entries added during an update first run in the next frame, and entries
+// removed during an update are skipped from that moment on.
+//
+// Timers keep the remainder of each interval, so they do not drift: a 0.6 s
+// timer stepped at 1/60 s fires 100 times in 3600 frames. Intervals are taken
+// to the microsecond, and an interval is due once the elapsed time is within
+// kTimerTolerance of it, which absorbs the rounding of float frame times.
+class Scheduler {
+public:
+    static constexpr double kTimerTolerance = 1e-5;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Advances every unpaused entry by dt seconds.
+    void update(float dt);
+
+    // Timers. `interval` 0 fires every frame; `repeat` counts the fires after
+    // the first one (so 0 fires once); `delay` replaces the first interval.
+    // Scheduling a key that the target already has only changes its interval.
+    // `paused` pauses the whole target (a node that is not running passes true).
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
+                  float delay, bool paused);
+    void schedule(SchedulerFunc callback, const void* target, const std::string& key,
+                  float interval, unsigned int repeat, float delay, bool paused);
+    void unschedule(SEL_SCHEDULE selector, const void* target);
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(SEL_SCHEDULE selector, const void* target) const;
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Per-frame updates: one per target; called every frame with dt.
+    void scheduleUpdate(SchedulerFunc callback, const void* target, int priority, bool paused);
+    void unscheduleUpdate(const void* target);
+    bool isUpdateScheduled(const void* target) const;
+
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+
+    // Pausing holds every entry of the target, current and future, until resumed.
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Number of live timers of a target (per-frame updates not counted).
+    std::size_t getTimerCount(const void* target) const;
+
+private:
+    struct Timer;
+    struct UpdateEntry;
+
+    Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string& key) const;
+    void addTimer(std::unique_ptr<Timer> timer, bool paused);
+    void removeTimer(Timer* timer);
+    void fireTimer(Timer& timer, double dt);
+    void compact();
+
+    std::vector<std::unique_ptr<UpdateEntry>> m_updates;   // sorted by priority, then seq
+    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;
+    std::vector<std::unique_ptr<Timer>> m_timers;          // in scheduling order
+    std::unordered_set<const void*> m_pausedTargets;
+    uint64_t m_nextSeq = 0;
+    bool m_updating = false;
+    bool m_needsCompaction = false;
+};
+
+}  // namespace engine
