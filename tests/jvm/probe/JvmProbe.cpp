@@ -16,6 +16,7 @@
 #include "jni/JniHelper.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "script/LuaEngine.h"
 
 namespace {
 
@@ -101,6 +102,22 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_uuidFromNativeThread(
 // One frame of the render loop; what the queued host calls did shows in the log.
 JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_runFrame(JNIEnv*, jclass) {
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+// The script runtime inside the JVM's process: a script builds nodes through
+// the engine bindings and answers how many children it made.
+JNIEXPORT jint JNICALL Java_org_courtclub_jvmtest_Probe_runScript(JNIEnv*, jclass) {
+    engine::LuaEngine lua;
+    if (!lua.executeString("function count() local n = Node:create() n:addChild(Node:create(), 0, 3) "
+                           "return n:getChildrenCount() + n:getChildByTag(3):getTag() end")) {
+        return -1;
+    }
+    engine::LuaValue result;
+    if (!lua.executeGlobalFunction("count", {}, &result)) {
+        return -2;
+    }
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the created nodes are released
+    return result.intValue();
 }
 
 }  // extern "C"

@@ -111,5 +111,8 @@ public final class JvmHostTest {
         check("the token texts are never logged",
               !(beforeFrame + afterFrame).contains("SECRET-TOKEN-1") && !(beforeFrame + afterFrame).contains("u-77"),
               afterFrame);
+
+        int scriptAnswer = Probe.runScript();
+        check("the script runtime runs bound engine code inside the JVM", scriptAnswer == 4, scriptAnswer);
     }
 }

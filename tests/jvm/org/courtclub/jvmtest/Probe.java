@@ -9,6 +9,7 @@ final class Probe {
     static native String callHost();
     static native String uuidFromNativeThread();
     static native void runFrame();
+    static native int runScript();
 
     private Probe() {}
 }
