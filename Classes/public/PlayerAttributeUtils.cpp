@@ -9,10 +9,10 @@
 #include "app/GameApp.h"
 #include "app/GameConstants.h"
 #include "base/Log.h"
-#include "net/MSG_BUFFTEAM_LIST.h"
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CARDINFO_RESPONSE.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/DevelopmentRecords.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
@@ -284,6 +284,30 @@ const Value* buffTeamEntry(const Value& group, int teamId) {
         const Value& e = group.objectForKey(keyOf(i));
         if (intField(e, "teamid") == teamId) {
             return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The first entry of a team in a training list, and the first entry of a
+// member in a team.
+const MSG_BUFFTEAM_ITEM* findBuffTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
+    if (list) {
+        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+            if (static_cast<int>(team.iTeamId) == teamId) {
+                return &team;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const MSG_BUFFPLAYER_ITEM* findBuffPlayer(const MSG_BUFFTEAM_ITEM* team, int modelId) {
+    if (team) {
+        for (const MSG_BUFFPLAYER_ITEM& player : team->arrPlayer) {
+            if (static_cast<int>(player.iModelId) == modelId) {
+                return &player;
+            }
         }
     }
     return nullptr;
@@ -911,13 +935,13 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
         }
     }
 
-    const MSG_BUFFTEAM_INFO* team = list->findTeam(teamId);
-    const MSG_BUFFPLAYER_INFO* member = team ? team->findPlayer(modelId) : nullptr;
+    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
+    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(team, modelId);
     if (!member || !teamEntry) {
         return relate;
     }
     int addType = teamEntry->hasKey("addtype") ? intField(*teamEntry, "addtype") : 3;
-    std::string key = mode == 1 ? "20000" : team->bFinish == 1 ? "10000" : keyOf(member->iLevel);
+    std::string key = mode == 1 ? "20000" : team->bFinished == 1 ? "10000" : keyOf(static_cast<int>(member->iLevel));
     const Value* lvlAdd = sharePlist(PLIST_BUFFLVLADD);
     if (!lvlAdd || !lvlAdd->hasKey(key)) {
         return relate;
@@ -927,15 +951,14 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
 
 int PlayerAttributeUtils::getBuffTeamLevelByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFTEAM_INFO* team = list ? list->findTeam(teamId) : nullptr;
-    return team ? team->iTeamLv : 1;
+    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
+    return team ? static_cast<int>(team->iTeamLevel) : 1;
 }
 
 int PlayerAttributeUtils::getBuffPlayerLevelByID(int teamId, int modelId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFTEAM_INFO* team = list ? list->findTeam(teamId) : nullptr;
-    const MSG_BUFFPLAYER_INFO* member = team ? team->findPlayer(modelId) : nullptr;
-    return member ? member->iLevel : 0;
+    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(findBuffTeam(list, teamId), modelId);
+    return member ? static_cast<int>(member->iLevel) : 0;
 }
 
 // ---------------------------------------------------------------- experience and levels

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "net/MSG_BUFFTEAM_LIST.h"
+#include "net/DevelopmentRecords.h"
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "platform/Value.h"
@@ -121,12 +121,12 @@ int BuffLayer::getTeamIsCanUp(int teamId, int teamLevel, int levelCount, int add
     }
     int limit = getPlayerLvlLimit(teamLevel, addType);
     bool found = false;
-    for (const MSG_BUFFTEAM_INFO& team : list->arrTeam) {
+    for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
         if (static_cast<int>(team.iTeamId) != teamId) {
             continue;
         }
         found = true;
-        for (const MSG_BUFFPLAYER_INFO& player : team.arrPlayer) {
+        for (const MSG_BUFFPLAYER_ITEM& player : team.arrPlayer) {
             if (static_cast<int>(player.iLevel) < limit) {
                 return 0;
             }
@@ -165,8 +165,14 @@ int BuffLayer::getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int pla
 }
 
 int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
-    const MSG_BUFFTEAM_INFO* team = list ? list->findTeam(teamId) : nullptr;
-    return team ? team->bFinish : 0;
+    if (list) {
+        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+            if (static_cast<int>(team.iTeamId) == teamId) {
+                return team.bFinished;
+            }
+        }
+    }
+    return 0;
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
@@ -214,9 +220,9 @@ float BuffLayer::getFinishRate(const MSG_BUFFTEAM_LIST* list) {
     }
     long long achieved = 0;
     if (list) {
-        for (const MSG_BUFFTEAM_INFO& team : list->arrTeam) {
-            for (const MSG_BUFFPLAYER_INFO& player : team.arrPlayer) {
-                achieved += player.iLevel;
+        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+            for (const MSG_BUFFPLAYER_ITEM& player : team.arrPlayer) {
+                achieved += static_cast<long long>(player.iLevel);
             }
         }
     }

@@ -50,7 +50,7 @@ TEST_F(CostsTest, LevelsReachedByExperience) {
 TEST_F(CostsTest, LevelCapsAndCurves) {
     struct Row {
         int color, strengthen, cap;
-    } caps[] = {{1, 0, 30}, {7, 9, 117}, {7, 29, 177}, {7, 30, 200}, {6, 31, 200}};
+    } caps[] = {{1, 0, 30}, {7, 9, 117}, {7, 29, 177}, {7, 30, 200}, {6, 31, 173}, {4, 40, 200}};
     for (const Row& r : caps) {
         EXPECT_EQ(PlayerAttributeUtils::getMaxLevel(r.color, r.strengthen), r.cap) << r.color << "/" << r.strengthen;
     }
