@@ -189,8 +189,13 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return writablePath_;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path = writablePath_;
+    }
+    if (!createDirectory(path)) log("FileUtils: cannot create the writable folder \"%s\"", path.c_str());
+    return path;
 }
 
 bool FileUtils::createDirectory(const std::string& path) {

@@ -62,8 +62,9 @@ public:
 
     // The folder for files the application writes (settings, credentials,
     // downloads), always with a trailing "/". Default: ".courtclub/" under
-    // $HOME, or the current directory when $HOME is unset. The folder is
-    // created by the writers when needed.
+    // $HOME, or the current directory when $HOME is unset. getWritablePath
+    // creates the folder when it is missing, so callers can open files in
+    // it at once (a folder that cannot be created is logged).
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
 

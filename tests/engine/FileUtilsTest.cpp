@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,22 @@ protected:
     testutil::TempDir dir;
 };
 
-TEST_F(FileUtilsTest, DefaultsAreTheCurrentDirectory) {
+TEST_F(FileUtilsTest, DefaultsAreTheCurrentDirectoryAndAFolderUnderHome) {
     EXPECT_EQ(fu()->getSearchPaths(), std::vector<std::string>{""});
     EXPECT_EQ(fu()->getSearchResolutionsOrder(), std::vector<std::string>{""});
-    EXPECT_EQ(fu()->getWritablePath().back(), '/');
+
+    const char* home = std::getenv("HOME");
+    const std::string oldHome = home ? home : "";
+    setenv("HOME", (dir.path() + "home").c_str(), 1);
+    FileUtils::destroyInstance();
+    const std::string writable = fu()->getWritablePath();
+    if (home) {
+        setenv("HOME", oldHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    EXPECT_EQ(writable, dir.path() + "home/.courtclub/");
+    EXPECT_TRUE(dir.exists("home/.courtclub"));  // ready for writing
 }
 
 // Folders added at the front one after the other: the last added is searched

@@ -1,0 +1,37 @@
+#include "app/GameConstants.h"
+
+#include "net/NetConfig.h"
+#include "platform/UserDefault.h"
+
+const char* const arrCardColorName[12] = {"默认", "C", "B", "A", "S", "绿", "蓝", "紫", "橙", "金", "红", "限"};
+
+const char* const arrMatchStageName[10] = {"表演赛", "新秀赛", "季前赛", "常规赛",    "季后赛",
+                                           "总决赛", "传奇赛", "传说赛", "传说赛 II", "神话赛"};
+
+const char* const arrPosName[5] = {"控卫", "分卫", "小前", "大前", "中锋"};
+
+const char* const arrLeagueName[4] = {"业余联赛", "大学联赛", "发展联盟", "职业联盟"};
+
+const char* const arrSquadRoleName[4] = {"预备役", "替补", "首发", "MVP"};
+
+const char* const arrQualityName[7] = {"灰", "绿", "蓝", "紫", "橙", "金", "红"};
+
+const engine::Color3B arrQualityRGB[7] = {{196, 208, 215}, {174, 255, 0}, {78, 190, 255}, {238, 49, 255},
+                                         {255, 156, 0},   {255, 252, 0}, {255, 45, 29}};
+
+// Qualities 4 and 5 share their dark colour.
+const engine::Color3B arrQualityDarkRGB[7] = {{48, 48, 48}, {39, 64, 14}, {1, 54, 99}, {70, 32, 97},
+                                             {99, 43, 6},  {99, 43, 6},  {112, 0, 0}};
+
+std::string GATE_HOST() {
+    return engine::UserDefault::getInstance()->getStringForKey("GATE_HOST", "");
+}
+
+std::string CROSS_HOST() {
+    return engine::UserDefault::getInstance()->getStringForKey("CROSS_HOST", "");
+}
+
+void applyHostSettings() {
+    NetConfig::setGateHost(GATE_HOST());
+    NetConfig::setCrossHost(CROSS_HOST());
+}

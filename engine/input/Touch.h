@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "base/Types.h"
+
+namespace engine {
+
+// One finger on the screen. Locations are in design coordinates: the host
+// converts from the frame before it hands touches to the dispatcher.
+class Touch {
+public:
+    Touch(int id, const Point& location) : id_(id), location_(location), previous_(location), start_(location) {}
+
+    int getID() const { return id_; }
+    Point getLocation() const { return location_; }
+    Point getPreviousLocation() const { return previous_; }
+    Point getStartLocation() const { return start_; }
+    Point getDelta() const { return Point(location_.x - previous_.x, location_.y - previous_.y); }
+
+    // The dispatcher moves the finger; handlers only read.
+    void setLocation(const Point& location) {
+        previous_ = location_;
+        location_ = location;
+    }
+
+private:
+    int id_;
+    Point location_;
+    Point previous_;
+    Point start_;
+};
+
+// Touches handed to standard handlers together, in the order the host gave them.
+using TouchSet = std::vector<Touch*>;
+
+// Carries nothing headless; handlers receive nullptr. It keeps handler
+// signatures in the shape screen code is written in.
+class Event {};
+
+}  // namespace engine

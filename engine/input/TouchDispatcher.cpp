@@ -1,0 +1,226 @@
+#include "input/TouchDispatcher.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+
+struct TouchDispatcher::Handler {
+    TouchDelegate* delegate = nullptr;
+    TargetedTouchDelegate* targeted = nullptr;
+    StandardTouchDelegate* standard = nullptr;
+    int priority = 0;
+    bool swallows = false;
+    unsigned long sequence = 0;
+    bool removed = false;
+    std::set<int> claimed;
+};
+
+namespace {
+std::unique_ptr<TouchDispatcher>& instanceSlot() {
+    static std::unique_ptr<TouchDispatcher> instance;
+    return instance;
+}
+}  // namespace
+
+TouchDispatcher* TouchDispatcher::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_unique<TouchDispatcher>();
+    return slot.get();
+}
+
+void TouchDispatcher::destroyInstance() { instanceSlot().reset(); }
+
+TouchDispatcher::TouchDispatcher() = default;
+
+TouchDispatcher::~TouchDispatcher() {
+    removeAllDelegates();
+    finishDispatch();
+}
+
+TouchDispatcher::HandlerPtr TouchDispatcher::find(TouchDelegate* delegate) const {
+    for (const HandlerPtr& h : handlers_)
+        if (h->delegate == delegate && !h->removed) return h;
+    return nullptr;
+}
+
+void TouchDispatcher::insertSorted(HandlerPtr handler) {
+    // Targeted before standard, then ascending priority, then newest first.
+    auto before = [](const HandlerPtr& a, const HandlerPtr& b) {
+        bool at = a->targeted != nullptr, bt = b->targeted != nullptr;
+        if (at != bt) return at;
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return a->sequence > b->sequence;
+    };
+    auto pos = std::upper_bound(handlers_.begin(), handlers_.end(), handler, before);
+    handlers_.insert(pos, std::move(handler));
+}
+
+void TouchDispatcher::add(HandlerPtr handler) {
+    if (handler->delegate == nullptr || find(handler->delegate)) return;
+    handler->sequence = nextSequence_++;
+    handler->delegate->retainDelegate();
+    // A dispatch in progress walks its own copy of the list, so the new
+    // handler joins from the next touch event on.
+    insertSorted(std::move(handler));
+}
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
+    auto h = std::make_shared<Handler>();
+    h->delegate = delegate;
+    h->targeted = delegate;
+    h->priority = priority;
+    h->swallows = swallowsTouches;
+    add(std::move(h));
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+    auto h = std::make_shared<Handler>();
+    h->delegate = delegate;
+    h->standard = delegate;
+    h->priority = priority;
+    add(std::move(h));
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    HandlerPtr h = find(delegate);
+    if (!h) return;
+    h->removed = true;
+    handlers_.erase(std::find(handlers_.begin(), handlers_.end(), h));
+    // The delegate may be running one of its callbacks right now; it is let
+    // go only when no dispatch is on the stack.
+    pendingRemoves_.push_back(h);
+    if (dispatchDepth_ == 0) finishDispatch();
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    std::vector<HandlerPtr> all;
+    all.swap(handlers_);
+    for (HandlerPtr& h : all) {
+        h->removed = true;
+        pendingRemoves_.push_back(h);
+    }
+    if (dispatchDepth_ == 0) finishDispatch();
+}
+
+void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
+    HandlerPtr h = find(delegate);
+    if (!h || h->priority == priority) return;
+    handlers_.erase(std::find(handlers_.begin(), handlers_.end(), h));
+    h->priority = priority;
+    insertSorted(h);
+}
+
+bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const { return find(delegate) != nullptr; }
+
+int TouchDispatcher::getPriority(TouchDelegate* delegate) const {
+    HandlerPtr h = find(delegate);
+    return h ? h->priority : 0;
+}
+
+void TouchDispatcher::finishDispatch() {
+    // Releasing may destroy a delegate whose destructor unregisters again or
+    // touches the dispatcher; take the list first.
+    while (!pendingRemoves_.empty()) {
+        std::vector<HandlerPtr> removes;
+        removes.swap(pendingRemoves_);
+        for (HandlerPtr& h : removes) h->delegate->releaseDelegate();
+    }
+}
+
+void TouchDispatcher::touchesBegan(const std::vector<TouchInput>& touches) {
+    if (!dispatchEvents_) return;
+    // A finger id reported down twice: the old touch is over for its claimers.
+    std::vector<TouchInput> stale;
+    for (const TouchInput& t : touches)
+        if (touches_.count(t.id)) stale.push_back({t.id, touches_[t.id]->getLocation()});
+    if (!stale.empty()) dispatch(Phase::Cancelled, stale);
+    dispatch(Phase::Began, touches);
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<TouchInput>& touches) {
+    if (dispatchEvents_) dispatch(Phase::Moved, touches);
+}
+
+void TouchDispatcher::touchesEnded(const std::vector<TouchInput>& touches) {
+    if (dispatchEvents_) dispatch(Phase::Ended, touches);
+}
+
+void TouchDispatcher::touchesCancelled(const std::vector<TouchInput>& touches) {
+    if (dispatchEvents_) dispatch(Phase::Cancelled, touches);
+}
+
+void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
+    // The touches of this step; ids the host never reported down are dropped.
+    std::vector<Touch*> active;
+    std::vector<std::unique_ptr<Touch>> finished;  // kept alive until every handler saw them
+    for (const TouchInput& in : inputs) {
+        if (phase == Phase::Began) {
+            auto touch = std::make_unique<Touch>(in.id, in.location);
+            active.push_back(touch.get());
+            touches_[in.id] = std::move(touch);
+            continue;
+        }
+        auto it = touches_.find(in.id);
+        if (it == touches_.end()) continue;
+        it->second->setLocation(in.location);
+        active.push_back(it->second.get());
+        if (phase == Phase::Ended || phase == Phase::Cancelled) {
+            finished.push_back(std::move(it->second));
+            touches_.erase(it);
+        }
+    }
+    if (active.empty()) return;
+
+    ++dispatchDepth_;
+    const std::vector<HandlerPtr> snapshot = handlers_;
+    TouchSet unswallowed;
+    for (Touch* touch : active) {
+        const int id = touch->getID();
+        bool swallowed = false;
+        for (const HandlerPtr& h : snapshot) {
+            if (!h->targeted) break;  // standard handlers follow all targeted ones
+            if (h->removed) continue;
+            if (phase == Phase::Began) {
+                if (h->targeted->ccTouchBegan(touch, nullptr)) {
+                    // A handler that closed itself while claiming still took the touch.
+                    if (!h->removed) h->claimed.insert(id);
+                    if (h->swallows) {
+                        swallowed = true;
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (!h->claimed.count(id)) continue;
+            // Every claimer hears the rest of its touch, so no claim outlives it.
+            if (phase == Phase::Moved) {
+                h->targeted->ccTouchMoved(touch, nullptr);
+            } else {
+                h->claimed.erase(id);
+                if (phase == Phase::Ended)
+                    h->targeted->ccTouchEnded(touch, nullptr);
+                else
+                    h->targeted->ccTouchCancelled(touch, nullptr);
+            }
+            if (h->swallows) swallowed = true;
+        }
+        if (!swallowed) unswallowed.push_back(touch);
+    }
+
+    if (!unswallowed.empty()) {
+        for (const HandlerPtr& h : snapshot) {
+            if (!h->standard || h->removed) continue;
+            switch (phase) {
+                case Phase::Began: h->standard->ccTouchesBegan(unswallowed, nullptr); break;
+                case Phase::Moved: h->standard->ccTouchesMoved(unswallowed, nullptr); break;
+                case Phase::Ended: h->standard->ccTouchesEnded(unswallowed, nullptr); break;
+                case Phase::Cancelled: h->standard->ccTouchesCancelled(unswallowed, nullptr); break;
+            }
+        }
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0) finishDispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "input/TouchDelegate.h"
+
+namespace engine {
+
+// The touch priorities the screens layer their modal views with (lower is
+// served first).
+constexpr int kTouchPriorityWait = -138;         // wait layer, item detail pop-up
+constexpr int kTouchPriorityDialogMenu = -130;   // menus inside dialogs
+constexpr int kTouchPriorityDialog = -129;       // dialogs and pop-ups
+constexpr int kTouchPriorityMenu = -128;         // default menu priority, blockers, scroll views
+constexpr int kTouchPriorityAboveMenu = -127;
+constexpr int kTouchPriorityDefault = 0;
+
+// One touch as the host reports it, in design coordinates.
+struct TouchInput {
+    int id;
+    Point location;
+};
+
+// Routes the host's touches to handlers.
+//
+// Order: targeted handlers first, then standard ones. Within each kind the
+// lower priority value is served first; at equal priority the handler
+// registered later is served first, so a button registered after its screen
+// at the same priority sees the touch before the screen (parents register on
+// entering the stage before their children).
+//
+// A targeted handler claims a touch by returning true from ccTouchBegan; only
+// the claimers see that touch's moves and end. A swallowing claimer stops the
+// touch for every handler after it, standard handlers included.
+//
+// Handlers added or removed while a touch is being dispatched take effect
+// when the dispatch is over, except that a removed handler is never called
+// again, not even later in the same dispatch.
+class TouchDispatcher {
+public:
+    static TouchDispatcher* getInstance();
+    // Drops every handler and touch (tests start clean with it).
+    static void destroyInstance();
+
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
+    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    // Moves a registered handler to another priority; it keeps its place in
+    // the registration order.
+    void setPriority(int priority, TouchDelegate* delegate);
+    bool isRegistered(TouchDelegate* delegate) const;
+    int getPriority(TouchDelegate* delegate) const;
+
+    // While disabled every touch is ignored (the host's pause).
+    void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+
+    // Entry points of the host and the tests.
+    void touchesBegan(const std::vector<TouchInput>& touches);
+    void touchesMoved(const std::vector<TouchInput>& touches);
+    void touchesEnded(const std::vector<TouchInput>& touches);
+    void touchesCancelled(const std::vector<TouchInput>& touches);
+    void touchBegan(int id, const Point& location) { touchesBegan({{id, location}}); }
+    void touchMoved(int id, const Point& location) { touchesMoved({{id, location}}); }
+    void touchEnded(int id, const Point& location) { touchesEnded({{id, location}}); }
+    void touchCancelled(int id, const Point& location) { touchesCancelled({{id, location}}); }
+
+    // Fingers currently down.
+    std::size_t activeTouchCount() const { return touches_.size(); }
+
+private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Handler;
+    using HandlerPtr = std::shared_ptr<Handler>;
+
+    void add(HandlerPtr handler);
+    void insertSorted(HandlerPtr handler);
+    void dispatch(Phase phase, const std::vector<TouchInput>& inputs);
+    void finishDispatch();
+    HandlerPtr find(TouchDelegate* delegate) const;
+
+    std::vector<HandlerPtr> handlers_;  // sorted by kind, priority, newest first
+    std::vector<HandlerPtr> pendingAdds_;
+    std::vector<HandlerPtr> pendingRemoves_;
+    std::map<int, std::unique_ptr<Touch>> touches_;
+    unsigned long nextSequence_ = 0;
+    int dispatchDepth_ = 0;
+    bool dispatchEvents_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "label/LabelAtlas.h"
+
+#include <new>
+
+#include "sprite/TextureCache.h"
+
+namespace engine {
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                               int itemHeight, int startChar) {
+    LabelAtlas* label = new (std::nothrow) LabelAtlas();
+    if (label != nullptr && label->initWithString(text, charMapFile, itemWidth, itemHeight, startChar)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, int startChar) {
+    if (itemWidth <= 0 || itemHeight <= 0 || !Node::init()) return false;
+    Texture2D* texture = TextureCache::getInstance()->addImage(charMapFile);
+    if (texture == nullptr) return false;
+    texture_.reset(texture);
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    startChar_ = startChar;
+    text_.clear();
+    setString(text);
+    return true;
+}
+
+void LabelAtlas::setString(const std::string& text) {
+    text_ = text;
+    setContentSize(Size(float(text_.size()) * float(itemWidth_), float(itemHeight_)));
+}
+
+}  // namespace engine

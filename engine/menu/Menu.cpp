@@ -1,0 +1,125 @@
+#include "menu/Menu.h"
+
+#include <new>
+
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
+
+namespace engine {
+
+Menu* Menu::create() { return createWithArray({}); }
+
+Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
+}
+
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    Menu* menu = new (std::nothrow) Menu();
+    if (menu != nullptr && menu->initWithArray(items)) {
+        menu->autorelease();
+        return menu;
+    }
+    delete menu;
+    return nullptr;
+}
+
+bool Menu::init() { return initWithArray({}); }
+
+bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+    if (!Layer::init()) return false;
+    setTouchMode(TouchMode::OneByOne);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    handlerPriority_ = kDefaultHandlerPriority;
+    enabled_ = true;
+    state_ = State::Waiting;
+    selectedItem_.reset();
+    Size win = Director::getInstance()->getWinSize();
+    setPosition(win.width / 2, win.height / 2);
+    int z = 0;
+    for (MenuItem* item : items) {
+        if (item != nullptr) addChild(item, z++);
+    }
+    return true;
+}
+
+void Menu::registerWithTouchDispatcher() {
+    TouchDispatcher::getInstance()->addTargetedDelegate(this, handlerPriority_, true);
+}
+
+void Menu::setHandlerPriority(int priority) {
+    handlerPriority_ = priority;
+    TouchDispatcher::getInstance()->setPriority(priority, this);
+}
+
+void Menu::onExit() {
+    if (state_ == State::TrackingTouch) {
+        state_ = State::Waiting;
+        RefPtr<MenuItem> item = std::move(selectedItem_);
+        if (item) item->unselected();
+    }
+    Layer::onExit();
+}
+
+MenuItem* Menu::itemForTouch(Touch* touch) {
+    const Vec2 location = touch->getLocation();
+    const auto& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item == nullptr || !item->isVisible() || !item->isEnabled()) continue;
+        Vec2 local = item->convertToNodeSpace(location);
+        Rect area(Vec2(), item->getContentSize());
+        if (area.containsPoint(local)) return item;
+    }
+    return nullptr;
+}
+
+bool Menu::ccTouchBegan(Touch* touch, Event*) {
+    if (state_ != State::Waiting || !isVisible() || !enabled_) return false;
+    for (Node* n = getParent(); n != nullptr; n = n->getParent())
+        if (!n->isVisible()) return false;
+    MenuItem* item = itemForTouch(touch);
+    if (item == nullptr) return false;
+    RefPtr<Menu> keep(this);
+    state_ = State::TrackingTouch;
+    selectedItem_.reset(item);
+    item->selected();
+    return true;
+}
+
+void Menu::select(MenuItem* item) {
+    if (item == selectedItem_.get()) return;
+    RefPtr<MenuItem> previous = std::move(selectedItem_);
+    selectedItem_.reset(item);
+    if (previous) previous->unselected();
+    if (item != nullptr) item->selected();
+}
+
+void Menu::ccTouchMoved(Touch* touch, Event*) {
+    if (state_ != State::TrackingTouch) return;
+    RefPtr<Menu> keep(this);
+    select(itemForTouch(touch));
+}
+
+void Menu::ccTouchEnded(Touch*, Event*) {
+    if (state_ != State::TrackingTouch) return;
+    RefPtr<Menu> keep(this);
+    state_ = State::Waiting;
+    RefPtr<MenuItem> item = std::move(selectedItem_);
+    if (!item) return;
+    item->unselected();
+    // Its screen may have taken the item away while it was pressed.
+    if (item->getParent() == this) item->activate();
+}
+
+void Menu::ccTouchCancelled(Touch*, Event*) {
+    if (state_ != State::TrackingTouch) return;
+    RefPtr<Menu> keep(this);
+    state_ = State::Waiting;
+    RefPtr<MenuItem> item = std::move(selectedItem_);
+    if (item) item->unselected();
+}
+
+}  // namespace engine

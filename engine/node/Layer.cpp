@@ -1,0 +1,90 @@
+#include "node/Layer.h"
+
+#include "director/Director.h"
+#include "input/TouchDispatcher.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+Layer::Layer() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(true);
+}
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(true);
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+void Layer::registerWithTouchDispatcher() {
+    TouchDispatcher* dispatcher = TouchDispatcher::getInstance();
+    if (touchMode_ == TouchMode::OneByOne)
+        dispatcher->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+    else
+        dispatcher->addStandardDelegate(this, touchPriority_);
+}
+
+void Layer::unregisterWithTouchDispatcher() { TouchDispatcher::getInstance()->removeDelegate(this); }
+
+void Layer::onEnter() {
+    // Before the children enter: they register after their parent and so
+    // are served before it at the same priority.
+    if (touchEnabled_ && !registered_) {
+        registered_ = true;
+        registerWithTouchDispatcher();
+    }
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    if (registered_) {
+        registered_ = false;
+        unregisterWithTouchDispatcher();
+    }
+    Node::onExit();
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (touchEnabled_ == enabled) return;
+    touchEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled && !registered_) {
+        registered_ = true;
+        registerWithTouchDispatcher();
+    } else if (!enabled && registered_) {
+        registered_ = false;
+        unregisterWithTouchDispatcher();
+    }
+}
+
+void Layer::reregister() {
+    if (!registered_) return;
+    unregisterWithTouchDispatcher();
+    registerWithTouchDispatcher();
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (touchMode_ == mode) return;
+    touchMode_ = mode;
+    reregister();
+}
+
+void Layer::setTouchPriority(int priority) {
+    if (touchPriority_ == priority) return;
+    touchPriority_ = priority;
+    reregister();
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (swallowsTouches_ == swallows) return;
+    swallowsTouches_ = swallows;
+    reregister();
+}
+
+bool Layer::ccTouchBegan(Touch*, Event*) { return false; }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "input/TouchDelegate.h"
+#include "node/Node.h"
+
+namespace engine {
+
+// A full-window node that can take touches. Its content size is the
+// design size; its position places its lower-left corner.
+//
+// With touches enabled the layer registers with the touch dispatcher when
+// it enters the stage and unregisters when it leaves, so a parent layer
+// (entering first) is served after its children at equal priority. The
+// default registration follows the touch mode: one-by-one registers the
+// targeted handlers (ccTouchBegan...) at the touch priority with the swallow
+// flag, all-at-once the standard handlers (ccTouchesBegan...). Layers that
+// need another registration override registerWithTouchDispatcher.
+class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
+public:
+    enum class TouchMode { AllAtOnce, OneByOne };
+
+    static Layer* create();
+    Layer();
+    bool init() override;
+    const char* getDescription() const override { return "Layer"; }
+
+    void onEnter() override;
+    void onExit() override;
+
+    virtual void registerWithTouchDispatcher();
+    void unregisterWithTouchDispatcher();
+
+    bool isTouchEnabled() const { return touchEnabled_; }
+    virtual void setTouchEnabled(bool enabled);
+    TouchMode getTouchMode() const { return touchMode_; }
+    // Changing mode, priority or swallowing while registered registers anew.
+    void setTouchMode(TouchMode mode);
+    int getTouchPriority() const { return touchPriority_; }
+    virtual void setTouchPriority(int priority);
+    bool isSwallowsTouches() const { return swallowsTouches_; }
+    void setSwallowsTouches(bool swallows);
+
+    // Targeted handlers: claim nothing unless overridden.
+    bool ccTouchBegan(Touch* touch, Event* event) override;
+
+    // The dispatcher holds the layer by its reference count while registered.
+    void retainDelegate() override { retain(); }
+    void releaseDelegate() override { release(); }
+
+private:
+    void reregister();
+
+    bool touchEnabled_ = false;
+    bool registered_ = false;
+    TouchMode touchMode_ = TouchMode::AllAtOnce;
+    int touchPriority_ = 0;
+    bool swallowsTouches_ = true;
+};
+
+}  // namespace engine

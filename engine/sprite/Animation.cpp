@@ -1,0 +1,31 @@
+#include "sprite/Animation.h"
+
+#include "sprite/TextureCache.h"
+
+namespace engine {
+
+Animation* Animation::create() { return createAutoreleased<Animation>(); }
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops) {
+    Animation* animation = create();
+    for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+    animation->setDelayPerUnit(delayPerUnit);
+    animation->setLoops(loops);
+    return animation;
+}
+
+void Animation::addSpriteFrame(SpriteFrame* frame) {
+    if (frame != nullptr) frames_.emplace_back(frame);
+}
+
+void Animation::addSpriteFrameWithFileName(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (texture != nullptr) addSpriteFrameWithTexture(texture, Rect(Point(), texture->getContentSize()));
+}
+
+void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) {
+    addSpriteFrame(SpriteFrame::createWithTexture(texture, rect));
+}
+
+}  // namespace engine

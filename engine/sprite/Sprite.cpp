@@ -1,0 +1,138 @@
+#include "sprite/Sprite.h"
+
+#include <new>
+
+#include "sprite/Animation.h"
+#include "sprite/AnimationCache.h"
+#include "sprite/SpriteFrameCache.h"
+#include "sprite/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+template <typename Init>
+Sprite* make(Init init) {
+    Sprite* sprite = new (std::nothrow) Sprite();
+    if (sprite != nullptr && init(sprite)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Rect fullRect(Texture2D* texture) {
+    return texture ? Rect(Point(), texture->getContentSize()) : Rect();
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+    return make([](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return make([&](Sprite* s) { return s->initWithFile(file); });
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return make([&](Sprite* s) { return s->initWithTexture(texture, rect, false); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+}
+
+Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+bool Sprite::init() {
+    // An empty sprite: no texture yet, zero size (labels and code-built pictures).
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    texture_.reset();
+    setTextureRect(Rect(), false, Size());
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (texture == nullptr || !Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    flipX_ = flipY_ = false;
+    blend_ = kBlendFuncAlphaPremultiplied;
+    offset_ = Point();
+    setTexture(texture);
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, fullRect(texture), false); }
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    return initWithTexture(texture, fullRect(texture), false);
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    return initWithTexture(TextureCache::getInstance()->addImage(file), rect, false);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->spriteFrameByName(frameName));
+}
+
+void Sprite::setTexture(Texture2D* texture) { texture_.reset(texture); }
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    setContentSize(untrimmedSize);
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (frame == nullptr) return;
+    RefPtr<SpriteFrame> keep(frame);  // the frame may be the last holder of its texture
+    offset_ = frame->getOffset();
+    Texture2D* texture = frame->getTexture();
+    if (texture != texture_.get()) setTexture(texture);
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+SpriteFrame* Sprite::displayFrame() {
+    if (!texture_) return nullptr;
+    return SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, offset_, getContentSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (frame == nullptr) return false;
+    return frame->getRect() == rect_ && frame->getTexture() == texture_.get();
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, int index) {
+    Animation* animation = AnimationCache::getInstance()->animationByName(animationName);
+    if (animation == nullptr || index < 0 || std::size_t(index) >= animation->getFrames().size()) return;
+    setDisplayFrame(animation->getFrames()[std::size_t(index)].get());
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "label/TextMetric.h"
+
+using namespace engine;
+
+namespace {
+
+struct MetricCase {
+    const char* what;
+    std::string text;
+    float fontSize;
+    float wrapWidth;
+    float width, height;
+    std::vector<std::string> lines;
+};
+
+TEST(TextMetricTest, WidthHeightAndWrapping) {
+    const std::vector<MetricCase> cases = {
+        {"ascii", "Lv:12", 20, 0, 50, 20, {"Lv:12"}},
+        {"cjk", "请检查网络环境", 30, 0, 210, 30, {"请检查网络环境"}},
+        {"mixed", "金币:100", 28, 0, 28 * 2 + 14 * 4, 28, {"金币:100"}},
+        {"two-byte letters are narrow", "é", 20, 0, 10, 20, {"é"}},
+        {"explicit lines, widest counts", "ab\n请检查", 10, 0, 30, 20, {"ab", "请检查"}},
+        {"empty", "", 20, 0, 0, 0, {}},
+        {"malformed bytes count narrow", std::string("a\xE4\xB8", 3), 10, 0, 15, 10, {std::string("a\xE4\xB8", 3)}},
+        {"cjk wraps on characters", "一二三四五", 10, 25, 20, 30, {"一二", "三四", "五"}},
+        {"words stay whole", "hello big world", 10, 50, 45, 20, {"hello big", "world"}},
+        {"a word moves to the next line", "say hello", 10, 30, 25, 20, {"say", "hello"}},
+        {"a word longer than the box is cut", "abcdefgh", 10, 20, 20, 20, {"abcd", "efgh"}},
+        {"a box narrower than one glyph still advances", "一二", 10, 5, 10, 20, {"一", "二"}},
+    };
+    for (const MetricCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLayout layout = layoutText(c.text, c.fontSize, c.wrapWidth);
+        EXPECT_FLOAT_EQ(layout.width, c.width);
+        EXPECT_FLOAT_EQ(layout.height, c.height);
+        EXPECT_EQ(layout.lines, c.lines);
+    }
+}
+
+TEST(TextMetricTest, CountsCodePoints) {
+    EXPECT_EQ(countCodePoints("abc"), 3u);
+    EXPECT_EQ(countCodePoints("控卫x"), 3u);
+    EXPECT_EQ(countCodePoints(std::string("\xFF\xE4", 2)), 2u);
+}
+
+}  // namespace

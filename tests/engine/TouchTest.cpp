@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/TouchDispatcher.h"
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string join(const Log& log) {
+    std::string out;
+    for (const std::string& s : log) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
+public:
+    Recorder(std::string name, Log& log, bool claims = true) : name_(std::move(name)), log_(log), claims_(claims) {}
+
+    bool ccTouchBegan(Touch* touch, Event*) override {
+        log_.push_back("began:" + name_ + idSuffix(touch));
+        if (onBegan) onBegan(touch);
+        return claims_;
+    }
+    void ccTouchMoved(Touch* touch, Event*) override { log_.push_back("moved:" + name_ + idSuffix(touch)); }
+    void ccTouchEnded(Touch* touch, Event*) override { log_.push_back("ended:" + name_ + idSuffix(touch)); }
+    void ccTouchCancelled(Touch* touch, Event*) override { log_.push_back("cancelled:" + name_ + idSuffix(touch)); }
+    void ccTouchesBegan(const TouchSet& touches, Event*) override {
+        log_.push_back("all-began:" + name_ + "x" + std::to_string(touches.size()));
+    }
+    void ccTouchesEnded(const TouchSet& touches, Event*) override {
+        log_.push_back("all-ended:" + name_ + "x" + std::to_string(touches.size()));
+    }
+
+    std::function<void(Touch*)> onBegan;
+    bool showIds = false;
+
+private:
+    std::string idSuffix(Touch* t) const { return showIds ? "#" + std::to_string(t->getID()) : ""; }
+    std::string name_;
+    Log& log_;
+    bool claims_;
+};
+
+class TouchTest : public ::testing::Test {
+protected:
+    void SetUp() override { TouchDispatcher::destroyInstance(); }
+    void TearDown() override { TouchDispatcher::destroyInstance(); }
+    TouchDispatcher& dispatcher() { return *TouchDispatcher::getInstance(); }
+    // Handlers outlive the dispatcher, which is torn down first.
+    template <class T, class... Args>
+    T& make(Args&&... args) {
+        auto object = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *object;
+        owned_.push_back(std::move(object));
+        return ref;
+    }
+    std::vector<std::unique_ptr<TouchDelegate>> owned_;
+    void tap(int id = 1) {
+        dispatcher().touchBegan(id, Point(10, 10));
+        dispatcher().touchEnded(id, Point(10, 10));
+    }
+};
+
+struct HandlerSpec {
+    const char* name;
+    int priority;
+    bool swallows;
+    bool claims;
+};
+
+struct OrderCase {
+    const char* what;
+    std::vector<HandlerSpec> handlers;  // in registration order
+    const char* expected;               // log of one tap
+};
+
+TEST_F(TouchTest, PriorityRegistrationOrderAndSwallowing) {
+    const std::vector<OrderCase> cases = {
+        {"lower priority first, swallowed", {{"screen", 0, true, true}, {"dialog", -129, true, true}},
+         "began:dialog ended:dialog"},
+        {"equal priority: later registered first", {{"screen", -128, true, true}, {"button", -128, true, true}},
+         "began:button ended:button"},
+        {"non-swallowing claimer passes the touch on", {{"list", -128, false, true}, {"under", 0, true, true}},
+         "began:list began:under ended:list ended:under"},
+        {"a declined touch goes on", {{"toast", -130, true, false}, {"dialog", -129, true, true}},
+         "began:toast began:dialog ended:dialog"},
+        {"the priorities in use, registered shuffled",
+         {{"p0", 0, false, true}, {"p-128", -128, false, true}, {"p-138", -138, false, true},
+          {"p-127", -127, false, true}, {"p-130", -130, false, true}, {"p-129", -129, false, true}},
+         "began:p-138 began:p-130 began:p-129 began:p-128 began:p-127 began:p0 "
+         "ended:p-138 ended:p-130 ended:p-129 ended:p-128 ended:p-127 ended:p0"},
+        {"swallow stops later equal-priority handlers", {{"a", -128, false, true}, {"b", -128, true, true},
+                                                         {"c", -128, false, true}},
+         "began:c began:b ended:c ended:b"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TouchDispatcher::destroyInstance();
+        Log log;
+        std::vector<std::unique_ptr<Recorder>> handlers;
+        for (const HandlerSpec& s : c.handlers) {
+            handlers.push_back(std::make_unique<Recorder>(s.name, log, s.claims));
+            dispatcher().addTargetedDelegate(handlers.back().get(), s.priority, s.swallows);
+        }
+        tap();
+        EXPECT_EQ(join(log), c.expected);
+        TouchDispatcher::destroyInstance();
+    }
+}
+
+TEST_F(TouchTest, StandardHandlersSeeOnlyUnswallowedTouches) {
+    Log log;
+    auto& grab = make<Recorder>("grab", log);
+    auto& all = make<Recorder>("all", log);
+    dispatcher().addStandardDelegate(&all, -200);  // standard handlers still come after targeted ones
+    dispatcher().addTargetedDelegate(&grab, 0, true);
+    grab.showIds = true;
+
+    // Two fingers: the swallowing handler claims both, the standard one sees none.
+    dispatcher().touchesBegan({{1, Point(0, 0)}, {2, Point(5, 5)}});
+    EXPECT_EQ(join(log), "began:grab#1 began:grab#2");
+
+    log.clear();
+    dispatcher().touchesEnded({{1, Point(0, 0)}, {2, Point(5, 5)}});
+    EXPECT_EQ(join(log), "ended:grab#1 ended:grab#2");
+
+    log.clear();
+    dispatcher().removeDelegate(&grab);
+    auto& peek = make<Recorder>("peek", log, true);
+    dispatcher().addTargetedDelegate(&peek, 0, false);
+    tap();
+    EXPECT_EQ(join(log), "began:peek all-began:allx1 ended:peek all-ended:allx1");
+}
+
+TEST_F(TouchTest, MovesAndEndsGoOnlyToClaimersOfThatTouch) {
+    Log log;
+    // Each claims only touches on its half of the screen.
+    struct Half : Recorder {
+        using Recorder::Recorder;
+        bool leftSide = true;
+        bool ccTouchBegan(Touch* t, Event* e) override {
+            bool mine = (t->getLocation().x < 480) == leftSide;
+            return Recorder::ccTouchBegan(t, e) && mine;
+        }
+    };
+    auto& l = make<Half>("l", log);
+    auto& r = make<Half>("r", log);
+    l.showIds = r.showIds = true;
+    r.leftSide = false;
+    dispatcher().addTargetedDelegate(&l, 0, true);
+    dispatcher().addTargetedDelegate(&r, 0, true);
+
+    dispatcher().touchesBegan({{7, Point(100, 100)}, {8, Point(800, 100)}});
+    EXPECT_EQ(join(log), "began:r#7 began:l#7 began:r#8");
+    log.clear();
+    dispatcher().touchMoved(7, Point(130, 90));
+    EXPECT_EQ(join(log), "moved:l#7");
+    log.clear();
+    dispatcher().touchEnded(8, Point(800, 100));
+    dispatcher().touchEnded(7, Point(130, 90));
+    dispatcher().touchEnded(7, Point(130, 90));  // already over: ignored
+    EXPECT_EQ(join(log), "ended:r#8 ended:l#7");
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
+    Log log;
+    struct Probe : TargetedTouchDelegate {
+        Point start, previous, location;
+        bool ccTouchBegan(Touch*, Event*) override { return true; }
+        void ccTouchMoved(Touch* t, Event*) override {
+            start = t->getStartLocation();
+            previous = t->getPreviousLocation();
+            location = t->getLocation();
+        }
+    };
+    auto& probe = make<Probe>();
+    dispatcher().addTargetedDelegate(&probe, 0, true);
+    dispatcher().touchBegan(1, Point(10, 20));
+    dispatcher().touchMoved(1, Point(15, 25));
+    dispatcher().touchMoved(1, Point(30, 40));
+    EXPECT_FLOAT_EQ(probe.start.x, 10);
+    EXPECT_FLOAT_EQ(probe.previous.x, 15);
+    EXPECT_FLOAT_EQ(probe.location.y, 40);
+}
+
+TEST_F(TouchTest, FingerReportedDownTwiceCancelsTheOldTouch) {
+    Log log;
+    auto& a = make<Recorder>("a", log);
+    dispatcher().addTargetedDelegate(&a, 0, true);
+    dispatcher().touchBegan(1, Point(0, 0));
+    dispatcher().touchBegan(1, Point(0, 0));
+    dispatcher().touchEnded(1, Point(0, 0));
+    EXPECT_EQ(join(log), "began:a cancelled:a began:a ended:a");
+}
+
+TEST_F(TouchTest, ChangesDuringDispatchTakeEffectAfterIt) {
+    Log log;
+    auto& first = make<Recorder>("first", log, false);
+    auto& second = make<Recorder>("second", log, false);
+    auto& late = make<Recorder>("late", log, true);
+    dispatcher().addTargetedDelegate(&second, 0, true);
+    dispatcher().addTargetedDelegate(&first, -10, true);
+    // While the touch is dispatched: register a handler in front of everyone
+    // and drop the one after.
+    first.onBegan = [&](Touch*) {
+        dispatcher().addTargetedDelegate(&late, -200, true);
+        dispatcher().removeDelegate(&second);
+    };
+    tap();
+    EXPECT_EQ(join(log), "began:first");
+
+    log.clear();
+    first.onBegan = nullptr;
+    tap();
+    EXPECT_EQ(join(log), "began:late ended:late");
+}
+
+// A handler whose only owner is the dispatcher, as a layer that removes its
+// own node is: unregistering from inside its callback must not free it
+// while the callback is still running.
+class SelfRemoving : public TargetedTouchDelegate {
+public:
+    SelfRemoving(int& destroyed, Log& log) : destroyed_(destroyed), log_(log) {}
+    ~SelfRemoving() override { ++destroyed_; }
+    void retainDelegate() override { ++refs_; }
+    void releaseDelegate() override {
+        if (--refs_ == 0) delete this;
+    }
+    bool ccTouchBegan(Touch*, Event*) override {
+        TouchDispatcher::getInstance()->removeDelegate(this);
+        log_.push_back(destroyed_ ? "freed-too-early" : "still-alive");
+        return true;
+    }
+
+private:
+    int refs_ = 0;
+    int& destroyed_;
+    Log& log_;
+};
+
+TEST_F(TouchTest, HandlerUnregisteringItselfSurvivesItsCallback) {
+    Log log;
+    int destroyed = 0;
+    auto* h = new SelfRemoving(destroyed, log);
+    dispatcher().addTargetedDelegate(h, 0, true);
+    auto& below = make<Recorder>("below", log);
+    dispatcher().addTargetedDelegate(&below, 1, true);
+    tap();
+    EXPECT_EQ(join(log), "still-alive");  // it claimed and swallowed, then left
+    EXPECT_EQ(destroyed, 1);
+    log.clear();
+    tap();
+    EXPECT_EQ(join(log), "began:below ended:below");
+}
+
+TEST_F(TouchTest, DisabledDispatchIgnoresTouches) {
+    Log log;
+    auto& a = make<Recorder>("a", log);
+    dispatcher().addTargetedDelegate(&a, 0, true);
+    dispatcher().setDispatchEvents(false);
+    tap();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, PriorityChangeKeepsRegistrationOrder) {
+    Log log;
+    auto& a = make<Recorder>("a", log);
+    auto& b = make<Recorder>("b", log);
+    dispatcher().addTargetedDelegate(&a, -128, true);
+    dispatcher().addTargetedDelegate(&b, 0, true);
+    dispatcher().setPriority(-128, &b);  // b was registered later: served first at equal priority
+    tap();
+    EXPECT_EQ(join(log), "began:b ended:b");
+    EXPECT_EQ(dispatcher().getPriority(&b), -128);
+}
+
+}  // namespace
