@@ -9,6 +9,8 @@ extern "C" {
 }
 
 #include "PlatformTestUtil.h"
+#include "base/AutoreleasePool.h"
+#include "node/Node.h"
 #include "platform/FileUtils.h"
 #include "script/LuaEngine.h"
 #include "script/ScriptEngineManager.h"
@@ -29,6 +31,7 @@ protected:
     void TearDown() override {
         ScriptEngineManager::destroyInstance();
         FileUtils::destroyInstance();
+        engine::AutoreleasePool::destroyInstance();
     }
 
     // Runs `expression` as "return <expression>" and gives its value.
@@ -71,6 +74,36 @@ TEST_F(LuaEngineTest, ScriptFileFoundThroughSearchPathsCallsBoundEngineFunctions
     EXPECT_EQ(eval("path").stringValue(), dir.path() + "scripts/data.txt");
     // The script's own change of the search paths reached the engine.
     EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), dir.path() + "scripts/");
+}
+
+TEST_F(LuaEngineTest, ScriptBuildsNodesThroughTheEngineBindings) {
+    engine::Node* root = engine::Node::create();
+    root->retain();
+    ASSERT_TRUE(lua.executeString(
+        "function build(root)\n"
+        "  local child = Node:create()\n"
+        "  child:setTag(7)\n"
+        "  child:setPosition(12.5, -3)\n"
+        "  root:addChild(child, 2)\n"
+        "  root:addChild(Node:create(), 0, 8)\n"
+        "  root:removeChildByTag(8)\n"
+        "  -- a method of the base class, through the derived one\n"
+        "  return root:getChildByTag(7):getReferenceCount() + root:getChildrenCount() * 10\n"
+        "end"));
+    LuaValue result;
+    ASSERT_TRUE(lua.callHandler(handlerFor("build"), {LuaValue::object(root, "Node")}, &result));
+    // One child left; its count is the pool's plus the parent's.
+    EXPECT_EQ(result.intValue(), 12);
+
+    engine::AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    engine::Node* child = root->getChildByTag(7);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->getZOrder(), 2);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 12.5f);
+    EXPECT_FLOAT_EQ(child->getPositionY(), -3.0f);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    root->release();
 }
 
 TEST_F(LuaEngineTest, ScriptErrorsAreLoggedAndReportedWithoutCrashing) {
@@ -152,6 +185,17 @@ TEST_F(LuaEngineTest, HandlersReceiveEveryKindOfArgument) {
                                 &result));
     EXPECT_TRUE(result.boolValue());
     EXPECT_EQ(result.type(), LuaValue::Type::Boolean);
+
+    // A bound object handed back comes out as the same pointer.
+    ASSERT_TRUE(lua.executeString("function same(x) return x end"));
+    ASSERT_TRUE(lua.callHandler(handlerFor("same"), {LuaValue::object(FileUtils::getInstance(), "FileUtils")},
+                                &result));
+    EXPECT_EQ(result.type(), LuaValue::Type::Object);
+    EXPECT_EQ(result.objectValue(), FileUtils::getInstance());
+    // Userdata that is no bound object (an empty block) is not read as one.
+    ASSERT_TRUE(lua.executeString("function empty() return newproxy() end"));
+    ASSERT_TRUE(lua.executeGlobalFunction("empty", {}, &result));
+    EXPECT_TRUE(result.isNil());
 }
 
 TEST_F(LuaEngineTest, HandlersAreKeptByReference) {

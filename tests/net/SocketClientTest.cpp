@@ -129,14 +129,22 @@ TEST_F(SocketClientTest, AFrameIsAssembledFromAnySplit) {
         Reply reply;
         Bytes expected;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"whole", LoopbackServer::whole(reply36), reply36},
         {"20 + 16", LoopbackServer::split(reply36, {20, 16}), reply36},
         {"one byte per read", LoopbackServer::oneBytePerSend(reply36), reply36},
         {"head alone first", LoopbackServer::split(reply36, {1, 1, 34}), reply36},
         {"bytes after the frame are ignored", LoopbackServer::whole(concat({reply36, Bytes(10, 0xEE)})), reply36},
         {"12000 bytes in pieces", LoopbackServer::split(biggest, {3000, 3000, 3000, 3000}), biggest},
+        {"12000 bytes and more: reads stop at the buffer", LoopbackServer::whole(concat({biggest, Bytes(3000, 0x44)})),
+         biggest},
     };
+    // Every split of the frame into two reads.
+    for (size_t first = 1; first < reply36.size(); ++first) {
+        rows.push_back({"two reads", LoopbackServer::split(reply36, {first, reply36.size() - first},
+                                                            std::chrono::milliseconds(5)),
+                        reply36});
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Reply reply = row.reply;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "net/IPAddress.h"
@@ -179,6 +181,28 @@ TEST(TCPClientSocket, RefusedConnectionAndReceiveTimeOut) {
     } catch (const SE& e) {
         EXPECT_EQ(e.code(), SE::WouldBlock);
     }
+}
+
+// The network client wakes a reader this way instead of closing under it.
+TEST(TCPClientSocket, ShutdownWakesABlockedReader) {
+    LoopbackServer server([](const LoopbackServer::Bytes&) { return LoopbackServer::never(); });
+    IPAddress local;
+    TCPClientSocket client(local, server.port());
+    const unsigned char request[] = {0, 4, 0, 1};
+    client.SendData(request, 4);
+    std::atomic<int> code{-1};
+    std::thread reader([&] {
+        char buffer[16];
+        try {
+            client.RecvData(buffer, sizeof(buffer));
+        } catch (const SE& e) {
+            code.store(e.code());
+        }
+    });
+    while (server.requests().empty()) std::this_thread::yield();
+    client.Shutdown();
+    reader.join();
+    EXPECT_EQ(code.load(), SE::NotConnected);
 }
 
 }  // namespace

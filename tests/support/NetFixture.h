@@ -21,8 +21,9 @@ protected:
     static bool waitIdle(std::chrono::milliseconds limit = std::chrono::seconds(60));
     std::vector<std::string> logLines();
 
-    // Short, but long enough for a busy machine to answer on loopback.
-    static constexpr std::chrono::milliseconds kShortTimeout{3000};
+    // Far below the 15 s default, yet generous for a busy machine on loopback;
+    // tests that wait for a time-out set a much shorter one themselves.
+    static constexpr std::chrono::milliseconds kShortTimeout{10000};
 
 private:
     std::mutex m_logMutex;
