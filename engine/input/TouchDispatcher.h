@@ -35,6 +35,8 @@ struct TouchInput {
 // the claimers see that touch's moves and end. A swallowing claimer stops the
 // touch for every handler after it, standard handlers included.
 //
+// Used on the render thread only (the host posts touches there).
+//
 // Handlers added or removed while a touch is being dispatched take effect
 // when the dispatch is over, except that a removed handler is never called
 // again, not even later in the same dispatch.
