@@ -1,8 +1,29 @@
 #include "app/GameApp.h"
 
+#include "net/DevelopmentRecords.h"
+#include "net/MSG_CARDINFO_LIST.h"
+#include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/MSG_ROLEINFO_RESPONSE.h"
+
+namespace {
+std::unique_ptr<GameApp> g_instance;
+}
+
 GameApp* GameApp::getInstance() {
-    static GameApp instance;
-    return &instance;
+    if (!g_instance) {
+        g_instance.reset(new GameApp());
+    }
+    return g_instance.get();
+}
+
+void GameApp::destroyInstance() {
+    g_instance.reset();
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::cleanRoleInfo() {
+    roleInfo.reset();
 }
 
 void GameApp::setServer(const std::string& host, int port) {
