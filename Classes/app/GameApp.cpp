@@ -19,8 +19,15 @@
 #include "net/MSG_CAREERPLAYER_INFO.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "net/MSG_THREETEAMINFO_LIST.h"
+#include "net/DevelopmentRecords.h"
+#include "net/HomeRecords.h"
+#include "net/LoginRecords.h"
+#include "net/ModeRecords.h"
+#include "net/StoreRecords.h"
 #include "net/MSG_TOOLINFO_LIST.h"
 #include "platform/UserDefault.h"
+#include "public/GameUtil.h"
+#include "public/PlayerAttributeUtils.h"
 
 #include <algorithm>
 #include <limits>
@@ -74,11 +81,6 @@ constexpr const char* kDefaultResourceSign = "HoopmasterSign";
 constexpr int kSecondsPerEnergyPoint = 300;
 // The match scenes run their own music; the return leaves it paused.
 constexpr int kTagSceneWithoutMusic = 5555;
-
-// The engine's wall clock in whole seconds.
-int nowSeconds() {
-    return int(engine::Clock::nowSeconds());
-}
 
 bool isFreeInt(int id) {
     return id >= kFreeIntFirst && id <= kFreeIntLast;
@@ -235,13 +237,13 @@ void GameApp::cleanCache() {
     cleanTeamInfo();
     cleanActInfo();
     valToken.reset();
-    m_sessionKey.clear();
     cleanBuffList();
     homeInfoList.reset();
     unreadInfo.reset();
 
     CCQueue::shareCCQueue()->removeAllMsg();
     resetSession();
+    PlayerAttributeUtils::destoryPlist();
 }
 
 // ---- Typed accessors ----
@@ -289,17 +291,17 @@ int GameApp::getInt(int id) {
     case 2: return serverId;
     case 3: return role ? role->iMonthCardDays : 0;
     case 4: return role ? role->bMonthCard : 0;
-    case 5: return 0;
+    case 5: return unreadInfo ? unreadInfo->arrUnread[kUnreadAchievements] : 0;
     case 6: return m_storedInts[2];
-    case 7: return nowSeconds();
+    case 7: return GameUtil::getTimes();
     case 8: case 9: case 12: case 13: case 23: case 25: return m_storedInts[size_t(id)];
     case 10:
         // Server now: the absolute server time of the last sync moved on by
         // the local seconds since.
-        return serverTimeSync + nowSeconds() - syncLocalTime;
+        return serverTimeSync + GameUtil::getTimes() - syncLocalTime;
     case 11: return role ? role->iLevel : 0;
     case 14: return role ? int(role->iRoleValue12) : 0;
-    case 15: return 0;
+    case 15: return unreadInfo ? unreadInfo->arrUnread[kUnreadSecondActivity] : 0;
     case 16: return m_storedInts[16];
     case 17: return screenRatioFlag;
     case 18: return 2;
@@ -310,7 +312,7 @@ int GameApp::getInt(int id) {
         return value;
     }
     case 20: {
-        const int now = serverTimeSync + nowSeconds() - syncLocalTime;
+        const int now = GameUtil::getNowServerTime();
         m_storedInts[21] = now;
         return now;
     }
@@ -329,6 +331,7 @@ void GameApp::setIntValue(int id, int value) {
         if (roleInfo) roleInfo->bMonthCard = uint8_t(value);
         return;
     case 1:
+        if (unreadInfo) unreadInfo->arrUnread[kUnreadAchievements] = uint8_t(value);
         return;
     case 2: m_storedInts[2] = value; return;
     case 3: cleanJokerList(); return;
@@ -350,10 +353,10 @@ bool GameApp::getBool(int id) const {
         // The 51048 reply's elapsed seconds, moved on by the local seconds
         // since it arrived, while the event counter is switched on.
         if (elapsedSync < 0 || m_storedInts[12] != 0) return false;
-        return elapsedSync + (nowSeconds() - syncLocalTime) < kSecondsPerDay;
+        return elapsedSync + (GameUtil::getTimes() - syncLocalTime) < kSecondsPerDay;
     case 3: {
         if (serverTimeSync < 0) return false;
-        const int hour = engine::Clock::localTime(int64_t(serverTimeSync) + (nowSeconds() - syncLocalTime)).tm_hour;
+        const int hour = engine::Clock::localTime(int64_t(serverTimeSync) + (GameUtil::getTimes() - syncLocalTime)).tm_hour;
         return hour == 20 || hour == 21;
     }
     case 4: return engine::UserDefault::getInstance()->getBoolForKey("bEffShow", false);
@@ -373,7 +376,7 @@ void GameApp::setBoolValue(int id, bool flag) {
 
 std::string GameApp::getString(int id) const {
     switch (id) {
-    case 0: return m_sessionKey;
+    case 0: return valToken ? valToken->sKey : std::string();
     case 1: return deviceAddress;
     default: return std::string();
     }
@@ -399,7 +402,9 @@ void GameApp::doPaySuccess() {
         role.iChongzhi += payAmount;
     }
     const int oldVip = role.iVip;
-    (void)oldVip;
+    role.iVip = PlayerAttributeUtils::getVipNum(role.iChongzhi);
+    role.iAutoCount = decltype(role.iAutoCount)(
+        PlayerAttributeUtils::getAutoPlayerCount(role.iAutoCount, oldVip, role.iVip, role.iLevel));
     payAmount = 0;
 }
 
@@ -419,7 +424,9 @@ int GameApp::getServerPort() const {
 }
 
 void GameApp::setSessionKey(const std::string& key) {
-    m_sessionKey = key;
+    if (!valToken) valToken = std::make_unique<MSG_VALTOKEN>();
+    valToken->sKey = key;
+    valToken->iKeyLen = uint8_t(std::min<size_t>(key.size(), 255));
 }
 
 // ---- Lifecycle ----
@@ -493,7 +500,7 @@ void GameApp::enterForeground() {
     engine::Director* director = engine::Director::getInstance();
     if (roleInfo) {
         energyDirty = true;
-        const int now = nowSeconds();
+        const int now = GameUtil::getTimes();
         const std::tm today = engine::Clock::localTime(now);
         const std::tm stamped = engine::Clock::localTime(energyTime);
         const bool sameDay = today.tm_year == stamped.tm_year && today.tm_mon == stamped.tm_mon &&
@@ -529,7 +536,7 @@ void GameApp::creditEnergyOnReturn(int now) {
     const int gained = elapsed / kSecondsPerEnergyPoint;
 
     // Energy above the maximum (bought or granted) is never lowered.
-    const int maximum = 120 + 5 * roleInfo->iVip;
+    const int maximum = GameUtil::getMaxEnergy();
     const int energy = roleInfo->iEnergy;
     using Energy = decltype(roleInfo->iEnergy);
     if (energy < maximum) {

@@ -9,7 +9,6 @@ class Node;
 }
 
 struct MSG_BASE;
-struct MSG_HEAD;
 struct MSG_HANDBOOK_RESPONSE;
 struct MSG_ROLEINFO_RESPONSE;
 struct MSG_CARDINFO_LIST;
@@ -17,6 +16,14 @@ struct MSG_CARDINFO_RESPONSE;
 struct MSG_TRAINER_LIST;
 struct MSG_CAREERPLAYER_INFO;
 struct MSG_THREETEAMINFO_LIST;
+struct MSG_RANKING_LIST;
+struct MSG_TEAMLIST_RESPONSE;
+struct MSG_ACTIVITY_INFO;
+struct MSG_LOGINCLUBLIST;
+struct MSG_VALTOKEN;
+struct MSG_BUFFTEAM_LIST;
+struct MSG_HOMEINFO_LIST;
+struct MSG_UNREADMAIL_RESPONSE;
 struct MSG_TOOLINFO_LIST;
 
 // The application object: start-up, pause and resume, and the process-wide
@@ -53,19 +60,19 @@ public:
     std::unique_ptr<MSG_CAREERPLAYER_INFO> careerPlayerInfo;  // 20018
     std::unique_ptr<MSG_TRAINER_LIST> trainerList;          // 23000
     std::unique_ptr<MSG_THREETEAMINFO_LIST> arrThreeTeam;   // 41006
-    std::array<std::unique_ptr<MSG_HEAD>, 4> rankingList;  // 31000, by ranking type
+    std::array<std::unique_ptr<MSG_RANKING_LIST>, 4> rankingList;  // 31000, by ranking type
     std::unique_ptr<MSG_TOOLINFO_LIST> propsList;           // 22000 type 0
     std::unique_ptr<MSG_TOOLINFO_LIST> skillList;           // 22000 type 1
     std::unique_ptr<MSG_TOOLINFO_LIST> jokerList;           // 22000 type 2
     std::unique_ptr<MSG_TOOLINFO_LIST> propsCareerList;     // 22000 type 3
     std::unique_ptr<MSG_TOOLINFO_LIST> skillCareerList;     // 55034
-    std::unique_ptr<MSG_BASE> teamInfo;                     // 41001 (club progress)
-    std::unique_ptr<MSG_HEAD> actInfo;             // 51000 or 52000
-    std::unique_ptr<MSG_HEAD> loginClubList;       // 10006 or 62021
-    std::unique_ptr<MSG_HEAD> valToken;                 // 10000 (session record)
-    std::unique_ptr<MSG_HEAD> buffTeamList;        // 54000
-    std::unique_ptr<MSG_HEAD> homeInfoList;        // 33000
-    std::unique_ptr<MSG_HEAD> unreadInfo;    // 32000
+    std::unique_ptr<MSG_TEAMLIST_RESPONSE> teamInfo;                 // 41001 (club progress)
+    std::unique_ptr<MSG_ACTIVITY_INFO> actInfo;             // 51000 or 52000
+    std::unique_ptr<MSG_LOGINCLUBLIST> loginClubList;       // 10006 or 62021
+    std::unique_ptr<MSG_VALTOKEN> valToken;                 // 10000 (session record)
+    std::unique_ptr<MSG_BUFFTEAM_LIST> buffTeamList;        // 54000
+    std::unique_ptr<MSG_HOMEINFO_LIST> homeInfoList;        // 33000
+    std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unreadInfo;    // 32000
 
     // Kept beside the all-cards list and deleted with it.
     std::unique_ptr<int[]> allCardCompanion;
@@ -187,5 +194,4 @@ private:
 
     std::string m_host;
     int m_port = 0;
-    std::string m_sessionKey;
 };

@@ -22,7 +22,9 @@ struct MSG_ROLEINFO_RESPONSE : MSG_BASE {
     std::string sName;
     uint32_t iRoleValue1 = 0;  // club experience total
     uint8_t iLevel = 0;
-    uint8_t iEnergy = 0;
+    // One byte on the wire, but energy above 255 (a high VIP maximum, items)
+    // must be held: kept wider.
+    int32_t iEnergy = 0;
     int32_t iDiamond = 0;
     int32_t iMoney = 0;
     uint32_t iRoleValue2 = 0;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "net/DevelopmentRecords.h"
 #include "net/FrameReader.h"
+#include "net/HomeRecords.h"
+#include "net/LoginRecords.h"
 #include "net/MSG_BASE.h"
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
@@ -15,6 +18,8 @@
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "net/MSG_THREETEAMINFO_LIST.h"
 #include "net/MSG_TOOLINFO_LIST.h"
+#include "net/ModeRecords.h"
+#include "net/StoreRecords.h"
 #include "net/ReplyTable.h"
 
 namespace {
@@ -69,6 +74,61 @@ const std::vector<ReplyRoute>& replyRoutes() {
      "MSG_GAMEINFO_RESPONSE_LIST", true, &decoded<MSG_GAMEINFO_RESPONSE_LIST>},
     {{48004}, "MSG_GAMEINFO_RESPONSE_LIST", true, &reportThenBase},
     {{45001}, "MSG_DUNGEON_GAME_RESPONSE", true, &decoded<MSG_DUNGEON_GAME_RESPONSE>},
+
+    // Login, home, mail, rankings and store.
+    {{10000}, "MSG_VALTOKEN", false, &decoded<MSG_VALTOKEN>},
+    {{10006, 62021}, "MSG_LOGINCLUBLIST", false, &decoded<MSG_LOGINCLUBLIST>},
+    {{60000, 60005}, "MSG_SERVER_LIST", false, &decoded<MSG_SERVER_LIST>},
+    {{60001, 60002, 60003}, "MSG_LOGIN_RESPONSE", false, &decoded<MSG_LOGIN_RESPONSE>},
+    {{60006}, "MSG_QUESTION_RESPONSE", false, &decoded<MSG_QUESTION_RESPONSE>},
+    {{62003}, "MSG_ALIPAY_SIGN", false, &decoded<MSG_ALIPAY_SIGN>},
+    {{62007}, "MSG_PELLOW_LOGIN_RESPONSE", true, &decoded<MSG_PELLOW_LOGIN_RESPONSE>},
+    {{31000}, "MSG_RANKING_LIST", false, &decoded<MSG_RANKING_LIST>},
+    {{32000}, "MSG_UNREADMAIL_RESPONSE", false, &decoded<MSG_UNREADMAIL_RESPONSE>},
+    {{32001}, "MSG_MAIL_LIST", false, &decoded<MSG_MAIL_LIST>},
+    {{33000}, "MSG_HOMEINFO_LIST", false, &decoded<MSG_HOMEINFO_LIST>},
+    {{50000}, "MSG_RANDOM_LIST", true, &decoded<MSG_RANDOM_LIST>},
+    {{50002}, "MSG_STORE_LIST", false, &decoded<MSG_STORE_LIST>},
+    {{51000, 52000}, "MSG_ACTIVITY_INFO", false, &decoded<MSG_ACTIVITY_INFO>},
+
+    // Game modes.
+    {{11006}, "MSG_ADDAUTOMATCH_RESPONSE", false, &decoded<MSG_ADDAUTOMATCH_RESPONSE>},
+    {{40001}, "MSG_RECVSINGLE_RESPONSE", false, &decoded<MSG_RECVSINGLE_RESPONSE>},
+    {{40002}, "MSG_INT16_RESPONSE", false, &decoded<MSG_INT16_RESPONSE>},
+    {{41001}, "MSG_TEAMLIST_RESPONSE", false, &decoded<MSG_TEAMLIST_RESPONSE>},
+    {{41002}, "MSG_ALLTEAMINFO_LIST", true, &decoded<MSG_ALLTEAMINFO_LIST>},
+    {{43000}, "MSG_PVP_LIST", false, &decoded<MSG_PVP_LIST>},
+    {{43003}, "MSG_PVP_HISTORY_LIST", false, &decoded<MSG_PVP_HISTORY_LIST>},
+    {{44000}, "MSG_LEGGAME_RESPONSE", false, &decoded<MSG_LEGGAME_RESPONSE>},
+    {{44003}, "MSG_LEGRANK_LIST", false, &decoded<MSG_LEGRANK_LIST>},
+    {{44004}, "MSG_LEGRESULT_INFO", false, &decoded<MSG_LEGRESULT_INFO>},
+    {{44005}, "MSG_LEGHIS_LIST", false, &decoded<MSG_LEGHIS_LIST>},
+    {{45000}, "MSG_DUNGEON_RESPONSE", false, &decoded<MSG_DUNGEON_RESPONSE>},
+    {{46023, 55040}, "MSG_CAREER_MATCHCOUNT", false, &decoded<MSG_CAREER_MATCHCOUNT>},
+    {{55045}, "MSG_STORECAREER_LIST", false, &decoded<MSG_STORECAREER_LIST>},
+    {{55046}, "MSG_STORECAREER_REFRASH", true, &decoded<MSG_STORECAREER_REFRASH>},
+    {{55047}, "MSG_STORECAREER_BUY", false, &decoded<MSG_STORECAREER_BUY>},
+
+    // Development.
+    {{20001, 20003, 20005, 20006, 20009, 20017, 23002, 23003, 32003, 42000, 44001, 50003, 50004},
+     "MSG_VALIDATEWITHTITLE_RESPONSE", false, &decoded<MSG_VALIDATEWITHTITLE_RESPONSE>},
+    {{20007}, "MSG_SYNT_FORMULA_RESPONSE", true, &decoded<MSG_SYNT_FORMULA_RESPONSE>},
+    {{20008}, "MSG_SYNT_REFRESH_RESPONSE", true, &decoded<MSG_SYNT_REFRESH_RESPONSE>},
+    {{20011, 20014, 20016}, "MSG_STRENGTH_RESPONSE", false, &decoded<MSG_STRENGTH_RESPONSE>},
+    {{20013}, "MSG_SKILL_REFRESH_RESPONSE", false, &decoded<MSG_SKILL_REFRESH_RESPONSE>},
+    {{21001, 23004, 23005, 23006, 23007, 23008, 55037}, "MSG_CARDSELL_RESPONSE", false,
+     &decoded<MSG_CARDSELL_RESPONSE>},
+    {{22001, 22002, 22003}, "MSG_USETOOLVALIDATE_RESPONSE", false, &decoded<MSG_USETOOLVALIDATE_RESPONSE>},
+    {{54000}, "MSG_BUFFTEAM_LIST", false, &decoded<MSG_BUFFTEAM_LIST>},
+    {{54001}, "MSG_BUFFTEAM_UP", false, &decoded<MSG_BUFFTEAM_UP>},
+    {{54002}, "MSG_BUFFPLAYER_UP", false, &decoded<MSG_BUFFPLAYER_UP>},
+    {{55000}, "MSG_CAREER_CREATE", false, &decoded<MSG_CAREER_CREATE>},
+    {{55021}, "MSG_USECAREERTOOL_RESPONSE", false, &decoded<MSG_USECAREERTOOL_RESPONSE>},
+    {{55035}, "MSG_USECAREERTOOLVALIDATE_RESPONSE", false, &decoded<MSG_USECAREERTOOLVALIDATE_RESPONSE>},
+    {{59000}, "MSG_PLAYEREVALUATION_LIST", false, &decoded<MSG_PLAYEREVALUATION_LIST>},
+    {{59001}, "MSG_DOEVALUATION_RESPONSE", false, &decoded<MSG_DOEVALUATION_RESPONSE>},
+    {{59002}, "MSG_PRAISEEVALUATION_RESPONSE", false, &decoded<MSG_PRAISEEVALUATION_RESPONSE>},
+    {{63000}, "MSG_GETMYTITLE_LIST", false, &decoded<MSG_GETMYTITLE_LIST>},
 
     // Fixed-size replies.
     {{10002, 10003, 10100, 11005, 20010, 20012, 20015, 21002, 21003, 23001, 30000, 32002, 42001, 43002,

@@ -48,8 +48,10 @@ void ActionInterval::step(float dt) {
     } else {
         m_elapsed += dt;
     }
-    const float t = m_duration > 0 ? std::min(1.0f, std::max(0.0f, m_elapsed / m_duration)) : 1.0f;
-    if (m_duration <= 0) m_elapsed = 0;
+    float t = 1;
+    if (m_duration > 0 && m_elapsed + kTimeTolerance < m_duration) {
+        t = static_cast<float>(std::max(0.0, m_elapsed / m_duration));
+    }
     update(t);
 }
 

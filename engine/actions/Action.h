@@ -70,21 +70,24 @@ protected:
 // An action spread over its duration. step(dt) turns elapsed time into
 // progress and calls update(t) with t in [0, 1]; the first step after start
 // counts as time zero, so the action shows its start state in the frame it
-// begins and reaches t = 1 after `duration` more seconds. Subclasses
+// begins and reaches t = 1 after `duration` more seconds (within
+// kTimeTolerance, which absorbs the rounding of float frame times). Subclasses
 // implement startWithTarget (call the base first) and update(t).
 class ActionInterval : public FiniteTimeAction {
 public:
+    static constexpr double kTimeTolerance = 1e-5;
+
     bool initWithDuration(float duration);
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_elapsed >= m_duration; }
-    float getElapsed() const { return m_elapsed; }
+    bool isDone() const override { return m_elapsed + kTimeTolerance >= m_duration; }
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
 
     ActionInterval() = default;
 
 protected:
-    float m_elapsed = 0;
+    double m_elapsed = 0;
     bool m_firstTick = true;
 };
 

@@ -6,10 +6,13 @@
 #include "actions/ActionManager.h"
 #include "base/Log.h"
 #include "base/AutoreleasePool.h"
+#include "input/TouchDispatcher.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
 
 namespace engine {
+
+TouchDispatcher* Director::getTouchDispatcher() const { return TouchDispatcher::getInstance(); }
 
 namespace {
 std::atomic<Director*> g_director{nullptr};

@@ -15,6 +15,7 @@ namespace engine {
 
 class ActionManager;
 class Scene;
+class TouchDispatcher;
 class Scheduler;
 
 // The design resolution the game lays itself out in.
@@ -89,6 +90,8 @@ public:
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
+    // The process's touch dispatcher (TouchDispatcher::getInstance()).
+    TouchDispatcher* getTouchDispatcher() const;
 
 private:
     Director();

@@ -42,6 +42,8 @@ public:
     // The process's host. Without one set, an in-process host that only
     // records (LocalHostServices) is created on first use.
     static HostServices* getInstance();
+    // Replaces the host. Done at library load or before a test or the desktop
+    // host starts: a caller may still hold the previous one.
     static void setInstance(std::unique_ptr<HostServices> host);
     // Drops the current host; the next getInstance() creates a fresh local one.
     static void destroyInstance();

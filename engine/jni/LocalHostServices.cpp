@@ -38,13 +38,17 @@ void LocalHostServices::clearCalls() {
 
 bool LocalHostServices::record(const std::string& method, std::vector<std::string> args,
                                bool onActivity) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (unavailable_.count(method) != 0 || (onActivity && unavailable_.count("rtnActivity") != 0)) {
-        log("host: %s not available", method.c_str());
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bool missing = unavailable_.count(method) != 0 ||
+                       (onActivity && unavailable_.count("rtnActivity") != 0);
+        if (!missing) {
+            calls_.push_back(Call{method, std::move(args)});
+            return true;
+        }
     }
-    calls_.push_back(Call{method, std::move(args)});
-    return true;
+    log("host: %s not available", method.c_str());
+    return false;
 }
 
 bool LocalHostServices::rtnActivity() {

@@ -69,7 +69,11 @@ LuaValue toValue(lua_State* L, int index) {
         return LuaValue::string(std::string(text, length));
     }
     case LUA_TUSERDATA: {
-        // Bound objects are tolua++ boxes holding the pointer.
+        // Bound objects are tolua++ boxes holding the pointer; any other
+        // userdata too small to be one is no object.
+        if (lua_objlen(L, index) < sizeof(void*)) {
+            return LuaValue();
+        }
         void** box = static_cast<void**>(lua_touserdata(L, index));
         return LuaValue::object(box != nullptr ? *box : nullptr, "");
     }

@@ -5,6 +5,9 @@
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "net/MSG_TOOLINFO_LIST.h"
+#include "net/HomeRecords.h"
+#include "net/LoginRecords.h"
+#include "net/StoreRecords.h"
 #include "node/Node.h"
 #include "platform/UserDefault.h"
 
@@ -35,6 +38,11 @@ public:
         role->iChongzhi = 60;
         app()->roleInfo = std::move(role);
     }
+    void giveUnread() {
+        auto unread = std::make_unique<MSG_UNREADMAIL_RESPONSE>();
+        for (int i = 0; i < 6; ++i) unread->arrUnread[i] = uint8_t(i + 1);
+        app()->unreadInfo = std::move(unread);
+    }
 };
 
 // Every id of the integer table: what a script reads after the arrangement.
@@ -53,6 +61,7 @@ TEST_F(GameAppValues, IntegerTable) {
         {"server id", [](GameAppValues& t) { t.app()->serverId = 12; }, 2, 12},
         {"month-card days", [](GameAppValues& t) { t.giveRole(); }, 3, 25},
         {"month card", [](GameAppValues& t) { t.giveRole(); }, 4, 1},
+        {"claimable achievements", [](GameAppValues& t) { t.giveUnread(); }, 5, 5},
         {"achievements without record", [](GameAppValues&) {}, 5, 0},
         {"upload flag from id 2", [](GameAppValues& t) { t.app()->setIntValue(2, 9); }, 6, 9},
         {"local now", [](GameAppValues&) {}, 7, now},
@@ -68,6 +77,7 @@ TEST_F(GameAppValues, IntegerTable) {
         {"stored 12", [](GameAppValues& t) { t.app()->setIntValue(12, 121); }, 12, 121},
         {"stored 13", [](GameAppValues& t) { t.app()->setIntValue(13, 131); }, 13, 131},
         {"role value 12", [](GameAppValues& t) { t.giveRole(); }, 14, 44},
+        {"second activity reward (last count)", [](GameAppValues& t) { t.giveUnread(); }, 15, 6},
         {"second activity without record", [](GameAppValues&) {}, 15, 0},
         {"stored 16", [](GameAppValues& t) { t.app()->setIntValue(16, 161); }, 16, 161},
         {"screen ratio flag", [](GameAppValues& t) { t.app()->screenRatioFlag = 1; }, 17, 1},
@@ -83,6 +93,7 @@ TEST_F(GameAppValues, IntegerTable) {
         {"21 has no getter", [](GameAppValues& t) { t.app()->setIntValue(21, 211); }, 21, 0},
         {"18 stays 2", [](GameAppValues& t) { t.app()->setIntValue(18, 181); }, 18, 2},
         {"month card written by 0", [](GameAppValues& t) { t.giveRole(); t.app()->setIntValue(0, 0); }, 4, 0},
+        {"achievements written by 1", [](GameAppValues& t) { t.giveUnread(); t.app()->setIntValue(1, 42); }, 5, 42},
         {"help step written by 22", [](GameAppValues& t) { t.giveRole(); t.app()->setIntValue(22, 9); }, 22, 9},
         {"role writes without role", [](GameAppValues& t) { t.app()->setIntValue(22, 9); }, 22, 0},
         {"unlisted 26", [](GameAppValues& t) { t.app()->setIntValue(26, 5); }, 26, 0},
@@ -181,7 +192,7 @@ TEST_F(GameAppValues, BooleanSetters) {
     app()->setBoolValue(0, false);  // the flag is ignored: the account must be completed
     EXPECT_TRUE(app()->accountPending);
 
-    app()->actInfo = std::make_unique<MSG_BASE>();
+    app()->actInfo = std::make_unique<MSG_ACTIVITY_INFO>();
     app()->setBoolValue(2, false);
     EXPECT_EQ(app()->actInfo, nullptr);
 }
@@ -192,7 +203,7 @@ TEST_F(GameAppValues, TextTable) {
     EXPECT_EQ(app()->getString(0), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(app()->getString(1), "addr");
     EXPECT_EQ(app()->getString(2), "");
-    app()->cleanCache();  // the session record goes with the session
+    app()->valToken.reset();
     EXPECT_EQ(app()->getString(0), "");
 }
 
@@ -231,7 +242,10 @@ TEST_F(GameAppValues, CleanCardListTakesTheGuideCardAlong) {
 
 TEST_F(GameAppValues, CleanCacheEmptiesTheQueueAndKeepsTheKeptValues) {
     giveRole();
+    giveUnread();
     app()->jokerList = std::make_unique<MSG_TOOLINFO_LIST>();
+    app()->rankingList[3] = std::make_unique<MSG_RANKING_LIST>();
+    app()->loginClubList = std::make_unique<MSG_LOGINCLUBLIST>();
     app()->setSessionKey("0123456789abcdef0123456789abcdef");
     CCQueue::shareCCQueue()->pushMsg(std::make_unique<MSG_BASE>());
     CCQueue::shareCCQueue()->pushMsg(std::make_unique<MSG_BASE>());
@@ -277,6 +291,8 @@ TEST_F(GameAppValues, CleanCacheEmptiesTheQueueAndKeepsTheKeptValues) {
     EXPECT_EQ(app()->roleInfo, nullptr);
     EXPECT_EQ(app()->unreadInfo, nullptr);
     EXPECT_EQ(app()->jokerList, nullptr);
+    EXPECT_EQ(app()->rankingList[3], nullptr);
+    EXPECT_NE(app()->loginClubList, nullptr);  // kept until logout or the next club list
     EXPECT_EQ(app()->getString(0), "");
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(app()->arrCareerItemUsed[i], 0);
@@ -315,6 +331,47 @@ TEST_F(GameAppValues, CleanCacheEmptiesTheQueueAndKeepsTheKeptValues) {
     EXPECT_FALSE(app()->payNotice);
     EXPECT_EQ(app()->getInt(100), 0);
     for (int id : {12, 16, 23, 25}) EXPECT_EQ(app()->getInt(id), 0) << id;
+}
+
+TEST_F(GameAppValues, PaymentCreditedToTheRoleRecord) {
+    struct Case {
+        int amount;
+        int diamond;
+        int recharge;
+        int vip;
+        int autoCount;
+        int monthCardDays;
+        int monthCard;
+    };
+    // Recharge total 990 is VIP 1; 1000 and more is VIP 2, which allows ten
+    // more automatic matches.
+    const Case cases[] = {
+        {30, 300, 1290, 2, 15, 30, 0},
+        {6, 6, 996, 1, 5, 25, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        giveRole();
+        MSG_ROLEINFO_RESPONSE& role = *app()->roleInfo;
+        role.iDiamond = 0;
+        role.iChongzhi = 990;
+        role.iVip = 1;
+        role.iAutoCount = 5;
+        role.iLevel = 20;
+        app()->payAmount = c.amount;
+        app()->doPaySuccess();
+        EXPECT_EQ(role.iDiamond, c.diamond);
+        EXPECT_EQ(role.iChongzhi, c.recharge);
+        EXPECT_EQ(role.iVip, c.vip);
+        EXPECT_EQ(role.iAutoCount, c.autoCount);
+        EXPECT_EQ(role.iMonthCardDays, c.monthCardDays);
+        EXPECT_EQ(role.bMonthCard, c.monthCard);
+        EXPECT_EQ(app()->payAmount, 0);
+    }
+    app()->cleanRoleInfo();
+    app()->payAmount = 30;
+    app()->doPaySuccess();  // nothing to credit without a role record
+    EXPECT_EQ(app()->payAmount, 30);
 }
 
 }  // namespace

@@ -185,6 +185,17 @@ TEST_F(LuaEngineTest, HandlersReceiveEveryKindOfArgument) {
                                 &result));
     EXPECT_TRUE(result.boolValue());
     EXPECT_EQ(result.type(), LuaValue::Type::Boolean);
+
+    // A bound object handed back comes out as the same pointer.
+    ASSERT_TRUE(lua.executeString("function same(x) return x end"));
+    ASSERT_TRUE(lua.callHandler(handlerFor("same"), {LuaValue::object(FileUtils::getInstance(), "FileUtils")},
+                                &result));
+    EXPECT_EQ(result.type(), LuaValue::Type::Object);
+    EXPECT_EQ(result.objectValue(), FileUtils::getInstance());
+    // Userdata that is no bound object (an empty block) is not read as one.
+    ASSERT_TRUE(lua.executeString("function empty() return newproxy() end"));
+    ASSERT_TRUE(lua.executeGlobalFunction("empty", {}, &result));
+    EXPECT_TRUE(result.isNil());
 }
 
 TEST_F(LuaEngineTest, HandlersAreKeptByReference) {

@@ -20,6 +20,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "script/LuaEngine.h"
 
 namespace {
 
@@ -131,6 +132,22 @@ JNIEXPORT jboolean JNICALL Java_org_courtclub_jvmtest_Probe_hasProtected(JNIEnv*
     const std::string k = engine::JniHelper::toStdString(env, key);
     return store->hasKey(k) && store->getString(k) == engine::JniHelper::toStdString(env, value) ? JNI_TRUE
                                                                                                 : JNI_FALSE;
+}
+
+// The script runtime inside the JVM's process: a script builds nodes through
+// the engine bindings and answers how many children it made.
+JNIEXPORT jint JNICALL Java_org_courtclub_jvmtest_Probe_runScript(JNIEnv*, jclass) {
+    engine::LuaEngine lua;
+    if (!lua.executeString("function count() local n = Node:create() n:addChild(Node:create(), 0, 3) "
+                           "return n:getChildrenCount() + n:getChildByTag(3):getTag() end")) {
+        return -1;
+    }
+    engine::LuaValue result;
+    if (!lua.executeGlobalFunction("count", {}, &result)) {
+        return -2;
+    }
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // the created nodes are released
+    return result.intValue();
 }
 
 }  // extern "C"

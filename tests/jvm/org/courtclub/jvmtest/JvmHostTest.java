@@ -141,5 +141,8 @@ public final class JvmHostTest {
               "not in protected storage alone");
         String loginLog = Probe.takeLog();
         check("no token text in the log", !loginLog.contains("SECRET-TOKEN") && !loginLog.contains("u-99"), loginLog);
+
+        int scriptAnswer = Probe.runScript();
+        check("the script runtime runs bound engine code inside the JVM", scriptAnswer == 4, scriptAnswer);
     }
 }

@@ -14,6 +14,7 @@ final class Probe {
     static native void showScene(String kind);
     static native String stringSetting(String key);
     static native boolean hasProtected(String key, String value);
+    static native int runScript();
 
     private Probe() {}
 }

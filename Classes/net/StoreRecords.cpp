@@ -1,0 +1,66 @@
+#include "net/StoreRecords.h"
+
+#include "net/FrameReader.h"
+#include "net/RecordRules.h"
+
+void MSG_RANKING_LIST::analyze(FrameReader& reader) {
+    arrItem.assign(reader.fitting(reader.u16(), MSG_RANKING_ITEM::kMinWireBytes), MSG_RANKING_ITEM());
+    for (auto& item : arrItem) {
+        item.iRank = reader.u16();
+        item.sName = reader.text8();
+        item.iLevel = reader.u8();
+        item.iValue = reader.u32();
+        item.iId = reader.u32();
+        item.iColor = reader.u16();
+        for (auto& skill : item.skId) skill = static_cast<uint8_t>(reader.u16() & 0xFF);
+        item.iSkNum = countNonZero(item.skId, MSG_RANKING_ITEM::kSkillSlots);
+        for (auto& level : item.sk) level = reader.u8();
+        item.tag = readTagIds(reader, item.tagId, MSG_RANKING_ITEM::kTagSlots);
+        item.iStrengthenNum = reader.u8();
+        item.iValue1 = reader.u16();
+        item.iValue2 = reader.u16();
+        item.iCareerValue1 = reader.u32();
+        item.iCareerValue2 = reader.u32();
+        item.iCareerValue3 = reader.u32();
+        item.sLook = reader.text8();
+        item.sCareerName = reader.text8();
+        item.iCareerRoleId = reader.u32();
+        item.iTrainerModelId = reader.u32();
+        item.iTrainerLevel = reader.u8();
+        item.iTitleId = reader.u32();
+        item.bUsed = reader.u8();
+    }
+    iNum = static_cast<uint16_t>(arrItem.size());
+}
+
+const MSG_RANKING_ITEM* MSG_RANKING_LIST::getItem(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= arrItem.size()) return nullptr;
+    return &arrItem[static_cast<size_t>(index)];
+}
+
+void MSG_STORE_LIST::analyze(FrameReader& reader) {
+    arrItem.assign(reader.fitting(reader.u8(), 15), MSG_STORE_ITEM());
+    for (auto& item : arrItem) {
+        item.articleId = reader.u32();
+        item.saleTime = reader.u32();
+        item.discountTime = reader.u32();
+        item.stockNum = reader.u16();
+        item.discount = reader.u8();
+    }
+    iNum = static_cast<uint8_t>(arrItem.size());
+}
+
+MSG_STORE_ITEM* MSG_STORE_LIST::getItemByID(uint32_t articleId) {
+    for (auto& item : arrItem) {
+        if (item.articleId == articleId) return &item;
+    }
+    return nullptr;
+}
+
+void MSG_RANDOM_LIST::analyze(FrameReader& reader) {
+    iNum = readCapped(reader, arrId, &FrameReader::u16);
+    iValue1 = reader.u8();
+    reader.bytes(arrValue, sizeof(arrValue));
+    iTextLen = reader.u16();
+    sText = reader.text(iTextLen);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "public/PlayerAttribute.h"
+#include "public/TitleInfo.h"
+
+namespace engine {
+class Value;
+}
+
+// Static services every screen calls. This half holds the clock, text and
+// design-table services that need no view; the view services join it later.
+class GameUtil {
+public:
+    GameUtil() = delete;
+
+    // ---- Clock (the platform's injectable wall clock) ----
+    // Local time of day in whole seconds.
+    static int getTimes();
+    // A millisecond counter for measuring intervals, not a date: seconds x 1000
+    // + milliseconds, wrapped to 32 bits and returned as its magnitude.
+    static int currentTimeInMS();
+    // The server's time now: its value at the last synchronisation plus the
+    // local seconds passed since.
+    static int getNowServerTime();
+    // The largest whole unit only: "%d天", "%d小时", "%d分" or "%d秒".
+    static std::string getTimeBySec(int seconds);
+    // "hh:mm:ss", hours not wrapped at 24; "00:00:00" for 0 or less.
+    static std::string getTimeStrBySec(int seconds);
+
+    // ---- Text ----
+    // Splits at the separator. Splitting stops where the rest begins with the
+    // separator, and all that is left becomes the last piece: "a||b" gives
+    // "a" and "|b". An empty text gives no pieces.
+    static std::vector<std::string> splitString(const std::string& text, const std::string& separator);
+    // Occurrences of the separator (the search goes on one character after each hit).
+    static int getCharCountByString(const std::string& text, const std::string& separator);
+    // Converts the text in place from one character set to another (the name
+    // checks pass "utf-8" to "gb2312"). Returns 0 on success; -1 when the
+    // conversion cannot be opened or the text holds a character the target set
+    // lacks, and the text is then left as it was.
+    static int GBKToUTF8(std::string& text, const char* fromCharset, const char* toCharset);
+
+    // ---- Energy ----
+    // 120 + 5 per VIP level + the equipped title's energy reward.
+    static int getMaxEnergy();
+    // Credits the energy regenerated since the last update (one point per 300 s)
+    // to the role record, up to the maximum, and returns the energy. Energy
+    // already above the maximum is kept. Without a role record only the time
+    // stamp and remainder move. The energy bar refresh builds on this.
+    static int updateEnergy();
+
+    // ---- Titles ----
+    // The title of that id from the given entry, or from the title table when
+    // none is given; ID -1 and empty texts when it has none.
+    static TitleInfo getTitleInfoByID(int titleId, const engine::Value* entry = nullptr);
+    // Sum of the equipped title's rewards of that type (type 2, the attribute
+    // bonus, never counts here).
+    static int getTitleAddByType(int type);
+    // Attack, defence and assist percentages a title gives a lineup position;
+    // a negative id means the club's equipped title, which serves positions 1-5 only.
+    static PlayerAttribute getPlayerTitleAddByPos(int position, int titleId);
+    // Percentages a trainer's strengthen steps give a lineup position; a
+    // negative model means the club's coaching trainer.
+    static PlayerAttribute getPlayerTrainerAddByPos(int position, int trainerModelId, int strengthenCount);
+
+    // ---- Other design lookups ----
+    static std::string getTaskDesByID(int taskId);
+    struct BuffTeamInfo {
+        int id = 0;
+        int logo = 0;
+        std::string name;
+    };
+    static BuffTeamInfo getBuffTeamInfoByID(int teamId);
+    // Card storage size by VIP level.
+    static int getCardMaxNumByVip(int vip);
+};

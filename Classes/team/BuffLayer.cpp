@@ -1,0 +1,233 @@
+#include "team/BuffLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/GameApp.h"
+#include "net/DevelopmentRecords.h"
+#include "net/MSG_CARDINFO_LIST.h"
+#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "platform/Value.h"
+#include "public/PlayerAttributeUtils.h"
+
+using engine::Value;
+
+namespace {
+
+std::string keyOf(int id) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", id);
+    return buf;
+}
+
+std::string fieldName(const char* format, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
+}
+
+const Value& table(int index) {
+    const Value* t = PlayerAttributeUtils::sharePlist(index);
+    return t ? *t : Value::null();
+}
+
+// The top team level: the entry count of the quality table.
+int topTeamLevel() {
+    return static_cast<int>(table(PLIST_BUFFQUALITY).count());
+}
+
+int capOf(int teamLevel, int addType) {
+    return table(PLIST_BUFFQUALITY).objectForKey(keyOf(teamLevel)).objectForKey(fieldName("needlv%d", addType)).intValue();
+}
+
+const Value* teamEntryOf(int teamId) {
+    const Value& group = table(PLIST_BUFF).objectForKey(BuffLayer::groupOf(teamId));
+    int count = static_cast<int>(group.count());
+    for (int i = 1; i <= count; ++i) {
+        const Value& e = group.objectForKey(keyOf(i));
+        if (e.objectForKey("teamid").intValue() == teamId) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+int addTypeOf(const Value& teamEntry) {
+    return teamEntry.hasKey("addtype") ? teamEntry.objectForKey("addtype").intValue() : 3;
+}
+
+bool allTrainingComplete() {
+    MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
+    return role && role->iRoleValue18 == 1;
+}
+
+}  // namespace
+
+const char* BuffLayer::groupOf(int teamId) {
+    if (teamId < 1000) {
+        return "team3";
+    }
+    return teamId < 2000 ? "team1" : "team2";
+}
+
+int BuffLayer::wildcardModelOf(int teamId) {
+    if (teamId < 2000) {
+        return kWildcardBase + teamId;
+    }
+    return teamId > 2000 ? kLegendWildcard : 0;
+}
+
+int BuffLayer::getPlayerLvlLimit(int teamLevel, int addType) {
+    if (teamLevel > topTeamLevel()) {
+        return 0;
+    }
+    return capOf(teamLevel, addType);
+}
+
+int BuffLayer::getPlayerMaxLvl(int addType) {
+    return capOf(topTeamLevel(), addType);
+}
+
+int BuffLayer::getRelateAddByTeamLvl(int teamLevel) {
+    int top = topTeamLevel();
+    int level = teamLevel < top ? teamLevel : top;
+    return table(PLIST_BUFFQUALITY).objectForKey(keyOf(level)).objectForKey("relateadd").intValue();
+}
+
+int BuffLayer::getTeamLvlByPlayerLvl(int playerLevel, int addType, int teamLevel) {
+    int top = topTeamLevel();
+    for (int e = 1; e <= top; ++e) {
+        int cap = capOf(e, addType);
+        if (cap >= playerLevel) {
+            // A player exactly at the cap of a stage his team has passed is
+            // already in the next stage.
+            return (e < teamLevel && playerLevel == cap) ? e + 1 : e;
+        }
+    }
+    return 1;
+}
+
+int BuffLayer::getTeamIsCanUp(int teamId, int teamLevel, int levelCount, int addType) {
+    if (levelCount <= 0) {
+        levelCount = topTeamLevel();
+    }
+    if (teamLevel >= levelCount) {
+        return 2;
+    }
+    const MSG_BUFFTEAM_LIST* list = GameApp::getInstance()->buffTeamList.get();
+    if (!list) {
+        return 0;
+    }
+    int limit = getPlayerLvlLimit(teamLevel, addType);
+    bool found = false;
+    for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+        if (static_cast<int>(team.iTeamId) != teamId) {
+            continue;
+        }
+        found = true;
+        for (const MSG_BUFFPLAYER_ITEM& player : team.arrPlayer) {
+            if (static_cast<int>(player.iLevel) < limit) {
+                return 0;
+            }
+        }
+    }
+    return found ? 1 : 0;
+}
+
+int BuffLayer::getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int playerLevel, int addType) {
+    int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
+    if (playerLevel < 0) {
+        playerLevel = PlayerAttributeUtils::getBuffPlayerLevelByID(teamId, modelId, nullptr);
+    }
+    int stage = getTeamLvlByPlayerLvl(playerLevel, addType, teamLevel);
+    int needColor =
+        table(PLIST_BUFFQUALITY).objectForKey(keyOf(stage)).objectForKey(fieldName("needcolor%d", quality)).intValue();
+    if (getPlayerLvlLimit(teamLevel, addType) - playerLevel < 1) {
+        return 0;
+    }
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    if (!cards) {
+        return 0;
+    }
+    int wildcard = wildcardModelOf(teamId);
+    int count = 0;
+    for (const MSG_CARDINFO_RESPONSE& card : cards->arrCard) {
+        if (card.bLock != 0 || card.bUsed != 0 || card.iDivisionUse != 0 || card.iCareerUsed > 0 ||
+            card.color < needColor) {
+            continue;
+        }
+        if (card.modelId == modelId || (wildcard != 0 && card.modelId == wildcard)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
+    if (list) {
+        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+            if (static_cast<int>(team.iTeamId) == teamId) {
+                return team.bFinished;
+            }
+        }
+    }
+    return 0;
+}
+
+int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
+    if (!GameApp::getInstance()->buffTeamList || bonus < 1) {
+        return 0;
+    }
+    const Value* entry = teamEntryOf(teamId);
+    if (!entry) {
+        return 0;
+    }
+    if (teamId >= 2000 && !allTrainingComplete()) {
+        int related = entry->objectForKey("relate").intValue();
+        if (related > 0) {
+            bonus -= getRelateAddByTeamLvl(PlayerAttributeUtils::getBuffTeamLevelByID(related, nullptr));
+        }
+    }
+    int addType = addTypeOf(*entry);
+    std::string field = fieldName("addinfo%d", addType);
+    // When two levels of one type carry the same percentage, the lower level is shown.
+    int best = -1;
+    for (const auto& [key, level] : table(PLIST_BUFFLVLADD).asDictionary()) {
+        if (!level.hasKey(field) || level.objectForKey(field).intValue() != bonus) {
+            continue;
+        }
+        int number = Value(key).intValue();
+        if (best < 0 || number < best) {
+            best = number;
+        }
+    }
+    if (best < 0) {
+        return 0;
+    }
+    int top = getPlayerMaxLvl(addType);
+    return best < top ? best : top;
+}
+
+float BuffLayer::getFinishRate(const MSG_BUFFTEAM_LIST* list) {
+    long long possible = 0;
+    for (const char* groupKey : {"team1", "team2", "team3"}) {
+        for (const auto& entry : table(PLIST_BUFF).objectForKey(groupKey).asDictionary()) {
+            const Value& team = entry.second;
+            possible += static_cast<long long>(getPlayerMaxLvl(addTypeOf(team))) *
+                        static_cast<long long>(team.objectForKey("player").count());
+        }
+    }
+    long long achieved = 0;
+    if (list) {
+        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
+            for (const MSG_BUFFPLAYER_ITEM& player : team.arrPlayer) {
+                achieved += static_cast<long long>(player.iLevel);
+            }
+        }
+    }
+    if (possible == 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(achieved * 100) / static_cast<float>(possible);
+}

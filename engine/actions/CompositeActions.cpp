@@ -1,0 +1,263 @@
+#include "actions/CompositeActions.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+T* createComposite(const std::vector<FiniteTimeAction*>& actions) {
+    T* action = new (std::nothrow) T();
+    if (action != nullptr && action->initWithActions(actions)) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+// Reverses every part; nullptr if any part has no reverse.
+bool reverseParts(const std::vector<RefPtr<FiniteTimeAction>>& parts, std::vector<FiniteTimeAction*>& out) {
+    for (const auto& part : parts) {
+        auto* reversed = dynamic_cast<FiniteTimeAction*>(part->reverse());
+        if (reversed == nullptr) return false;
+        out.push_back(reversed);
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- sequence -------------------------------------------------------------------
+
+Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+    return createComposite<Sequence>(actions);
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    double total = 0;
+    for (FiniteTimeAction* action : actions) {
+        if (action == nullptr) continue;
+        adopt(action);
+        m_actions.emplace_back(action);
+        m_starts.push_back(total);
+        total += action->getDuration();
+    }
+    if (m_actions.empty()) return false;
+    return ActionInterval::initWithDuration(static_cast<float>(total));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_next = 0;
+    m_partRunning = false;
+}
+
+void Sequence::update(float t) {
+    const double now = static_cast<double>(t) * m_duration;
+    while (m_next < m_actions.size()) {
+        FiniteTimeAction* part = m_actions[m_next].get();
+        const double start = m_starts[m_next];
+        if (t < 1 && now < start) return;
+        if (!m_partRunning) {
+            part->startWithTarget(m_target);
+            m_partRunning = true;
+            if (isCancelled()) return;
+        }
+        const double length = part->getDuration();
+        if (t >= 1 || now >= start + length) {
+            part->update(1);
+            if (isCancelled()) return;
+            part->stop();
+            m_partRunning = false;
+            ++m_next;
+            continue;
+        }
+        part->update(static_cast<float>((now - start) / length));
+        return;
+    }
+}
+
+void Sequence::stop() {
+    if (m_partRunning && m_next < m_actions.size()) m_actions[m_next]->stop();
+    m_partRunning = false;
+    ActionInterval::stop();
+}
+
+Action* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> parts;
+    if (!reverseParts(m_actions, parts)) return nullptr;
+    std::reverse(parts.begin(), parts.end());
+    return createWithArray(parts);
+}
+
+// --- spawn ----------------------------------------------------------------------
+
+Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+    return createComposite<Spawn>(actions);
+}
+
+bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    float longest = 0;
+    for (FiniteTimeAction* action : actions) {
+        if (action == nullptr) continue;
+        adopt(action);
+        m_actions.emplace_back(action);
+        longest = std::max(longest, action->getDuration());
+    }
+    if (m_actions.empty()) return false;
+    return ActionInterval::initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_finished.assign(m_actions.size(), false);
+    for (auto& part : m_actions) {
+        part->startWithTarget(target);
+        if (isCancelled()) return;
+    }
+}
+
+void Spawn::update(float t) {
+    const double now = static_cast<double>(t) * m_duration;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_finished[i]) continue;
+        FiniteTimeAction* part = m_actions[i].get();
+        const double length = part->getDuration();
+        const float local = (t >= 1 || length <= 0) ? 1.0f : static_cast<float>(std::min(1.0, now / length));
+        part->update(local);
+        if (isCancelled()) return;
+        if (local >= 1) {
+            part->stop();
+            m_finished[i] = true;
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < m_actions.size() && i < m_finished.size(); ++i) {
+        if (!m_finished[i]) m_actions[i]->stop();
+    }
+    m_finished.assign(m_actions.size(), true);
+    ActionInterval::stop();
+}
+
+Action* Spawn::reverse() const {
+    std::vector<FiniteTimeAction*> parts;
+    if (!reverseParts(m_actions, parts)) return nullptr;
+    return createWithArray(parts);
+}
+
+// --- repeat ---------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    Repeat* repeat = new (std::nothrow) Repeat();
+    if (repeat != nullptr && repeat->initWithAction(action, times)) {
+        repeat->autorelease();
+        return repeat;
+    }
+    delete repeat;
+    return nullptr;
+}
+
+bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
+    if (action == nullptr) return false;
+    adopt(action);
+    m_inner.reset(action);
+    m_times = times;
+    return ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_done = 0;
+    m_innerRunning = false;
+}
+
+void Repeat::update(float t) {
+    const double rounds = static_cast<double>(t) * m_times;
+    while (m_done < m_times && (t >= 1 || rounds >= m_done + 1.0)) {
+        if (!m_innerRunning) {
+            m_inner->startWithTarget(m_target);
+            m_innerRunning = true;
+            if (isCancelled()) return;
+        }
+        m_inner->update(1);
+        if (isCancelled()) return;
+        m_inner->stop();
+        m_innerRunning = false;
+        ++m_done;
+    }
+    if (m_done < m_times && t < 1) {
+        if (!m_innerRunning) {
+            m_inner->startWithTarget(m_target);
+            m_innerRunning = true;
+            if (isCancelled()) return;
+        }
+        m_inner->update(static_cast<float>(rounds - m_done));
+    }
+}
+
+void Repeat::stop() {
+    if (m_innerRunning) m_inner->stop();
+    m_innerRunning = false;
+    ActionInterval::stop();
+}
+
+Action* Repeat::reverse() const {
+    auto* reversed = dynamic_cast<FiniteTimeAction*>(m_inner->reverse());
+    return reversed != nullptr ? Repeat::create(reversed, m_times) : nullptr;
+}
+
+// --- repeat forever -------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    RepeatForever* repeat = new (std::nothrow) RepeatForever();
+    if (repeat != nullptr && repeat->initWithAction(action)) {
+        repeat->autorelease();
+        return repeat;
+    }
+    delete repeat;
+    return nullptr;
+}
+
+bool RepeatForever::initWithAction(ActionInterval* action) {
+    if (action == nullptr) return false;
+    adopt(action);
+    m_inner.reset(action);
+    return ActionInterval::initWithDuration(0);
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_inner->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    m_inner->step(dt);
+    if (isCancelled() || !m_inner->isDone()) return;
+    // Carry the overshoot into the next round (at most one round's worth,
+    // so a long frame does not replay many rounds at once).
+    float overshoot = m_inner->getElapsed() - m_inner->getDuration();
+    if (overshoot > m_inner->getDuration()) overshoot = 0;
+    m_inner->startWithTarget(m_target);
+    // An instant round fires once per frame, not twice.
+    if (m_inner->getDuration() <= 0) return;
+    m_inner->step(0);
+    if (isCancelled()) return;
+    if (overshoot > 0) m_inner->step(overshoot);
+}
+
+void RepeatForever::stop() {
+    m_inner->stop();
+    ActionInterval::stop();
+}
+
+Action* RepeatForever::reverse() const {
+    auto* reversed = dynamic_cast<ActionInterval*>(m_inner->reverse());
+    return reversed != nullptr ? RepeatForever::create(reversed) : nullptr;
+}
+
+}  // namespace engine

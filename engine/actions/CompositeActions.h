@@ -1,0 +1,95 @@
+#pragma once
+
+#include <vector>
+
+#include "actions/Action.h"
+#include "base/RefPtr.h"
+
+namespace engine {
+
+// Actions that run other actions. They hold a reference to each part. A part
+// that stops its own composite (a callback calling stopAllActions, say) ends
+// the composite there: later parts do not run.
+
+// Runs its parts one after another; instant parts fire when they are reached.
+// create(a, b, c) skips null parts (a part whose factory failed) and yields
+// nullptr when no part is left.
+class Sequence : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Sequence* create(Actions... actions) {
+        return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Action* reverse() const override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<double> m_starts;  // start time of each part
+    std::size_t m_next = 0;        // first part not finished
+    bool m_partRunning = false;    // m_actions[m_next] was started
+};
+
+// Runs its parts together; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    template <typename... Actions>
+    static Spawn* create(Actions... actions) {
+        return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
+    }
+    static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Action* reverse() const override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<bool> m_finished;
+};
+
+// Runs its part `times` times in a row, restarting it from the node's state.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    bool initWithAction(FiniteTimeAction* action, unsigned int times);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Action* reverse() const override;
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
+
+private:
+    RefPtr<FiniteTimeAction> m_inner;
+    unsigned int m_times = 1;
+    unsigned int m_done = 0;
+    bool m_innerRunning = false;
+};
+
+// Runs its part again and again until stopped; never done. The time left over
+// when a round ends carries into the next round.
+class RepeatForever : public ActionInterval {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool initWithAction(ActionInterval* action);
+
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+    Action* reverse() const override;
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
+
+private:
+    RefPtr<ActionInterval> m_inner;
+};
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "actions/Actions.h"
+#include "node/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A node that shows a percentage, like the progress bar widget.
+class Gauge : public Node, public PercentageTarget {
+public:
+    static Gauge* create() { return createAutoreleased<Gauge>(); }
+    void setPercentage(float p) override { percentage = p; }
+    float getPercentage() const override { return percentage; }
+    float percentage = 0;
+};
+
+// The state an action leaves behind, compared as one value.
+struct NodeState {
+    Vec2 position;
+    float scaleX = 1, scaleY = 1, rotation = 0;
+    uint8_t opacity = 255;
+    Color3B color;
+    bool visible = true;
+    float percentage = 0;
+    bool showingBack = false;
+};
+
+NodeState stateOf(const Gauge* n) {
+    return {n->getPosition(), n->getScaleX(),   n->getScaleY(), n->getRotation(), n->getOpacity(),
+            n->getColor(),    n->isVisible(),   n->percentage,  n->isShowingBack()};
+}
+
+void expectState(const NodeState& got, const NodeState& want, const std::string& name) {
+    EXPECT_TRUE(got.position.fuzzyEquals(want.position, 1e-3f))
+        << name << ": position " << got.position.x << "," << got.position.y;
+    EXPECT_NEAR(got.scaleX, want.scaleX, 1e-4) << name;
+    EXPECT_NEAR(got.scaleY, want.scaleY, 1e-4) << name;
+    EXPECT_NEAR(got.rotation, want.rotation, 1e-3) << name;
+    EXPECT_EQ(got.opacity, want.opacity) << name;
+    EXPECT_EQ(got.color, want.color) << name;
+    EXPECT_EQ(got.visible, want.visible) << name;
+    EXPECT_NEAR(got.percentage, want.percentage, 1e-3) << name;
+    EXPECT_EQ(got.showingBack, want.showingBack) << name;
+}
+
+}  // namespace
+
+class ActionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = Scene::create();
+        director->runWithScene(scene);
+        frames(1);
+    }
+    // A running node at (10, 20) with opacity 100, scale 2, rotation 30 and
+    // 40% on its gauge.
+    Gauge* makeNode() {
+        Gauge* node = Gauge::create();
+        node->setPosition(10, 20);
+        node->setOpacity(100);
+        node->setScale(2);
+        node->setRotation(30);
+        node->percentage = 40;
+        scene->addChild(node);
+        return node;
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(ActionTest, EachActionKindReachesItsEndState) {
+    // Start state: pos (10,20), scale 2, rotation 30, opacity 100, white, visible, 40%.
+    const NodeState start{{10, 20}, 2, 2, 30, 100, Color3B::WHITE, true, 40, false};
+    auto with = [&](std::function<void(NodeState&)> change) {
+        NodeState s = start;
+        change(s);
+        return s;
+    };
+    const BezierConfig curve{{100, 0}, {0, 50}, {100, 50}};
+    const struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        NodeState end;
+    } cases[] = {
+        {"MoveTo", [] { return MoveTo::create(0.5f, Vec2(50, 60)); }, with([](NodeState& s) { s.position = {50, 60}; })},
+        {"MoveBy", [] { return MoveBy::create(0.5f, Vec2(5, -5)); }, with([](NodeState& s) { s.position = {15, 15}; })},
+        {"ScaleTo", [] { return ScaleTo::create(0.5f, 0.5f); }, with([](NodeState& s) { s.scaleX = s.scaleY = 0.5f; })},
+        {"ScaleTo xy", [] { return ScaleTo::create(0.5f, 1, 3); }, with([](NodeState& s) { s.scaleX = 1; s.scaleY = 3; })},
+        {"ScaleBy xy", [] { return ScaleBy::create(0.5f, 1.5f, 0.5f); }, with([](NodeState& s) { s.scaleX = 3; s.scaleY = 1; })},
+        {"RotateTo short way", [] { return RotateTo::create(0.5f, 300); }, with([](NodeState& s) { s.rotation = -60; })},
+        {"RotateBy", [] { return RotateBy::create(0.5f, 720); }, with([](NodeState& s) { s.rotation = 750; })},
+        {"FadeIn", [] { return FadeIn::create(0.5f); }, with([](NodeState& s) { s.opacity = 255; })},
+        {"FadeOut", [] { return FadeOut::create(0.5f); }, with([](NodeState& s) { s.opacity = 0; })},
+        {"FadeTo", [] { return FadeTo::create(0.5f, 180); }, with([](NodeState& s) { s.opacity = 180; })},
+        {"TintTo", [] { return TintTo::create(0.5f, 10, 20, 30); }, with([](NodeState& s) { s.color = {10, 20, 30}; })},
+        {"DelayTime", [] { return DelayTime::create(0.5f); }, start},
+        {"BezierBy", [curve] { return BezierBy::create(0.5f, curve); }, with([](NodeState& s) { s.position = {110, 20}; })},
+        {"BezierTo", [curve] { return BezierTo::create(0.5f, curve); }, with([](NodeState& s) { s.position = {100, 0}; })},
+        {"JumpBy lands", [] { return JumpBy::create(0.5f, Vec2(30, 0), 40, 3); }, with([](NodeState& s) { s.position = {40, 20}; })},
+        {"JumpTo lands", [] { return JumpTo::create(0.5f, Vec2(0, 0), 40, 2); }, with([](NodeState& s) { s.position = {0, 0}; })},
+        {"Show", [] { return Show::create(); }, start},
+        {"Hide", [] { return Hide::create(); }, with([](NodeState& s) { s.visible = false; })},
+        {"ToggleVisibility", [] { return ToggleVisibility::create(); }, with([](NodeState& s) { s.visible = false; })},
+        {"Place", [] { return Place::create(Vec2(-5, 7)); }, with([](NodeState& s) { s.position = {-5, 7}; })},
+        {"Blink restores visibility", [] { return Blink::create(0.5f, 3); }, start},
+        {"OrbitCamera half turn", [] { return OrbitCamera::create(0.5f, 1, 0, 0, 180, 0, 0); },
+         with([](NodeState& s) { s.showingBack = true; })},
+        {"OrbitCamera full turn", [] { return OrbitCamera::create(0.5f, 1, 0, 0, 360, 0, 0); }, start},
+        {"OrbitCamera instant mirror", [] { return OrbitCamera::create(0, 1, 0, 0, 180, 0, 0); },
+         with([](NodeState& s) { s.showingBack = true; })},
+        {"ProgressTo", [] { return ProgressTo::create(0.5f, 90); }, with([](NodeState& s) { s.percentage = 90; })},
+        {"ProgressFromTo", [] { return ProgressFromTo::create(0.5f, 100, 0); }, with([](NodeState& s) { s.percentage = 0; })},
+        {"EaseIn", [] { return EaseIn::create(MoveBy::create(0.5f, Vec2(10, 0)), 2); },
+         with([](NodeState& s) { s.position = {20, 20}; })},
+        {"EaseOut", [] { return EaseOut::create(ScaleTo::create(0.5f, 1), 3); }, with([](NodeState& s) { s.scaleX = s.scaleY = 1; })},
+        {"EaseInOut", [] { return EaseInOut::create(RotateBy::create(0.5f, 90), 2); }, with([](NodeState& s) { s.rotation = 120; })},
+    };
+    for (const Case& c : cases) {
+        Gauge* node = makeNode();
+        Action* action = c.make();
+        ASSERT_NE(action, nullptr) << c.name;
+        node->runAction(action);
+        frames(32);  // 0.5 s plus the start frame, and a little more
+        EXPECT_EQ(node->numberOfRunningActions(), 0u) << c.name;
+        expectState(stateOf(node), c.end, c.name);
+        node->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ActionTest, IntervalActionsShowTheirStartStateInTheFirstFrameAndEndOnTime) {
+    Gauge* node = makeNode();
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 40, 1e-3);
+    frames(29);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 70, 1e-3);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, CompositesOfActions) {
+    const struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        int frames;
+        Vec2 position;
+        float rotation;
+        uint8_t opacity;
+    } cases[] = {
+        {"Sequence runs parts in turn",
+         [] { return Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), MoveBy::create(0.25f, Vec2(0, 10))); }, 32,
+         {20, 30}, 30, 100},
+        {"Sequence half way is inside the first part",
+         [] { return Sequence::create(MoveBy::create(0.5f, Vec2(30, 0)), MoveBy::create(0.5f, Vec2(0, 30))); }, 16,
+         {25, 20}, 30, 100},
+        {"Spawn runs parts together",
+         [] { return Spawn::create(MoveTo::create(0.5f, Vec2(0, 0)), RotateTo::create(0.25f, 90), FadeIn::create(0.1f)); },
+         32, {0, 0}, 90, 255},
+        {"Repeat restarts from the node's state",
+         [] { return Repeat::create(MoveBy::create(0.1f, Vec2(5, 0)), 4); }, 26, {30, 20}, 30, 100},
+        {"Repeat of a Sequence",
+         [] { return Repeat::create(Sequence::create(RotateBy::create(0.1f, 10), FadeTo::create(0.1f, 50)), 3); }, 38,
+         {10, 20}, 60, 50},
+        {"Sequence of Spawn, Repeat and instants",
+         [] {
+             return Sequence::create(Spawn::create(MoveBy::create(0.2f, Vec2(10, 10)), FadeOut::create(0.2f)),
+                                     Repeat::create(RotateBy::create(0.1f, 15), 2), Place::create(Vec2(1, 2)),
+                                     FadeIn::create(0.1f));
+         },
+         40, {1, 2}, 60, 255},
+        {"reverse of a Sequence undoes it",
+         [] {
+             auto* there = Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), RotateBy::create(0.2f, 45));
+             return Sequence::create(there, there->reverse());
+         },
+         50, {10, 20}, 30, 100},
+    };
+    for (const Case& c : cases) {
+        Gauge* node = makeNode();
+        node->runAction(c.make());
+        frames(c.frames);
+        EXPECT_TRUE(node->getPosition().fuzzyEquals(c.position, 1e-3f))
+            << c.name << ": " << node->getPositionX() << "," << node->getPositionY();
+        EXPECT_NEAR(node->getRotation(), c.rotation, 1e-3) << c.name;
+        EXPECT_EQ(node->getOpacity(), c.opacity) << c.name;
+        node->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ActionTest, ReverseWhereDefined) {
+    EXPECT_NE(MoveBy::create(1, Vec2(1, 1))->reverse(), nullptr);
+    EXPECT_EQ(MoveTo::create(1, Vec2(1, 1))->reverse(), nullptr);
+    EXPECT_EQ(ScaleTo::create(1, 2)->reverse(), nullptr);
+    EXPECT_NE(FadeIn::create(1)->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create(MoveBy::create(1, Vec2(1, 1)), MoveTo::create(1, Vec2()))->reverse(), nullptr);
+    auto* jump = dynamic_cast<JumpBy*>(JumpBy::create(1, Vec2(4, 0), 10, 2)->reverse());
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FLOAT_EQ(jump->getDuration(), 1);
+}
+
+TEST_F(ActionTest, RepeatForeverCarriesOvershootAndNeverEnds) {
+    Gauge* node = makeNode();
+    node->setPosition(0, 0);
+    node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(1, 0))));
+    frames(1 + 300);  // 5 s: ten rounds
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, TagsLookupAndStopping) {
+    Gauge* node = makeNode();
+    Action* slow = MoveBy::create(1, Vec2(100, 0));
+    slow->setTag(7);
+    node->runAction(slow);
+    node->runAction(RotateBy::create(1, 90));
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    EXPECT_EQ(node->getActionByTag(7), slow);
+    EXPECT_EQ(node->getActionByTag(8), nullptr);
+    frames(31);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    const float x = node->getPositionX();
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), x);
+    node->stopAllActions();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, ActionsOfANodeThatIsNotRunningWaitForIt) {
+    RefPtr<Gauge> node(Gauge::create());  // off the tree: someone must own it
+    node->runAction(MoveTo::create(0.1f, Vec2(9, 9)));
+    frames(20);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+    scene->addChild(node.get());
+    frames(20);
+    EXPECT_EQ(node->getPosition(), Vec2(9, 9));
+}
+
+TEST_F(ActionTest, PausedNodeHoldsItsActions) {
+    Gauge* node = makeNode();
+    node->runAction(MoveBy::create(0.2f, Vec2(10, 0)));
+    node->pauseSchedulerAndActions();
+    node->runAction(RotateBy::create(0.2f, 10));  // added while paused: waits too
+    frames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 20));
+    EXPECT_FLOAT_EQ(node->getRotation(), 30);
+    node->resumeSchedulerAndActions();
+    frames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(20, 20));
+    EXPECT_FLOAT_EQ(node->getRotation(), 40);
+}
+
+TEST_F(ActionTest, CallbacksFireWithTheirNodeAndData) {
+    Gauge* node = makeNode();
+    std::vector<std::string> calls;
+    int payload = 5;
+    node->runAction(Sequence::create(
+        CallFunc::create([&] { calls.push_back("func"); }),
+        DelayTime::create(0.1f),
+        CallFuncN::create([&](Node* n) { calls.push_back(n == node ? "node" : "other"); }),
+        CallFuncND::create([&](Node* n, void* d) { calls.push_back(n == node && d == &payload ? "data" : "bad"); },
+                           &payload)));
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"func"}));
+    frames(10);
+    EXPECT_EQ(calls, (std::vector<std::string>{"func", "node", "data"}));
+}
+
+namespace {
+class Listener : public Node {
+public:
+    void onDone() { ++done; }
+    void onNode(Node* n) { last = n; }
+    int done = 0;
+    Node* last = nullptr;
+};
+}  // namespace
+
+TEST_F(ActionTest, CallbacksOnMemberFunctions) {
+    Listener* listener = createAutoreleased<Listener>();
+    scene->addChild(listener);
+    listener->runAction(Sequence::create(CallFunc::create(listener, &Listener::onDone),
+                                         CallFuncN::create(listener, &Listener::onNode)));
+    frames(2);
+    EXPECT_EQ(listener->done, 1);
+    EXPECT_EQ(listener->last, listener);
+}
+
+TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
+    const struct Case {
+        const char* name;
+        std::function<Action*(Node*, std::vector<std::string>&)> make;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"RemoveSelf in a Sequence stops the rest",
+         [](Node*, std::vector<std::string>& calls) {
+             return Sequence::create(RemoveSelf::create(), CallFunc::create([&calls] { calls.push_back("after"); }));
+         },
+         {}},
+        {"callback removes its node with cleanup",
+         [](Node* n, std::vector<std::string>& calls) {
+             return Sequence::create(CallFunc::create([n, &calls] {
+                                         calls.push_back("remove");
+                                         n->removeFromParentAndCleanup(true);
+                                     }),
+                                     CallFunc::create([&calls] { calls.push_back("after"); }));
+         },
+         {"remove"}},
+        {"callback stops its own actions",
+         [](Node* n, std::vector<std::string>& calls) {
+             return Sequence::create(CallFunc::create([n, &calls] {
+                                         calls.push_back("stop");
+                                         n->stopAllActions();
+                                     }),
+                                     CallFunc::create([&calls] { calls.push_back("after"); }));
+         },
+         {"stop"}},
+        {"callback removes the parent of its node",
+         [](Node* n, std::vector<std::string>& calls) {
+             return Spawn::create(CallFuncN::create([&calls](Node* self) {
+                                      calls.push_back("remove parent");
+                                      self->getParent()->removeFromParentAndCleanup(true);
+                                  }),
+                                  MoveBy::create(0.1f, Vec2(1, 1)));
+             (void)n;
+         },
+         {"remove parent"}},
+        {"callback adds an action to its node",
+         [](Node* n, std::vector<std::string>& calls) {
+             return CallFunc::create([n, &calls] {
+                 calls.push_back("add");
+                 n->runAction(CallFunc::create([&calls] { calls.push_back("added ran"); }));
+             });
+         },
+         {"add", "added ran"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> calls;
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        Node* node = Node::create();
+        holder->addChild(node);
+        // Only the tree holds these nodes: removal drops their last owner.
+        node->runAction(c.make(node, calls));
+        frames(10);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        scene->removeAllChildrenWithCleanup(true);
+        frames(1);
+    }
+}
+
+TEST_F(ActionTest, ReplacingTheSceneFromACallbackIsSafe) {
+    Node* node = makeNode();
+    Scene* next = Scene::create();
+    int after = 0;
+    node->runAction(Sequence::create(CallFunc::create([&] { director->replaceScene(next); }),
+                                     DelayTime::create(0.05f), CallFunc::create([&] { ++after; })));
+    frames(1);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    frames(5);
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_EQ(after, 0);  // the old scene was cleaned up: its actions stopped
+}

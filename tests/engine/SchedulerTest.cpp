@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "node/Scene.h"
+#include "scheduler/Scheduler.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Node {
+public:
+    static Ticker* create() { return createAutoreleased<Ticker>(); }
+    void tick(float) { ++ticks; }
+    void once(float) { ++onces; }
+    void update(float) override { ++updates; }
+    int ticks = 0;
+    int onces = 0;
+    int updates = 0;
+};
+
+}  // namespace
+
+class SchedulerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = Scene::create();
+        director->runWithScene(scene);
+        frames(1);
+    }
+    Ticker* addTicker() {
+        Ticker* t = Ticker::create();
+        scene->addChild(t);
+        return t;
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(SchedulerTest, TimersFireExactCountsOverLongFixedStepRuns) {
+    const struct Case {
+        float interval;
+        unsigned int repeat;
+        float delay;
+        int frameCount;
+        float dt;
+        int fires;
+    } cases[] = {
+        {0.6f, kRepeatForever, 0, 3600, 1.0f / 60, 100},      // the match clock over a minute
+        {0.6f, kRepeatForever, 0, 36000, 1.0f / 60, 1000},    // ten minutes
+        {0.6f, kRepeatForever, 0, 216000, 1.0f / 60, 6000},   // an hour
+        {5.0f, kRepeatForever, 0, 3600 * 5, 1.0f / 60, 60},   // news ticker over five minutes
+        {20.0f, kRepeatForever, 0, 3600 * 10, 1.0f / 60, 30}, // energy refresh over ten minutes
+        {0.02f, kRepeatForever, 0, 3000, 1.0f / 30, 5000},    // interval shorter than a frame
+        {0.5f, 3, 0, 600, 1.0f / 60, 4},                      // repeat 3: four fires
+        {0.5f, kRepeatForever, 2.0f, 180, 1.0f / 60, 3},      // delay 2 s, then every 0.5 s
+        {0, kRepeatForever, 0, 100, 1.0f / 60, 100},          // every frame
+        {0, 0, 1.0f, 600, 1.0f / 60, 1},                      // once after 1 s
+    };
+    for (const Case& c : cases) {
+        Ticker* t = addTicker();
+        t->schedule(&Ticker::tick, c.interval, c.repeat, c.delay);
+        frames(c.frameCount, c.dt);
+        EXPECT_EQ(t->ticks, c.fires) << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay
+                                     << " frames " << c.frameCount;
+        t->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(SchedulerTest, SchedulerDirectlyWithDoubleExactFrames) {
+    // The same count whether frame times are rounded up (float) or not.
+    Scheduler scheduler;
+    int fires = 0;
+    int target = 0;
+    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.6f, kRepeatForever, 0, false);
+    for (int i = 0; i < 3600; ++i) scheduler.update(static_cast<float>(1.0 / 60.0));
+    EXPECT_EQ(fires, 100);
+}
+
+TEST_F(SchedulerTest, OrderIsPriorityThenInsertion) {
+    std::vector<std::string> order;
+    Scheduler& s = *director->getScheduler();
+    int a = 0, b = 0, c = 0, d = 0;
+    s.schedule([&](float) { order.push_back("timer1"); }, &a, "t", 0, kRepeatForever, 0, false);
+    s.scheduleUpdate([&](float) { order.push_back("upd0-b"); }, &b, 0, false);
+    s.scheduleUpdate([&](float) { order.push_back("upd-5"); }, &c, -5, false);
+    s.scheduleUpdate([&](float) { order.push_back("upd0-d"); }, &d, 0, false);
+    s.schedule([&](float) { order.push_back("timer2"); }, &b, "t", 0, kRepeatForever, 0, false);
+    s.scheduleUpdate([&](float) { order.push_back("upd3"); }, &a, 3, false);
+    s.update(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"upd-5", "upd0-b", "upd0-d", "upd3", "timer1", "timer2"}));
+    s.unscheduleAll();
+}
+
+TEST_F(SchedulerTest, ScheduleOnceUnscheduleAndUpdate) {
+    Ticker* t = addTicker();
+    t->scheduleOnce(&Ticker::once, 0.5f);
+    t->schedule(&Ticker::tick, 0.1f);
+    t->scheduleUpdate();
+    EXPECT_TRUE(t->isScheduled(&Ticker::tick));
+    frames(60);
+    EXPECT_EQ(t->onces, 1);
+    EXPECT_FALSE(t->isScheduled(&Ticker::once));
+    EXPECT_EQ(t->ticks, 10);
+    EXPECT_EQ(t->updates, 60);
+    t->unschedule(&Ticker::tick);
+    t->unscheduleUpdate();
+    frames(60);
+    EXPECT_EQ(t->ticks, 10);
+    EXPECT_EQ(t->updates, 60);
+}
+
+TEST_F(SchedulerTest, PauseAndResumeHoldTheTargetIncludingNewTimers) {
+    Ticker* t = addTicker();
+    t->schedule(&Ticker::tick, 0.25f);
+    frames(30);
+    EXPECT_EQ(t->ticks, 2);
+    t->pauseSchedulerAndActions();
+    t->scheduleUpdate();
+    frames(60);
+    EXPECT_EQ(t->ticks, 2);
+    EXPECT_EQ(t->updates, 0);
+    t->resumeSchedulerAndActions();
+    frames(30);
+    EXPECT_EQ(t->ticks, 4);
+    EXPECT_EQ(t->updates, 30);
+}
+
+TEST_F(SchedulerTest, TimersOfANodeOffTheTreeWaitAndCleanupRemovesThem) {
+    Ticker* t = addTicker();
+    t->retain();
+    t->removeFromParentAndCleanup(false);  // exits: paused, still scheduled
+    t->schedule(&Ticker::tick, 0.1f);
+    frames(30);
+    EXPECT_EQ(t->ticks, 0);
+    scene->addChild(t);
+    t->release();
+    frames(30);
+    EXPECT_EQ(t->ticks, 5);
+    t->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(t->isScheduled(&Ticker::tick));
+}
+
+TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleAnything) {
+    Scheduler& s = *director->getScheduler();
+    int a = 0, b = 0;
+    std::vector<std::string> calls;
+    // a's timer unschedules b's (later in the frame) and itself, and schedules a new one.
+    s.schedule(
+        [&](float) {
+            calls.push_back("a");
+            s.unschedule("t", &b);
+            s.unschedule("t", &a);
+            s.schedule([&](float) { calls.push_back("new"); }, &a, "n", 0, 0, 0, false);
+        },
+        &a, "t", 0, kRepeatForever, 0, false);
+    s.schedule([&](float) { calls.push_back("b"); }, &b, "t", 0, kRepeatForever, 0, false);
+    s.update(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    s.update(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "new"}));
+    s.update(0.1f);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(SchedulerTest, ATimerMayRemoveItsOwnNodeAndReplaceTheScene) {
+    Ticker* t = addTicker();
+    int fired = 0;
+    t->schedule(
+        [&, t](float) {
+            ++fired;
+            t->removeFromParentAndCleanup(true);
+            director->replaceScene(Scene::create());
+        },
+        "leave", 0.1f);
+    frames(30);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NE(director->getRunningScene(), scene);
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyChangesOnlyItsInterval) {
+    Ticker* t = addTicker();
+    t->schedule(&Ticker::tick, 0.5f);
+    t->schedule(&Ticker::tick, 0.25f);
+    EXPECT_EQ(director->getScheduler()->getTimerCount(t), 1u);
+    frames(60);
+    EXPECT_EQ(t->ticks, 4);
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "ImageFixtures.h"
+#include "PlatformTestUtil.h"
+#include "node/Scene.h"
+#include "platform/FileUtils.h"
+#include "sprite/Animate.h"
+#include "sprite/Animation.h"
+#include "sprite/AnimationCache.h"
+#include "sprite/Sprite.h"
+#include "sprite/SpriteFrameCache.h"
+#include "sprite/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>" +
+           body + "</dict></plist>\n";
+}
+
+// Two frames in the layout most packers write: "b.png" is trimmed (8 x 8
+// drawn as 5 x 5, offset) and stored turned.
+const char* kSheetFrames =
+    "<key>frames</key><dict>"
+    "<key>a.png</key><dict><key>frame</key><string>{{0,0},{10,20}}</string>"
+    "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+    "<key>sourceSize</key><string>{10,20}</string></dict>"
+    "<key>b.png</key><dict><key>frame</key><string>{{10,0},{5,5}}</string>"
+    "<key>offset</key><string>{1,-1}</string><key>rotated</key><true/>"
+    "<key>sourceSize</key><string>{8,8}</string></dict>"
+    "</dict>";
+
+// The same two frames in the newer layout, without metadata.
+const char* kNewerLayoutFrames =
+    "<key>frames</key><dict>"
+    "<key>a.png</key><dict><key>textureRect</key><string>{{0,0},{10,20}}</string>"
+    "<key>spriteOffset</key><string>{0,0}</string><key>textureRotated</key><false/>"
+    "<key>spriteSourceSize</key><string>{10,20}</string><key>aliases</key><array><string>alias.png</string></array></dict>"
+    "<key>b.png</key><dict><key>textureRect</key><string>{{10,0},{5,5}}</string>"
+    "<key>spriteOffset</key><string>{1,-1}</string><key>textureRotated</key><true/>"
+    "<key>spriteSourceSize</key><string>{8,8}</string></dict>"
+    "</dict>";
+
+class SpriteTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetCaches();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+        dir.write("pic.png", imagefixture::png(40, 30));
+        dir.write("sheets/atlas.png", imagefixture::png(32, 32));
+        dir.write("sheets/ui.plist",
+                  plist(std::string(kSheetFrames) +
+                        "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                        "<key>textureFileName</key><string>atlas.png</string></dict>"));
+        dir.write("effects.plist", plist(kNewerLayoutFrames));
+        dir.write("effects.png", imagefixture::png(16, 16));
+        dir.write("lost.plist", plist(kSheetFrames));  // its picture lost.png is missing
+        director->runWithScene(Scene::create());
+        frames(1);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        resetCaches();
+    }
+    static void resetCaches() {
+        AnimationCache::destroyInstance();
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+    SpriteFrameCache& frameCache() { return *SpriteFrameCache::getInstance(); }
+
+    testutil::TempDir dir;
+};
+
+TEST_F(SpriteTest, ContentSizeFromThePictureOrRect) {
+    Sprite* whole = Sprite::create("pic.png");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getContentSize(), Size(40, 30));
+    EXPECT_EQ(whole->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    Sprite* part = Sprite::create("pic.png", Rect(0, 0, 12, 7));
+    EXPECT_EQ(part->getContentSize(), Size(12, 7));
+    EXPECT_EQ(part->getTexture(), whole->getTexture());
+
+    Texture2D* texture = TextureCache::getInstance()->addImage("pic.png");
+    EXPECT_EQ(Sprite::createWithTexture(texture)->getContentSize(), Size(40, 30));
+    EXPECT_EQ(Sprite::createWithTexture(texture, Rect(1, 1, 2, 2))->getContentSize(), Size(2, 2));
+    EXPECT_EQ(Sprite::create()->getContentSize(), Size(0, 0));
+
+    EXPECT_EQ(Sprite::create("nope.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+}
+
+TEST_F(SpriteTest, ChangingPictureFlipAndBlend) {
+    Sprite* sprite = Sprite::create("pic.png");
+    Texture2D* other = TextureCache::getInstance()->addImage("effects.png");
+    sprite->setTexture(other);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 30));  // the rectangle stays until set
+    sprite->setTextureRect(Rect(Vec2(), other->getContentSize()));
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    sprite->setFlipX(true);
+    EXPECT_TRUE(sprite->isFlipX());
+    EXPECT_FALSE(sprite->isFlipY());
+    sprite->setBlendFunc(kBlendFuncAdditive);
+    EXPECT_EQ(sprite->getBlendFunc(), kBlendFuncAdditive);
+}
+
+struct SheetCase {
+    const char* plist;
+    const char* texture;
+};
+
+TEST_F(SpriteTest, FrameSheetsOfBothLayouts) {
+    const std::vector<SheetCase> cases = {
+        {"sheets/ui.plist", "sheets/atlas.png"},
+        {"effects.plist", "effects.png"},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.plist);
+        SpriteFrameCache::destroyInstance();
+        frameCache().addSpriteFramesWithFile(c.plist);
+        ASSERT_EQ(frameCache().getSpriteFrameCount(), 2u);
+        SpriteFrame* a = frameCache().spriteFrameByName("a.png");
+        SpriteFrame* b = frameCache().spriteFrameByName("b.png");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->getRect(), Rect(0, 0, 10, 20));
+        EXPECT_FALSE(a->isRotated());
+        EXPECT_EQ(b->getRect(), Rect(10, 0, 5, 5));
+        EXPECT_TRUE(b->isRotated());
+        EXPECT_EQ(b->getOffset(), Vec2(1, -1));
+        EXPECT_EQ(b->getOriginalSize(), Size(8, 8));
+        EXPECT_EQ(b->getTexture(), TextureCache::getInstance()->textureForKey(c.texture));
+
+        Sprite* sprite = Sprite::createWithSpriteFrameName("b.png");
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(8, 8));  // the untrimmed size
+        EXPECT_TRUE(sprite->isFrameDisplayed(b));
+        sprite->setDisplayFrame(a);
+        EXPECT_TRUE(sprite->isFrameDisplayed(a));
+        EXPECT_EQ(sprite->getContentSize(), Size(10, 20));
+        EXPECT_EQ(frameCache().spriteFrameByName("c.png"), nullptr);
+    }
+    EXPECT_EQ(frameCache().spriteFrameByName("alias.png"), frameCache().spriteFrameByName("a.png"));
+}
+
+TEST_F(SpriteTest, SheetWithoutItsPictureAddsNothing) {
+    testutil::LogCapture logs;
+    frameCache().addSpriteFramesWithFile("lost.plist");
+    frameCache().addSpriteFramesWithFile("nothing.plist");
+    EXPECT_EQ(frameCache().getSpriteFrameCount(), 0u);
+    EXPECT_FALSE(frameCache().isSpriteFramesWithFileLoaded("lost.plist"));
+    EXPECT_TRUE(logs.contains("lost.plist"));
+}
+
+TEST_F(SpriteTest, RemovingFramesAndLoadingTheSheetAgain) {
+    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
+    frameCache().addSpriteFramesWithFile("effects.plist");  // same names: the first sheet's frames stay
+    EXPECT_EQ(frameCache().getSpriteFrameCount(), 2u);
+    SpriteFrame* held = frameCache().spriteFrameByName("a.png");
+    held->retain();
+    frames(1);  // the pool lets go of the factories' references
+    frameCache().removeUnusedSpriteFrames();
+    EXPECT_EQ(frameCache().getSpriteFrameCount(), 1u);
+    EXPECT_EQ(frameCache().spriteFrameByName("b.png"), nullptr);
+
+    // The sheet lost a frame, so adding it again restores that frame.
+    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
+    EXPECT_NE(frameCache().spriteFrameByName("b.png"), nullptr);
+    EXPECT_EQ(frameCache().spriteFrameByName("a.png"), held);
+
+    frameCache().removeSpriteFramesFromFile("sheets/ui.plist");
+    EXPECT_EQ(frameCache().getSpriteFrameCount(), 0u);
+    held->release();
+    frameCache().removeSpriteFrames();
+}
+
+TEST_F(SpriteTest, AnimateShowsEachFrameThenRestores) {
+    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
+    SpriteFrame* a = frameCache().spriteFrameByName("a.png");
+    SpriteFrame* b = frameCache().spriteFrameByName("b.png");
+    Sprite* sprite = Sprite::create("pic.png");
+    director->getRunningScene()->addChild(sprite);
+    RefPtr<SpriteFrame> original(sprite->displayFrame());  // outlives the frames below
+
+    Animation* animation = Animation::createWithSpriteFrames({a, b}, 0.1f, 2);
+    animation->setRestoreOriginalFrame(true);
+    AnimationCache::getInstance()->addAnimation(animation, "run");
+    sprite->runAction(Animate::create(AnimationCache::getInstance()->animationByName("run")));
+
+    // Frame-by-frame at 0.05 s: a, a, b, b, a, a, b, b, then the picture it had.
+    std::vector<char> shown;
+    for (int i = 0; i < 9; ++i) {
+        frames(1, 0.05f);
+        shown.push_back(sprite->isFrameDisplayed(a) ? 'a' : sprite->isFrameDisplayed(b) ? 'b' : 'o');
+    }
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), "aabbaabbo");
+    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+
+    animation->setRestoreOriginalFrame(false);
+    animation->setLoops(1);
+    sprite->runAction(Animate::create(animation));
+    frames(4, 0.1f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(b));  // without restoring, the last frame stays
+
+    sprite->setDisplayFrameWithAnimationName("run", 0);
+    EXPECT_TRUE(sprite->isFrameDisplayed(a));
+    EXPECT_EQ(Animate::create(nullptr), nullptr);
+    EXPECT_EQ(Animate::create(Animation::create()), nullptr);
+}
+
+}  // namespace
