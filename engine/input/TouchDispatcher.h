@@ -14,7 +14,7 @@ constexpr int kTouchPriorityWait = -138;         // wait layer, item detail pop-
 constexpr int kTouchPriorityDialogMenu = -130;   // menus inside dialogs
 constexpr int kTouchPriorityDialog = -129;       // dialogs and pop-ups
 constexpr int kTouchPriorityMenu = -128;         // default menu priority, blockers, scroll views
-constexpr int kTouchPriorityAboveMenu = -127;
+constexpr int kTouchPriorityUnderMenu = -127;    // screens served just after the menus on them
 constexpr int kTouchPriorityDefault = 0;
 
 // One touch as the host reports it, in design coordinates.
@@ -34,6 +34,8 @@ struct TouchInput {
 // A targeted handler claims a touch by returning true from ccTouchBegan; only
 // the claimers see that touch's moves and end. A swallowing claimer stops the
 // touch for every handler after it, standard handlers included.
+//
+// Used on the render thread only (the host posts touches there).
 //
 // Handlers added or removed while a touch is being dispatched take effect
 // when the dispatch is over, except that a removed handler is never called

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestFixture.h"
+#include "input/TouchDispatcher.h"
+#include "node/Layer.h"
+#include "node/LayerColor.h"
+#include "node/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class LayerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TouchDispatcher::destroyInstance();
+        scene = Scene::create();
+        director->runWithScene(scene);
+        frames(1);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        TouchDispatcher::destroyInstance();
+    }
+    Scene* scene = nullptr;
+};
+
+// Records both handler kinds; which one hears a touch shows how it registered.
+class Probe : public Layer {
+public:
+    static Probe* create() { return createAutoreleased<Probe>(); }
+    bool ccTouchBegan(Touch*, Event*) override {
+        heard.push_back("one");
+        return true;
+    }
+    void ccTouchesBegan(const TouchSet& touches, Event*) override {
+        heard.push_back("all" + std::to_string(touches.size()));
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(LayerTest, RegistrationFollowsTouchModeAndPriority) {
+    Probe* standard = Probe::create();
+    standard->setTouchEnabled(true);  // all at once unless asked otherwise
+    scene->addChild(standard);
+    TouchDispatcher::getInstance()->touchesBegan({{1, Vec2(1, 1)}, {2, Vec2(2, 2)}});
+    EXPECT_EQ(standard->heard, std::vector<std::string>{"all2"});
+
+    Probe* targeted = Probe::create();
+    targeted->setTouchMode(Layer::TouchMode::OneByOne);
+    targeted->setTouchPriority(kTouchPriorityDialog);
+    targeted->setTouchEnabled(true);
+    scene->addChild(targeted);
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(targeted), kTouchPriorityDialog);
+    targeted->setTouchPriority(kTouchPriorityWait);  // while registered: registers anew
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(targeted), kTouchPriorityWait);
+    TouchDispatcher::getInstance()->touchBegan(3, Vec2(5, 5));
+    EXPECT_EQ(targeted->heard, std::vector<std::string>{"one"});
+    EXPECT_EQ(standard->heard.size(), 1u);  // swallowed before the standard handlers
+}
+
+TEST_F(LayerTest, ColourLayerSizeAndColour) {
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 180));
+    EXPECT_EQ(dim->getContentSize(), director->getWinSize());
+    EXPECT_EQ(dim->getOpacity(), 180);
+    LayerColor* stripe = LayerColor::create(Color4B(6, 62, 105, 255), 825, 60);
+    EXPECT_EQ(stripe->getContentSize(), Size(825, 60));
+    EXPECT_EQ(stripe->getColor4B(), Color4B(6, 62, 105, 255));
+    stripe->changeWidthAndHeight(10, 20);
+    EXPECT_EQ(stripe->getContentSize(), Size(10, 20));
+    EXPECT_TRUE(Layer::create()->isIgnoreAnchorPointForPosition());
+}
+
+}  // namespace
