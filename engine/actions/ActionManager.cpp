@@ -82,7 +82,6 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Element* element = find(target);
-    m_pausedTargets.erase(target);
     if (element == nullptr) return;
     // Off the index first: a new node at the same address must get a fresh
     // element, not this dying one.

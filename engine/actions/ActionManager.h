@@ -31,11 +31,14 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, const Node* target);
+    // Drops the target's actions; a pause of the target stays.
     void removeAllActionsFromTarget(const Node* target);
+    // Drops everything, pauses included.
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
     // Pausing holds the target's actions, current and future, until resumed.
+    // A target that pauses itself resumes before it dies.
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
     bool isTargetPaused(const Node* target) const;

@@ -31,7 +31,9 @@ Node::~Node() {
     // node without owning it; they go with it.
     if (Director* director = Director::peekInstance()) {
         director->getScheduler()->unscheduleAllForTarget(this);
+        director->getScheduler()->resumeTarget(this);
         director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getActionManager()->resumeTarget(this);
     }
     for (Node* child : m_children) {
         child->m_parent = nullptr;

@@ -39,6 +39,9 @@ constexpr int kInvalidTag = -1;
 //
 // Opacity and colour are the node's own ("real") values; the displayed values
 // also include the parent's when the parent cascades them.
+//
+// A subclass that overrides one overload of a name (addChild, setPosition,
+// setScale) adds `using Node::addChild;` (etc.) so the others stay visible.
 class Node : public Ref {
 public:
     // Constructors are public so that createAutoreleased<T>() can build any

@@ -164,7 +164,6 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
             if (entry->target == target) entry->dead = true;
         }
     }
-    m_pausedTargets.erase(target);
     m_needsCompaction = true;
     if (!m_updating) compact();
 }

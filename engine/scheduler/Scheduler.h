@@ -64,10 +64,13 @@ public:
     void unscheduleUpdate(const void* target);
     bool isUpdateScheduled(const void* target) const;
 
+    // Removes the target's timers and update; a pause of the target stays.
     void unscheduleAllForTarget(const void* target);
+    // Removes everything, pauses included.
     void unscheduleAll();
 
-    // Pausing holds every entry of the target, current and future, until resumed.
+    // Pausing holds every entry of the target, current and future, until
+    // resumed. A target that pauses itself resumes before it dies.
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;

@@ -257,6 +257,13 @@ TEST_F(ActionTest, PausedNodeHoldsItsActions) {
     frames(30);
     EXPECT_EQ(node->getPosition(), Vec2(20, 20));
     EXPECT_FLOAT_EQ(node->getRotation(), 40);
+
+    // Stopping every action does not lift a pause.
+    node->pauseSchedulerAndActions();
+    node->stopAllActions();
+    node->runAction(Place::create(Vec2(0, 0)));
+    frames(2);
+    EXPECT_EQ(node->getPosition(), Vec2(20, 20));
 }
 
 TEST_F(ActionTest, CallbacksFireWithTheirNodeAndData) {
