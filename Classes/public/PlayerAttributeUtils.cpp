@@ -12,6 +12,7 @@
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CARDINFO_RESPONSE.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
 #include "net/DevelopmentRecords.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "platform/PlistReader.h"
@@ -698,6 +699,24 @@ CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_CAREERPLAYE
     info.iPos = getPosByModelId(career->modelId);
     info.sName = career->sName;
     fillLook(info, career->sLook);
+    return info;
+}
+
+CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_GAMECARD_INFO* matchCard) {
+    CareerPlayerInfo info;
+    if (!matchCard) {
+        return info;
+    }
+    info.iCardId = static_cast<int>(matchCard->cardId);
+    info.iModelId = matchCard->modelId;
+    info.iColor = matchCard->color;
+    info.iLevel = matchCard->iLevel;
+    info.iPos = getPosByModelId(matchCard->modelId);
+    info.iFreeatt = matchCard->iGameValue3;
+    info.iFreedef = matchCard->iGameValue4;
+    info.iFreeass = matchCard->iGameValue5;
+    info.sName = matchCard->sName;
+    fillLook(info, matchCard->sLook);
     return info;
 }
 

@@ -23,6 +23,7 @@ struct MSG_CARDINFO_RESPONSE;
 struct MSG_CARDINFO_LIST;
 struct MSG_CAREERPLAYER_INFO;
 struct MSG_BUFFTEAM_LIST;
+struct MSG_GAMECARD_INFO;
 
 // Table indexes; scripts use the same numbers.
 enum {
@@ -124,6 +125,9 @@ public:
     static TrainerSkillInfo getTrainerSkillInfo(int trainerModelId, const MSG_CARDINFO_RESPONSE* card);
     static TrainerStrengthADD getTrainerStrengthAddByModelId(int trainerModelId, int step);
     static CareerPlayerInfo getCareerPlayerInfo(const MSG_CAREERPLAYER_INFO* career);
+    // A match card of a career player: no experience; its three free values
+    // are the career player's free points.
+    static CareerPlayerInfo getCareerPlayerInfo(const MSG_GAMECARD_INFO* matchCard);
     // A new career record (the caller owns it).
     static std::unique_ptr<MSG_CAREERPLAYER_INFO> getCareerPlayerMsg(const MSG_CARDINFO_RESPONSE* card, const std::string& name,
                                                                      const std::string& number,

@@ -5,6 +5,7 @@
 #include "TableFixture.h"
 #include "net/MSG_CARDINFO_RESPONSE.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
 #include "platform/DecodeHook.h"
 
 namespace {
@@ -354,6 +355,29 @@ TEST_F(TablesTest, CareerPlayerViewAndNewRecord) {
     EXPECT_EQ(made->sLook, "{0,0,0,0,0,0,0,0,0,0,0,1,9}");
     EXPECT_EQ(made->bUsed, 0);  // the lineup position is left for the caller
     EXPECT_EQ(PlayerAttributeUtils::getCareerPlayerInfo(made.get()).iNumber, 9);
+
+    MSG_GAMECARD_INFO matchCard;
+    matchCard.cardId = 902;
+    matchCard.modelId = 3002;
+    matchCard.color = 6;
+    matchCard.iLevel = 50;
+    matchCard.sName = "客场";
+    matchCard.sLook = "{1,1,1,1,1,1,1,1,1,1,7,2002,11}";
+    matchCard.iGameValue3 = 4;
+    matchCard.iGameValue4 = 5;
+    matchCard.iGameValue5 = 6;
+    CareerPlayerInfo away = PlayerAttributeUtils::getCareerPlayerInfo(&matchCard);
+    EXPECT_EQ(away.iCardId, 902);
+    EXPECT_EQ(away.iColor, 6);
+    EXPECT_EQ(away.iLevel, 50);
+    EXPECT_EQ(away.iExp, 0);
+    EXPECT_EQ(away.iPos, 2);
+    EXPECT_EQ(away.arrLook[10], 7);
+    EXPECT_EQ(away.iTeamID, 2002);
+    EXPECT_EQ(away.iNumber, 11);
+    EXPECT_EQ(away.iFreeatt, 4);
+    EXPECT_EQ(away.iFreeass, 6);
+    EXPECT_EQ(away.sName, "客场");
 }
 
 }  // namespace
