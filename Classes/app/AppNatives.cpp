@@ -3,18 +3,28 @@
 #include <jni.h>
 
 #include <memory>
-#include <utility>
 
+#include "app/GameApp.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "jni/JniBridge.h"
+#include "login/LoginScene.h"
+#include "node/Scene.h"
 #include "platform/UserDefault.h"
+#include "sprite/TextureCache.h"
 
 namespace {
 
 std::unique_ptr<AppNatives>& instanceSlot() {
     static std::unique_ptr<AppNatives> instance;
     return instance;
+}
+
+// The running scene's child that receives the host's results.
+engine::Node* hostReceiver() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return running ? running->getChildByTag(LoginScene::kTag) : nullptr;
 }
 
 }  // namespace
@@ -43,34 +53,29 @@ void AppNatives::rendererInit(int width, int height) {
     m_height.store(height);
     m_starts.fetch_add(1);
     engine::log("app: renderer started with a %d x %d surface", width, height);
-    if (m_rendererHook) {
-        m_rendererHook(width, height);
+
+    if (!m_launched.exchange(true)) {
+        // The first start of the process: size the view, then GameApp
+        // (created once per process) launches the game.
+        engine::Director::getInstance()->getGLView()->setFrameSize(float(width), float(height));
+        GameApp::getInstance()->launch();
+        return;
     }
+    // The graphics context was re-created: only the GL state comes back.
+    engine::TextureCache::getInstance()->reloadAllTextures();
+    engine::NotificationCenter::getInstance()->postNotification(kForegroundEvent);
 }
 
 void AppNatives::setToken(const std::string& userId, const std::string& token,
                           const std::string& userName, const std::string& channelId) {
     // The copies travel with the queued call; the host's strings are gone by
     // then. The receiver is looked up when the call runs, not when it was queued.
-    engine::Director::getInstance()->runOnRenderThread([userId, token, userName, channelId] {
-        AppNatives* self = AppNatives::getInstance();
-        if (self->m_tokenHandler) {
-            self->m_tokenHandler(userId, token, userName, channelId);
-        } else {
-            engine::log("app: setToken arrived (no receiver yet)");
-        }
-    });
+    engine::Director::getInstance()->runOnRenderThread(
+        [userId, token, userName, channelId] { deliverToken(userId, token, userName, channelId); });
 }
 
 void AppNatives::payResult(int code, int amount) {
-    engine::Director::getInstance()->runOnRenderThread([code, amount] {
-        AppNatives* self = AppNatives::getInstance();
-        if (self->m_payHandler) {
-            self->m_payHandler(code, amount);
-        } else {
-            engine::log("app: payResult %d, %d arrived (no receiver yet)", code, amount);
-        }
-    });
+    engine::Director::getInstance()->runOnRenderThread([code, amount] { deliverPayment(code, amount); });
 }
 
 bool AppNatives::getMessageStates() {
@@ -78,14 +83,19 @@ bool AppNatives::getMessageStates() {
     return engine::UserDefault::getInstance()->getBoolForKey("bMessage", false);
 }
 
-void AppNatives::setRendererHook(RendererHook hook) {
-    m_rendererHook = std::move(hook);
+void AppNatives::deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
+                              const std::string& channelId) {
+    if (auto* login = dynamic_cast<LoginScene*>(hostReceiver())) {
+        engine::log("app: setToken arrived for the login screen");
+        login->setToken(userId, token, userName, channelId);
+        return;
+    }
+    engine::log("app: setToken arrived without a login screen; kept for the next one");
+    LoginScene::keepPendingToken(userId, token, userName, channelId);
 }
 
-void AppNatives::setTokenHandler(TokenHandler handler) {
-    m_tokenHandler = std::move(handler);
-}
-
-void AppNatives::setPayHandler(PayHandler handler) {
-    m_payHandler = std::move(handler);
+void AppNatives::deliverPayment(int code, int amount) {
+    // The recharge panel and the store's static credit path belong to the
+    // store screens; until they exist the result is only reported.
+    engine::log("app: payResult %d, %d arrived; no store to credit it", code, amount);
 }

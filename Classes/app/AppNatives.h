@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <string>
 
 #include "jni/HostNatives.h"
@@ -9,17 +8,21 @@
 // The game's answers to the host's native calls (JNI_OnLoad, in
 // AppNatives.cpp, hands this object to the engine's bridge).
 //
+// rendererInit runs on the renderer's thread: the first call sizes the
+// frame, creates GameApp and launches it; a later call (the graphics
+// context was re-created) only reloads and posts
+// "event_come_to_foreground".
+//
 // setToken and payResult arrive on the host's thread: their arguments are
 // copied and the call is queued to run on the render thread at the start of
-// the next frame. Where they go then is a handler the application sets
-// (the login and recharge screens); without one the arrival is only logged.
-// The token texts are never logged.
+// the next frame. There the running scene's child with tag 10000 receives
+// it only when it is of the receiving kind (a login layer for the token, a
+// recharge panel for the payment). A token that finds no login layer is kept
+// until one enters; a payment is credited by the store's own path. The
+// token texts are never logged.
 class AppNatives : public engine::HostNatives {
 public:
-    using RendererHook = std::function<void(int width, int height)>;
-    using TokenHandler = std::function<void(const std::string& userId, const std::string& token,
-                                            const std::string& userName, const std::string& channelId)>;
-    using PayHandler = std::function<void(int code, int amount)>;
+    static constexpr const char* kForegroundEvent = "event_come_to_foreground";
 
     static AppNatives* getInstance();
     static void destroyInstance();
@@ -31,14 +34,6 @@ public:
     // The "bMessage" setting (push notices); false until first-run settings exist.
     bool getMessageStates() override;
 
-    // Called by the renderer entry after the size is recorded, on the
-    // renderer's thread; the application start-up goes here.
-    void setRendererHook(RendererHook hook);
-    // Render-thread handlers of the two queued calls. Set them on the
-    // render thread (or before the host can call).
-    void setTokenHandler(TokenHandler handler);
-    void setPayHandler(PayHandler handler);
-
     // The surface size of the last renderer start (0 x 0 before the first)
     // and how many starts there were.
     int surfaceWidth() const { return m_width.load(); }
@@ -48,10 +43,13 @@ public:
 private:
     AppNatives() = default;
 
+    // Render thread: the queued halves of setToken and payResult.
+    static void deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
+                             const std::string& channelId);
+    static void deliverPayment(int code, int amount);
+
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<int> m_starts{0};
-    RendererHook m_rendererHook;
-    TokenHandler m_tokenHandler;
-    PayHandler m_payHandler;
+    std::atomic<bool> m_launched{false};
 };

@@ -1,8 +1,8 @@
 #include "public/PlayerAttributeUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -184,9 +184,10 @@ int attributeValue(int colorMax, int ratio, const Growth& k) {
     return truncToInt(v);
 }
 
-// bonus = trunc(float(R * p) / 100), the integer product first.
+// bonus = trunc(float(R * p) / 100), the integer product first (taken in 64
+// bits: the same number wherever 32 bits hold it, and no overflow where not).
 int ratioBonus(int ratio, int percent) {
-    return truncToInt(static_cast<float>(ratio * percent) / 100.0f);
+    return truncToInt(static_cast<float>(static_cast<int64_t>(ratio) * percent) / 100.0f);
 }
 
 struct ModelRatios {
@@ -259,8 +260,9 @@ int powerOf(const CardCore& c, const ModelRatios& r, const PlayerAttribute& pct,
     int attack = attributeValue(m.attack, r.attack + ratioBonus(r.attack, pct.iAttack), k) + freePoints.iAttack;
     int defence = attributeValue(m.defence, r.defence + ratioBonus(r.defence, pct.iDefence), k) + freePoints.iDefence;
     int assist = attributeValue(m.assist, r.assist + ratioBonus(r.assist, pct.iAssist), k) + freePoints.iAssist;
-    int factor = c.skillLevelSum * 5 + 100;
-    return truncToInt(static_cast<float>((attack + assist + defence) * factor) / 3000.0f);
+    int64_t factor = c.skillLevelSum * 5 + 100;
+    int64_t sum = static_cast<int64_t>(attack) + assist + defence;
+    return truncToInt(static_cast<float>(sum * factor) / 3000.0f);
 }
 
 void addLineupBonus(PlayerAttribute& pct, int position, int titleId, int trainerModelId, int trainerStrengthen) {

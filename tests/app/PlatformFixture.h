@@ -20,7 +20,7 @@ namespace apptest {
 // Each test starts from a clean platform: a fresh writable folder (settings
 // and credential files) and a fixed wall clock in UTC.
 class PlatformTest : public ::testing::Test {
-protected:
+public:
     // 2026-06-10 12:00:00 UTC.
     static constexpr int kNow = 1781092800;
 

@@ -9,10 +9,18 @@
 #include <vector>
 
 #include "app/AppNatives.h"
+#include "app/GameApp.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
+#include "login/LoginScene.h"
+#include "net/CCQueue.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
+#include "platform/ResourcesDecode.h"
 #include "platform/UserDefault.h"
 
 namespace {
@@ -51,15 +59,23 @@ protected:
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         engine::UserDefault::destroyInstance();
+        engine::CredentialStore::destroyInstance();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::destroyInstance();
         AppNatives::destroyInstance();
+        LoginScene::dropPendingToken();
         natives = AppNatives::getInstance();
     }
     void TearDown() override {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::destroyInstance();
         AppNatives::destroyInstance();
+        LoginScene::dropPendingToken();
+        GameApp::destroyInstance();
+        CCQueue::shareCCQueue()->reset();
+        engine::NotificationCenter::destroyInstance();
+        engine::ResourcesDecode::destroyInstance();
+        engine::CredentialStore::destroyInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
         std::error_code ec;
@@ -77,58 +93,96 @@ protected:
     AppNatives* natives = nullptr;
 };
 
-TEST_F(AppNativesTest, SetTokenFromTheHostThreadIsAppliedOnTheNextFrame) {
-    struct Received {
-        std::vector<std::string> texts;
-        std::thread::id thread;
-        int calls = 0;
-    } received;
-    natives->setTokenHandler([&](const std::string& userId, const std::string& token,
-                                 const std::string& userName, const std::string& channelId) {
-        received.texts = {userId, token, userName, channelId};
-        received.thread = std::this_thread::get_id();
-        ++received.calls;
-    });
-    frame();  // the director exists and has run a frame before the host calls
+// The running scene, with the given layer under the host's receiver tag.
+void showWithReceiver(engine::Node* receiver) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(receiver, 0, LoginScene::kTag);
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+TEST_F(AppNativesTest, SetTokenFromTheHostThreadReachesTheLoginLayerOnTheNextFrame) {
+    engine::Director::getInstance()->replaceScene(LoginScene::scene());
+    frame();
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
 
     fromHostThread([this] {
         std::string token = "tok-123";
         natives->setToken("u-9", token, "球迷", "ch-2");
         token.assign(token.size(), 'x');  // the host's strings may change or go away
     });
-    EXPECT_EQ(received.calls, 0);
+    EXPECT_FALSE(settings->hasKey("KEY_USERID"));
     frame();
-    EXPECT_EQ(received.calls, 1);
-    EXPECT_EQ(received.texts, (std::vector<std::string>{"u-9", "tok-123", "球迷", "ch-2"}));
-    EXPECT_EQ(received.thread, std::this_thread::get_id());
-    frame();
-    EXPECT_EQ(received.calls, 1);
+    EXPECT_EQ(settings->getStringForKey("KEY_USERID"), "u-9");
+    EXPECT_EQ(settings->getStringForKey("mirlopusername"), "球迷");
+    EXPECT_EQ(settings->getStringForKey("KEY_CHANNELID"), "ch-2");
+    EXPECT_TRUE(settings->getBoolForKey("KEY_LOGIN", false));
+    // The partner token is a credential: protected storage only.
+    EXPECT_FALSE(settings->hasKey("KEY_KELDTOKEN"));
+    EXPECT_EQ(engine::CredentialStore::getInstance()->getString("KEY_KELDTOKEN"), "tok-123");
+    EXPECT_FALSE(LoginScene::hasPendingToken());
+}
+
+TEST_F(AppNativesTest, TokenIsNotAppliedToAReceiverOfAnotherKind) {
+    struct Case {
+        const char* name;
+        engine::Node* receiver;  // null: no child under the tag
+    };
+    const Case cases[] = {
+        {"a plain layer under the tag", engine::Layer::create()},
+        {"nothing under the tag", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginScene::dropPendingToken();
+        engine::UserDefault::getInstance()->deleteValueForKey("KEY_USERID");
+        if (c.receiver) {
+            showWithReceiver(c.receiver);
+        } else {
+            engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        }
+        frame();
+
+        fromHostThread([this] { natives->setToken("u-1", "tok-1", "name-1", "ch-1"); });
+        frame();
+        EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("KEY_USERID"));
+        EXPECT_TRUE(LoginScene::hasPendingToken());
+
+        // The next login layer takes the kept token when it enters.
+        engine::Director::getInstance()->replaceScene(LoginScene::scene());
+        frame();
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("KEY_USERID"), "u-1");
+        EXPECT_EQ(engine::CredentialStore::getInstance()->getString("KEY_KELDTOKEN"), "tok-1");
+        EXPECT_FALSE(LoginScene::hasPendingToken());
+    }
 }
 
 TEST_F(AppNativesTest, PayResultsKeepTheirOrderAcrossOneFrame) {
-    std::vector<std::pair<int, int>> results;
-    natives->setPayHandler([&](int code, int amount) { results.emplace_back(code, amount); });
+    ThreadSafeLog log;
     fromHostThread([this] {
         natives->payResult(10, 30);
         natives->payResult(3, 0);
     });
-    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(log.all().find("payResult"), std::string::npos);
     frame();
-    EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{10, 30}, {3, 0}}));
+    const std::string text = log.all();
+    const size_t first = text.find("payResult 10, 30 arrived");
+    const size_t second = text.find("payResult 3, 0 arrived");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second);
 }
 
-TEST_F(AppNativesTest, WithoutReceiversArrivalIsLoggedButNeverTheToken) {
+TEST_F(AppNativesTest, TheTokenIsNeverLogged) {
     ThreadSafeLog log;
-    fromHostThread([this] {
-        natives->setToken("user-4711", "secret-token", "名字", "chan-5");
-        natives->payResult(10, 6);
-    });
-    EXPECT_EQ(log.all().find("arrived"), std::string::npos);
+    fromHostThread([this] { natives->setToken("user-4711", "secret-token", "名字", "chan-5"); });
     frame();
-    std::string text = log.all();
+    engine::Director::getInstance()->replaceScene(LoginScene::scene());
+    frame();
+    fromHostThread([this] { natives->setToken("user-4712", "secret-token-2", "名字2", "chan-6"); });
+    frame();
+    const std::string text = log.all();
     EXPECT_NE(text.find("setToken arrived"), std::string::npos) << text;
-    EXPECT_NE(text.find("payResult 10, 6 arrived"), std::string::npos) << text;
-    for (const char* secret : {"user-4711", "secret-token", "名字", "chan-5"}) {
+    for (const char* secret : {"user-471", "secret-token", "名字", "chan-"}) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
 }
@@ -158,18 +212,32 @@ TEST_F(AppNativesTest, GetMessageStatesAnswersTheSetting) {
     }
 }
 
-TEST_F(AppNativesTest, RendererEntryRecordsTheSizeAndCallsTheApplication) {
-    std::vector<std::pair<int, int>> starts;
+TEST_F(AppNativesTest, FirstRendererStartLaunchesLaterOnesOnlyReload) {
+    int foregroundPosts = 0;
+    engine::NotificationCenter::getInstance()->addObserver(this, AppNatives::kForegroundEvent,
+                                                          [&](void*) { ++foregroundPosts; });
     EXPECT_EQ(natives->rendererStarts(), 0);
-    EXPECT_EQ(natives->surfaceWidth(), 0);
-    natives->setRendererHook([&](int w, int h) { starts.emplace_back(w, h); });
     natives->rendererInit(2400, 1080);
-    // A re-created graphics context calls the entry again.
+    frame();
+    engine::Director* director = engine::Director::getInstance();
+    EXPECT_EQ(director->getGLView()->getFrameSize(), engine::Size(2400, 1080));
+    EXPECT_EQ(GameApp::getInstance()->getInt(17), 0);
+    engine::Scene* launched = director->getRunningScene();
+    ASSERT_NE(launched, nullptr);
+    EXPECT_EQ(foregroundPosts, 0);
+
+    // A re-created graphics context calls the entry again: no second launch.
+    GameApp::getInstance()->guideStep = 5;
     natives->rendererInit(1080, 2400);
+    frame();
+    EXPECT_EQ(foregroundPosts, 1);
+    EXPECT_EQ(director->getRunningScene(), launched);
+    EXPECT_EQ(director->getGLView()->getFrameSize(), engine::Size(2400, 1080));
+    EXPECT_EQ(GameApp::getInstance()->guideStep, 5);
     EXPECT_EQ(natives->rendererStarts(), 2);
     EXPECT_EQ(natives->surfaceWidth(), 1080);
     EXPECT_EQ(natives->surfaceHeight(), 2400);
-    EXPECT_EQ(starts, (std::vector<std::pair<int, int>>{{2400, 1080}, {1080, 2400}}));
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ TEST_F(TablesTest, TablesPassThroughTheDecodeHook) {
     int salary = PlayerAttributeUtils::getSalaryByColor(3);
     engine::clearDecodeHook();
     EXPECT_EQ(salary, 42);
+
+    // A file the decoder refuses is a missing table, not a half-read one.
+    PlayerAttributeUtils::destoryPlist();
+    engine::setDecodeHook([](const std::vector<unsigned char>&) { return std::optional<std::vector<unsigned char>>(); });
+    const Value* refused = PlayerAttributeUtils::sharePlist(PLIST_COLOR);
+    int refusedSalary = PlayerAttributeUtils::getSalaryByColor(3);
+    engine::clearDecodeHook();
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(refusedSalary, 0);
 }
 
 TEST_F(TablesTest, RunTimeKeysAreWrittenAndRemovedEverywhere) {

@@ -14,6 +14,10 @@
 #include "director/Director.h"
 #include "jni/HostServices.h"
 #include "jni/JniHelper.h"
+#include "login/LoginScene.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "script/LuaEngine.h"
@@ -102,6 +106,32 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_uuidFromNativeThread(
 // One frame of the render loop; what the queued host calls did shows in the log.
 JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_runFrame(JNIEnv*, jclass) {
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_showScene(JNIEnv* env, jclass, jstring kind) {
+    engine::Scene* scene = nullptr;
+    if (engine::JniHelper::toStdString(env, kind) == "login") {
+        scene = LoginScene::scene();
+    } else {
+        scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create(), 0, LoginScene::kTag);
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_stringSetting(JNIEnv* env, jclass, jstring key) {
+    return text(env, engine::UserDefault::getInstance()->getStringForKey(engine::JniHelper::toStdString(env, key)));
+}
+
+// Whether protected storage holds exactly that value (the value itself never
+// crosses back, so a failing check cannot print it).
+JNIEXPORT jboolean JNICALL Java_org_courtclub_jvmtest_Probe_hasProtected(JNIEnv* env, jclass, jstring key,
+                                                                        jstring value) {
+    engine::CredentialStore* store = engine::CredentialStore::getInstance();
+    const std::string k = engine::JniHelper::toStdString(env, key);
+    return store->hasKey(k) && store->getString(k) == engine::JniHelper::toStdString(env, value) ? JNI_TRUE
+                                                                                                : JNI_FALSE;
 }
 
 // The script runtime inside the JVM's process: a script builds nodes through

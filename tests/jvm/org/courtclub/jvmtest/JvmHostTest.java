@@ -111,6 +111,36 @@ public final class JvmHostTest {
         check("the token texts are never logged",
               !(beforeFrame + afterFrame).contains("SECRET-TOKEN-1") && !(beforeFrame + afterFrame).contains("u-77"),
               afterFrame);
+        check("a token without a login screen is not stored", Probe.stringSetting("KEY_USERID").isEmpty(),
+              Probe.stringSetting("KEY_USERID"));
+
+        // A receiver of another kind under the login tag does not take it.
+        Probe.showScene("other");
+        Thread otherThread = new Thread(() -> TestHost.setToken("u-88", "SECRET-TOKEN-2", "名字", "ch-9"));
+        otherThread.start();
+        otherThread.join();
+        Probe.runFrame();
+        check("setToken is not applied to a layer of another type", Probe.stringSetting("KEY_USERID").isEmpty(),
+              Probe.stringSetting("KEY_USERID"));
+
+        // The login screen entering takes the kept token.
+        Probe.showScene("login");
+        check("a kept token reaches the login layer when it enters", Probe.stringSetting("KEY_USERID").equals("u-88"),
+              Probe.stringSetting("KEY_USERID"));
+
+        Thread loginThread = new Thread(() -> TestHost.setToken("u-99", "SECRET-TOKEN-3", "名字", "ch-9"));
+        loginThread.start();
+        loginThread.join();
+        String stillOld = Probe.stringSetting("KEY_USERID");
+        Probe.runFrame();
+        check("setToken reaches the login layer on the next frame",
+              stillOld.equals("u-88") && Probe.stringSetting("KEY_USERID").equals("u-99"),
+              stillOld + " then " + Probe.stringSetting("KEY_USERID"));
+        check("the partner token is kept in protected storage",
+              Probe.hasProtected("KEY_KELDTOKEN", "SECRET-TOKEN-3") && Probe.stringSetting("KEY_KELDTOKEN").isEmpty(),
+              "not in protected storage alone");
+        String loginLog = Probe.takeLog();
+        check("no token text in the log", !loginLog.contains("SECRET-TOKEN") && !loginLog.contains("u-99"), loginLog);
 
         int scriptAnswer = Probe.runScript();
         check("the script runtime runs bound engine code inside the JVM", scriptAnswer == 4, scriptAnswer);

@@ -1,0 +1,74 @@
+#include "login/LoginScene.h"
+
+#include "app/GameApp.h"
+#include "app/SecureSettings.h"
+#include "node/Scene.h"
+#include "platform/UserDefault.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct PartnerToken {
+    std::string userId;
+    std::string token;
+    std::string userName;
+    std::string channelId;
+};
+
+std::unique_ptr<PartnerToken>& pendingToken() {
+    static std::unique_ptr<PartnerToken> pending;
+    return pending;
+}
+
+}  // namespace
+
+engine::Scene* LoginScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LoginScene* layer = LoginScene::create()) scene->addChild(layer, 0, kTag);
+    return scene;
+}
+
+LoginScene* LoginScene::create() {
+    return engine::createAutoreleased<LoginScene>();
+}
+
+bool LoginScene::init() {
+    if (!engine::Layer::init()) return false;
+    // Every arrival at the login screen starts from a clean session.
+    GameApp::getInstance()->cleanCache();
+    return true;
+}
+
+void LoginScene::onEnter() {
+    engine::Layer::onEnter();
+    if (std::unique_ptr<PartnerToken> pending = std::move(pendingToken())) {
+        setToken(pending->userId, pending->token, pending->userName, pending->channelId);
+    }
+}
+
+void LoginScene::setToken(const std::string& userId, const std::string& token, const std::string& userName,
+                          const std::string& channelId) {
+    SecureSettings::setString(SecureSettings::kPartnerToken, token);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setStringForKey("KEY_USERID", userId);
+    settings->setStringForKey("mirlopusername", userName);
+    settings->setStringForKey("KEY_CHANNELID", channelId);
+    settings->setBoolForKey("KEY_LOGIN", true);
+    settings->flush();
+    m_relabel = true;
+}
+
+void LoginScene::keepPendingToken(const std::string& userId, const std::string& token, const std::string& userName,
+                                  const std::string& channelId) {
+    pendingToken() = std::make_unique<PartnerToken>(PartnerToken{userId, token, userName, channelId});
+}
+
+bool LoginScene::hasPendingToken() {
+    return pendingToken() != nullptr;
+}
+
+void LoginScene::dropPendingToken() {
+    pendingToken().reset();
+}

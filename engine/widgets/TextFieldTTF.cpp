@@ -1,0 +1,98 @@
+#include "widgets/TextFieldTTF.h"
+
+#include <new>
+
+#include "widgets/Utf8Text.h"
+
+namespace engine {
+
+TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                                     TextHAlignment alignment, const std::string& fontName,
+                                                     float fontSize) {
+    auto* field = new (std::nothrow) TextFieldTTF();
+    if (field != nullptr && field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
+        field->autorelease();
+        return field;
+    }
+    delete field;
+    return nullptr;
+}
+
+TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                                     float fontSize) {
+    auto* field = new (std::nothrow) TextFieldTTF();
+    if (field != nullptr && field->initWithPlaceHolder(placeholder, fontName, fontSize)) {
+        field->autorelease();
+        return field;
+    }
+    delete field;
+    return nullptr;
+}
+
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                       TextHAlignment alignment, const std::string& fontName, float fontSize) {
+    placeholder_ = placeholder;
+    if (!initWithString(placeholder, fontName, fontSize, dimensions, alignment)) return false;
+    refresh();
+    return true;
+}
+
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+                                       float fontSize) {
+    placeholder_ = placeholder;
+    if (!initWithString(placeholder, fontName, fontSize)) return false;
+    refresh();
+    return true;
+}
+
+void TextFieldTTF::refresh() { LabelTTF::setString(inputText_.empty() ? placeholder_ : inputText_); }
+
+void TextFieldTTF::setString(const std::string& text) {
+    inputText_ = text;
+    refresh();
+}
+
+void TextFieldTTF::setPlaceHolder(const std::string& placeholder) {
+    placeholder_ = placeholder;
+    refresh();
+}
+
+int TextFieldTTF::getCharCount() const { return static_cast<int>(splitCodePoints(inputText_).size()); }
+
+bool TextFieldTTF::attachWithIME() { return IMEDelegate::attachWithIME(); }
+
+bool TextFieldTTF::detachWithIME() { return IMEDelegate::detachWithIME(); }
+
+bool TextFieldTTF::canAttachWithIME() {
+    return delegate_ == nullptr || !delegate_->onTextFieldAttachWithIME(this);
+}
+
+bool TextFieldTTF::canDetachWithIME() {
+    return delegate_ == nullptr || !delegate_->onTextFieldDetachWithIME(this);
+}
+
+void TextFieldTTF::insertText(const std::string& text) {
+    const std::size_t newline = text.find('\n');
+    const std::string typed = text.substr(0, newline);
+    if (!typed.empty()) {
+        const bool refused =
+            delegate_ != nullptr && delegate_->onTextFieldInsertText(this, typed.c_str(), static_cast<int>(typed.size()));
+        if (!refused) setString(inputText_ + typed);
+    }
+    if (newline == std::string::npos) return;
+    if (delegate_ != nullptr && delegate_->onTextFieldInsertText(this, "\n", 1)) return;
+    detachWithIME();
+}
+
+void TextFieldTTF::deleteBackward() {
+    if (inputText_.empty()) return;
+    const std::string kept = dropLastCodePoint(inputText_);
+    const std::string deleted = inputText_.substr(kept.size());
+    if (delegate_ != nullptr &&
+        delegate_->onTextFieldDeleteBackward(this, deleted.c_str(), static_cast<int>(deleted.size()))) {
+        return;
+    }
+    setString(kept);
+}
+
+}  // namespace engine
