@@ -49,10 +49,10 @@ bool isShortVariant(uint16_t msgId) {
 
 // The team's players: keeps the box score's ten, reads and drops the rest.
 void readTeamCards(FrameReader& reader, uint8_t count, std::vector<MSG_GAMECARD_INFO>& cards) {
-    size_t kept = reader.fitting(count, MSG_GAMECARD_INFO::kMinWireBytes);
-    if (kept > MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots) kept = MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots;
-    cards.assign(kept, MSG_GAMECARD_INFO());
-    for (auto& card : cards) card.decode(reader);
+    const size_t slots = MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots;
+    const size_t kept = count < slots ? count : slots;
+    readList(reader, kept, MSG_GAMECARD_INFO::kMinWireBytes, cards,
+             [&](MSG_GAMECARD_INFO& card) { card.decode(reader); });
     MSG_GAMECARD_INFO dropped;
     for (size_t i = kept; i < count && reader.remaining() > 0; ++i) dropped.decode(reader);
 }
@@ -80,8 +80,9 @@ void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader, int courtSize) {
     for (uint8_t i = 0; i < iHomeTurnNum; ++i) turnsValid = turnsValid && arrHomeTurn[i].bValid;
     const uint8_t lastAttacker = court - 1;
     const uint8_t lastPlayer = 2 * court - 1;
-    bValid = iAttackSide <= 1 && within(arrPlayer[0], 0, lastAttacker) && withinOrNobody(arrPlayer[1], 0, lastAttacker) &&
-             within(arrPlayer[2], court, lastPlayer) && withinOrNobody(arrPlayer[3], court, lastPlayer) &&
+    bValid = iAttackSide <= 1 && within(arrPlayer[0], 0, lastAttacker) &&
+             withinOrNobody(arrPlayer[1], 0, lastAttacker) && within(arrPlayer[2], court, lastPlayer) &&
+             withinOrNobody(arrPlayer[3], court, lastPlayer) &&
              withinOrNobody(iExtraPlayer, 0, lastPlayer) && turnsValid;
 }
 
@@ -165,9 +166,8 @@ void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
 
     arrMatter.assign(static_cast<size_t>(periodCount(id)), MSG_GAMEINFO_RESPONSE_MATTER());
     for (auto& period : arrMatter) {
-        size_t count = reader.fitting(reader.u8(), MSG_GAMEINFO_RESPONSE::kMinWireBytes);
-        period.arrGameInfo.assign(count, MSG_GAMEINFO_RESPONSE());
-        for (auto& possession : period.arrGameInfo) possession.decode(reader, courtSize(id));
+        readList(reader, reader.u8(), MSG_GAMEINFO_RESPONSE::kMinWireBytes, period.arrGameInfo,
+                 [&](MSG_GAMEINFO_RESPONSE& possession) { possession.decode(reader, courtSize(id)); });
         period.iNum = static_cast<uint8_t>(period.arrGameInfo.size());
         engine::log("*第x节战报有%d条战报", period.iNum);
     }
