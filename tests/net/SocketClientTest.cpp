@@ -210,6 +210,32 @@ TEST_F(SocketClientTest, EveryFailureRaisesTheFlagAndPushesNothing) {
     }
 }
 
+// Each connection is reset as soon as it is accepted: the send then often
+// fails while the receive thread already waits on the same connection, and
+// sometimes the receive fails first. Either way one request gives a raised
+// flag and no record, and neither thread outlives the connection's use (run
+// under both sanitizer builds).
+TEST_F(SocketClientTest, AResetMidRequestFailsCleanly) {
+    LoopbackServer server([](const Bytes&) { return Reply{}; });
+    server.setResetOnAccept(true);
+    pointAt(server);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        size_t logged = logLines().size();
+        SocketClient::sendInfoById(20000);
+        ASSERT_TRUE(waitIdle());
+        EXPECT_TRUE(queue->getBeFailed());
+        EXPECT_EQ(queue->size(), 0u);
+        EXPECT_EQ(SocketClient::sockClient(), nullptr);
+        std::vector<std::string> lines = logLines();
+        ASSERT_GT(lines.size(), logged);
+        for (size_t at = logged; at < lines.size(); ++at) {
+            EXPECT_TRUE(lines[at] == "断线" || lines[at].rfind("Socket Exception:", 0) == 0) << lines[at];
+        }
+        queue->reset();
+    }
+}
+
 // A time-out of zero is the shortest one, not none at all.
 TEST_F(SocketClientTest, ZeroTimeOutStillTimesOut) {
     NetConfig::setIoTimeout(std::chrono::milliseconds(0));
