@@ -74,18 +74,16 @@ void MSG_USECAREERTOOL_RESPONSE::analyze(FrameReader& reader) {
 }
 
 void MSG_BUFFTEAM_LIST::analyze(FrameReader& reader) {
-    arrTeam.assign(reader.fitting(reader.u32(), MSG_BUFFTEAM_ITEM::kMinWireBytes), MSG_BUFFTEAM_ITEM());
-    for (auto& team : arrTeam) {
+    readList(reader, reader.u32(), MSG_BUFFTEAM_ITEM::kMinWireBytes, arrTeam, [&](MSG_BUFFTEAM_ITEM& team) {
         team.iTeamId = reader.u32();
         team.iTeamLevel = reader.u32();
         team.bFinished = reader.u8();
-        team.arrPlayer.assign(reader.fitting(reader.u32(), 8), MSG_BUFFPLAYER_ITEM());
-        for (auto& player : team.arrPlayer) {
+        readList(reader, reader.u32(), 8, team.arrPlayer, [&](MSG_BUFFPLAYER_ITEM& player) {
             player.iModelId = reader.u32();
             player.iLevel = reader.u32();
-        }
+        });
         team.iNum = static_cast<uint32_t>(team.arrPlayer.size());
-    }
+    });
     iNum = static_cast<uint32_t>(arrTeam.size());
 }
 
@@ -118,15 +116,14 @@ void MSG_PLAYEREVALUATION_LIST::analyze(FrameReader& reader) {
     iCoolTime = reader.u32();
     iReviewNum = reader.u16();
     iPraiseNum = reader.u16();
-    arrItem.assign(reader.fitting(reader.u16(), MSG_PLAYEREVALUATION_ITEM::kMinWireBytes),
-                   MSG_PLAYEREVALUATION_ITEM());
-    for (auto& item : arrItem) {
+    const size_t count = reader.u16();
+    readList(reader, count, MSG_PLAYEREVALUATION_ITEM::kMinWireBytes, arrItem, [&](MSG_PLAYEREVALUATION_ITEM& item) {
         item.iReviewId = reader.u32();
         item.iPraise = reader.u16();
         item.sText = reader.text32();
         item.iTime = reader.u32();
         item.sAuthor = reader.text16();
-    }
+    });
     iNum = static_cast<uint16_t>(arrItem.size());
 }
 
@@ -142,12 +139,11 @@ void MSG_PRAISEEVALUATION_RESPONSE::analyze(FrameReader& reader) {
 
 void MSG_GETMYTITLE_LIST::analyze(FrameReader& reader) {
     iChangeNum = reader.u16();
-    arrTitle.assign(reader.fitting(reader.u8(), MSG_MYTITLE_ITEM::kMinWireBytes), MSG_MYTITLE_ITEM());
-    for (auto& title : arrTitle) {
+    readList(reader, reader.u8(), MSG_MYTITLE_ITEM::kMinWireBytes, arrTitle, [&](MSG_MYTITLE_ITEM& title) {
         title.bagID = reader.u32();
         title.iTitleId = reader.u32();
         title.iStatus = reader.u8();
         title.requirementNow = reader.text32();
-    }
+    });
     iNum = static_cast<uint8_t>(arrTitle.size());
 }

@@ -1,6 +1,7 @@
 #include "net/HomeRecords.h"
 
 #include "net/FrameReader.h"
+#include "net/RecordRules.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ const T* at(const std::vector<T>& items, int index) {
 }  // namespace
 
 void MSG_HOMEINFO_LIST::analyze(FrameReader& reader) {
-    arrInfo.assign(reader.fitting(reader.u16(), MSG_HOMEINFO_INFO::kMinWireBytes), MSG_HOMEINFO_INFO());
-    for (auto& info : arrInfo) {
+    readList(reader, reader.u16(), MSG_HOMEINFO_INFO::kMinWireBytes, arrInfo, [&](MSG_HOMEINFO_INFO& info) {
         info.iKind = reader.u8();
         info.iId = reader.u32();
         info.sClubName = reader.text16();
@@ -23,7 +23,7 @@ void MSG_HOMEINFO_LIST::analyze(FrameReader& reader) {
         info.iValue1 = reader.u8();
         info.sText = reader.text16();
         info.iValue2 = reader.u16();
-    }
+    });
     iNum = static_cast<uint16_t>(arrInfo.size());
     iCursor = 0;
 }
@@ -37,8 +37,7 @@ void MSG_UNREADMAIL_RESPONSE::analyze(FrameReader& reader) {
 }
 
 void MSG_MAIL_LIST::analyze(FrameReader& reader) {
-    arrMail.assign(reader.fitting(reader.u8(), MSG_MAIL_INFO::kMinWireBytes), MSG_MAIL_INFO());
-    for (auto& mail : arrMail) {
+    readList(reader, reader.u8(), MSG_MAIL_INFO::kMinWireBytes, arrMail, [&](MSG_MAIL_INFO& mail) {
         mail.iMailId = reader.u32();
         mail.iValue1 = reader.u8();
         mail.iState = reader.u8();
@@ -53,7 +52,7 @@ void MSG_MAIL_LIST::analyze(FrameReader& reader) {
         mail.iItemNum1 = reader.u16();
         mail.iItemId2 = reader.u32();
         mail.iItemNum2 = reader.u16();
-    }
+    });
     iNum = static_cast<uint8_t>(arrMail.size());
 }
 
@@ -62,11 +61,10 @@ const MSG_MAIL_INFO* MSG_MAIL_LIST::getMail(int index) const {
 }
 
 void MSG_ACTIVITY_INFO::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u8(), 8), MSG_ACTIVITY_INFOITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u8(), 8, arrItem, [&](MSG_ACTIVITY_INFOITEM& item) {
         item.iStatus = reader.u32();
         item.iBeGet = reader.u32();
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
     iNameLen1 = reader.u16();
     sName1 = reader.text(iNameLen1);

@@ -1,10 +1,10 @@
 #include "net/LoginRecords.h"
 
 #include "net/FrameReader.h"
+#include "net/RecordRules.h"
 
 void MSG_SERVER_LIST::analyze(FrameReader& reader) {
-    arrServer.assign(reader.fitting(reader.u16(), MSG_SERVER_INFO::kMinWireBytes), MSG_SERVER_INFO());
-    for (auto& server : arrServer) {
+    readList(reader, reader.u16(), MSG_SERVER_INFO::kMinWireBytes, arrServer, [&](MSG_SERVER_INFO& server) {
         server.iServerId = reader.u16();
         server.sName = reader.text16();
         server.sAddress = reader.text16();
@@ -12,7 +12,7 @@ void MSG_SERVER_LIST::analyze(FrameReader& reader) {
         server.iOpenTime = reader.u32();
         server.iLoginId = reader.u32();
         server.iState = reader.u8();
-    }
+    });
     iNum = static_cast<uint16_t>(arrServer.size());
 }
 
@@ -42,12 +42,11 @@ void MSG_LOGINCLUBLIST::analyze(FrameReader& reader) {
     iUserId = reader.u32();
     iLoginTime = reader.u32();
     sToken = reader.text(kTokenBytes);
-    arrClub.assign(reader.fitting(reader.u16(), MSG_LOGINCLUB_INFO::kMinWireBytes), MSG_LOGINCLUB_INFO());
-    for (auto& club : arrClub) {
+    readList(reader, reader.u16(), MSG_LOGINCLUB_INFO::kMinWireBytes, arrClub, [&](MSG_LOGINCLUB_INFO& club) {
         club.iClubId = reader.u32();
         club.sName = reader.text8();
         club.iOrder = reader.u32();
-    }
+    });
     iNum = static_cast<uint16_t>(arrClub.size());
 }
 

@@ -1,15 +1,15 @@
 #include "net/MSG_CARDINFO_LIST.h"
 
 #include "net/FrameReader.h"
+#include "net/RecordRules.h"
 
 void MSG_CARDINFO_LIST::analyze(FrameReader& reader) {
     readCards(reader, id);
 }
 
 void MSG_CARDINFO_LIST::readCards(FrameReader& reader, uint16_t msgId) {
-    size_t count = reader.fitting(reader.u16(), MSG_CARDINFO_RESPONSE::kMinWireBytes);
-    arrCard.assign(count, MSG_CARDINFO_RESPONSE());
-    for (auto& card : arrCard) card.decode(reader, msgId);
+    readList(reader, reader.u16(), MSG_CARDINFO_RESPONSE::kMinWireBytes, arrCard,
+             [&](MSG_CARDINFO_RESPONSE& card) { card.decode(reader, msgId); });
     iNum = static_cast<uint16_t>(arrCard.size());
 }
 

@@ -19,12 +19,17 @@ bool withinOrNobody(uint8_t value, uint8_t low, uint8_t high) {
     return value == MSG_GAMEINFO_RESPONSE::kNobody || within(value, low, high);
 }
 
-bool turnIsValid(const MSG_TURNINFO& turn) {
-    return within(turn.offPos, 1, 5) && within(turn.onPos, 6, 10) && (turn.onPosTo == 0 || within(turn.onPosTo, 1, 5));
+// Positions 1-10 of a team: the court first, then the bench.
+constexpr uint8_t kLastPosition = 10;
+
+bool turnIsValid(const MSG_TURNINFO& turn, uint8_t court) {
+    // Three-a-side substitutions are always swaps: the rotation byte is unused.
+    const bool rotationUsable = court == 3 || turn.onPosTo == 0 || within(turn.onPosTo, 1, court);
+    return within(turn.offPos, 1, court) && within(turn.onPos, court + 1, kLastPosition) && rotationUsable;
 }
 
 // A u8 count of substitutions: keeps the first three, reads the rest.
-uint8_t readTurns(FrameReader& reader, MSG_TURNINFO (&turns)[MSG_GAMEINFO_RESPONSE::kTurnSlots]) {
+uint8_t readTurns(FrameReader& reader, MSG_TURNINFO (&turns)[MSG_GAMEINFO_RESPONSE::kTurnSlots], uint8_t court) {
     uint8_t count = reader.u8();
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i) {
@@ -32,7 +37,7 @@ uint8_t readTurns(FrameReader& reader, MSG_TURNINFO (&turns)[MSG_GAMEINFO_RESPON
         turn.offPos = reader.u8();
         turn.onPos = reader.u8();
         turn.onPosTo = reader.u8();
-        turn.bValid = turnIsValid(turn);
+        turn.bValid = turnIsValid(turn, court);
         if (kept < MSG_GAMEINFO_RESPONSE::kTurnSlots) turns[kept++] = turn;
     }
     return kept;
@@ -44,17 +49,18 @@ bool isShortVariant(uint16_t msgId) {
 
 // The team's players: keeps the box score's ten, reads and drops the rest.
 void readTeamCards(FrameReader& reader, uint8_t count, std::vector<MSG_GAMECARD_INFO>& cards) {
-    size_t kept = reader.fitting(count, MSG_GAMECARD_INFO::kMinWireBytes);
-    if (kept > MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots) kept = MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots;
-    cards.assign(kept, MSG_GAMECARD_INFO());
-    for (auto& card : cards) card.decode(reader);
+    const size_t slots = MSG_GAMEINFO_RESPONSE_LIST::kTeamCardSlots;
+    const size_t kept = count < slots ? count : slots;
+    readList(reader, kept, MSG_GAMECARD_INFO::kMinWireBytes, cards,
+             [&](MSG_GAMECARD_INFO& card) { card.decode(reader); });
     MSG_GAMECARD_INFO dropped;
     for (size_t i = kept; i < count && reader.remaining() > 0; ++i) dropped.decode(reader);
 }
 
 }  // namespace
 
-void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader) {
+void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader, int courtSize) {
+    const uint8_t court = static_cast<uint8_t>(courtSize);
     iTime = reader.u16();
     iAttackSide = reader.u8();
     iPlayType = reader.u8();
@@ -63,18 +69,21 @@ void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader) {
     for (auto& player : arrPlayer) player = zeroBased(reader.u8());
     iResult = reader.u8();
     iExtraPlayer = zeroBased(reader.u8());
-    iAwayTurnNum = readTurns(reader, arrAwayTurn);
+    iAwayTurnNum = readTurns(reader, arrAwayTurn, court);
     if (iAwayTurnNum != 0) engine::log("战报客队换人数量第%d", iAwayTurnNum);
-    iHomeTurnNum = readTurns(reader, arrHomeTurn);
+    iHomeTurnNum = readTurns(reader, arrHomeTurn, court);
     if (iHomeTurnNum != 0) engine::log("战报主队换人数量第%d", iHomeTurnNum);
     iClientFlag = 0;
 
     bool turnsValid = true;
     for (uint8_t i = 0; i < iAwayTurnNum; ++i) turnsValid = turnsValid && arrAwayTurn[i].bValid;
     for (uint8_t i = 0; i < iHomeTurnNum; ++i) turnsValid = turnsValid && arrHomeTurn[i].bValid;
-    bValid = iAttackSide <= 1 && within(arrPlayer[0], 0, 4) && withinOrNobody(arrPlayer[1], 0, 4) &&
-             within(arrPlayer[2], 5, 9) && withinOrNobody(arrPlayer[3], 5, 9) && withinOrNobody(iExtraPlayer, 0, 9) &&
-             turnsValid;
+    const uint8_t lastAttacker = court - 1;
+    const uint8_t lastPlayer = 2 * court - 1;
+    bValid = iAttackSide <= 1 && within(arrPlayer[0], 0, lastAttacker) &&
+             withinOrNobody(arrPlayer[1], 0, lastAttacker) && within(arrPlayer[2], court, lastPlayer) &&
+             withinOrNobody(arrPlayer[3], court, lastPlayer) &&
+             withinOrNobody(iExtraPlayer, 0, lastPlayer) && turnsValid;
 }
 
 void MSG_GAMECARD_INFO::decode(FrameReader& reader) {
@@ -100,6 +109,10 @@ void MSG_GAMECARD_INFO::decode(FrameReader& reader) {
 
 int MSG_GAMEINFO_RESPONSE_LIST::periodCount(uint16_t msgId) {
     return isShortVariant(msgId) ? 2 : 4;
+}
+
+int MSG_GAMEINFO_RESPONSE_LIST::courtSize(uint16_t msgId) {
+    return isShortVariant(msgId) ? 3 : 5;
 }
 
 void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
@@ -153,9 +166,8 @@ void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
 
     arrMatter.assign(static_cast<size_t>(periodCount(id)), MSG_GAMEINFO_RESPONSE_MATTER());
     for (auto& period : arrMatter) {
-        size_t count = reader.fitting(reader.u8(), MSG_GAMEINFO_RESPONSE::kMinWireBytes);
-        period.arrGameInfo.assign(count, MSG_GAMEINFO_RESPONSE());
-        for (auto& possession : period.arrGameInfo) possession.decode(reader);
+        readList(reader, reader.u8(), MSG_GAMEINFO_RESPONSE::kMinWireBytes, period.arrGameInfo,
+                 [&](MSG_GAMEINFO_RESPONSE& possession) { possession.decode(reader, courtSize(id)); });
         period.iNum = static_cast<uint8_t>(period.arrGameInfo.size());
         engine::log("*第x节战报有%d条战报", period.iNum);
     }

@@ -9,10 +9,11 @@
 
 class FrameReader;
 
-// One substitution, stored as sent: the court position 1-5 that leaves, the
-// bench position 6-10 that comes on, and 0 (swap) or the court position 1-5
-// of a rotation. The replay indexes its position maps with these, so a
-// value outside those ranges leaves bValid false and the replay refuses it.
+// One substitution, stored as sent: the court position that leaves (1-5;
+// 1-3 three-a-side), the bench position that comes on (6-10; 4-10
+// three-a-side), and 0 (swap) or the court position of a rotation (ignored
+// three-a-side). The replay indexes its position maps with these, so a value
+// outside those ranges leaves bValid false and the replay refuses it.
 struct MSG_TURNINFO {
     uint8_t offPos = 0;
     uint8_t onPos = 0;
@@ -22,15 +23,17 @@ struct MSG_TURNINFO {
 
 // One possession. Player numbers come one-based on the wire and are stored
 // zero-based (a 0 becomes 255: nobody). bValid is false when a number, the
-// attacking side or a substitution lies outside what the replay can index:
-// attacker 0-4, passer 0-4 or 255, defender 5-9, help defender 5-9 or 255,
-// rebounder 0-9 or 255, side 0 or 1.
+// attacking side or a substitution lies outside what the replay can index.
+// With C players a side on court (5, or 3 in the two-period three-a-side
+// reports): attacker 0..C-1, passer the same or 255, defender C..2C-1, help
+// defender the same or 255, rebounder 0..2C-1 or 255, side 0 or 1.
 struct MSG_GAMEINFO_RESPONSE {
     static constexpr int kTurnSlots = 3;
     static constexpr uint8_t kNobody = 255;
     static constexpr size_t kMinWireBytes = 14;
 
-    void decode(FrameReader& reader);
+    // `courtSize`: players a side on court, 5 or 3.
+    void decode(FrameReader& reader, int courtSize);
 
     uint16_t iTime = 0;
     uint8_t iAttackSide = 0;
@@ -97,6 +100,8 @@ struct MSG_GAMEINFO_RESPONSE_LIST : MSG_BASE {
     bool isValid() const;
     // The periods the reply carries: 2 for 41003 and 41008, else 4.
     static int periodCount(uint16_t msgId);
+    // Players a side on court: the two-period reports are three-a-side.
+    static int courtSize(uint16_t msgId);
 
     uint8_t iAwayNameLen = 0;
     std::string sAwayName;

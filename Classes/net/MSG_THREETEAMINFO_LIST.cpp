@@ -6,9 +6,8 @@
 void MSG_THREETEAMINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
     TeamId = reader.u32();
     Teamcolor = reader.u8();
-    size_t cards = reader.fitting(reader.u8(), MSG_CARDINFO_RESPONSE::kMinWireBytes);
-    arrCard.assign(cards, MSG_CARDINFO_RESPONSE());
-    for (auto& card : arrCard) card.decode(reader, msgId);
+    readList(reader, reader.u8(), MSG_CARDINFO_RESPONSE::kMinWireBytes, arrCard,
+             [&](MSG_CARDINFO_RESPONSE& card) { card.decode(reader, msgId); });
     iCardNum = static_cast<uint8_t>(arrCard.size());
     iTaskNum = readCapped(reader, TaskId, &FrameReader::u16);
     MoneyNum = reader.u32();
@@ -25,9 +24,8 @@ MSG_CARDINFO_RESPONSE* MSG_THREETEAMINFO_RESPONSE::getCard(int index) {
 }
 
 void MSG_THREETEAMINFO_LIST::analyze(FrameReader& reader) {
-    size_t teams = reader.fitting(reader.u8(), MSG_THREETEAMINFO_RESPONSE::kMinWireBytes);
-    arrTeam.assign(teams, MSG_THREETEAMINFO_RESPONSE());
-    for (auto& team : arrTeam) team.decode(reader, id);
+    readList(reader, reader.u8(), MSG_THREETEAMINFO_RESPONSE::kMinWireBytes, arrTeam,
+             [&](MSG_THREETEAMINFO_RESPONSE& team) { team.decode(reader, id); });
     iNum = static_cast<uint8_t>(arrTeam.size());
 }
 

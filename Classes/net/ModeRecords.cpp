@@ -17,14 +17,13 @@ void MSG_TEAMLIST_RESPONSE::analyze(FrameReader& reader) {
 }
 
 void MSG_ALLTEAMINFO_LIST::analyze(FrameReader& reader) {
-    arrTeam.assign(reader.fitting(reader.u8(), 20), MSG_ALLTEAMINFO_ITEM());
-    for (auto& team : arrTeam) {
+    readList(reader, reader.u8(), 20, arrTeam, [&](MSG_ALLTEAMINFO_ITEM& team) {
         team.iAward1 = reader.u32();
         team.iAward2 = reader.u32();
         team.iAward3 = reader.u32();
         team.iAward4 = reader.u32();
         team.iAward5 = reader.u32();
-    }
+    });
     iNum = static_cast<uint8_t>(arrTeam.size());
     iTextLen = reader.u16();
     sText = reader.text(iTextLen);
@@ -109,14 +108,13 @@ void MSG_LEGRESULT_INFO::analyze(FrameReader& reader) {
 }
 
 void MSG_LEGHIS_LIST::analyze(FrameReader& reader) {
-    arrScore.assign(reader.fitting(reader.u8(), MSG_LEGTEAMSCORE_ITEM::kMinWireBytes), MSG_LEGTEAMSCORE_ITEM());
-    for (auto& score : arrScore) score.decode(reader);
+    readList(reader, reader.u8(), MSG_LEGTEAMSCORE_ITEM::kMinWireBytes, arrScore,
+             [&](MSG_LEGTEAMSCORE_ITEM& score) { score.decode(reader); });
     iNum = static_cast<uint8_t>(arrScore.size());
 }
 
 void MSG_PVP_LIST::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u8(), 23), MSG_PVP_ITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u8(), 23, arrItem, [&](MSG_PVP_ITEM& item) {
         item.iRank = reader.u32();
         item.iClubId = reader.u32();
         item.iPower = reader.u32();
@@ -126,13 +124,12 @@ void MSG_PVP_LIST::analyze(FrameReader& reader) {
         item.iValue1 = reader.u8();
         item.iBoxTime = reader.u16();
         item.bDouble = reader.u8();
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
 }
 
 void MSG_PVP_HISTORY_LIST::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u8(), 17), MSG_PVP_HISTORY_ITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u8(), 17, arrItem, [&](MSG_PVP_HISTORY_ITEM& item) {
         item.iRecordId = reader.u32();
         item.sName1 = reader.text16();
         item.iScore1 = reader.u16();
@@ -140,18 +137,16 @@ void MSG_PVP_HISTORY_LIST::analyze(FrameReader& reader) {
         item.iScore2 = reader.u16();
         item.iTime = reader.u32();
         item.iMoved = reader.u8();
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
 }
 
 void MSG_DUNGEON_RESPONSE::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u8(), 2), MSG_DUNGEON_ITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u8(), 2, arrItem, [&](MSG_DUNGEON_ITEM& item) {
         item.bRemain = reader.u8();
-        item.arrCardId.assign(reader.fitting(reader.u8(), 2), 0);
-        for (auto& card : item.arrCardId) card = reader.u16();
+        readList(reader, reader.u8(), 2, item.arrCardId, [&](uint16_t& card) { card = reader.u16(); });
         item.bCardNum = static_cast<uint8_t>(item.arrCardId.size());
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
 }
 
@@ -182,8 +177,7 @@ void MSG_CAREER_MATCHCOUNT::analyze(FrameReader& reader) {
 void MSG_STORECAREER_LIST::readList(FrameReader& reader) {
     iRefreshNum = reader.u16();
     iRenewTime = reader.u32();
-    arrItem.assign(reader.fitting(reader.u8(), MSG_STORECAREER_ITEM::kMinWireBytes), MSG_STORECAREER_ITEM());
-    for (auto& item : arrItem) {
+    ::readList(reader, reader.u8(), MSG_STORECAREER_ITEM::kMinWireBytes, arrItem, [&](MSG_STORECAREER_ITEM& item) {
         item.iSlotId = reader.u8();
         item.bOnSale = reader.u8();
         item.iValue1 = reader.u8();
@@ -196,7 +190,7 @@ void MSG_STORECAREER_LIST::readList(FrameReader& reader) {
         item.iGoldPrice = reader.u32();
         item.iDiamondPrice = reader.u32();
         item.iDiscount = reader.u8();
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
 }
 

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class FrameReader;
+#include "net/FrameReader.h"
 
 // Small reading rules that several record families share.
 
@@ -35,4 +36,19 @@ uint8_t readCapped(Reader& reader, T (&slots)[N], T (Reader::*read)()) {
         if (kept < N) slots[kept++] = value;
     }
     return kept;
+}
+
+// Reads up to `count` list elements with `decodeOne`, each at least
+// `minBytes` long on the wire. An element is started only while bytes are
+// left, so a count larger than the frame holds yields the elements that are
+// there (the last one possibly cut), and nothing is allocated beyond what the
+// rest of the frame could hold.
+template <typename T, typename Decode>
+void readList(FrameReader& reader, size_t count, size_t minBytes, std::vector<T>& out, Decode decodeOne) {
+    out.clear();
+    out.reserve(reader.fitting(count, minBytes));
+    for (size_t i = 0; i < count && reader.remaining() > 0; ++i) {
+        out.emplace_back();
+        decodeOne(out.back());
+    }
 }

@@ -4,8 +4,7 @@
 #include "net/RecordRules.h"
 
 void MSG_RANKING_LIST::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u16(), MSG_RANKING_ITEM::kMinWireBytes), MSG_RANKING_ITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u16(), MSG_RANKING_ITEM::kMinWireBytes, arrItem, [&](MSG_RANKING_ITEM& item) {
         item.iRank = reader.u16();
         item.sName = reader.text8();
         item.iLevel = reader.u8();
@@ -29,7 +28,7 @@ void MSG_RANKING_LIST::analyze(FrameReader& reader) {
         item.iTrainerLevel = reader.u8();
         item.iTitleId = reader.u32();
         item.bUsed = reader.u8();
-    }
+    });
     iNum = static_cast<uint16_t>(arrItem.size());
 }
 
@@ -39,14 +38,13 @@ const MSG_RANKING_ITEM* MSG_RANKING_LIST::getItem(int index) const {
 }
 
 void MSG_STORE_LIST::analyze(FrameReader& reader) {
-    arrItem.assign(reader.fitting(reader.u8(), 15), MSG_STORE_ITEM());
-    for (auto& item : arrItem) {
+    readList(reader, reader.u8(), 15, arrItem, [&](MSG_STORE_ITEM& item) {
         item.articleId = reader.u32();
         item.saleTime = reader.u32();
         item.discountTime = reader.u32();
         item.stockNum = reader.u16();
         item.discount = reader.u8();
-    }
+    });
     iNum = static_cast<uint8_t>(arrItem.size());
 }
 

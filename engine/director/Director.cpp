@@ -143,6 +143,7 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::getInstance().clear();
         return;
     }
+    if (!(dt > 0)) dt = 0;  // a clock that stepped back moves nothing backwards
     m_deltaTime = dt;
     m_renderQueue.runPending();
     if (m_animating && !m_ended) {

@@ -196,7 +196,11 @@ void Scheduler::fireTimer(Timer& timer, double dt) {
     timer.elapsed += dt;
     // Fires every interval that fell due in this frame; each fire hands over
     // the length of the interval it closes.
-    while (!timer.dead && !isTargetPaused(timer.target)) {
+    for (unsigned int fires = 0; !timer.dead && !isTargetPaused(timer.target); ++fires) {
+        if (fires == kMaxFiresPerFrame) {
+            timer.elapsed = 0;
+            return;
+        }
         double due = timer.delayDone ? timer.interval : timer.delay;
         if (timer.interval <= 0 && timer.delayDone) {
             // Every-frame timers fire once per frame with the frame's time.

@@ -34,9 +34,13 @@ constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 // timer stepped at 1/60 s fires 100 times in 3600 frames. Intervals are taken
 // to the microsecond, and an interval is due once the elapsed time is within
 // kTimerTolerance of it, which absorbs the rounding of float frame times.
+// A timer fires once for each interval that fell due in a frame, but at most
+// kMaxFiresPerFrame times: after a very long frame (the process was
+// suspended) the rest of the backlog is dropped rather than replayed.
 class Scheduler {
 public:
     static constexpr double kTimerTolerance = 1e-5;
+    static constexpr unsigned int kMaxFiresPerFrame = 100;
 
     Scheduler();
     ~Scheduler();

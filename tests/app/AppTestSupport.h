@@ -3,6 +3,7 @@
 #include "PlatformFixture.h"
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
+#include "public/PlayerAttributeUtils.h"
 
 namespace apptest {
 
@@ -18,6 +19,7 @@ public:
     void resetApp() {
         GameApp::destroyInstance();
         CCQueue::shareCCQueue()->reset();
+        PlayerAttributeUtils::destoryPlist();
     }
 
     void resetPlatform() override {

@@ -10,9 +10,11 @@
 #include "net/StoreRecords.h"
 #include "node/Node.h"
 #include "platform/UserDefault.h"
+#include "public/PlayerAttributeUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,6 +333,21 @@ TEST_F(GameAppValues, CleanCacheEmptiesTheQueueAndKeepsTheKeptValues) {
     EXPECT_FALSE(app()->payNotice);
     EXPECT_EQ(app()->getInt(100), 0);
     for (int id : {12, 16, 23, 25}) EXPECT_EQ(app()->getInt(id), 0) << id;
+}
+
+TEST_F(GameAppValues, CleanCacheDropsTheLoadedDesignTables) {
+    // The experience table (index 0), made small here.
+    std::FILE* f = std::fopen((dir() + "Exp.plist").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<plist version=\"1.0\"><dict><key>1</key><integer>10</integer></dict></plist>", f);
+    std::fclose(f);
+    engine::FileUtils::getInstance()->addSearchPath(dir(), true);
+    PlayerAttributeUtils::destoryPlist();
+
+    ASSERT_TRUE(PlayerAttributeUtils::setRunTimeKey(0, {}, "screenMark", engine::Value(1)));
+    ASSERT_EQ(PlayerAttributeUtils::sharePlist(0)->objectForKey("screenMark").intValue(), 1);
+    app()->cleanCache();
+    EXPECT_TRUE(PlayerAttributeUtils::sharePlist(0)->objectForKey("screenMark").isNull());
 }
 
 TEST_F(GameAppValues, PaymentCreditedToTheRoleRecord) {

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "audio/AudioEngine.h"
 #include "director/Director.h"
 #include "login/LoginScene.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
@@ -28,6 +29,7 @@ protected:
         ASSERT_NE(loginLayer(), nullptr);
     }
     void TearDown() override {
+        engine::AudioEngine::destroyInstance();
         engine::Director::destroyInstance();
         AppTest::TearDown();
     }
@@ -146,6 +148,38 @@ TEST_F(Lifecycle, BackgroundStopsAnimationAndStripsCareerFigures) {
     app()->arrCareerItem.fill(nullptr);
     figure->release();
     idle->release();
+}
+
+TEST_F(Lifecycle, MusicPausesAndResumesExceptOnTheSilentScene) {
+    using Kind = engine::AudioEngine::EventKind;
+    const auto lastMusicEvent = [] {
+        const auto events = engine::AudioEngine::getInstance()->events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->kind == Kind::PauseMusic || it->kind == Kind::ResumeMusic) return it->kind;
+        }
+        return Kind::StopMusic;
+    };
+    struct Case {
+        const char* name;
+        int sceneTag;
+        Kind afterReturn;
+    };
+    const Case cases[] = {
+        {"a plain scene", 0, Kind::ResumeMusic},
+        {"the scene with its own music", 5555, Kind::PauseMusic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene* scene = engine::Scene::create();
+        scene->setTag(c.sceneTag);
+        engine::Director::getInstance()->replaceScene(scene);
+        frames(1);
+        engine::AudioEngine::getInstance()->playBackgroundMusic("bg_main.mp3", true);
+        app()->enterBackground();
+        EXPECT_EQ(lastMusicEvent(), Kind::PauseMusic);
+        app()->enterForeground();
+        EXPECT_EQ(lastMusicEvent(), c.afterReturn);
+    }
 }
 
 }  // namespace

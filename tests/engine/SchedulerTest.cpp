@@ -78,6 +78,19 @@ TEST_F(SchedulerTest, SchedulerDirectlyWithDoubleExactFrames) {
     EXPECT_EQ(fires, 100);
 }
 
+TEST_F(SchedulerTest, AVeryLongFrameFiresABoundedBacklog) {
+    Scheduler scheduler;
+    int fires = 0;
+    int target = 0;
+    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.1f, kRepeatForever, 0, false);
+    scheduler.update(36000.0f);  // ten hours in the background
+    EXPECT_EQ(fires, static_cast<int>(Scheduler::kMaxFiresPerFrame));
+    scheduler.update(0.05f);
+    EXPECT_EQ(fires, static_cast<int>(Scheduler::kMaxFiresPerFrame));
+    scheduler.update(0.05f);
+    EXPECT_EQ(fires, static_cast<int>(Scheduler::kMaxFiresPerFrame) + 1);
+}
+
 TEST_F(SchedulerTest, OrderIsPriorityThenInsertion) {
     std::vector<std::string> order;
     Scheduler& s = *director->getScheduler();

@@ -107,6 +107,40 @@ TEST(CardList, EmptyAndOversizedCounts) {
     EXPECT_EQ(big->arrCard[0].cardId, 0x01020304u);
 }
 
+// The frame ends at the smallest of its head, the bytes received and 12000.
+TEST(CardList, FrameEndsAtItsHeadAndAtTheFrameLimit) {
+    auto full = cardListFrame(20000, {playerCard(), careerCard()});
+    FrameBuilder oneAndABit(20000);
+    oneAndABit.u16(2);
+    writeCard(oneAndABit, 20000, playerCard());
+    // The head ends the frame four bytes into the second card, though every
+    // byte of it was received.
+    auto cutByHead = full;
+    const size_t end = oneAndABit.frame().size() + 4;
+    cutByHead[0] = static_cast<unsigned char>(end >> 8);
+    cutByHead[1] = static_cast<unsigned char>(end & 0xFF);
+    auto list = decodeAs<MSG_CARDINFO_LIST>(cutByHead);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->bCut);
+    ASSERT_EQ(list->iNum, 2);
+    EXPECT_EQ(list->arrCard[0].iDivisionUse, 2);
+    EXPECT_EQ(list->arrCard[1].cardId, 0x0A0B0C0Du);  // the four bytes inside the frame
+    EXPECT_EQ(list->arrCard[1].modelId, 0);
+    EXPECT_EQ(list->arrCard[1].bCareerCard, 0);
+
+    // A head of 65535 over 13000 received bytes: nothing past byte 12000.
+    FrameBuilder many(20000);
+    many.u16(1000);
+    for (int i = 0; i < 400; ++i) writeCard(many, 20000, playerCard());
+    auto big = many.frameWithHead(0xFFFF);
+    ASSERT_GT(big.size(), 12000u);
+    auto limited = decodeAs<MSG_CARDINFO_LIST>(big);
+    ASSERT_TRUE(limited);
+    EXPECT_TRUE(limited->bCut);
+    const size_t cardBytes = (many.payload().size() - 2) / 400;
+    EXPECT_EQ(limited->arrCard.size(), (12000 - 6 + cardBytes - 1) / cardBytes);
+}
+
 TEST(CardList, ScreenMadeCardHasTheClientDefaults) {
     MSG_CARDINFO_RESPONSE card;
     EXPECT_EQ(card.iBuffAdd, 10000);

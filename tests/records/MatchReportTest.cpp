@@ -191,6 +191,42 @@ TEST(MatchReport, SubstitutionPositionsAreKeptAsSentAndMarked) {
     }
 }
 
+// The two-period reports are three-a-side: three players a side on court.
+TEST(MatchReport, ThreeASideRangesForTheTwoPeriodReports) {
+    struct Case {
+        uint8_t wire[4];
+        uint8_t extra;
+        std::vector<WireTurn> turns;
+        bool valid;
+    } cases[] = {
+        {{1, 3, 4, 6}, 6, {{3, 4, 0}}, true},
+        {{3, 0, 5, 0}, 0, {{1, 10, 7}}, true},  // the rotation byte is unused three-a-side
+        {{4, 1, 5, 6}, 1, {}, false},           // attacker beyond the three
+        {{1, 2, 3, 6}, 1, {}, false},           // defender from the attack
+        {{1, 2, 4, 7}, 1, {}, false},           // help defender beyond six
+        {{1, 2, 4, 5}, 7, {}, false},           // rebounder beyond six
+        {{1, 2, 4, 5}, 1, {{4, 5, 0}}, false},  // a bench player cannot leave
+        {{1, 2, 4, 5}, 1, {{2, 3, 0}}, false},  // a court player cannot come on
+    };
+    for (const auto& c : cases) {
+        WirePossession p;
+        for (int i = 0; i < 4; ++i) p.players[i] = c.wire[i];
+        p.extra = c.extra;
+        p.away = c.turns;
+        FrameBuilder b(41008);
+        writeTeams(b, 41008, 3, 3);
+        writePeriods(b, 2, 1, p);
+        b.u8(0);
+        auto report = decodeAs<MSG_GAMEINFO_RESPONSE_LIST>(b.frame());
+        ASSERT_TRUE(report);
+        EXPECT_FALSE(report->bCut);
+        const MSG_GAMEINFO_RESPONSE& got = report->arrMatter[0].arrGameInfo.at(0);
+        EXPECT_EQ(got.arrPlayer[0], static_cast<uint8_t>(c.wire[0] - 1));
+        EXPECT_EQ(got.bValid, c.valid) << int(c.wire[0]) << "," << int(c.wire[1]) << "," << int(c.wire[2]);
+        EXPECT_EQ(report->isValid(), c.valid);
+    }
+}
+
 TEST(MatchReport, ChallengeTaskVariant) {
     FrameBuilder b(41003);
     writeTeams(b, 41003, 3, 3);
