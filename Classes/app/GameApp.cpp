@@ -6,28 +6,28 @@
 #include "director/Director.h"
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
+#include "net/CCQueue.h"
+#include "net/DevelopmentRecords.h"
+#include "net/HomeRecords.h"
+#include "net/LoginRecords.h"
+#include "net/MSG_BASE.h"
+#include "net/MSG_CARDINFO_LIST.h"
+#include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/MSG_RAW_RESPONSE.h"
+#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/MSG_THREETEAMINFO_LIST.h"
+#include "net/MSG_TOOLINFO_LIST.h"
+#include "net/ModeRecords.h"
+#include "net/StoreRecords.h"
 #include "node/Scene.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourcesDecode.h"
-#include "widgets/RenderTexture.h"
-#include "net/CCQueue.h"
-#include "net/MSG_BASE.h"
-#include "net/MSG_RAW_RESPONSE.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_CAREERPLAYER_INFO.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
-#include "net/MSG_THREETEAMINFO_LIST.h"
-#include "net/DevelopmentRecords.h"
-#include "net/HomeRecords.h"
-#include "net/LoginRecords.h"
-#include "net/ModeRecords.h"
-#include "net/StoreRecords.h"
-#include "net/MSG_TOOLINFO_LIST.h"
 #include "platform/UserDefault.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
+#include "widgets/RenderTexture.h"
 
 #include <algorithm>
 #include <limits>
@@ -51,7 +51,7 @@ constexpr int kUnreadSecondActivity = 5;
 
 // Stored-int ids that setIntValue writes as they are (id 2 writes the slot
 // getInt 6 reads; it is stored at index 2).
-constexpr int kWritableStoredInts[] = {8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 25};
+constexpr int kWritableStoredInts[] = {8, 9, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 25};
 // Stored ints that survive cleanCache.
 constexpr int kKeptStoredInts[] = {2, 8, 9, 13};
 
@@ -79,8 +79,9 @@ constexpr const char* kDefaultResourceKey = "PlumCrateWord";
 constexpr const char* kDefaultResourceSign = "HoopmasterSign";
 
 constexpr int kSecondsPerEnergyPoint = 300;
-// The match scenes run their own music; the return leaves it paused.
-constexpr int kTagSceneWithoutMusic = 5555;
+// The match scenes carry this tag; the background music stays paused when
+// the application returns to one.
+constexpr int kTagMatchScene = 5555;
 
 bool isFreeInt(int id) {
     return id >= kFreeIntFirst && id <= kFreeIntLast;
@@ -141,10 +142,14 @@ void GameApp::resetSession() {
     serverTimeSync = -1;
     elapsedSync = -1;
     syncLocalTime = -1;
+    elapsedOff = 0;
     iCareerRedraw = 0;
     lastDungeonLevel = 0;
     ladderCdTime = 0;
     payNotice = false;
+    scriptParam = 0;
+    careerGuideTrigger = 0;
+    careerExpTime = 0;
     freeInts.fill(0);
     arrCareerItemUsed.fill(0);
     arrCareerItem.fill(nullptr);
@@ -294,7 +299,8 @@ int GameApp::getInt(int id) {
     case 5: return unreadInfo ? unreadInfo->arrUnread[kUnreadAchievements] : 0;
     case 6: return m_storedInts[2];
     case 7: return GameUtil::getTimes();
-    case 8: case 9: case 12: case 13: case 23: case 25: return m_storedInts[size_t(id)];
+    case 8: case 9: case 13: case 23: case 25: return m_storedInts[size_t(id)];
+    case 12: return elapsedOff;
     case 10:
         // Server now: the absolute server time of the last sync moved on by
         // the local seconds since.
@@ -335,6 +341,7 @@ void GameApp::setIntValue(int id, int value) {
         return;
     case 2: m_storedInts[2] = value; return;
     case 3: cleanJokerList(); return;
+    case 12: elapsedOff = value; return;
     case 22:
         if (roleInfo) roleInfo->iCareerHelpStep = uint8_t(value);
         return;
@@ -346,13 +353,19 @@ void GameApp::setIntValue(int id, int value) {
     }
 }
 
+int GameApp::storedInt(int id) const {
+    if (id == 12) return elapsedOff;
+    if (id < 0 || id >= kStoredInts) return 0;
+    return m_storedInts[size_t(id)];
+}
+
 bool GameApp::getBool(int id) const {
     switch (id) {
     case 1: return m_storedFlag;
     case 2:
         // The 51048 reply's elapsed seconds, moved on by the local seconds
         // since it arrived, while the event counter is switched on.
-        if (elapsedSync < 0 || m_storedInts[12] != 0) return false;
+        if (elapsedSync < 0 || elapsedOff != 0) return false;
         return elapsedSync + (GameUtil::getTimes() - syncLocalTime) < kSecondsPerDay;
     case 3: {
         if (serverTimeSync < 0) return false;
@@ -383,6 +396,8 @@ std::string GameApp::getString(int id) const {
 }
 
 void GameApp::setStringValue(int id, const std::string& text) {
+    // Id 2 opens the title-won pop-up of the match result screens, which
+    // are not part of this build yet; no other id does anything.
     (void)id;
     (void)text;
 }
@@ -521,7 +536,7 @@ void GameApp::enterForeground() {
 
     director->startAnimation();
     engine::Scene* running = director->getRunningScene();
-    if (!running || running->getTag() != kTagSceneWithoutMusic) {
+    if (!running || running->getTag() != kTagMatchScene) {
         engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     }
 }

@@ -119,6 +119,10 @@ public:
     void setBoolValue(int id, bool flag);
     std::string getString(int id) const;
     void setStringValue(int id, const std::string& text);
+    // The stored int that setIntValue wrote under that id, whether or not
+    // getInt reads it back (the scene router reads 14, 20 and 25 this way,
+    // the three-a-side result screen 17 to 19); 0 for other ids.
+    int storedInt(int id) const;
 
     // Credits the pending purchase to the role record (the store screens
     // credit their own purchases; this path stays for the scripts).
@@ -161,6 +165,7 @@ public:
     int serverTimeSync = -1;  // absolute server time at the last 51048 reply
     int elapsedSync = -1;     // the reply's elapsed seconds
     int syncLocalTime = -1;   // local seconds when it arrived
+    int elapsedOff = 0;       // the reply's off switch of the event counter; value-table id 12
     // 0 fixed-height fit, 1 fixed-width fit: set by the launch step's screen
     // fit, before the reset of the other values, which leaves it alone.
     int screenRatioFlag = 0;
@@ -168,15 +173,15 @@ public:
     int lastDungeonLevel = 0;
     int ladderCdTime = 0;
     bool payNotice = false;
+    int scriptParam = 0;         // handed to the career script screens
+    int careerGuideTrigger = 0;  // 1: the career hub shows its tutorial once
+    int careerExpTime = 0;       // local seconds of the last career experience refresh
     std::array<int, 11> freeInts{};  // value-table ids 100-110
     // Career figures on stage: a figure takes a free slot when it enters
     // and clears it when it leaves. The figures are not owned here.
     std::array<int, 10> arrCareerItemUsed{};
     std::array<engine::Node*, 10> arrCareerItem{};
     std::string deviceAddress;
-
-    // The event counter's off switch of the 51048 reply lives in stored int 12.
-    int& elapsedOff() { return m_storedInts[12]; }
 
 private:
     GameApp();

@@ -35,14 +35,15 @@ LoginScene* LoginScene::create() {
 }
 
 bool LoginScene::init() {
-    if (!engine::Layer::init()) return false;
-    // Every arrival at the login screen starts from a clean session.
-    GameApp::getInstance()->cleanCache();
-    return true;
+    return engine::Layer::init();
 }
 
 void LoginScene::onEnter() {
     engine::Layer::onEnter();
+    // Every arrival at the login screen starts from a clean session. Done on
+    // entering, not when the scene is built, so the screen being replaced
+    // still finds its records during its last frame.
+    GameApp::getInstance()->cleanCache();
     if (std::unique_ptr<PartnerToken> pending = std::move(pendingToken())) {
         setToken(pending->userId, pending->token, pending->userName, pending->channelId);
     }

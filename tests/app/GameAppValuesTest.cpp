@@ -121,6 +121,24 @@ TEST_F(GameAppValues, HandOverValueIsReadOnceAndServerNowIsKept) {
     EXPECT_EQ(app()->getInt(20), 7010);
 }
 
+TEST_F(GameAppValues, StoredIntsWithoutAGetterAreKeptForTheirScreens) {
+    struct Case {
+        int id;
+        int getterAnswer;  // what getInt answers for the same id
+    };
+    const Case cases[] = {{14, 44}, {17, 0}, {18, 2}, {21, 0}, {24, 0}};
+    giveRole();
+    for (const Case& c : cases) {
+        app()->setIntValue(c.id, 900 + c.id);
+        EXPECT_EQ(app()->storedInt(c.id), 900 + c.id) << c.id;
+        EXPECT_EQ(app()->getInt(c.id), c.getterAnswer) << c.id;
+    }
+    app()->setIntValue(20, 920);
+    EXPECT_EQ(app()->storedInt(20), 920);
+    EXPECT_EQ(app()->storedInt(7), 0);
+    EXPECT_EQ(app()->storedInt(99), 0);
+}
+
 TEST_F(GameAppValues, IdThreeDropsTheFragmentList) {
     app()->jokerList = std::make_unique<MSG_TOOLINFO_LIST>();
     app()->setIntValue(3, 123);
@@ -160,7 +178,7 @@ TEST_F(GameAppValues, BooleanTable) {
         {"event counter switch through its name",
          [&](GameAppValues& t) {
              sync(now, 10, 0)(t);
-             t.app()->elapsedOff() = 1;
+             t.app()->elapsedOff = 1;
          },
          2, false},
         {"server hour 20", sync(now + 8 * 3600, 0, 0), 3, true},
