@@ -40,7 +40,9 @@ void HostRunner::start() {
     started_ = true;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options_.writablePath.empty()) files->setWritablePath(options_.writablePath);
-    for (const std::string& root : options_.searchRoots) files->addSearchPath(root);
+    // Given roots replace the default (the current directory); the library's
+    // launch then puts the folder it anchors on in front of them.
+    if (!options_.searchRoots.empty()) files->setSearchPaths(options_.searchRoots);
     engine::TextureCache::getInstance()->setPlaceholderForMissingImages(options_.placeholderImages);
     std::ostream& out = out_;
     engine::MessageBox::setSink([&out](const std::string& text, const std::string& title) {

@@ -11,7 +11,7 @@ namespace host {
 
 // How the desktop host runs the library.
 struct HostOptions {
-    // Folders searched for resources, in order, ahead of the library's own.
+    // Folders searched for resources, in order (none: the current directory).
     std::vector<std::string> searchRoots;
     // Where settings and credentials are written ("" keeps the platform's default).
     std::string writablePath;

@@ -176,10 +176,14 @@ TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
     HostOptions options;
     options.surfaceWidth = 2400;
     options.surfaceHeight = 1080;
+    options.searchRoots = {"/res/a", "/res/b/"};
+    options.placeholderImages = true;
     HostRunner runner(options, sceneHooks(), out, err);
     ASSERT_TRUE(runner.run(commands)) << err.str();
 
     EXPECT_EQ(started, "2400x1080");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"/res/a/", "/res/b/"}));
+    EXPECT_TRUE(engine::TextureCache::getInstance()->isPlaceholderForMissingImages());
     // The tap lands on the button's centre, in design coordinates.
     ASSERT_EQ(log->began.size(), 2u);
     EXPECT_EQ(log->began[0], engine::Vec2(250, 125));
@@ -241,7 +245,7 @@ TEST_F(HostRunTest, DefaultRunStartsTheLibraryAndShowsTheSplashThenTheLogin) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(runHost({"--writable", writable.path(), "--placeholder"}, in, out, err), 0) << err.str();
+    ASSERT_EQ(runHost({"--writable", writable.path()}, in, out, err), 0) << err.str();
     const std::string text = out.str();
     const std::size_t first = text.find("--- scene at 1.000 s (frame 60) ---");
     const std::size_t second = text.find("--- scene at 1.100 s (frame 66) ---");
@@ -250,7 +254,6 @@ TEST_F(HostRunTest, DefaultRunStartsTheLibraryAndShowsTheSplashThenTheLogin) {
     EXPECT_NE(text.find("WelcomeScene", first), std::string::npos) << text;
     EXPECT_LT(text.find("WelcomeScene", first), second) << text;
     EXPECT_NE(text.find("LoginScene tag=10000", second), std::string::npos) << text;
-    EXPECT_TRUE(engine::TextureCache::getInstance()->isPlaceholderForMissingImages());
 }
 
 }  // namespace
