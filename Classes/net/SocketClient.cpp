@@ -26,8 +26,8 @@ struct ProtocolFailure {};
 
 // A request that failed before its reply could be read: the waiting screen
 // reports the raised flag. `line` is fixed text, never request data.
-void raiseFailure(const char* line) {
-    CCQueue::shareCCQueue()->setBeFailed(true);
+void raiseFailure(const SocketClient* connection, const char* line) {
+    CCQueue::shareCCQueue()->finishRequest({}, true, connection);
     engine::log("%s", line);
 }
 
@@ -131,10 +131,10 @@ void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const st
                 sendThread(std::move(connection), std::move(shared), std::move(host), port);
             });
         } catch (const ThreadException&) {
-            raiseFailure("创建reciveData失败");
+            raiseFailure(connection.get(), "创建reciveData失败");
         }
     } catch (...) {
-        raiseFailure("断线");
+        raiseFailure(nullptr, "断线");
     }
 }
 
@@ -153,9 +153,9 @@ void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::sha
             left -= sent;
         }
     } catch (const ThreadException&) {
-        raiseFailure("创建reciveData失败");
+        raiseFailure(connection.get(), "创建reciveData失败");
     } catch (...) {
-        raiseFailure("断线");
+        raiseFailure(connection.get(), "断线");
         // The receive thread may be blocked on this socket: wake it, never
         // close under it. It then fails and drops its share.
         if (connection->m_receiveStarted && connection->m_socket) connection->m_socket->Shutdown();
@@ -198,14 +198,15 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
             received += socket.RecvData(frame.data() + received, want);
         }
         // Bytes after the frame's length are ignored.
-        queue->finishRequest(decodeReplyFrame(frame.data(), static_cast<size_t>(frameLength)), false);
+        queue->finishRequest(decodeReplyFrame(frame.data(), static_cast<size_t>(frameLength)), false,
+                             connection.get());
     } catch (const SocketException& e) {
         logSocketFailure(e);
-        queue->finishRequest({}, true);
+        queue->finishRequest({}, true, connection.get());
     } catch (...) {
         engine::log("断线");
         engine::log("其他例外");
         engine::log("recvDatas Error");
-        queue->finishRequest({}, true);
+        queue->finishRequest({}, true, connection.get());
     }
 }

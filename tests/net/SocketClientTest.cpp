@@ -292,6 +292,11 @@ TEST_F(SocketClientTest, SockClientIsSetExactlyWhileARequestIsOut) {
     EXPECT_EQ(SocketClient::createSocket(), inFlight);
     inFlight.reset();
     release.store(true);
+    // The moment the reply can be seen, no request is out any more.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (queue->getCurrentMsg() == nullptr && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_NE(queue->getCurrentMsg(), nullptr);
+    EXPECT_EQ(SocketClient::sockClient(), nullptr);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(SocketClient::sockClient(), nullptr);
     EXPECT_EQ(queue->size(), 1u);
