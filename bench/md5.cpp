@@ -33,24 +33,25 @@ void openssl(const std::vector<unsigned char>& data, unsigned char out[16]) {
     EVP_Digest(data.data(), data.size(), out, &size, EVP_md5(), nullptr);
 }
 
-void BM_Ours(benchmark::State& state) {
+using Digest = void (*)(const std::vector<unsigned char>&, unsigned char[16]);
+
+template <Digest digest>
+void BM_Digest(benchmark::State& state) {
     auto data = input(static_cast<size_t>(state.range(0)));
     unsigned char out[16];
     for (auto _ : state) {
-        ours(data, out);
+        digest(data, out);
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+void BM_Ours(benchmark::State& state) {
+    BM_Digest<ours>(state);
+}
+
 void BM_OpenSSL(benchmark::State& state) {
-    auto data = input(static_cast<size_t>(state.range(0)));
-    unsigned char out[16];
-    for (auto _ : state) {
-        openssl(data, out);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    BM_Digest<openssl>(state);
 }
 
 // Both digests in each iteration, timed apart, so the ratio comes from one run.

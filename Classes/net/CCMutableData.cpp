@@ -13,23 +13,27 @@ CCMutableData* CCMutableData::createWithLua() {
     return new CCMutableData();
 }
 
+int CCMutableData::spaceLeft() const {
+    return kFrameBytes - 2 - m_position;
+}
+
 void CCMutableData::addBytes(unsigned int value, int width) {
     if (width != 1 && width != 2 && width != 4) return;
-    if (2 + m_position + width > kFrameBytes) return;
+    if (width > spaceLeft()) return;
     for (int i = width - 1; i >= 0; --i) {
         m_bytes[2 + m_position++] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
     }
 }
 
 void CCMutableData::addString(const void* bytes, int count) {
-    if (count <= 0 || bytes == nullptr) return;
-    if (2 + m_position + count > kFrameBytes) return;
+    // Compared with the space left, so that no count can overflow the sum.
+    if (count <= 0 || bytes == nullptr || count > spaceLeft()) return;
     std::memcpy(m_bytes + 2 + m_position, bytes, static_cast<size_t>(count));
     m_position += count;
 }
 
 void CCMutableData::addFixedString(const std::string& text, int count) {
-    if (count <= 0 || 2 + m_position + count > kFrameBytes) return;
+    if (count <= 0 || count > spaceLeft()) return;
     size_t copied = std::min(text.size(), static_cast<size_t>(count));
     std::memcpy(m_bytes + 2 + m_position, text.data(), copied);
     std::memset(m_bytes + 2 + m_position + copied, 0, static_cast<size_t>(count) - copied);
@@ -81,7 +85,7 @@ unsigned int CCMutableData::getBytes(int width) {
 char* CCMutableData::getString(int count) {
     int limit = readLimit();
     char* text;
-    if (count < 0 || m_position + count > limit) {
+    if (count < 0 || count > limit - m_position) {
         m_position = std::max(m_position, limit);
         text = new char[1];
         text[0] = '\0';

@@ -51,6 +51,7 @@ public:
 
 private:
     int readLimit() const;
+    int spaceLeft() const;  // bytes a writer may still append
 
     unsigned char m_bytes[kFrameBytes];
     char* m_strings[kMaxStrings];

@@ -96,6 +96,7 @@ void CCQueue::reset() {
 std::shared_ptr<SocketClient> CCQueue::currentConnection() {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_inFlight.rbegin(); it != m_inFlight.rend(); ++it) {
+        if (it->finished) continue;
         if (std::shared_ptr<SocketClient> live = it->connection.lock()) return live;
     }
     return nullptr;
@@ -108,15 +109,19 @@ int CCQueue::requestsInFlight() {
 
 void CCQueue::beginRequest(const std::shared_ptr<SocketClient>& connection) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_inFlight.push_back(InFlight{connection.get(), connection});
+    m_inFlight.push_back(InFlight{connection.get(), connection, false});
 }
 
-void CCQueue::finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed) {
+void CCQueue::finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed,
+                            const SocketClient* connection) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& record : records) {
         if (record) m_items.emplace_back(std::move(record));
     }
     if (failed) m_failed = true;
+    for (InFlight& f : m_inFlight) {
+        if (connection != nullptr && f.key == connection) f.finished = true;
+    }
 }
 
 void CCQueue::endRequest(const SocketClient* connection) {

@@ -51,14 +51,17 @@ public:
     void reset();
 
     // --- Requests in flight (the network client's bookkeeping) ---
-    // The connection of the newest request still in flight, or null. Never
-    // returns a connection that is being or has been destroyed.
+    // The connection of the newest request still awaiting its outcome, or
+    // null. Never returns a connection that is being or has been destroyed.
     std::shared_ptr<SocketClient> currentConnection();
+    // Connection objects still alive, answered or not (tests wait for 0).
     int requestsInFlight();
     void beginRequest(const std::shared_ptr<SocketClient>& connection);
-    // Pushes the records of a completed request (in order) and, when
-    // `failed`, raises the flag, in one step under the lock.
-    void finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed);
+    // Pushes the records of a completed request (in order), raises the flag
+    // when `failed`, and ends the request of `connection` (may be null), in
+    // one step under the lock: whoever sees the outcome sees no request out.
+    void finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed,
+                       const SocketClient* connection);
     // Called when a connection object is destroyed.
     void endRequest(const SocketClient* connection);
 
@@ -68,6 +71,7 @@ private:
     struct InFlight {
         const SocketClient* key;
         std::weak_ptr<SocketClient> connection;
+        bool finished = false;  // outcome delivered; the threads are ending
     };
 
     std::mutex m_mutex;

@@ -25,7 +25,7 @@ void MSG_SYNT_REFRESH_RESPONSE::analyze(FrameReader& reader) {
     for (auto& skill : skId) skill = static_cast<uint8_t>(reader.u16() & 0xFF);
     iSkNum = countNonZero(skId, kSkillSlots);
     for (auto& level : sk) level = reader.u8();
-    tag = readTagIds(reader, tagId, kTagSlots);
+    tag = readCapped(reader, tagId, &FrameReader::u8);
     iStrengthenNum = reader.u8();
     iTextLen = reader.u16();
     sText = reader.text(iTextLen);

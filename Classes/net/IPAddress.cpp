@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "net/SocketAddress.h"
 #include "net/SocketException.h"
 
 namespace {
@@ -145,21 +146,11 @@ std::string IPAddress::GetUnmappedAddressString() {
 std::string IPAddress::GetHostName() {
     if (m_needHostName) {
         char name[NI_MAXHOST] = {};
+        SocketAddress target(*this, 0);
         int rc;
-        if (m_family == IPv6) {
-            sockaddr_in6 a;
-            std::memset(&a, 0, sizeof(a));
-            a.sin6_family = AF_INET6;
-            std::memcpy(&a.sin6_addr, m_bytes, 16);
+        {
             std::lock_guard<MutualExclusion> guard(resolverLock());
-            rc = getnameinfo(reinterpret_cast<sockaddr*>(&a), sizeof(a), name, sizeof(name), nullptr, 0, 0);
-        } else {
-            sockaddr_in a;
-            std::memset(&a, 0, sizeof(a));
-            a.sin_family = AF_INET;
-            std::memcpy(&a.sin_addr, m_bytes, 4);
-            std::lock_guard<MutualExclusion> guard(resolverLock());
-            rc = getnameinfo(reinterpret_cast<sockaddr*>(&a), sizeof(a), name, sizeof(name), nullptr, 0, 0);
+            rc = getnameinfo(target.get(), target.size(), name, sizeof(name), nullptr, 0, 0);
         }
         m_hostName = rc == 0 ? name : GetAddressString();
         m_needHostName = false;

@@ -40,7 +40,7 @@ void MSG_CARDINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
     } else {
         for (auto& skill : skId) skill = reader.u16();
         for (auto& level : sk) level = reader.u8();
-        tag = readTagIds(reader, tagId, kTagSlots);
+        tag = readCapped(reader, tagId, &FrameReader::u8);
         iStrengthenNum = reader.u8();
         if (hasDivisionUse(msgId)) iDivisionUse = reader.u8();
         if (hasBuffAdd(msgId)) {

@@ -17,7 +17,7 @@ void MSG_CAREERPLAYER_INFO::readPlayer(FrameReader& reader) {
     for (auto& skill : skId) skill = reader.u16();
     iSkNum = countNonZero(skId, kSkillSlots);
     for (auto& level : sk) level = reader.u8();
-    tag = readTagIds(reader, tagId, kTagSlots);
+    tag = readCapped(reader, tagId, &FrameReader::u8);
     iStrengthenNum = reader.u8();
     iDivisionUse = reader.u8();
     readLookAndName(reader);

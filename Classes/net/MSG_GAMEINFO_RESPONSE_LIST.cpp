@@ -94,7 +94,7 @@ void MSG_GAMECARD_INFO::decode(FrameReader& reader) {
     for (auto& skill : skId) skill = reader.u16();
     iSkNum = countNonZero(skId, kSkillSlots);
     for (auto& level : sk) level = reader.u8();
-    tag = readTagIds(reader, tagId, kTagSlots);
+    tag = readCapped(reader, tagId, &FrameReader::u8);
     iStrengthenNum = reader.u8();
     iGameValue1 = reader.u16();
     iGameValue2 = reader.u16();

@@ -184,7 +184,7 @@ void MSG_STORECAREER_LIST::readList(FrameReader& reader) {
         item.iModelId = reader.u32();
         item.iColor = reader.u8();
         item.iLevel = reader.u16();
-        item.tag = readTagIds(reader, item.tagId, MSG_STORECAREER_ITEM::kTagSlots);
+        item.tag = readCapped(reader, item.tagId, &FrameReader::u8);
         item.iStrengthenNum = reader.u8();
         for (auto& level : item.sk) level = reader.u8();
         item.iGoldPrice = reader.u32();

@@ -9,12 +9,9 @@
 
 // Small reading rules that several record families share.
 
-// A decimal number sent as text ("1234.5"); anything unreadable is 0.
+// A decimal number sent as text ("1234.5"); anything unreadable or not
+// finite is 0.
 double parseDecimal(const std::string& text);
-
-// A u8 count followed by that many u8 ids: keeps the first `slots`, reads and
-// drops the rest, and returns how many were kept.
-uint8_t readTagIds(FrameReader& reader, uint8_t* ids, size_t slots);
 
 template <typename T>
 int32_t countNonZero(const T* values, size_t count) {
@@ -25,8 +22,8 @@ int32_t countNonZero(const T* values, size_t count) {
     return nonZero;
 }
 
-// A u8 count and that many values of the slot type: keeps the first N, reads
-// and drops the rest, and returns how many were kept.
+// A u8 count and that many values of the slot type (tag ids, task ids...):
+// keeps the first N, reads and drops the rest, and returns how many were kept.
 template <typename T, size_t N, typename Reader>
 uint8_t readCapped(Reader& reader, T (&slots)[N], T (Reader::*read)()) {
     uint8_t count = reader.u8();

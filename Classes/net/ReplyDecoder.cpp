@@ -1,6 +1,5 @@
 #include "net/ReplyDecoder.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "net/DevelopmentRecords.h"
@@ -19,8 +18,8 @@
 #include "net/MSG_THREETEAMINFO_LIST.h"
 #include "net/MSG_TOOLINFO_LIST.h"
 #include "net/ModeRecords.h"
-#include "net/StoreRecords.h"
 #include "net/ReplyTable.h"
+#include "net/StoreRecords.h"
 
 namespace {
 

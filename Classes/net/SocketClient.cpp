@@ -24,6 +24,13 @@ constexpr int kMinFrame = 4;
 // A reply whose head cannot be a frame; not a socket error.
 struct ProtocolFailure {};
 
+// A request that failed before its reply could be read: the waiting screen
+// reports the raised flag. `line` is fixed text, never request data.
+void raiseFailure(const SocketClient* connection, const char* line) {
+    CCQueue::shareCCQueue()->finishRequest({}, true, connection);
+    engine::log("%s", line);
+}
+
 // Log text only: never the key, a token or frame bytes.
 void logSocketFailure(const SocketException& e) {
     std::string text = e.what();
@@ -112,11 +119,10 @@ void SocketClient::sendInfoById(const std::string& text, int id) {
 
 void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port) {
     if (!request) return;
-    CCQueue* queue = CCQueue::shareCCQueue();
     try {
         auto connection = std::make_shared<SocketClient>();
         connection->m_timeout = NetConfig::get().ioTimeout;
-        queue->beginRequest(connection);
+        CCQueue::shareCCQueue()->beginRequest(connection);
         // std::function needs a copyable body; the send thread moves the
         // request out of it, so it is the only owner and frees it after sending.
         std::shared_ptr<CCMutableData> shared(std::move(request));
@@ -125,19 +131,16 @@ void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const st
                 sendThread(std::move(connection), std::move(shared), std::move(host), port);
             });
         } catch (const ThreadException&) {
-            queue->setBeFailed(true);
-            engine::log("创建reciveData失败");
+            raiseFailure(connection.get(), "创建reciveData失败");
         }
     } catch (...) {
-        queue->setBeFailed(true);
-        engine::log("断线");
+        raiseFailure(nullptr, "断线");
     }
 }
 
 void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::shared_ptr<CCMutableData> request,
                               std::string host, int port) {
     connection->m_sendThread = std::this_thread::get_id();
-    CCQueue* queue = CCQueue::shareCCQueue();
     try {
         connection->initWithIpAndPort(host, port);
         const unsigned char* bytes = request->getBuffer();
@@ -150,11 +153,9 @@ void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::sha
             left -= sent;
         }
     } catch (const ThreadException&) {
-        queue->setBeFailed(true);
-        engine::log("创建reciveData失败");
+        raiseFailure(connection.get(), "创建reciveData失败");
     } catch (...) {
-        queue->setBeFailed(true);
-        engine::log("断线");
+        raiseFailure(connection.get(), "断线");
         // The receive thread may be blocked on this socket: wake it, never
         // close under it. It then fails and drops its share.
         if (connection->m_receiveStarted && connection->m_socket) connection->m_socket->Shutdown();
@@ -165,9 +166,12 @@ void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::sha
 void SocketClient::initWithIpAndPort(const std::string& host, int port) {
     m_address.SetHostName(host, false);
     m_socket = std::make_unique<TCPClientSocket>(m_address, port);
+    // To the system a zero time-out means none: the request would stay out
+    // for good. The shortest one is a millisecond.
+    long long ms = std::max<long long>(m_timeout.count(), 1);
     timeval timeout{};
-    timeout.tv_sec = static_cast<time_t>(m_timeout.count() / 1000);
-    timeout.tv_usec = static_cast<suseconds_t>((m_timeout.count() % 1000) * 1000);
+    timeout.tv_sec = static_cast<time_t>(ms / 1000);
+    timeout.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
     m_socket->SetSockOpt(SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     m_socket->SetSockOpt(SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
     std::shared_ptr<SocketClient> self = shared_from_this();
@@ -194,14 +198,15 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
             received += socket.RecvData(frame.data() + received, want);
         }
         // Bytes after the frame's length are ignored.
-        queue->finishRequest(decodeReplyFrame(frame.data(), static_cast<size_t>(frameLength)), false);
+        queue->finishRequest(decodeReplyFrame(frame.data(), static_cast<size_t>(frameLength)), false,
+                             connection.get());
     } catch (const SocketException& e) {
         logSocketFailure(e);
-        queue->finishRequest({}, true);
+        queue->finishRequest({}, true, connection.get());
     } catch (...) {
         engine::log("断线");
         engine::log("其他例外");
         engine::log("recvDatas Error");
-        queue->finishRequest({}, true);
+        queue->finishRequest({}, true, connection.get());
     }
 }

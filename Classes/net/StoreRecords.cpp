@@ -14,7 +14,7 @@ void MSG_RANKING_LIST::analyze(FrameReader& reader) {
         for (auto& skill : item.skId) skill = static_cast<uint8_t>(reader.u16() & 0xFF);
         item.iSkNum = countNonZero(item.skId, MSG_RANKING_ITEM::kSkillSlots);
         for (auto& level : item.sk) level = reader.u8();
-        item.tag = readTagIds(reader, item.tagId, MSG_RANKING_ITEM::kTagSlots);
+        item.tag = readCapped(reader, item.tagId, &FrameReader::u8);
         item.iStrengthenNum = reader.u8();
         item.iValue1 = reader.u16();
         item.iValue2 = reader.u16();

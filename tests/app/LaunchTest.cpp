@@ -7,6 +7,8 @@
 #include "login/WelcomeScene.h"
 #include "node/Scene.h"
 #include "platform/Xxtea.h"
+#include "sprite/Sprite.h"
+#include "sprite/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override {
         engine::Director::destroyInstance();
+        engine::TextureCache::destroyInstance();
         AppTest::TearDown();
     }
 
@@ -194,10 +197,18 @@ TEST_F(Launch, ResourceKeyAndSignComeFromSettingsAndAreNotLogged) {
 }
 
 TEST_F(Launch, WelcomeSceneThenLoginSceneAfterOneSecond) {
+    engine::TextureCache::getInstance()->setPlaceholderForMissingImages(true);
     launchWithFrame(1024, 768);
     frame();
     engine::Director* director = engine::Director::getInstance();
-    EXPECT_NE(dynamic_cast<WelcomeScene*>(layerOf(director->getRunningScene())), nullptr);
+    auto* welcome = dynamic_cast<WelcomeScene*>(layerOf(director->getRunningScene()));
+    ASSERT_NE(welcome, nullptr);
+    // The logo, centred in the window.
+    ASSERT_EQ(welcome->getChildrenCount(), 1u);
+    auto* logo = dynamic_cast<engine::Sprite*>(welcome->getChildren().front());
+    ASSERT_NE(logo, nullptr);
+    const engine::Size win = director->getWinSize();
+    EXPECT_EQ(logo->getPosition(), engine::Vec2(win.width / 2, win.height / 2));
 
     for (int i = 0; i < 57; ++i) frame();  // 0.97 s
     EXPECT_NE(dynamic_cast<WelcomeScene*>(layerOf(director->getRunningScene())), nullptr);

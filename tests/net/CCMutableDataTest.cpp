@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,29 @@ TEST(CCMutableData, RefusesWritesPastTheFrame) {
     EXPECT_EQ(d.getLength(), CCMutableData::kFrameBytes);
     d.addBytes(1, 1);
     EXPECT_EQ(d.getLength(), CCMutableData::kFrameBytes);
+}
+
+// Counts come from scripts and from lengths on the wire: the largest must be
+// refused like any other that does not fit, with no arithmetic overflow.
+TEST(CCMutableData, HugeCountsAreRefused) {
+    const unsigned char byte = 1;
+    for (int count : {CCMutableData::kFrameBytes - 1, INT_MAX - 1, INT_MAX}) {
+        SCOPED_TRACE(count);
+        CCMutableData w;
+        w.addBytes(7, 2);
+        w.addString(&byte, count);
+        w.addFixedString("key", count);
+        EXPECT_EQ(w.getLength(), 4);
+
+        const unsigned char frame[] = {0x00, 0x06, 0x4E, 0x20, 'a', 'b'};
+        CCMutableData r;
+        r.setFrame(frame, sizeof(frame));
+        r.getBytes(4);
+        char* text = r.getString(count);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(r.getPosition(), 6);  // stopped at the end
+        r.destoryByLua();
+    }
 }
 
 TEST(CCMutableData, ReadsStopAtTheFrameEnd) {

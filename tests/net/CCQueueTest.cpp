@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "net/CCQueue.h"
 #include "net/SocketClient.h"
@@ -82,6 +83,17 @@ TEST_F(CCQueueTest, InFlightConnectionIsNeverADestroyedOne) {
     EXPECT_EQ(queue->requestsInFlight(), 2);
     newer.reset();  // destroyed: no longer current, the older one is
     EXPECT_EQ(queue->currentConnection(), older);
+
+    // An answered request is no longer current, though its threads still end.
+    auto answered = std::make_shared<SocketClient>();
+    queue->beginRequest(answered);
+    std::vector<std::unique_ptr<MSG_HEAD>> reply;
+    reply.push_back(record(20000));
+    queue->finishRequest(std::move(reply), false, answered.get());
+    EXPECT_EQ(queue->size(), 1u);
+    EXPECT_EQ(queue->currentConnection(), older);
+    EXPECT_EQ(queue->requestsInFlight(), 2);
+    answered.reset();
     older.reset();
     EXPECT_EQ(queue->currentConnection(), nullptr);
     EXPECT_EQ(queue->requestsInFlight(), 0);

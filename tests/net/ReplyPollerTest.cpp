@@ -157,6 +157,7 @@ TEST_F(PollingScreen, TakesARealReplyAndReportsARealFailure) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_FALSE(waiting());
+        EXPECT_EQ(SocketClient::sockClient(), nullptr);  // the screen may send again
         EXPECT_EQ(record != nullptr, row.expectRecord);
         EXPECT_EQ(dialogs().size(), row.expectRecord ? 0u : 1u);
         ASSERT_TRUE(waitIdle());

@@ -165,25 +165,31 @@ TEST_F(SocketClientTest, EveryFailureRaisesTheFlagAndPushesNothing) {
     NetConfig::setIoTimeout(std::chrono::milliseconds(300));
     const Bytes reply36 = LoopbackServer::frame(kPlainId, Bytes(32, 1));
     auto withHead = [](unsigned head) { return concat({u16(head), u16(kPlainId), Bytes(32, 1)}); };
+    using Lines = std::vector<std::string>;
+    const Lines sendFailed = {"断线"};
+    const Lines timedOut = {"断线", "Socket Exception:Socket is Non-Blocking, requested operation would block"};
+    const Lines peerClosed = {"断线", "Socket Exception:Illegal operation on an unconnected Socket"};
+    const Lines notAFrame = {"断线", "其他例外", "recvDatas Error"};
     struct Row {
         const char* name;
         Reply reply;
         std::string host;  // empty: the loopback server
         bool refused;
+        Lines log;         // exactly what the request logs
     };
     const Row rows[] = {
-        {"never answers", LoopbackServer::never(), "", false},
-        {"closes after half a frame", LoopbackServer::closeAfter(reply36, 18), "", false},
-        {"closes after one head byte", LoopbackServer::closeAfter(reply36, 1), "", false},
-        {"closes without a reply", Reply{}, "", false},
-        {"head 0", LoopbackServer::whole(withHead(0)), "", false},
-        {"head 1", LoopbackServer::whole(withHead(1)), "", false},
-        {"head 2", LoopbackServer::whole(withHead(2)), "", false},
-        {"head 3", LoopbackServer::whole(withHead(3)), "", false},
-        {"head 12001", LoopbackServer::whole(concat({withHead(12001), Bytes(12001, 0)})), "", false},
-        {"host does not resolve", Reply{}, "no-such-host.invalid", false},
-        {"no host set", Reply{}, "-", false},
-        {"connection refused", Reply{}, "", true},
+        {"never answers", LoopbackServer::never(), "", false, timedOut},
+        {"closes after half a frame", LoopbackServer::closeAfter(reply36, 18), "", false, peerClosed},
+        {"closes after one head byte", LoopbackServer::closeAfter(reply36, 1), "", false, peerClosed},
+        {"closes without a reply", Reply{}, "", false, peerClosed},
+        {"head 0", LoopbackServer::whole(withHead(0)), "", false, notAFrame},
+        {"head 1", LoopbackServer::whole(withHead(1)), "", false, notAFrame},
+        {"head 2", LoopbackServer::whole(withHead(2)), "", false, notAFrame},
+        {"head 3", LoopbackServer::whole(withHead(3)), "", false, notAFrame},
+        {"head 12001", LoopbackServer::whole(concat({withHead(12001), Bytes(12001, 0)})), "", false, notAFrame},
+        {"host does not resolve", Reply{}, "no-such-host.invalid", false, sendFailed},
+        {"no host set", Reply{}, "-", false, sendFailed},
+        {"connection refused", Reply{}, "", true, sendFailed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -192,16 +198,56 @@ TEST_F(SocketClientTest, EveryFailureRaisesTheFlagAndPushesNothing) {
         int port = row.refused ? closedPort() : server.port();
         std::string host = row.host.empty() ? "127.0.0.1" : (row.host == "-" ? "" : row.host);
         GameApp::getInstance()->setServer(host, port);
+        size_t logged = logLines().size();
         EXPECT_NO_THROW(SocketClient::sendInfoById(20000));
         ASSERT_TRUE(waitIdle());
         EXPECT_TRUE(queue->getBeFailed());
         EXPECT_EQ(queue->size(), 0u);
         EXPECT_EQ(SocketClient::sockClient(), nullptr);
+        Lines lines = logLines();
+        EXPECT_EQ(Lines(lines.begin() + static_cast<long>(logged), lines.end()), row.log);
         queue->reset();
     }
-    bool sawDisconnect = false;
-    for (const std::string& line : logLines()) sawDisconnect |= line == "断线";
-    EXPECT_TRUE(sawDisconnect);
+}
+
+// Each connection is reset as soon as it is accepted: the send then often
+// fails while the receive thread already waits on the same connection, and
+// sometimes the receive fails first. Either way one request gives a raised
+// flag and no record, and neither thread outlives the connection's use (run
+// under both sanitizer builds).
+TEST_F(SocketClientTest, AResetMidRequestFailsCleanly) {
+    LoopbackServer server([](const Bytes&) { return Reply{}; });
+    server.setResetOnAccept(true);
+    pointAt(server);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        size_t logged = logLines().size();
+        SocketClient::sendInfoById(20000);
+        ASSERT_TRUE(waitIdle());
+        EXPECT_TRUE(queue->getBeFailed());
+        EXPECT_EQ(queue->size(), 0u);
+        EXPECT_EQ(SocketClient::sockClient(), nullptr);
+        std::vector<std::string> lines = logLines();
+        ASSERT_GT(lines.size(), logged);
+        for (size_t at = logged; at < lines.size(); ++at) {
+            EXPECT_TRUE(lines[at] == "断线" || lines[at].rfind("Socket Exception:", 0) == 0) << lines[at];
+        }
+        queue->reset();
+    }
+}
+
+// A time-out of zero is the shortest one, not none at all.
+TEST_F(SocketClientTest, ZeroTimeOutStillTimesOut) {
+    NetConfig::setIoTimeout(std::chrono::milliseconds(0));
+    LoopbackServer server([](const Bytes&) { return LoopbackServer::never(); });
+    pointAt(server);
+    SocketClient::sendInfoById(20000);
+    ASSERT_TRUE(waitIdle(std::chrono::seconds(20)));
+    EXPECT_TRUE(queue->getBeFailed());
+    EXPECT_EQ(queue->size(), 0u);
+    std::vector<std::string> lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Socket Exception:Socket is Non-Blocking, requested operation would block");
 }
 
 TEST_F(SocketClientTest, TwoRequestsGiveTwoRecordsInArrivalOrder) {
@@ -246,6 +292,11 @@ TEST_F(SocketClientTest, SockClientIsSetExactlyWhileARequestIsOut) {
     EXPECT_EQ(SocketClient::createSocket(), inFlight);
     inFlight.reset();
     release.store(true);
+    // The moment the reply can be seen, no request is out any more.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (queue->getCurrentMsg() == nullptr && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_NE(queue->getCurrentMsg(), nullptr);
+    EXPECT_EQ(SocketClient::sockClient(), nullptr);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(SocketClient::sockClient(), nullptr);
     EXPECT_EQ(queue->size(), 1u);
@@ -311,6 +362,7 @@ TEST_F(SocketClientTest, NoLogLineCarriesTheKeyOrFrameBytes) {
         EXPECT_EQ(line.find(kKey.substr(0, 8)), std::string::npos) << line;
         EXPECT_EQ(line.find("token"), std::string::npos) << line;
         EXPECT_EQ(line.find("30313233"), std::string::npos) << line;  // the key in hex
+        EXPECT_EQ(line.find("746f6b656e"), std::string::npos) << line;  // the payload in hex
     }
 }
 

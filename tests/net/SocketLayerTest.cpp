@@ -89,6 +89,18 @@ TEST(IPAddress, StartsAsLocalhostAndResolvesTexts) {
     }
     IPAddress empty;
     EXPECT_THROW(empty.SetHostName("", false), SE);
+
+    // A name from an address: looked up on demand, the address text when none.
+    IPAddress byAddress;
+    const unsigned char loop4[4] = {127, 0, 0, 1};
+    byAddress.SetAddress(loop4, false);
+    std::string name = byAddress.GetHostName();
+    EXPECT_TRUE(name == "localhost" || name == "127.0.0.1") << name;
+    unsigned char loop6[16] = {};
+    loop6[15] = 1;
+    byAddress.SetAddress(loop6, true);
+    EXPECT_FALSE(byAddress.GetHostName().empty());
+    EXPECT_EQ(byAddress.GetAddressString(), "::1");
 }
 
 TEST(IPAddress, ConvertsBetweenFamiliesOnlyThroughTheMappedForm) {

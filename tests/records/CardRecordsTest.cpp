@@ -141,6 +141,24 @@ TEST(CardList, FrameEndsAtItsHeadAndAtTheFrameLimit) {
     EXPECT_EQ(limited->arrCard.size(), (12000 - 6 + cardBytes - 1) / cardBytes);
 }
 
+TEST(CardList, ExperienceTextIsADecimalNumber) {
+    struct Case {
+        const char* text;
+        double exp;
+    } cases[] = {
+        {"1234.5", 1234.5}, {"0", 0}, {"  42", 42}, {"7e2", 700}, {"", 0}, {"abc", 0}, {"inf", 0}, {"nan", 0},
+        {"12abc", 12},
+    };
+    for (const auto& c : cases) {
+        WireCard card = playerCard();
+        card.expText = c.text;
+        auto list = decodeAs<MSG_CARDINFO_LIST>(cardListFrame(20000, {card}));
+        ASSERT_TRUE(list);
+        EXPECT_DOUBLE_EQ(list->arrCard.at(0).exp, c.exp) << c.text;
+        EXPECT_EQ(list->arrCard.at(0).bUsed, 3) << c.text;  // the text's length was honoured
+    }
+}
+
 TEST(CardList, ScreenMadeCardHasTheClientDefaults) {
     MSG_CARDINFO_RESPONSE card;
     EXPECT_EQ(card.iBuffAdd, 10000);

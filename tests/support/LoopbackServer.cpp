@@ -80,6 +80,14 @@ void LoopbackServer::acceptLoop() {
 }
 
 void LoopbackServer::serve(int fd) {
+    if (m_resetOnAccept.load()) {
+        linger abort{1, 0};  // close with RST, not FIN
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+        ::close(fd);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.emplace_back();
+        return;
+    }
     // Read one request frame: the head, then up to its length.
     Bytes request;
     auto deadline = std::chrono::steady_clock::now() + kRequestTimeout;

@@ -33,6 +33,9 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return m_port; }
+    // From now on every connection is reset (RST) as soon as it is accepted,
+    // before anything is read: the client's send or receive fails mid-request.
+    void setResetOnAccept(bool reset) { m_resetOnAccept.store(reset); }
     // Requests in the order they were read.
     std::vector<Bytes> requests() const;
     int connectionsAccepted() const { return m_accepted.load(); }
@@ -56,6 +59,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_accepted{0};
+    std::atomic<bool> m_resetOnAccept{false};
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
     std::vector<std::thread> m_connections;

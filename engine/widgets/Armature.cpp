@@ -1,0 +1,164 @@
+#include "widgets/Armature.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/FileUtils.h"
+#include "sprite/SpriteFrameCache.h"
+#include "sprite/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<ArmatureDataManager>& managerSlot() {
+    static std::unique_ptr<ArmatureDataManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    if (!managerSlot()) managerSlot().reset(new ArmatureDataManager());
+    return managerSlot().get();
+}
+
+void ArmatureDataManager::destroyInstance() { managerSlot().reset(); }
+
+void ArmatureDataManager::addArmatureFileInfo(const std::string& image, const std::string& plist,
+                                              const std::string& config) {
+    if (isRegistered(config)) return;
+    fileSets_.push_back(FileSet{image, plist, config});
+    if (!plist.empty() && FileUtils::getInstance()->isFileExist(plist)) {
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, image);
+    }
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& config) {
+    fileSets_.erase(std::remove_if(fileSets_.begin(), fileSets_.end(),
+                                   [&](const FileSet& set) { return set.config == config; }),
+                    fileSets_.end());
+}
+
+bool ArmatureDataManager::isRegistered(const std::string& config) const {
+    return std::any_of(fileSets_.begin(), fileSets_.end(), [&](const FileSet& set) { return set.config == config; });
+}
+
+Skin* Skin::create(const std::string& file) {
+    auto* skin = new (std::nothrow) Skin();
+    if (skin != nullptr && skin->initWithFile(file)) {
+        skin->autorelease();
+        return skin;
+    }
+    delete skin;
+    return nullptr;
+}
+
+Skin* Skin::createWithSpriteFrameName(const std::string& frameName) {
+    auto* skin = new (std::nothrow) Skin();
+    if (skin != nullptr && skin->initWithSpriteFrameName(frameName)) {
+        skin->autorelease();
+        return skin;
+    }
+    delete skin;
+    return nullptr;
+}
+
+Bone* Bone::create(const std::string& name) { return createAutoreleased<Bone>(name); }
+
+bool Bone::init(const std::string& name) {
+    if (!Node::init()) return false;
+    name_ = name;
+    return true;
+}
+
+void Bone::addDisplay(Node* display, int index) {
+    if (display == nullptr) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= displays_.size()) {
+        displays_.emplace_back(display);
+        return;
+    }
+    const bool shown = index == displayIndex_;
+    if (shown) changeDisplayWithIndex(-1, true);
+    displays_[static_cast<std::size_t>(index)].reset(display);
+    if (shown) changeDisplayWithIndex(index, true);
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    if (index >= static_cast<int>(displays_.size())) return;
+    if (index == displayIndex_ && !force) return;
+    if (Node* old = getDisplayRenderNode()) {
+        if (old->getParent() == this) removeChild(old, true);
+    }
+    displayIndex_ = index < 0 ? -1 : index;
+    if (Node* shown = getDisplayRenderNode()) {
+        if (shown->getParent() != nullptr) shown->removeFromParentAndCleanup(false);
+        addChild(shown);
+    }
+}
+
+Node* Bone::getDisplayAt(std::size_t index) const {
+    return index < displays_.size() ? displays_[index].get() : nullptr;
+}
+
+Node* Bone::getDisplayRenderNode() const {
+    return displayIndex_ < 0 ? nullptr : getDisplayAt(static_cast<std::size_t>(displayIndex_));
+}
+
+void ArmatureAnimation::started(int durationTo, int durationTween, int loop, int tweenEasing) {
+    durationTo_ = durationTo;
+    durationTween_ = durationTween;
+    loop_ = loop;
+    tweenEasing_ = tweenEasing;
+    ++plays_;
+    playing_ = true;
+    paused_ = false;
+}
+
+void ArmatureAnimation::play(const std::string& movementName, int durationTo, int durationTween, int loop,
+                             int tweenEasing) {
+    movementName_ = movementName;
+    movementIndex_ = -1;
+    started(durationTo, durationTween, loop, tweenEasing);
+}
+
+void ArmatureAnimation::playWithIndex(int movementIndex, int durationTo, int durationTween, int loop,
+                                      int tweenEasing) {
+    if (movementIndex < 0) return;
+    movementName_.clear();
+    movementIndex_ = movementIndex;
+    started(durationTo, durationTween, loop, tweenEasing);
+}
+
+Armature* Armature::create(const std::string& name) { return createAutoreleased<Armature>(name); }
+
+bool Armature::init(const std::string& name) {
+    if (name.empty() || ArmatureDataManager::getInstance()->getFileSets().empty()) return false;
+    if (!Node::init()) return false;
+    name_ = name;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    animation_.reset(new ArmatureAnimation());
+    animation_->release();  // the RefPtr holds the only reference
+    return true;
+}
+
+Bone* Armature::getBone(const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (Node* child : getChildren()) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (bone != nullptr && bone->getName() == name) return bone;
+    }
+    Bone* bone = Bone::create(name);
+    addChild(bone);
+    return bone;
+}
+
+bool Armature::hasBone(const std::string& name) const {
+    for (Node* child : getChildren()) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (bone != nullptr && bone->getName() == name) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

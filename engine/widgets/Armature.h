@@ -1,0 +1,148 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/RefPtr.h"
+#include "node/Node.h"
+#include "sprite/Sprite.h"
+
+namespace engine {
+
+// Skeletal armatures, recording only. The art (picture, sprite sheet and
+// description) is delivered with the application; headless the description
+// is not read, so what an armature holds is what code asks of it: a bone
+// exists from the first time it is looked up, its displays are the ones code
+// adds, and an animation request is kept as asked (index or name, loop,
+// speed). Screens and tests read back what was asked.
+
+// The registered armature file sets of the process.
+class ArmatureDataManager {
+public:
+    struct FileSet {
+        std::string image;   // e.g. "wanchengban0.png"
+        std::string plist;   // its sprite sheet
+        std::string config;  // the description ("*.ExportJson"); the set's key
+    };
+
+    static ArmatureDataManager* getInstance();
+    // Forgets every file set (tests start clean with it).
+    static void destroyInstance();
+
+    ArmatureDataManager() = default;
+    ArmatureDataManager(const ArmatureDataManager&) = delete;
+    ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;
+
+    // Registers a file set (again is harmless) and loads its sprite sheet's
+    // frames when the sheet is there.
+    void addArmatureFileInfo(const std::string& image, const std::string& plist, const std::string& config);
+    // Unloads the set of this description.
+    void removeArmatureFileInfo(const std::string& config);
+    bool isRegistered(const std::string& config) const;
+    const std::vector<FileSet>& getFileSets() const { return fileSets_; }
+
+private:
+    std::vector<FileSet> fileSets_;
+};
+
+// A picture shown on a bone. nullptr when the picture does not exist.
+class Skin : public Sprite {
+public:
+    static Skin* create(const std::string& file);
+    static Skin* createWithSpriteFrameName(const std::string& frameName);
+    const char* getDescription() const override { return "Skin"; }
+};
+
+// One bone: a list of displays, at most one shown (as the bone's child).
+class Bone : public Node {
+public:
+    static Bone* create(const std::string& name);
+    bool init(const std::string& name);
+    const char* getDescription() const override { return "Bone"; }
+    const std::string& getName() const { return name_; }
+
+    // Puts the display at `index`, replacing what was there; an index past
+    // the end appends. nullptr is ignored.
+    void addDisplay(Node* display, int index);
+    // Shows display `index`; -1 shows none; an index with no display is
+    // ignored. `force` redisplays the one shown.
+    void changeDisplayWithIndex(int index, bool force);
+    int getDisplayIndex() const { return displayIndex_; }
+    std::size_t getDisplayCount() const { return displays_.size(); }
+    Node* getDisplayAt(std::size_t index) const;
+    // The display shown now (nullptr when none).
+    Node* getDisplayRenderNode() const;
+
+private:
+    std::string name_;
+    std::vector<RefPtr<Node>> displays_;
+    int displayIndex_ = -1;
+};
+
+// The animation of an armature: the last play request and its settings.
+class ArmatureAnimation : public Ref {
+public:
+    // The engine's defaults for a play request: the movement's own
+    // transition, duration, loop and easing.
+    static constexpr int kDefault = -1;
+    static constexpr int kDefaultEasing = 10000;
+
+    void play(const std::string& movementName, int durationTo = kDefault, int durationTween = kDefault,
+              int loop = kDefault, int tweenEasing = kDefaultEasing);
+    void playWithIndex(int movementIndex, int durationTo = kDefault, int durationTween = kDefault,
+                       int loop = kDefault, int tweenEasing = kDefaultEasing);
+    void stop() { playing_ = false; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    // "" when the movement was asked for by index.
+    const std::string& getCurrentMovementID() const { return movementName_; }
+    // -1 when it was asked for by name.
+    int getCurrentMovementIndex() const { return movementIndex_; }
+    int getLoop() const { return loop_; }
+    int getDurationTo() const { return durationTo_; }
+    int getDurationTween() const { return durationTween_; }
+    int getTweenEasing() const { return tweenEasing_; }
+    unsigned getPlayCount() const { return plays_; }
+
+    void setSpeedScale(float scale) { speedScale_ = scale; }
+    float getSpeedScale() const { return speedScale_; }
+
+private:
+    void started(int durationTo, int durationTween, int loop, int tweenEasing);
+
+    std::string movementName_;
+    int movementIndex_ = -1;
+    int durationTo_ = kDefault;
+    int durationTween_ = kDefault;
+    int loop_ = kDefault;
+    int tweenEasing_ = kDefaultEasing;
+    float speedScale_ = 1;
+    unsigned plays_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+};
+
+class Armature : public Node {
+public:
+    // nullptr for an empty name or while no file set is registered.
+    static Armature* create(const std::string& name);
+    bool init(const std::string& name);
+    const char* getDescription() const override { return "Armature"; }
+    const std::string& getName() const { return name_; }
+
+    // The bone of that name (made on first lookup; nullptr for an empty name).
+    Bone* getBone(const std::string& name);
+    bool hasBone(const std::string& name) const;
+    ArmatureAnimation* getAnimation() const { return animation_.get(); }
+
+private:
+    std::string name_;
+    RefPtr<ArmatureAnimation> animation_;
+};
+
+}  // namespace engine

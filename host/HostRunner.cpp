@@ -1,0 +1,232 @@
+#include "HostRunner.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include "SceneDump.h"
+#include "app/AppNatives.h"
+#include "app/GameApp.h"
+#include "director/Director.h"
+#include "input/IMEDispatcher.h"
+#include "input/TouchDispatcher.h"
+#include "node/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBox.h"
+#include "sprite/TextureCache.h"
+
+namespace host {
+
+HostHooks libraryHooks() {
+    HostHooks hooks;
+    // As the Android host does: the renderer-initialisation entry with the
+    // surface size; the library launches itself from there.
+    hooks.start = [](int width, int height) { AppNatives::getInstance()->rendererInit(width, height); };
+    hooks.background = [] { GameApp::getInstance()->enterBackground(); };
+    hooks.foreground = [] { GameApp::getInstance()->enterForeground(); };
+    return hooks;
+}
+
+HostRunner::HostRunner(HostOptions options, HostHooks hooks, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), hooks_(std::move(hooks)), out_(out), err_(err) {}
+
+HostRunner::~HostRunner() { engine::MessageBox::setSink(nullptr); }
+
+void HostRunner::start() {
+    if (started_) return;
+    started_ = true;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options_.writablePath.empty()) files->setWritablePath(options_.writablePath);
+    // Given roots replace the default (the current directory); the library's
+    // launch then puts the folder it anchors on in front of them.
+    if (!options_.searchRoots.empty()) files->setSearchPaths(options_.searchRoots);
+    engine::TextureCache::getInstance()->setPlaceholderForMissingImages(options_.placeholderImages);
+    std::ostream& out = out_;
+    engine::MessageBox::setSink([&out](const std::string& text, const std::string& title) {
+        out << "message box: [" << title << "] " << text << "\n";
+    });
+    if (hooks_.start) hooks_.start(options_.surfaceWidth, options_.surfaceHeight);
+}
+
+void HostRunner::runFrames(long count) {
+    engine::Director* director = engine::Director::getInstance();
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameStep));
+    auto next = Clock::now();
+    for (long i = 0; i < count; ++i) {
+        director->mainLoop(static_cast<float>(kFrameStep));
+        ++frames_;
+        if (options_.realTime) {
+            next += step;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+std::string HostRunner::dump() const {
+    std::ostringstream header;
+    header.setf(std::ios::fixed);
+    header.precision(3);
+    header << "--- scene at " << gameSeconds() << " s (frame " << frames_ << ") ---\n";
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return header.str() + "(no running scene)\n";
+    return header.str() + dumpScene(scene);
+}
+
+bool HostRunner::run(const std::vector<Command>& commands) {
+    start();
+    bool ok = true;
+    for (const Command& command : commands) {
+        if (!execute(command)) ok = false;
+    }
+    return ok;
+}
+
+bool HostRunner::tap(const Command& command) {
+    const engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::string path;
+    for (int tag : command.tagPath) {
+        path += (path.empty() ? "" : "/") + std::to_string(tag);
+        node = node != nullptr ? node->getChildByTag(tag) : nullptr;
+    }
+    if (node == nullptr) {
+        err_ << "line " << command.line << ": tap: no node at " << path << "\n";
+        return false;
+    }
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    constexpr int kTapFinger = 9;
+    engine::TouchDispatcher::getInstance()->touchBegan(kTapFinger, centre);
+    runFrames(1);
+    engine::TouchDispatcher::getInstance()->touchEnded(kTapFinger, centre);
+    runFrames(1);
+    return true;
+}
+
+bool HostRunner::execute(const Command& command) {
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    engine::IMEDispatcher* ime = engine::IMEDispatcher::getInstance();
+    switch (command.kind) {
+        case Command::Kind::Down: touches->touchBegan(command.touchId, command.point); return true;
+        case Command::Kind::Move: touches->touchMoved(command.touchId, command.point); return true;
+        case Command::Kind::Up: touches->touchEnded(command.touchId, command.point); return true;
+        case Command::Kind::Tap: return tap(command);
+        case Command::Kind::Type:
+            if (!ime->dispatchInsertText(command.text)) {
+                err_ << "line " << command.line << ": type: no text input has the focus\n";
+                return false;
+            }
+            return true;
+        case Command::Kind::Key:
+            if (command.text == "hide") {
+                ime->hideKeyboard();
+                return true;
+            }
+            if (command.text == "return" ? ime->dispatchInsertText("\n") : ime->dispatchDeleteBackward()) return true;
+            err_ << "line " << command.line << ": key: no text input has the focus\n";
+            return false;
+        case Command::Kind::Background:
+            if (hooks_.background) hooks_.background();
+            return true;
+        case Command::Kind::Foreground:
+            if (hooks_.foreground) hooks_.foreground();
+            return true;
+        case Command::Kind::Wait: runFrames(std::lround(command.seconds / kFrameStep)); return true;
+        case Command::Kind::Frames: runFrames(command.frames); return true;
+        case Command::Kind::Dump: out_ << dump(); return true;
+    }
+    return true;
+}
+
+namespace {
+
+const char* const kUsage =
+    "usage: gamehost [options] [SCRIPT | -]\n"
+    "  SCRIPT            a file of commands; - reads them from standard input.\n"
+    "                    Without one: wait 1, dump, wait 0.1, dump.\n"
+    "  --root DIR        search DIR for resources (repeatable, in order)\n"
+    "  --writable DIR    write settings and credentials under DIR\n"
+    "  --placeholder     a missing image becomes a small placeholder picture\n"
+    "  --size WxH        surface size in pixels (default 1136x640)\n"
+    "  --realtime        60 frames a second of wall time (default: as fast as possible)\n"
+    "  --help            this text\n";
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        height = std::stoi(rest, &used);
+        if (used != rest.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+int runHost(const std::vector<std::string>& args, std::istream& standardInput, std::ostream& out,
+            std::ostream& err, HostHooks hooks) {
+    HostOptions options;
+    std::string scriptFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        } else if (a == "--root" && hasValue) {
+            options.searchRoots.push_back(args[++i]);
+        } else if (a == "--writable" && hasValue) {
+            options.writablePath = args[++i];
+        } else if (a == "--placeholder") {
+            options.placeholderImages = true;
+        } else if (a == "--realtime") {
+            options.realTime = true;
+        } else if (a == "--size" && hasValue) {
+            if (!parseSize(args[++i], options.surfaceWidth, options.surfaceHeight)) {
+                err << "gamehost: --size wants WIDTHxHEIGHT, e.g. 1136x640\n" << kUsage;
+                return 2;
+            }
+        } else if ((a == "-" || a.rfind("--", 0) != 0) && scriptFile.empty()) {
+            scriptFile = a;
+        } else {
+            err << "gamehost: unexpected argument \"" << a << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+
+    std::vector<Command> commands;
+    std::string error;
+    bool parsed = false;
+    if (scriptFile.empty()) {
+        parsed = parseScript(std::string(kDefaultScript), commands, error);
+    } else if (scriptFile == "-") {
+        parsed = parseScript(standardInput, commands, error);
+    } else {
+        std::ifstream file(scriptFile);
+        if (!file) {
+            err << "gamehost: cannot read the script \"" << scriptFile << "\"\n";
+            return 2;
+        }
+        parsed = parseScript(file, commands, error);
+    }
+    if (!parsed) {
+        err << "gamehost: " << (scriptFile.empty() ? "script" : scriptFile) << ": " << error << "\n";
+        return 2;
+    }
+
+    HostRunner runner(options, std::move(hooks), out, err);
+    const bool ok = runner.run(commands);
+    out.flush();
+    return ok ? 0 : 1;
+}
+
+}  // namespace host

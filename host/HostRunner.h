@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HostScript.h"
+
+namespace host {
+
+// How the desktop host runs the library.
+struct HostOptions {
+    // Folders searched for resources, in order (none: the current directory).
+    std::vector<std::string> searchRoots;
+    // Where settings and credentials are written ("" keeps the platform's default).
+    std::string writablePath;
+    // A missing image resolves to a small placeholder texture (off unless asked).
+    bool placeholderImages = false;
+    // The surface size handed to the renderer-initialisation entry, in pixels.
+    int surfaceWidth = 1136;
+    int surfaceHeight = 640;
+    // Frames at 60 a second of wall time; otherwise as fast as possible,
+    // each frame still advancing the game by the fixed step.
+    bool realTime = false;
+};
+
+// What the runner calls to start and pause the library. The defaults are the
+// library's own entry points (the renderer-initialisation entry and the
+// application's background and foreground steps); tests put in their own to
+// run a scene they build.
+struct HostHooks {
+    std::function<void(int width, int height)> start;
+    std::function<void()> background;
+    std::function<void()> foreground;
+};
+HostHooks libraryHooks();
+
+// Runs the library headless: applies the options, starts it, then runs a
+// script's commands frame by frame with the director's fixed step (1/60 s).
+// Dumps and message boxes go to `out`, problems to `err`.
+class HostRunner {
+public:
+    static constexpr double kFrameStep = 1.0 / 60;
+
+    HostRunner(HostOptions options, HostHooks hooks, std::ostream& out, std::ostream& err);
+    HostRunner(const HostRunner&) = delete;
+    HostRunner& operator=(const HostRunner&) = delete;
+    ~HostRunner();
+
+    void start();
+    // Runs every command; false when one of them failed (the rest still run).
+    bool run(const std::vector<Command>& commands);
+    void runFrames(long count);
+    // The running scene's tree, with a header line giving the game time.
+    std::string dump() const;
+
+    long framesRun() const { return frames_; }
+    double gameSeconds() const { return frames_ * kFrameStep; }
+
+private:
+    bool execute(const Command& command);
+    bool tap(const Command& command);
+
+    HostOptions options_;
+    HostHooks hooks_;
+    std::ostream& out_;
+    std::ostream& err_;
+    long frames_ = 0;
+    bool started_ = false;
+};
+
+// The whole program: arguments, script, run. Returns the exit status
+// (0 done, 1 a command failed, 2 bad arguments or script).
+int runHost(const std::vector<std::string>& args, std::istream& standardInput, std::ostream& out,
+            std::ostream& err, HostHooks hooks = libraryHooks());
+
+}  // namespace host

@@ -1,0 +1,176 @@
+#include "HostScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+
+const char* const kDefaultScript =
+    "wait 1\n"
+    "dump\n"
+    "wait 0.1\n"
+    "dump\n";
+
+namespace {
+
+bool readNumber(const std::string& word, double& value) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+bool readInt(const std::string& word, long& value) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtol(word.c_str(), &end, 10);
+    return errno == 0 && end == word.c_str() + word.size();
+}
+
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (next == '\\') {
+                out += '\\';
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool parseLine(const std::string& raw, Command& command, std::string& problem) {
+    std::istringstream words(raw);
+    std::string verb;
+    words >> verb;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+
+    if (verb == "down" || verb == "move" || verb == "up") {
+        command.kind = verb == "down" ? Command::Kind::Down : verb == "move" ? Command::Kind::Move : Command::Kind::Up;
+        double x = 0;
+        double y = 0;
+        long id = 0;
+        if (args.size() < 2 || args.size() > 3 || !readNumber(args[0], x) || !readNumber(args[1], y) ||
+            (args.size() == 3 && (!readInt(args[2], id) || id < 0 || id > 9))) {
+            problem = verb + " takes X Y and an optional finger 0-9";
+            return false;
+        }
+        command.point = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+        command.touchId = static_cast<int>(id);
+        return true;
+    }
+    if (verb == "tap") {
+        command.kind = Command::Kind::Tap;
+        if (args.size() != 1) {
+            problem = "tap takes one tag path such as 10000/3/7";
+            return false;
+        }
+        std::istringstream path(args[0]);
+        for (std::string part; std::getline(path, part, '/');) {
+            long tag = 0;
+            if (!readInt(part, tag) || tag < -2147483647L || tag > 2147483647L) {
+                problem = "tag path \"" + args[0] + "\" is not a list of whole numbers";
+                return false;
+            }
+            command.tagPath.push_back(static_cast<int>(tag));
+        }
+        if (command.tagPath.empty()) {
+            problem = "empty tag path";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "type") {
+        command.kind = Command::Kind::Type;
+        const std::size_t start = raw.find("type") + 4;
+        std::string rest = start < raw.size() ? raw.substr(start + 1) : std::string();
+        command.text = unescape(rest);
+        if (command.text.empty()) {
+            problem = "type needs some text";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key") {
+        command.kind = Command::Kind::Key;
+        if (args.size() != 1 || (args[0] != "return" && args[0] != "backspace" && args[0] != "hide")) {
+            problem = "key takes return, backspace or hide";
+            return false;
+        }
+        command.text = args[0];
+        return true;
+    }
+    if (verb == "background" || verb == "foreground" || verb == "dump") {
+        command.kind = verb == "background"   ? Command::Kind::Background
+                       : verb == "foreground" ? Command::Kind::Foreground
+                                              : Command::Kind::Dump;
+        if (!args.empty()) {
+            problem = verb + " takes nothing";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "wait") {
+        command.kind = Command::Kind::Wait;
+        if (args.size() != 1 || !readNumber(args[0], command.seconds) || command.seconds < 0 ||
+            command.seconds > kMaxWaitSeconds) {
+            problem = "wait takes a number of seconds from 0 to 86400";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "frames") {
+        command.kind = Command::Kind::Frames;
+        if (args.size() != 1 || !readInt(args[0], command.frames) || command.frames < 0 ||
+            command.frames > static_cast<long>(kMaxWaitSeconds * 60)) {
+            problem = "frames takes a count from 0 to 5184000";
+            return false;
+        }
+        return true;
+    }
+    problem = "unknown command \"" + verb + "\"";
+    return false;
+}
+
+}  // namespace
+
+bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        Command command;
+        command.line = lineNo;
+        std::string problem;
+        if (!parseLine(raw.substr(first), command, problem)) {
+            error = "line " + std::to_string(lineNo) + ": " + problem;
+            return false;
+        }
+        commands.push_back(command);
+    }
+    return true;
+}
+
+bool parseScript(const std::string& text, std::vector<Command>& commands, std::string& error) {
+    std::istringstream in(text);
+    return parseScript(in, commands, error);
+}
+
+}  // namespace host

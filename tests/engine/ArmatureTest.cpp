@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestFixture.h"
+#include "PlatformTestUtil.h"
+#include "platform/FileUtils.h"
+#include "sprite/TextureCache.h"
+#include "widgets/Armature.h"
+
+using namespace engine;
+
+namespace {
+
+// The smallest PNG header the texture cache reads a size from: 4 x 2.
+std::string tinyPng() {
+    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                   0,    0,   0,   4,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0,   0,   0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class ArmatureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ArmatureDataManager::destroyInstance();
+        FileUtils::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+        dir.write("team7_leg_4.png", tinyPng());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ArmatureDataManager::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+    testutil::TempDir dir;
+};
+
+TEST_F(ArmatureTest, ArmaturesNeedARegisteredFileSetUntilUnloaded) {
+    auto* data = ArmatureDataManager::getInstance();
+    EXPECT_EQ(Armature::create("wanchengban0000001"), nullptr);
+    data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
+    data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
+    ASSERT_EQ(data->getFileSets().size(), 1u);
+    EXPECT_EQ(data->getFileSets()[0].plist, "wanchengban0.plist");
+
+    Armature* armature = Armature::create("wanchengban0000001");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getName(), "wanchengban0000001");
+    EXPECT_EQ(Armature::create(""), nullptr);
+
+    data->removeArmatureFileInfo("wanchengban.ExportJson");
+    EXPECT_FALSE(data->isRegistered("wanchengban.ExportJson"));
+    EXPECT_EQ(Armature::create("wanchengban0000001"), nullptr);
+}
+
+TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
+    ArmatureDataManager::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    Armature* armature = Armature::create("figure");
+    Bone* body = armature->getBone("shenti");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(armature->getBone("shenti"), body);
+    EXPECT_TRUE(armature->hasBone("shenti"));
+    EXPECT_FALSE(armature->hasBone("tou"));
+
+    EXPECT_EQ(Skin::create("team7_leg_9.png"), nullptr);  // no such picture
+    Skin* kit = Skin::create("team7_leg_4.png");
+    ASSERT_NE(kit, nullptr);
+    Node* authored = Node::create();
+    body->addDisplay(authored, 0);
+    body->addDisplay(kit, 1);
+    EXPECT_EQ(body->getDisplayCount(), 2u);
+    EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
+
+    struct Case {
+        int index;
+        int shown;
+    };
+    const Case cases[] = {{1, 1}, {0, 0}, {5, 0}, {-1, -1}, {1, 1}};
+    for (const Case& c : cases) {
+        body->changeDisplayWithIndex(c.index, true);
+        EXPECT_EQ(body->getDisplayIndex(), c.shown) << c.index;
+        Node* expected = c.shown < 0 ? nullptr : body->getDisplayAt(static_cast<size_t>(c.shown));
+        EXPECT_EQ(body->getDisplayRenderNode(), expected);
+        EXPECT_EQ(body->getChildrenCount(), c.shown < 0 ? 0u : 1u);
+        if (expected != nullptr) {
+            EXPECT_EQ(expected->getParent(), body);
+        }
+    }
+}
+
+TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
+    ArmatureDataManager::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    Armature* armature = Armature::create("figure");
+    ArmatureAnimation* animation = armature->getAnimation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->isPlaying());
+
+    animation->playWithIndex(22, -1, -1, -1, 10000);
+    EXPECT_TRUE(animation->isPlaying());
+    EXPECT_EQ(animation->getCurrentMovementIndex(), 22);
+    EXPECT_EQ(animation->getCurrentMovementID(), "");
+    EXPECT_EQ(animation->getLoop(), ArmatureAnimation::kDefault);
+
+    animation->setSpeedScale(1.5f);
+    animation->play("run", 10, 20, 1);
+    EXPECT_EQ(animation->getCurrentMovementID(), "run");
+    EXPECT_EQ(animation->getCurrentMovementIndex(), -1);
+    EXPECT_EQ(animation->getLoop(), 1);
+    EXPECT_EQ(animation->getDurationTo(), 10);
+    EXPECT_EQ(animation->getTweenEasing(), ArmatureAnimation::kDefaultEasing);
+    EXPECT_FLOAT_EQ(animation->getSpeedScale(), 1.5f);
+    EXPECT_EQ(animation->getPlayCount(), 2u);
+
+    animation->pause();
+    EXPECT_FALSE(animation->isPlaying());
+    animation->resume();
+    animation->stop();
+    EXPECT_FALSE(animation->isPlaying());
+}
+
+}  // namespace

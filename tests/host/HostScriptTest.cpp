@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRunner.h"
+#include "HostScript.h"
+#include "SceneDump.h"
+#include "app/AppNatives.h"
+#include "app/GameApp.h"
+#include "base/AutoreleasePool.h"
+#include "director/Director.h"
+#include "input/IMEDispatcher.h"
+#include "input/TouchDispatcher.h"
+#include "net/CCQueue.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "platform/CredentialStore.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourcesDecode.h"
+#include "platform/UserDefault.h"
+#include "public/PlayerAttributeUtils.h"
+#include "sprite/Texture2D.h"
+#include "sprite/TextureCache.h"
+#include "widgets/TextFieldTTF.h"
+#include "../engine/PlatformTestUtil.h"
+
+using namespace host;
+using Kind = Command::Kind;
+
+namespace {
+
+// Every process-wide object the host touches starts and ends clean.
+void resetEverything() {
+    GameApp::destroyInstance();
+    AppNatives::destroyInstance();
+    CCQueue::shareCCQueue()->reset();
+    PlayerAttributeUtils::destoryPlist();
+    engine::Director::destroyInstance();
+    engine::AutoreleasePool::destroyInstance();
+    engine::TouchDispatcher::destroyInstance();
+    engine::IMEDispatcher::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::ResourcesDecode::destroyInstance();
+    engine::CredentialStore::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::MessageBox::reset();
+}
+
+TEST(HostScriptParse, CommandsAndTheirArguments) {
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("# a comment\n"
+                            "\n"
+                            "down 10 20.5\n"
+                            "  move 30 40 2\n"
+                            "up 30 40 2\r\n"
+                            "tap 10000/3/7\n"
+                            "type 你好 world\\n\n"
+                            "key backspace\n"
+                            "background\n"
+                            "foreground\n"
+                            "wait 1.5\n"
+                            "frames 3\n"
+                            "dump\n",
+                            commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 11u);
+    EXPECT_EQ(commands[0].kind, Kind::Down);
+    EXPECT_EQ(commands[0].point, engine::Vec2(10, 20.5f));
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[1].touchId, 2);
+    EXPECT_EQ(commands[2].kind, Kind::Up);
+    EXPECT_EQ(commands[3].tagPath, (std::vector<int>{10000, 3, 7}));
+    EXPECT_EQ(commands[4].text, "你好 world\n");
+    EXPECT_EQ(commands[5].text, "backspace");
+    EXPECT_EQ(commands[6].kind, Kind::Background);
+    EXPECT_EQ(commands[7].kind, Kind::Foreground);
+    EXPECT_DOUBLE_EQ(commands[8].seconds, 1.5);
+    EXPECT_EQ(commands[9].frames, 3);
+    EXPECT_EQ(commands[10].kind, Kind::Dump);
+}
+
+TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
+    const char* bad[] = {
+        "jump 1 2",   "down 1",     "down 1 2 3 4", "down x 2",    "move 1 2 10", "tap",
+        "tap 1//2",   "tap 1/a",    "type",         "key enter",   "wait",        "wait -1",
+        "wait 1e9",   "wait nan",   "frames 1.5",   "dump now",    "background 1",
+    };
+    for (const char* line : bad) {
+        std::vector<Command> commands;
+        std::string error;
+        EXPECT_FALSE(parseScript(std::string("dump\n") + line + "\n", commands, error)) << line;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
+    }
+}
+
+// A layer that records the touches it claims.
+class TouchLog : public engine::Layer {
+public:
+    static TouchLog* create() { return engine::createAutoreleased<TouchLog>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchMode(TouchMode::OneByOne);
+        setTouchEnabled(true);
+        return true;
+    }
+    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override {
+        began.push_back(touch->getLocation());
+        return true;
+    }
+    void ccTouchEnded(engine::Touch* touch, engine::Event*) override { ended.push_back(touch->getLocation()); }
+    std::vector<engine::Vec2> began;
+    std::vector<engine::Vec2> ended;
+};
+
+class HostRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetEverything(); }
+    void TearDown() override { resetEverything(); }
+
+    // A scene the test builds: a touch log (tag 10000) holding a 100 x 50
+    // button (tag 3) whose lower-left corner is at (200, 100), a picture and
+    // a text field that has the focus.
+    HostHooks sceneHooks() {
+        HostHooks hooks;
+        hooks.start = [this](int width, int height) {
+            started = std::to_string(width) + "x" + std::to_string(height);
+            engine::Scene* scene = engine::Scene::create();
+            log = TouchLog::create();
+            scene->addChild(log, 0, 10000);
+            engine::Node* button = engine::Node::create();
+            button->setContentSize(engine::Size(100, 50));
+            button->setPosition(200, 100);
+            log->addChild(button, 1, 3);
+            engine::Texture2D* texture =
+                engine::Texture2D::create("/art/logo.png", 8, 8, true, engine::Texture2D::PixelFormat::RGBA8888);
+            log->addChild(engine::Sprite::createWithTexture(texture), 2, 4);
+            field = engine::TextFieldTTF::textFieldWithPlaceHolder("请输入", "Helvetica", 20);
+            log->addChild(field, 3, 5);
+            field->attachWithIME();
+            engine::Director::getInstance()->runWithScene(scene);
+        };
+        hooks.background = [this] { events.push_back("background"); };
+        hooks.foreground = [this] { events.push_back("foreground"); };
+        return hooks;
+    }
+
+    std::string started;
+    std::vector<std::string> events;
+    TouchLog* log = nullptr;
+    engine::TextFieldTTF* field = nullptr;
+};
+
+TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("frames 1\n"
+                            "tap 10000/3\n"
+                            "down 5 6\n"
+                            "move 7 8\n"
+                            "up 9 10\n"
+                            "type 俱乐部\n"
+                            "key backspace\n"
+                            "background\n"
+                            "wait 0.5\n"
+                            "foreground\n"
+                            "dump\n",
+                            commands, error))
+        << error;
+    std::ostringstream out;
+    std::ostringstream err;
+    HostOptions options;
+    options.surfaceWidth = 2400;
+    options.surfaceHeight = 1080;
+    options.searchRoots = {"/res/a", "/res/b/"};
+    options.placeholderImages = true;
+    HostRunner runner(options, sceneHooks(), out, err);
+    ASSERT_TRUE(runner.run(commands)) << err.str();
+
+    EXPECT_EQ(started, "2400x1080");
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"/res/a/", "/res/b/"}));
+    EXPECT_TRUE(engine::TextureCache::getInstance()->isPlaceholderForMissingImages());
+    // The tap lands on the button's centre, in design coordinates.
+    ASSERT_EQ(log->began.size(), 2u);
+    EXPECT_EQ(log->began[0], engine::Vec2(250, 125));
+    EXPECT_EQ(log->ended[0], engine::Vec2(250, 125));
+    EXPECT_EQ(log->began[1], engine::Vec2(5, 6));
+    EXPECT_EQ(log->ended[1], engine::Vec2(9, 10));
+    EXPECT_EQ(field->getString(), "俱乐");
+    EXPECT_EQ(events, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(runner.framesRun(), 1 + 2 + 30);
+
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("--- scene at 0.550 s (frame 33) ---\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Scene tag=-1 z=0 pos=(0,0)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n    Node tag=3 z=1 pos=(200,100) size=(100x50) visible=1\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Sprite tag=4 z=2 pos=(0,0) size=(8x8) visible=1 texture=\"logo.png\""), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("TextFieldTTF tag=5 z=3"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"俱乐\""), std::string::npos) << dump;
+}
+
+TEST_F(HostRunTest, FailedCommandsAreReportedAndTheRestStillRuns) {
+    std::istringstream in("tap 10000/99\nkey return\ntype x\nkey hide\ntype y\ndump\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runHost({"-"}, in, out, err, sceneHooks()), 1);
+    EXPECT_NE(err.str().find("line 1: tap: no node at 10000/99"), std::string::npos) << err.str();
+    // The return key ended the editing, so the typing found no focused input.
+    EXPECT_NE(err.str().find("line 3: type: no text input has the focus"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("--- scene at"), std::string::npos);
+}
+
+TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string stdinText;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--help"}, "", 0, ""},
+        {{"--size", "wide"}, "", 2, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "0x640"}, "", 2, "--size wants WIDTHxHEIGHT"},
+        {{"--frobnicate"}, "", 2, "unexpected argument \"--frobnicate\""},
+        {{"/no/such/script.txt"}, "", 2, "cannot read the script"},
+        {{"-"}, "dump\nfly away\n", 2, "line 2: unknown command \"fly\""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.stdinText);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runHost(c.args, in, out, err, sceneHooks()), c.status) << c.args[0];
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_TRUE(started.empty()) << c.args[0];  // nothing ran
+    }
+}
+
+TEST_F(HostRunTest, DefaultRunStartsTheLibraryAndShowsTheSplashThenTheLogin) {
+    testutil::TempDir writable;
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runHost({"--writable", writable.path()}, in, out, err), 0) << err.str();
+    const std::string text = out.str();
+    const std::size_t first = text.find("--- scene at 1.000 s (frame 60) ---");
+    const std::size_t second = text.find("--- scene at 1.100 s (frame 66) ---");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_NE(text.find("WelcomeScene", first), std::string::npos) << text;
+    EXPECT_LT(text.find("WelcomeScene", first), second) << text;
+    EXPECT_NE(text.find("LoginScene tag=10000", second), std::string::npos) << text;
+}
+
+}  // namespace
