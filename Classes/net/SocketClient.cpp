@@ -27,8 +27,8 @@ struct ProtocolFailure {};
 // A request that failed before its reply could be read: the waiting screen
 // reports the raised flag. `line` is fixed text, never request data.
 void raiseFailure(const SocketClient* connection, const char* line) {
-    CCQueue::shareCCQueue()->finishRequest({}, true, connection);
     engine::log("%s", line);
+    CCQueue::shareCCQueue()->finishRequest({}, true, connection);
 }
 
 // Log text only: never the key, a token or frame bytes.
@@ -44,7 +44,7 @@ void logSocketFailure(const SocketException& e) {
 SocketClient::SocketClient() = default;
 
 SocketClient::~SocketClient() {
-    // Close first, so that a request counts as out until its socket is gone.
+    // Close first, so that a connection counts as alive until its socket is gone.
     m_socket.reset();
     CCQueue::shareCCQueue()->endRequest(this);
 }

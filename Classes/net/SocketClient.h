@@ -42,8 +42,9 @@ public:
     // every request after login carries it right after the id.
     static void addSessionKey(CCMutableData& request);
 
-    // The connection of the newest request still in flight; null once no
-    // request is out. Read it to know whether a request is outstanding.
+    // The connection of the newest request still awaiting its reply or its
+    // failure; null once no request is out (from the moment the outcome is
+    // queued). Read it to know whether a request is outstanding.
     static std::shared_ptr<SocketClient> sockClient();
     // For the script side: the current connection, or a new empty one (which
     // does not count as a request in flight).

@@ -149,6 +149,7 @@ TEST_F(TablesTest, ItemRecords) {
                D({{"10230", D({{"id", N(10230)}, {"type", N(7)}, {"effects", N(15)}, {"quality", N(2)},
                                {"price", N(300)}, {"name", Value("饮料")}, {"stacked_nums", N(99)}})},
                   {"10500", D({{"id", N(10500)}, {"type", N(12)}, {"effects", Value("{3,5,7,9}")}})},
+                  {"10501", D({{"id", N(10501)}, {"type", N(5)}, {"effects", Value("{2,4,6,8}")}})},
                   {"20001", D({{"id", N(20001)}, {"type", N(2)}, {"sub_type", N(2101)}, {"quality", N(5)}})},
                   {"20002", D({{"id", N(20002)}, {"type", N(2)}, {"sub_type", N(2101)}, {"quality", N(3)}})}}));
     ToolInfo drink = PlayerAttributeUtils::getToolInfoById(10230);
@@ -163,6 +164,10 @@ TEST_F(TablesTest, ItemRecords) {
     EXPECT_EQ(std::vector<int>(equip.equips, equip.equips + 5), (std::vector<int>{3, 5, 7, 9, 0}));
     EXPECT_EQ(equip.iEquipNum, 4);
     EXPECT_EQ(equip.effects, 0);
+    ToolInfo five = PlayerAttributeUtils::getToolInfoById(10501);
+    EXPECT_EQ(std::vector<int>(five.equips, five.equips + 4), (std::vector<int>{2, 4, 6, 8}));
+    EXPECT_EQ(five.iEquipNum, 4);
+    EXPECT_EQ(five.sImg, "ET501.png");
 
     EXPECT_EQ(PlayerAttributeUtils::getToolInfoById(20001).sImg, "2101_5.png");
     EXPECT_EQ(PlayerAttributeUtils::getToolInfoById(20002).sImg, "2101.png");
