@@ -67,7 +67,7 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     Skin* kit = Skin::create("team7_leg_4.png");
     ASSERT_NE(kit, nullptr);
     // The authored display 0 is not read headless: the first added picture
-    // goes to index 1, as the game adds its kit pieces.
+    // goes to index 1, as the game adds its kit pictures.
     body->addDisplay(kit, 1);
     EXPECT_EQ(body->getDisplayCount(), 2u);
     EXPECT_EQ(body->getDisplayAt(0), nullptr);
