@@ -41,9 +41,13 @@ bool LoginScene::init() {
 void LoginScene::onEnter() {
     engine::Layer::onEnter();
     // Every arrival at the login screen starts from a clean session. Done on
-    // entering, not when the scene is built, so the screen being replaced
-    // still finds its records during its last frame.
-    GameApp::getInstance()->cleanCache();
+    // the first entering, not when the scene is built, so the screen being
+    // replaced still finds its records during its last frame; entering again
+    // (after a pushed scene) keeps the session being built.
+    if (!m_arrived) {
+        m_arrived = true;
+        GameApp::getInstance()->cleanCache();
+    }
     if (std::unique_ptr<PartnerToken> pending = std::move(pendingToken())) {
         setToken(pending->userId, pending->token, pending->userName, pending->channelId);
     }

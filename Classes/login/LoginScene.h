@@ -41,4 +41,5 @@ public:
 
 private:
     bool m_relabel = false;
+    bool m_arrived = false;
 };

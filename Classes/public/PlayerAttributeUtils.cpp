@@ -273,25 +273,6 @@ void addLineupBonus(PlayerAttribute& pct, int position, int titleId, int trainer
     pct.iAssist += title.iAssist + trainer.iAssist;
 }
 
-const char* buffGroupOf(int teamId) {
-    if (teamId < 1000) {
-        return "team3";
-    }
-    return teamId < 2000 ? "team1" : "team2";
-}
-
-// The first entry of the group whose "teamid" is the team, or null.
-const Value* buffTeamEntry(const Value& group, int teamId) {
-    int count = static_cast<int>(group.count());
-    for (int i = 1; i <= count; ++i) {
-        const Value& e = group.objectForKey(keyOf(i));
-        if (intField(e, "teamid") == teamId) {
-            return &e;
-        }
-    }
-    return nullptr;
-}
-
 // The first entry of a team in a training list, and the first entry of a
 // member in a team.
 const MSG_BUFFTEAM_ITEM* findBuffTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
@@ -944,9 +925,7 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
         MSG_ROLEINFO_RESPONSE* role = roleInfo();
         mode = role ? role->iRoleValue18 : 0;
     }
-    const Value* buff = sharePlist(PLIST_BUFF);
-    const Value& group = buff ? buff->objectForKey(buffGroupOf(teamId)) : Value::null();
-    const Value* teamEntry = buffTeamEntry(group, teamId);
+    const Value* teamEntry = BuffLayer::teamEntryOf(teamId);
 
     int relate = 0;
     if (teamId >= 2000 && mode != 1 && teamEntry) {

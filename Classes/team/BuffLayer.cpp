@@ -41,18 +41,6 @@ int capOf(int teamLevel, int addType) {
     return table(PLIST_BUFFQUALITY).objectForKey(keyOf(teamLevel)).objectForKey(fieldName("needlv%d", addType)).intValue();
 }
 
-const Value* teamEntryOf(int teamId) {
-    const Value& group = table(PLIST_BUFF).objectForKey(BuffLayer::groupOf(teamId));
-    int count = static_cast<int>(group.count());
-    for (int i = 1; i <= count; ++i) {
-        const Value& e = group.objectForKey(keyOf(i));
-        if (e.objectForKey("teamid").intValue() == teamId) {
-            return &e;
-        }
-    }
-    return nullptr;
-}
-
 int addTypeOf(const Value& teamEntry) {
     return teamEntry.hasKey("addtype") ? teamEntry.objectForKey("addtype").intValue() : 3;
 }
@@ -69,6 +57,18 @@ const char* BuffLayer::groupOf(int teamId) {
         return "team3";
     }
     return teamId < 2000 ? "team1" : "team2";
+}
+
+const Value* BuffLayer::teamEntryOf(int teamId) {
+    const Value& group = table(PLIST_BUFF).objectForKey(groupOf(teamId));
+    int count = static_cast<int>(group.count());
+    for (int i = 1; i <= count; ++i) {
+        const Value& e = group.objectForKey(keyOf(i));
+        if (e.objectForKey("teamid").intValue() == teamId) {
+            return &e;
+        }
+    }
+    return nullptr;
 }
 
 int BuffLayer::wildcardModelOf(int teamId) {

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace engine {
+class Value;
+}
 struct MSG_BUFFTEAM_LIST;
 
 // Team training. This class holds the shared rules over the three training
@@ -41,4 +44,6 @@ public:
     static int wildcardModelOf(int teamId);
     // The design group of a team id: "team3" below 1000, "team1" to 1999, "team2" from 2000.
     static const char* groupOf(int teamId);
+    // The first team entry of that id in its design group, or null.
+    static const engine::Value* teamEntryOf(int teamId);
 };

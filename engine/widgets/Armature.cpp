@@ -74,23 +74,21 @@ bool Bone::init(const std::string& name) {
 
 void Bone::addDisplay(Node* display, int index) {
     if (display == nullptr) return;
-    if (index < 0 || static_cast<std::size_t>(index) >= displays_.size()) {
-        displays_.emplace_back(display);
-        return;
-    }
+    if (index < 0) index = static_cast<int>(displays_.size());
     const bool shown = index == displayIndex_;
     if (shown) changeDisplayWithIndex(-1, true);
+    if (static_cast<std::size_t>(index) >= displays_.size()) displays_.resize(static_cast<std::size_t>(index) + 1);
     displays_[static_cast<std::size_t>(index)].reset(display);
     if (shown) changeDisplayWithIndex(index, true);
 }
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
-    if (index >= static_cast<int>(displays_.size())) return;
+    if (index < -1) return;
     if (index == displayIndex_ && !force) return;
     if (Node* old = getDisplayRenderNode()) {
         if (old->getParent() == this) removeChild(old, true);
     }
-    displayIndex_ = index < 0 ? -1 : index;
+    displayIndex_ = index;
     if (Node* shown = getDisplayRenderNode()) {
         if (shown->getParent() != nullptr) shown->removeFromParentAndCleanup(false);
         addChild(shown);

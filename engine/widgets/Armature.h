@@ -63,11 +63,15 @@ public:
     const char* getDescription() const override { return "Bone"; }
     const std::string& getName() const { return name_; }
 
-    // Puts the display at `index`, replacing what was there; an index past
-    // the end appends. nullptr is ignored.
+    // Puts the display at `index`, replacing what was there. The authored
+    // displays of the description are not read, so an index past the end
+    // leaves empty slots before it: the first picture code adds at index 1
+    // is display 1, as on an armature with one authored display. A negative
+    // index appends; nullptr is ignored.
     void addDisplay(Node* display, int index);
-    // Shows display `index`; -1 shows none; an index with no display is
-    // ignored. `force` redisplays the one shown.
+    // Shows display `index` (-1: none). The index is kept even when no
+    // display was added there (an authored one headless), and then
+    // nothing is shown. `force` redisplays the one shown.
     void changeDisplayWithIndex(int index, bool force);
     int getDisplayIndex() const { return displayIndex_; }
     std::size_t getDisplayCount() const { return displays_.size(); }

@@ -27,7 +27,6 @@ bool ParticleSystem::initWithTotalParticles(int count) {
     if (!Node::init()) return false;
     setTotalParticles(count);
     lives_.clear();
-    lives_.reserve(static_cast<std::size_t>(totalParticles_));
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;

@@ -303,6 +303,13 @@ void ScrollView::deaccelerateScrolling(float dt) {
     }
 }
 
+void ScrollView::onExit() {
+    dragging_ = false;
+    touchMoved_ = false;
+    touchId_ = -1;
+    Layer::onExit();
+}
+
 void ScrollView::visit() {
     if (isVisible() && clipping_) {
         lastClip_ = getViewRect();

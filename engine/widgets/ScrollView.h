@@ -124,6 +124,8 @@ public:
     void ccTouchCancelled(Touch* touch, Event* event) override;
 
     void visit() override;
+    // A view leaving the stage forgets the touch it was following.
+    void onExit() override;
 
     // The deceleration timer (public so screens can test and stop it by name).
     void deaccelerateScrolling(float dt);

@@ -27,7 +27,7 @@ public:
 
 // A label that takes typed text through the input method. getString is the
 // typed text; the label shows the placeholder while that is empty. Typed
-// text arrives in pieces: the part before a "\n" is inserted (unless the
+// text arrives in chunks: the part before a "\n" is inserted (unless the
 // delegate refuses it) and the "\n" itself, unless refused, ends the editing
 // (the field detaches).
 class TextFieldTTF : public LabelTTF, public IMEDelegate {

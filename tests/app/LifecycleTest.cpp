@@ -115,6 +115,25 @@ TEST_F(Lifecycle, NextDayWhileAScriptScreenRunsOnlyMarksIt) {
     EXPECT_EQ(loginLayer(), nullptr);
 }
 
+TEST_F(Lifecycle, TheLoginSceneCleansTheSessionOnArrivalOnly) {
+    logIn(50, 0);
+    engine::Scene* login = LoginScene::scene();
+    engine::Director::getInstance()->replaceScene(login);
+    EXPECT_NE(app()->roleInfo, nullptr);  // the leaving screen's last frame still has it
+    frames(1);
+    EXPECT_EQ(app()->roleInfo, nullptr);
+
+    // A scene pushed over the login scene and popped again: the session the
+    // login screen has built meanwhile stays.
+    app()->setSessionKey("0123456789abcdef0123456789abcdef");
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    frames(1);
+    engine::Director::getInstance()->popScene();
+    frames(1);
+    EXPECT_NE(loginLayer(), nullptr);
+    EXPECT_EQ(app()->getString(0), "0123456789abcdef0123456789abcdef");
+}
+
 TEST_F(Lifecycle, ReturnWithoutLoginChangesNothing) {
     advance(3 * 86400);
     app()->enterForeground();

@@ -66,27 +66,37 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     EXPECT_EQ(Skin::create("team7_leg_9.png"), nullptr);  // no such picture
     Skin* kit = Skin::create("team7_leg_4.png");
     ASSERT_NE(kit, nullptr);
-    Node* authored = Node::create();
-    body->addDisplay(authored, 0);
+    // The authored display 0 is not read headless: the first added picture
+    // goes to index 1, as the game adds its kit pictures.
     body->addDisplay(kit, 1);
     EXPECT_EQ(body->getDisplayCount(), 2u);
+    EXPECT_EQ(body->getDisplayAt(0), nullptr);
     EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
+    Node* other = Node::create();
+    body->addDisplay(other, -1);
+    EXPECT_EQ(body->getDisplayAt(2), other);
 
     struct Case {
         int index;
-        int shown;
+        Node* shown;
     };
-    const Case cases[] = {{1, 1}, {0, 0}, {5, 0}, {-1, -1}, {1, 1}};
+    const Case cases[] = {{1, kit}, {0, nullptr}, {2, other}, {7, nullptr}, {-1, nullptr}, {-5, nullptr}, {1, kit}};
+    int expectedIndex = -1;
     for (const Case& c : cases) {
         body->changeDisplayWithIndex(c.index, true);
-        EXPECT_EQ(body->getDisplayIndex(), c.shown) << c.index;
-        Node* expected = c.shown < 0 ? nullptr : body->getDisplayAt(static_cast<size_t>(c.shown));
-        EXPECT_EQ(body->getDisplayRenderNode(), expected);
-        EXPECT_EQ(body->getChildrenCount(), c.shown < 0 ? 0u : 1u);
-        if (expected != nullptr) {
-            EXPECT_EQ(expected->getParent(), body);
+        if (c.index >= -1) expectedIndex = c.index;
+        EXPECT_EQ(body->getDisplayIndex(), expectedIndex) << c.index;
+        EXPECT_EQ(body->getDisplayRenderNode(), c.shown) << c.index;
+        EXPECT_EQ(body->getChildrenCount(), c.shown == nullptr ? 0u : 1u) << c.index;
+        if (c.shown != nullptr) {
+            EXPECT_EQ(c.shown->getParent(), body);
         }
     }
+    // Replacing the shown display shows the new one.
+    Skin* head = Skin::create("team7_leg_4.png");
+    body->addDisplay(head, 1);
+    EXPECT_EQ(body->getDisplayRenderNode(), head);
+    EXPECT_EQ(kit->getParent(), nullptr);
 }
 
 TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {

@@ -136,6 +136,18 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerAlongTheDirectionOnly) {
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
     touches->touchEnded(2, Point(10, 50));
     EXPECT_FALSE(view->isDecelerating());
+
+    // Taken off the stage in the middle of a drag, it takes new touches when back.
+    touches->touchBegan(3, Point(400, 250));
+    view->retain();
+    view->removeFromParentAndCleanup(false);
+    scene->addChild(view);
+    view->release();
+    touches->touchEnded(3, Point(400, 250));
+    touches->touchBegan(4, Point(400, 250));
+    touches->touchMoved(4, Point(390, 250));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-10, 0));
+    touches->touchEnded(4, Point(390, 250));
 }
 
 TEST_F(ScrollViewTest, DecelerationAfterADragSlowsDownAndStops) {

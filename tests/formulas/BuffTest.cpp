@@ -35,7 +35,8 @@ protected:
                                             {"player", players({205, 206})}})},
                                    {"3", D({{"teamid", N(2002)}})},
                                    {"4", D({{"teamid", N(2003)}, {"addtype", N(1)}, {"relate", N(7)},
-                                            {"player", players({207})}})}})}}));
+                                            {"player", players({207})}})},
+                                   {"5", D({{"teamid", N(2004)}, {"relate", N(5)}})}})}}));
         writeTable("Buffquality.plist",
                    D({{"1", D({{"needlv1", N(5)}, {"needlv2", N(6)}, {"needlv3", N(10)}, {"needcolor3", N(2)},
                                {"relateadd", N(2)}})},
@@ -113,6 +114,8 @@ TEST_F(BuffTest, TrainingPercentageByTeamGroup) {
         {2003, 207, 0, 2 + 3, "the related team missing from the list counts as level 1"},
         {2001, 206, 0, 5, "a member missing from the list still gets the relation bonus"},
         {2002, 205, 0, 0, "a team missing from the list"},
+        {2004, 210, 0, 5, "a team missing from the list still gets the relation bonus"},
+        {1003, 204, 1, 120, "all training complete outranks the finished flag"},
         {2001, 205, 1, 80, "all training complete: entry 20000, no relation bonus"},
         {2001, 206, 1, 0, "all training complete but not a member: nothing"},
         {5, 201, 1, 100, "all training complete in the lowest group"},

@@ -208,6 +208,10 @@ TEST_F(TitleTest, TitleRecords) {
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.showtype, 4);
     EXPECT_EQ(t.name, "常胜");
+    EXPECT_EQ(t.description, "说明");
+    EXPECT_EQ(t.requirement, "赢");
+    EXPECT_EQ(t.rewards1, "2|0,5,6,7");
+    EXPECT_EQ(t.rewards2, "2|3,1,2,3");
     EXPECT_EQ(t.requirementNow, "");
     EXPECT_EQ(t.rewards3, "6|15");
     TitleInfo none = GameUtil::getTitleInfoByID(77);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "TableFixture.h"
 #include "net/MSG_CARDINFO_RESPONSE.h"
+#include "net/MSG_CAREERPLAYER_INFO.h"
 
 // Models 101-107 of qualities 1-7 (ratios 80 + q, 60 + 2q, 70 - q), colours
 // 1-7 (maxima 1000 + 137c, 900 + 121c, 800 + 113c) and two tags that add up
@@ -41,5 +44,28 @@ protected:
         c.tagId[0] = 1;
         c.tagId[1] = 2;
         return c;
+    }
+
+    // The career player (card id 77) of the quality-3 card at level 70, with
+    // free points 10, 20 and 30: power 841 where the card alone has 837.
+    static std::unique_ptr<MSG_CAREERPLAYER_INFO> careerRecord() {
+        MSG_CARDINFO_RESPONSE c = card(3, 70, 3);
+        auto record = std::make_unique<MSG_CAREERPLAYER_INFO>();
+        MSG_CAREERPLAYER_INFO& career = *record;
+        career.cardId = 77;
+        career.modelId = c.modelId;
+        career.color = c.color;
+        career.iLevel = c.iLevel;
+        career.iStrengthenNum = c.iStrengthenNum;
+        for (int i = 0; i < 3; ++i) {
+            career.sk[i] = c.sk[i];
+        }
+        career.tag = c.tag;
+        career.tagId[0] = c.tagId[0];
+        career.tagId[1] = c.tagId[1];
+        career.iFreeatt = 10;
+        career.iFreedef = 20;
+        career.iFreeass = 30;
+        return record;
     }
 };

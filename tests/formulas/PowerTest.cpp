@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "PowerFixture.h"
+#include "net/DevelopmentRecords.h"
 #include "net/MSG_CARDINFO_LIST.h"
 #include "net/MSG_CAREERPLAYER_INFO.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
@@ -118,23 +119,38 @@ TEST_F(PowerTest, TitleAndTrainerBonusesCountInLineupModesOnly) {
 }
 
 TEST_F(PowerTest, CareerPowerAddsTheFreePointsAndNoTraining) {
-    MSG_CAREERPLAYER_INFO career;
-    career.modelId = 103;
-    career.color = 3;
-    career.iLevel = 70;
-    career.iStrengthenNum = 3;
-    career.sk[0] = 3;
-    career.sk[1] = 5;
-    career.sk[2] = 7;
-    career.tag = 2;
-    career.tagId[0] = 1;
-    career.tagId[1] = 2;
-    career.iFreeatt = 10;
-    career.iFreedef = 20;
-    career.iFreeass = 30;
+    std::unique_ptr<MSG_CAREERPLAYER_INFO> owned = careerRecord();
+    MSG_CAREERPLAYER_INFO& career = *owned;
     EXPECT_EQ(PlayerAttributeUtils::getCareerPower(&career, PlayerAttributeUtils::kModeAlone), 841);
     EXPECT_EQ(PlayerAttributeUtils::getCareerPower(&career, 1), 841);
     EXPECT_EQ(PlayerAttributeUtils::getCareerPower(nullptr, 1), 0);
+
+    // Team 5 trains model 103 to +50 %: a card of that model gets it, the
+    // career player never does; the club's title still serves him.
+    writeTable("BuffInfo.plist", D({{"team3", D({{"1", D({{"teamid", N(5)}})}})}}));
+    writeTable("BuffLvlAdd.plist", D({{"4", D({{"addinfo3", N(50)}})}}));
+    writeTable("TitleModel.plist", D({{"8", D({{"ID", N(8)}, {"rewards1", Value("2|0,10,10,10")}})}}));
+    GameApp* app = GameApp::getInstance();
+    app->buffTeamList = std::make_unique<MSG_BUFFTEAM_LIST>();
+    MSG_BUFFTEAM_ITEM team;
+    team.iTeamId = 5;
+    team.iTeamLevel = 1;
+    MSG_BUFFPLAYER_ITEM member;
+    member.iModelId = 103;
+    member.iLevel = 4;
+    team.arrPlayer.push_back(member);
+    team.iNum = 1;
+    app->buffTeamList->arrTeam.push_back(team);
+    app->buffTeamList->iNum = 1;
+    MSG_CARDINFO_RESPONSE c = card(3, 70, 3);
+    c.bUsed = 2;
+    EXPECT_EQ(PlayerAttributeUtils::getPower(&c, 1), 1228);
+    career.bUsed = 2;
+    EXPECT_EQ(PlayerAttributeUtils::getCareerPower(&career, 1), 841);
+    app->roleInfo = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+    app->roleInfo->iRoleValue13 = 8;
+    EXPECT_EQ(PlayerAttributeUtils::getCareerPower(&career, 1), 921);
+    EXPECT_EQ(PlayerAttributeUtils::getCareerPower(&career, PlayerAttributeUtils::kModeAlone), 841);
 }
 
 TEST_F(PowerTest, AbilityCompare) {
@@ -144,7 +160,8 @@ TEST_F(PowerTest, AbilityCompare) {
                D({{"1", D({{"quality", N(2)}, {"attack_r", N(10)}, {"defense_r", N(10)}, {"assist_r", N(10)}})},
                   {"2", D({{"quality", N(2)}, {"attack_r", N(11)}, {"defense_r", N(9)}, {"assist_r", N(12)}})},
                   {"3", D({{"quality", N(2)}, {"attack_r", N(11)}, {"defense_r", N(21)}, {"assist_r", N(5)}})},
-                  {"4", D({{"quality", N(2)}, {"attack_r", N(9)}, {"defense_r", N(9)}, {"assist_r", N(50)}})}}));
+                  {"4", D({{"quality", N(2)}, {"attack_r", N(9)}, {"defense_r", N(9)}, {"assist_r", N(50)}})},
+                  {"5", D({{"quality", N(2)}, {"attack_r", N(11)}, {"defense_r", N(10)}, {"assist_r", N(12)}})}}));
     writeTable("PlayerColorProperty.plist",
                D({{"1", D({{"attack_Max", N(1000)}, {"defense_Max", N(1000)}, {"assist_Max", N(1000)}})},
                   {"2", D({{"attack_Max", N(1000)}, {"defense_Max", N(500)}, {"assist_Max", N(1000)}})}}));
@@ -165,6 +182,7 @@ TEST_F(PowerTest, AbilityCompare) {
     MSG_CARDINFO_RESPONSE better = make(3, 2, 0);   // 110, 105, 50
     MSG_CARDINFO_RESPONSE worse = make(4, 1, 0);    // 90, 90, 500
     MSG_CARDINFO_RESPONSE tagged = make(1, 1, 2);   // each tag adds 10 % of the base: 120
+    MSG_CARDINFO_RESPONSE level = make(5, 1, 0);    // 110, 100, 120
     struct Row {
         const MSG_CARDINFO_RESPONSE* before;
         const MSG_CARDINFO_RESPONSE* after;
@@ -175,6 +193,7 @@ TEST_F(PowerTest, AbilityCompare) {
         {&base, &worse, -20},    // both negative
         {nullptr, &base, 200},  // an empty slot counts as zero strength
         {&base, &tagged, 20},    // tags are applied to the base, not compounded
+        {&base, &level, 30},     // an unchanged defence is no sign: the assist difference counts
     };
     for (const Row& r : rows) {
         EXPECT_EQ(PlayerAttributeUtils::getAbilityCompare(r.before, r.after), r.result);
@@ -196,46 +215,25 @@ TEST_F(PowerTest, TeamPowerHalvesTheBenchAndTakesTheCareerRecordForTheCareerMode
     EXPECT_EQ(PlayerAttributeUtils::getAllAbByList(&list, PlayerAttributeUtils::kModeAlone), 1705);
     EXPECT_EQ(PlayerAttributeUtils::getAllAbByList(&list, 1), 1705);
 
-    auto career = std::make_unique<MSG_CAREERPLAYER_INFO>();
-    career->cardId = 77;
-    career->modelId = 103;
-    career->color = 3;
-    career->iLevel = 70;
-    career->iStrengthenNum = 3;
-    career->sk[0] = 3;
-    career->sk[1] = 5;
-    career->sk[2] = 7;
-    career->tag = 2;
-    career->tagId[0] = 1;
-    career->tagId[1] = 2;
-    career->iFreeatt = 10;
-    career->iFreedef = 20;
-    career->iFreeass = 30;
-    GameApp::getInstance()->careerPlayerInfo = std::move(career);
+    GameApp::getInstance()->careerPlayerInfo = careerRecord();
     MSG_CARDINFO_RESPONSE careerCard = card(1, 1, 1);
     careerCard.modelId = 3001;  // "type" 255: its power is the career record's (841)
     careerCard.bUsed = 2;
     list.arrCard.push_back(careerCard);
     list.iNum = static_cast<uint16_t>(list.arrCard.size());
     EXPECT_EQ(PlayerAttributeUtils::getAllAbByList(&list, PlayerAttributeUtils::kModeAlone), 1705 + 841);
+
+    // The active tactics come on top: a tactic worth 120 at level 1 adds 24.
+    writeTable("Trainer_Tactic.plist", D({{"1", D({{"quality", N(1)}, {"attack", A({N(120), N(0), N(0), N(0), N(0)})}})}}));
+    GameApp::getInstance()->trainerList = std::make_unique<MSG_TRAINER_LIST>();
+    GameApp::getInstance()->trainerList->iAttackTacticId = 1;
+    GameApp::getInstance()->trainerList->iAttackTacticLv = 1;
+    EXPECT_EQ(PlayerAttributeUtils::getAllAbByList(&list, PlayerAttributeUtils::kModeAlone), 1705 + 841 + 24);
 }
 
 TEST_F(PowerTest, CareerLineupPower) {
-    MSG_CAREERPLAYER_INFO career;
-    career.cardId = 77;
-    career.modelId = 103;
-    career.color = 3;
-    career.iLevel = 70;
-    career.iStrengthenNum = 3;
-    career.sk[0] = 3;
-    career.sk[1] = 5;
-    career.sk[2] = 7;
-    career.tag = 2;
-    career.tagId[0] = 1;
-    career.tagId[1] = 2;
-    career.iFreeatt = 10;
-    career.iFreedef = 20;
-    career.iFreeass = 30;
+    std::unique_ptr<MSG_CAREERPLAYER_INFO> owned = careerRecord();
+    MSG_CAREERPLAYER_INFO& career = *owned;
     MSG_CARDINFO_LIST list;
     struct Entry {
         int quality, level, careerUsed;

@@ -90,12 +90,18 @@ TEST_F(TablesTest, RunTimeKeysAreWrittenAndRemovedEverywhere) {
 TEST_F(TablesTest, ModelLookups) {
     writeTable("PlayerModel.plist",
                D({{"10", D({{"quality", N(3)}, {"type", N(2)}, {"p_pos", N(4)}, {"s_pos", N(5)}, {"sameid", N(77)},
-                            {"skill1", N(11)}, {"skill2", N(0)}, {"skill3", N(0)}})},
+                            {"skill1", N(11)}, {"skill2", N(0)}, {"skill3", N(0)}, {"name", Value("乙")}})},
                   {"11", D({{"sameid", N(77)}, {"skill1", N(1)}, {"skill2", N(2)}, {"skill3", N(3)}})},
                   {"12", D({{"sameid", N(78)}, {"skill2", N(9)}})}}));
     EXPECT_EQ(PlayerAttributeUtils::getQualityByModleId(10), 3);
     EXPECT_EQ(PlayerAttributeUtils::getTypeByModelId(10), 2);
+    EXPECT_EQ(PlayerAttributeUtils::getPlayerTypeByModleId(10), 2);
+    EXPECT_EQ(PlayerAttributeUtils::getResolveType(10), 2);
+    EXPECT_EQ(PlayerAttributeUtils::getPosByModelId(10), 4);
     EXPECT_EQ(PlayerAttributeUtils::getPositionByModelId(10), std::make_pair(4, 5));
+    const Value* model = &PlayerAttributeUtils::sharePlist(PLIST_MODEL)->objectForKey("10");
+    EXPECT_EQ(PlayerAttributeUtils::getNameByModel(model), "乙");
+    EXPECT_EQ(PlayerAttributeUtils::getPositionByModel(model), std::make_pair(4, 5));
     EXPECT_TRUE(PlayerAttributeUtils::comparePlayerSame(10, 11));
     EXPECT_FALSE(PlayerAttributeUtils::comparePlayerSame(10, 12));
 
@@ -116,7 +122,8 @@ TEST_F(TablesTest, ModelLookups) {
 
 TEST_F(TablesTest, SkillGradeAndUpgradeItemByLevelThresholds) {
     writeTable("Skill.plist",
-               D({{"21", D({{"quality", N(3)}, {"tools", N(700)}, {"name", Value("突破")}})},
+               D({{"21", D({{"quality", N(3)}, {"tools", N(700)}, {"name", Value("突破")}, {"description", Value("过人")},
+                            {"show_time", N(2)}, {"category", N(4)}, {"s_category", N(6)}})},
                   {"40", D({{"quality", N(4)}, {"tools", Value("{401,402,403,404}")}})},
                   {"50", D({{"quality", N(5)}, {"tools", Value("{501,502,503,504}")}})},
                   {"60", D({{"quality", N(6)}, {"tools", Value("{601,602,603,604}")}})}}));
@@ -140,15 +147,23 @@ TEST_F(TablesTest, SkillGradeAndUpgradeItemByLevelThresholds) {
         EXPECT_EQ(d.sImg, r.img) << r.skill << " at " << r.level;
         EXPECT_EQ(PlayerAttributeUtils::getUseIdBySkillId(r.skill, r.level), r.item) << r.skill << " at " << r.level;
     }
-    EXPECT_EQ(PlayerAttributeUtils::getSkNameBySkillId(21, 1).sName, "突破");
+    SkillDes named = PlayerAttributeUtils::getSkNameBySkillId(21, 1);
+    EXPECT_EQ(named.sName, "突破");
+    EXPECT_EQ(named.sDes, "过人");
+    EXPECT_EQ(named.iShowTime, 2);
+    EXPECT_EQ(named.iCategory, 4);
+    EXPECT_EQ(named.iCategory_s, 6);
+    EXPECT_EQ(named.iQuailtyBase, 3);
     EXPECT_EQ(PlayerAttributeUtils::getSkNameBySkillId(50, 1).iQuailtyBase, 5);
 }
 
 TEST_F(TablesTest, ItemRecords) {
     writeTable("Tool.plist",
                D({{"10230", D({{"id", N(10230)}, {"type", N(7)}, {"effects", N(15)}, {"quality", N(2)},
-                               {"price", N(300)}, {"name", Value("饮料")}, {"stacked_nums", N(99)}})},
+                               {"price", N(300)}, {"name", Value("饮料")}, {"stacked_nums", N(99)},
+                               {"is_use", N(1)}, {"use_nums", N(3)}, {"sub_type", N(8)}, {"description", Value("回体")}})},
                   {"10500", D({{"id", N(10500)}, {"type", N(12)}, {"effects", Value("{3,5,7,9}")}})},
+                  {"10501", D({{"id", N(10501)}, {"type", N(5)}, {"effects", Value("{2,4,6,8}")}})},
                   {"20001", D({{"id", N(20001)}, {"type", N(2)}, {"sub_type", N(2101)}, {"quality", N(5)}})},
                   {"20002", D({{"id", N(20002)}, {"type", N(2)}, {"sub_type", N(2101)}, {"quality", N(3)}})}}));
     ToolInfo drink = PlayerAttributeUtils::getToolInfoById(10230);
@@ -158,11 +173,22 @@ TEST_F(TablesTest, ItemRecords) {
     EXPECT_EQ(drink.price, 300);
     EXPECT_EQ(drink.stackedNums, 99);
     EXPECT_EQ(drink.sName, "饮料");
+    EXPECT_EQ(drink.sDes, "回体");
+    EXPECT_EQ(drink.toolId, 10230);
+    EXPECT_EQ(drink.type, 7);
+    EXPECT_EQ(drink.subType, 8);
+    EXPECT_EQ(drink.isUse, 1);
+    EXPECT_EQ(drink.useNums, 3);
+    EXPECT_EQ(drink.quality, 2);
 
     ToolInfo equip = PlayerAttributeUtils::getToolInfoById(10500);
     EXPECT_EQ(std::vector<int>(equip.equips, equip.equips + 5), (std::vector<int>{3, 5, 7, 9, 0}));
     EXPECT_EQ(equip.iEquipNum, 4);
     EXPECT_EQ(equip.effects, 0);
+    ToolInfo five = PlayerAttributeUtils::getToolInfoById(10501);
+    EXPECT_EQ(std::vector<int>(five.equips, five.equips + 4), (std::vector<int>{2, 4, 6, 8}));
+    EXPECT_EQ(five.iEquipNum, 4);
+    EXPECT_EQ(five.sImg, "ET501.png");
 
     EXPECT_EQ(PlayerAttributeUtils::getToolInfoById(20001).sImg, "2101_5.png");
     EXPECT_EQ(PlayerAttributeUtils::getToolInfoById(20002).sImg, "2101.png");

@@ -144,7 +144,10 @@ protected:
             field->attachWithIME();
             engine::Director::getInstance()->runWithScene(scene);
         };
-        hooks.background = [this] { events.push_back("background"); };
+        hooks.background = [this] {
+            events.push_back("background");
+            engine::MessageBox::show("您的登录已过期,请重新登录", "提醒");
+        };
         hooks.foreground = [this] { events.push_back("foreground"); };
         return hooks;
     }
@@ -202,6 +205,7 @@ TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
         << dump;
     EXPECT_NE(dump.find("TextFieldTTF tag=5 z=3"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=\"俱乐\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("message box: [提醒] 您的登录已过期,请重新登录\n"), std::string::npos) << dump;
 }
 
 TEST_F(HostRunTest, FailedCommandsAreReportedAndTheRestStillRuns) {
