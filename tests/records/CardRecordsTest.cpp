@@ -145,6 +145,21 @@ TEST(CardList, FrameEndsAtItsHeadAndAtTheFrameLimit) {
     EXPECT_EQ(limited->arrCard.size(), (12000 - 6 + cardBytes - 1) / cardBytes);
 }
 
+TEST(CardList, CareerCardIsModel3001To3005) {
+    struct Case {
+        uint16_t modelId;
+        int32_t career;
+    } cases[] = {{3000, 0}, {3001, 1}, {3005, 1}, {3006, 0}};
+    for (const auto& c : cases) {
+        WireCard card = playerCard();
+        card.modelId = c.modelId;
+        auto list = decodeAs<MSG_CARDINFO_LIST>(cardListFrame(11001, {card}));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->arrCard.at(0).bCareerCard, c.career) << c.modelId;
+        EXPECT_EQ(list->getCareerCard() != nullptr, c.career == 1) << c.modelId;
+    }
+}
+
 TEST(CardList, ExperienceTextIsADecimalNumber) {
     struct Case {
         const char* text;

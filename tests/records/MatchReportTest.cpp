@@ -310,6 +310,8 @@ TEST(MatchReport, AwardEntriesOfTheTaskMatch) {
     } cases[] = {
         {"kinds 1, 1, 2", {{1, 501, 2}, {1, 502, 3}, {2, 1301, 5}}, 0, 501, 502, 1301, {2, 3, 5}, 3, 2, 3},
         {"kinds 0, 0 add up", {{0, 9, 100}, {0, 9, 250}}, 350, 0, 0, 0, {0, 0, 0}, 2, 0, 2},
+        // The first item slot counts as taken only once it holds an id.
+        {"item id 0 leaves the first slot open", {{1, 0, 4}, {1, 502, 3}}, 0, 502, 0, 0, {3, 0, 0}, 2, 1, 2},
         {"an unknown kind has no values", {{7, 0, 0}, {2, 1302, 4}}, 0, 0, 0, 1302, {0, 0, 4}, 2, 2, 1},
         {"none", {}, 0, 0, 0, 0, {0, 0, 0}, 0, 0, 0},
         // Five entries: three kept, the other two read and dropped, then the stars.

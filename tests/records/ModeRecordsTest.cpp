@@ -31,6 +31,10 @@ TEST(ModeRecords, AutomaticMatchRecords) {
     ASSERT_TRUE(all);
     ASSERT_EQ(all->iNum, 2);
     EXPECT_EQ(all->arrTeam[0].iAward1, 1u);
+    EXPECT_EQ(all->arrTeam[1].iAward1, 6u);
+    EXPECT_EQ(all->arrTeam[1].iAward2, 7u);
+    EXPECT_EQ(all->arrTeam[1].iAward3, 8u);
+    EXPECT_EQ(all->arrTeam[1].iAward4, 9u);
     EXPECT_EQ(all->arrTeam[1].iAward5, 10u);
     EXPECT_EQ(all->sText, "[3]");
 
@@ -95,7 +99,11 @@ TEST(ModeRecords, LeagueRanksReadTheNetScoreSigned) {
     EXPECT_FALSE(ranks->bCut);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(ranks->arrRank[i].iNetScore, expected[i]) << scores[i];
+        EXPECT_EQ(ranks->arrRank[i].bRank, i + 1);
         EXPECT_EQ(ranks->arrRank[i].iTeamId, 100u + i);
+        EXPECT_EQ(ranks->arrRank[i].bWin, 2);
+        EXPECT_EQ(ranks->arrRank[i].bLose, 3);
+        EXPECT_EQ(ranks->arrRank[i].bStreak, 4);
     }
     EXPECT_EQ(ranks->arrRank[7].sTeamName, "T7");
 
