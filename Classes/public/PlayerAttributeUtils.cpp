@@ -18,6 +18,7 @@
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
 #include "public/GameUtil.h"
+#include "public/TableAccess.h"
 #include "team/BuffLayer.h"
 
 using engine::Value;
@@ -74,42 +75,12 @@ Value* loadTable(int index) {
     return g_tables[index].get();
 }
 
-std::string keyOf(int id) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", id);
-    return buf;
-}
-
-std::string fieldName(const char* format, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-// The entry of that id in a table; a null value (reading as 0 / empty) when
-// the table or the entry is missing.
-const Value& entryOf(int index, int id) {
-    const Value* table = PlayerAttributeUtils::sharePlist(index);
-    if (index == PLIST_CLUB) {
-        table = PlayerAttributeUtils::clubPlist();
-    }
-    return table ? table->objectForKey(keyOf(id)) : Value::null();
-}
-
-int intField(const Value& entry, const std::string& field) {
-    return entry.objectForKey(field).intValue();
-}
-
-std::string textField(const Value& entry, const std::string& field) {
-    return entry.objectForKey(field).stringValue();
-}
-
-int arrayIntAt(const Value& entry, const std::string& field, int index) {
-    if (index < 0) {
-        return 0;
-    }
-    return entry.objectForKey(field).objectAtIndex(static_cast<size_t>(index)).intValue();
-}
+using tables::arrayIntAt;
+using tables::entryOf;
+using tables::fieldName;
+using tables::intField;
+using tables::keyOf;
+using tables::textField;
 
 // "{a,b,c}": drop the first and last character, split at the commas, read
 // each piece as a leading integer.
@@ -940,7 +911,7 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
     if (!member || !teamEntry) {
         return relate;
     }
-    int addType = teamEntry->hasKey("addtype") ? intField(*teamEntry, "addtype") : 3;
+    int addType = BuffLayer::addTypeOf(*teamEntry);
     std::string key = mode == 1 ? "20000" : team->bFinished == 1 ? "10000" : keyOf(static_cast<int>(member->iLevel));
     const Value* lvlAdd = sharePlist(PLIST_BUFFLVLADD);
     if (!lvlAdd || !lvlAdd->hasKey(key)) {

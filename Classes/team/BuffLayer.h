@@ -46,4 +46,7 @@ public:
     static const char* groupOf(int teamId);
     // The first team entry of that id in its design group, or null.
     static const engine::Value* teamEntryOf(int teamId);
+    // The bonus type of a team entry: which "addinfo%d" and "needlv%d"
+    // fields apply to it; 3 when the entry names none.
+    static int addTypeOf(const engine::Value& teamEntry);
 };
