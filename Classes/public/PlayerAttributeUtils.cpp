@@ -201,11 +201,17 @@ PlayerAttribute baseAttributes(const Value& model, int color, int level, int str
     return a;
 }
 
-// Sum of the tag percentages of a card (the record keeps at most four ids).
+// The tag ids a card record holds: its count, but no more than its slots.
+template <typename Card>
+int tagCountOf(const Card& card) {
+    return card.tag < Card::kTagSlots ? card.tag : Card::kTagSlots;
+}
+
+// Sum of the tag percentages of a card.
 template <typename Card>
 PlayerAttribute tagPercents(const Card& card) {
     PlayerAttribute p;
-    int count = card.tag < Card::kTagSlots ? card.tag : Card::kTagSlots;
+    int count = tagCountOf(card);
     for (int i = 0; i < count; ++i) {
         TagInfo t = PlayerAttributeUtils::getPlayerTagById(card.tagId[i]);
         p.iAttack += t.att_add;
@@ -222,6 +228,11 @@ struct CardCore {
     int strengthen;
     int skillLevelSum;
 };
+
+template <typename Card>
+CardCore coreOf(const Card& card) {
+    return {card.modelId, card.color, card.iLevel, card.iStrengthenNum, card.sk[0] + card.sk[1] + card.sk[2]};
+}
 
 // Steps 4 and 5 of the power: the percentages raise the model ratios, the
 // attributes follow, and the skill levels scale the sum.
@@ -630,47 +641,44 @@ TrainerStrengthADD PlayerAttributeUtils::getTrainerStrengthAddByModelId(int trai
 }
 
 namespace {
-void fillLook(CareerPlayerInfo& info, const std::string& look) {
-    std::vector<int> numbers = braceNumbers(look);
+// What the career record and a match card of a career player both carry:
+// identity, position, name and the look text "{11 look numbers, team, shirt number}".
+template <typename Record>
+CareerPlayerInfo careerViewOf(const Record& record) {
+    CareerPlayerInfo info;
+    info.iCardId = static_cast<int>(record.cardId);
+    info.iModelId = record.modelId;
+    info.iColor = record.color;
+    info.iLevel = record.iLevel;
+    info.iPos = PlayerAttributeUtils::getPosByModelId(record.modelId);
+    info.sName = record.sName;
+    std::vector<int> numbers = braceNumbers(record.sLook);
     for (size_t i = 0; i < 11; ++i) {
         info.arrLook[i] = numberAt(numbers, i);
     }
     info.iTeamID = numberAt(numbers, 11);
     info.iNumber = numberAt(numbers, 12);
+    return info;
 }
 }  // namespace
 
 CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_CAREERPLAYER_INFO* career) {
-    CareerPlayerInfo info;
     if (!career) {
-        return info;
+        return CareerPlayerInfo();
     }
-    info.iCardId = static_cast<int>(career->cardId);
-    info.iModelId = career->modelId;
-    info.iColor = career->color;
-    info.iLevel = career->iLevel;
+    CareerPlayerInfo info = careerViewOf(*career);
     info.iExp = truncToInt(career->exp);
-    info.iPos = getPosByModelId(career->modelId);
-    info.sName = career->sName;
-    fillLook(info, career->sLook);
     return info;
 }
 
 CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_GAMECARD_INFO* matchCard) {
-    CareerPlayerInfo info;
     if (!matchCard) {
-        return info;
+        return CareerPlayerInfo();
     }
-    info.iCardId = static_cast<int>(matchCard->cardId);
-    info.iModelId = matchCard->modelId;
-    info.iColor = matchCard->color;
-    info.iLevel = matchCard->iLevel;
-    info.iPos = getPosByModelId(matchCard->modelId);
+    CareerPlayerInfo info = careerViewOf(*matchCard);
     info.iFreeatt = matchCard->iGameValue3;
     info.iFreedef = matchCard->iGameValue4;
     info.iFreeass = matchCard->iGameValue5;
-    info.sName = matchCard->sName;
-    fillLook(info, matchCard->sLook);
     return info;
 }
 
@@ -746,8 +754,7 @@ int PlayerAttributeUtils::getPower(const MSG_CARDINFO_RESPONSE* card, int mode, 
         pct.iDefence += t;
         pct.iAssist += t;
     }
-    CardCore c{card->modelId, card->color, card->iLevel, card->iStrengthenNum, card->sk[0] + card->sk[1] + card->sk[2]};
-    return powerOf(c, r, pct, PlayerAttribute());
+    return powerOf(coreOf(*card), r, pct, PlayerAttribute());
 }
 
 int PlayerAttributeUtils::getCareerPower(const MSG_CAREERPLAYER_INFO* career, int mode) {
@@ -768,9 +775,7 @@ int PlayerAttributeUtils::getCareerPower(const MSG_CAREERPLAYER_INFO* career, in
     freePoints.iAttack = career->iFreeatt;
     freePoints.iDefence = career->iFreedef;
     freePoints.iAssist = career->iFreeass;
-    CardCore c{career->modelId, career->color, career->iLevel, career->iStrengthenNum,
-               career->sk[0] + career->sk[1] + career->sk[2]};
-    return powerOf(c, r, pct, freePoints);
+    return powerOf(coreOf(*career), r, pct, freePoints);
 }
 
 namespace {
@@ -783,7 +788,7 @@ PlayerAttribute compareAttributes(const MSG_CARDINFO_RESPONSE* card) {
     PlayerAttribute base =
         PlayerAttributeUtils::getAttributeUtils(card->modelId, card->color, card->iLevel, card->iStrengthenNum);
     PlayerAttribute out = base;
-    int count = card->tag < MSG_CARDINFO_RESPONSE::kTagSlots ? card->tag : MSG_CARDINFO_RESPONSE::kTagSlots;
+    int count = tagCountOf(*card);
     for (int i = 0; i < count; ++i) {
         TagInfo t = PlayerAttributeUtils::getPlayerTagById(card->tagId[i]);
         out.iAttack += truncToInt(static_cast<float>(base.iAttack) * (static_cast<float>(t.att_add) / 100.0f));
@@ -938,26 +943,26 @@ int PlayerAttributeUtils::getNeedExp(int level) {
     return level == 0 ? 0 : intField(entryOf(PLIST_EXP, level), "totalexp");
 }
 
-int PlayerAttributeUtils::getLevelByExp(double exp, int level, int color, int strengthenCount) {
-    int cap = getMaxLevel(color, strengthenCount);
+namespace {
+// Climbs from the given level while the experience reaches the level's total
+// (times the scale: trainers need twice a player's), up to the colour's cap.
+int levelByExp(double exp, int level, int cap, double scale) {
     while (level < cap) {
-        if (exp < static_cast<double>(getNeedExp(level))) {
+        if (exp < scale * static_cast<double>(PlayerAttributeUtils::getNeedExp(level))) {
             return level;
         }
         ++level;
     }
     return level;
 }
+}  // namespace
+
+int PlayerAttributeUtils::getLevelByExp(double exp, int level, int color, int strengthenCount) {
+    return levelByExp(exp, level, getMaxLevel(color, strengthenCount), 1.0);
+}
 
 int PlayerAttributeUtils::getTrainerLevelByExp(double exp, int level, int color, int strengthenCount) {
-    int cap = getMaxLevel(color, strengthenCount);
-    while (level < cap) {
-        if (exp < 2.0 * static_cast<double>(getNeedExp(level))) {
-            return level;
-        }
-        ++level;
-    }
-    return level;
+    return levelByExp(exp, level, getMaxLevel(color, strengthenCount), 2.0);
 }
 
 int PlayerAttributeUtils::getLevelExp(int n) {
