@@ -255,30 +255,6 @@ void addLineupBonus(PlayerAttribute& pct, int position, int titleId, int trainer
     pct.iAssist += title.iAssist + trainer.iAssist;
 }
 
-// The first entry of a team in a training list, and the first entry of a
-// member in a team.
-const MSG_BUFFTEAM_ITEM* findBuffTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
-    if (list) {
-        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
-            if (static_cast<int>(team.iTeamId) == teamId) {
-                return &team;
-            }
-        }
-    }
-    return nullptr;
-}
-
-const MSG_BUFFPLAYER_ITEM* findBuffPlayer(const MSG_BUFFTEAM_ITEM* team, int modelId) {
-    if (team) {
-        for (const MSG_BUFFPLAYER_ITEM& player : team->arrPlayer) {
-            if (static_cast<int>(player.iModelId) == modelId) {
-                return &player;
-            }
-        }
-    }
-    return nullptr;
-}
-
 const MSG_BUFFTEAM_LIST* ownBuffList(const MSG_BUFFTEAM_LIST* list) {
     return list ? list : GameApp::getInstance()->buffTeamList.get();
 }
@@ -911,8 +887,8 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
         }
     }
 
-    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
-    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(team, modelId);
+    const MSG_BUFFTEAM_ITEM* team = BuffLayer::findTeam(list, teamId);
+    const MSG_BUFFPLAYER_ITEM* member = BuffLayer::findMember(team, modelId);
     if (!member || !teamEntry) {
         return relate;
     }
@@ -927,13 +903,13 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
 
 int PlayerAttributeUtils::getBuffTeamLevelByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
+    const MSG_BUFFTEAM_ITEM* team = BuffLayer::findTeam(list, teamId);
     return team ? static_cast<int>(team->iTeamLevel) : 1;
 }
 
 int PlayerAttributeUtils::getBuffPlayerLevelByID(int teamId, int modelId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(findBuffTeam(list, teamId), modelId);
+    const MSG_BUFFPLAYER_ITEM* member = BuffLayer::findMember(BuffLayer::findTeam(list, teamId), modelId);
     return member ? static_cast<int>(member->iLevel) : 0;
 }
 

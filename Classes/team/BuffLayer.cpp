@@ -153,14 +153,30 @@ int BuffLayer::getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int pla
 }
 
 int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
+    const MSG_BUFFTEAM_ITEM* team = findTeam(list, teamId);
+    return team ? team->bFinished : 0;
+}
+
+const MSG_BUFFTEAM_ITEM* BuffLayer::findTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
     if (list) {
         for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
             if (static_cast<int>(team.iTeamId) == teamId) {
-                return team.bFinished;
+                return &team;
             }
         }
     }
-    return 0;
+    return nullptr;
+}
+
+const MSG_BUFFPLAYER_ITEM* BuffLayer::findMember(const MSG_BUFFTEAM_ITEM* team, int modelId) {
+    if (team) {
+        for (const MSG_BUFFPLAYER_ITEM& player : team->arrPlayer) {
+            if (static_cast<int>(player.iModelId) == modelId) {
+                return &player;
+            }
+        }
+    }
+    return nullptr;
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
