@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "net/DevelopmentRecords.h"
@@ -28,6 +29,17 @@ int topTeamLevel() {
 
 int capOf(int teamLevel, int addType) {
     return intField(entryOf(PLIST_BUFFQUALITY, teamLevel), fieldName("needlv%d", addType));
+}
+
+// The first item whose id field holds that id.
+template <typename Item, typename Id>
+const Item* firstWithId(const std::vector<Item>& items, Id Item::*idField, int id) {
+    for (const Item& item : items) {
+        if (static_cast<int>(item.*idField) == id) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 bool allTrainingComplete() {
@@ -158,25 +170,11 @@ int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
 }
 
 const MSG_BUFFTEAM_ITEM* BuffLayer::findTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
-    if (list) {
-        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
-            if (static_cast<int>(team.iTeamId) == teamId) {
-                return &team;
-            }
-        }
-    }
-    return nullptr;
+    return list ? firstWithId(list->arrTeam, &MSG_BUFFTEAM_ITEM::iTeamId, teamId) : nullptr;
 }
 
 const MSG_BUFFPLAYER_ITEM* BuffLayer::findMember(const MSG_BUFFTEAM_ITEM* team, int modelId) {
-    if (team) {
-        for (const MSG_BUFFPLAYER_ITEM& player : team->arrPlayer) {
-            if (static_cast<int>(player.iModelId) == modelId) {
-                return &player;
-            }
-        }
-    }
-    return nullptr;
+    return team ? firstWithId(team->arrPlayer, &MSG_BUFFPLAYER_ITEM::iModelId, modelId) : nullptr;
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
