@@ -462,14 +462,13 @@ StoreItem PlayerAttributeUtils::getStoreInfo(int storeId) {
         item.arr[0] = -1;
         return item;
     }
+    // The slots the entry fills, with their keys; the others stay the screens'.
+    static const std::pair<int, const char*> kSlots[] = {{1, "type"},  {2, "status"},   {3, "item_id"}, {4, "category"},
+                                                         {5, "price"}, {6, "price_10"}, {9, "discount"}};
     item.arr[0] = storeId;
-    item.arr[1] = intField(e, "type");
-    item.arr[2] = intField(e, "status");
-    item.arr[3] = intField(e, "item_id");
-    item.arr[4] = intField(e, "category");
-    item.arr[5] = intField(e, "price");
-    item.arr[6] = intField(e, "price_10");
-    item.arr[9] = intField(e, "discount");
+    for (const auto& [slot, key] : kSlots) {
+        item.arr[slot] = intField(e, key);
+    }
     return item;
 }
 
