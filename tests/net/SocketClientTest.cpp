@@ -131,6 +131,8 @@ TEST_F(SocketClientTest, AFrameIsAssembledFromAnySplit) {
     };
     std::vector<Row> rows = {
         {"whole", LoopbackServer::whole(reply36), reply36},
+        {"the smallest frame: head and id", LoopbackServer::whole(LoopbackServer::frame(kPlainId)),
+         LoopbackServer::frame(kPlainId)},
         {"20 + 16", LoopbackServer::split(reply36, {20, 16}), reply36},
         {"one byte per read", LoopbackServer::oneBytePerSend(reply36), reply36},
         {"head alone first", LoopbackServer::split(reply36, {1, 1, 34}), reply36},
