@@ -36,11 +36,27 @@ int equippedTitle() {
     return role ? static_cast<int32_t>(role->iRoleValue13) : 0;
 }
 
-std::vector<std::string> rewardsOf(const TitleInfo& title) {
-    std::vector<std::string> out;
+// One "kind|value" reward text of a title.
+struct TitleReward {
+    int kind;
+    std::string value;
+};
+
+// The rewards of a title, texts without a value left out; none for an id of
+// 0 or less or one the table lacks.
+std::vector<TitleReward> rewardsOf(int titleId) {
+    std::vector<TitleReward> out;
+    if (titleId <= 0) {
+        return out;
+    }
+    TitleInfo title = GameUtil::getTitleInfoByID(titleId);
+    if (title.ID == -1) {
+        return out;
+    }
     for (const std::string* r : {&title.rewards1, &title.rewards2, &title.rewards3}) {
-        if (!r->empty()) {
-            out.push_back(*r);
+        std::vector<std::string> pieces = GameUtil::splitString(*r, "|");
+        if (pieces.size() >= 2) {
+            out.push_back({leadingInt(pieces[0]), pieces[1]});
         }
     }
     return out;
@@ -220,19 +236,10 @@ TitleInfo GameUtil::getTitleInfoByID(int titleId, const Value* entry) {
 }
 
 int GameUtil::getTitleAddByType(int type) {
-    int titleId = equippedTitle();
-    if (titleId <= 0) {
-        return 0;
-    }
-    TitleInfo title = getTitleInfoByID(titleId);
-    if (title.ID == -1) {
-        return 0;
-    }
     int sum = 0;
-    for (const std::string& reward : rewardsOf(title)) {
-        std::vector<std::string> pieces = splitString(reward, "|");
-        if (pieces.size() >= 2 && type != 2 && leadingInt(pieces[0]) == type) {
-            sum += leadingInt(pieces[1]);
+    for (const TitleReward& reward : rewardsOf(equippedTitle())) {
+        if (type != 2 && reward.kind == type) {
+            sum += leadingInt(reward.value);
         }
     }
     return sum;
@@ -246,19 +253,11 @@ PlayerAttribute GameUtil::getPlayerTitleAddByPos(int position, int titleId) {
         }
         titleId = equippedTitle();
     }
-    if (titleId <= 0) {
-        return add;
-    }
-    TitleInfo title = getTitleInfoByID(titleId);
-    if (title.ID == -1) {
-        return add;
-    }
-    for (const std::string& reward : rewardsOf(title)) {
-        std::vector<std::string> pieces = splitString(reward, "|");
-        if (pieces.size() < 2 || leadingInt(pieces[0]) != 2) {
+    for (const TitleReward& reward : rewardsOf(titleId)) {
+        if (reward.kind != 2) {
             continue;
         }
-        std::vector<std::string> numbers = splitString(pieces[1], ",");
+        std::vector<std::string> numbers = splitString(reward.value, ",");
         auto at = [&numbers](size_t i) { return i < numbers.size() ? leadingInt(numbers[i]) : 0; };
         int where = at(0);
         if (numbers.empty() || (where != position && where != 0)) {
