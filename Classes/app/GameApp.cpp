@@ -303,8 +303,9 @@ int GameApp::getInt(int id) {
     case 12: return elapsedOff;
     case 10:
         // Server now: the absolute server time of the last sync moved on by
-        // the local seconds since.
-        return serverTimeSync + GameUtil::getTimes() - syncLocalTime;
+        // the local seconds since (summed in that order: a real server time
+        // plus a real local time does not fit an int).
+        return serverTimeSync + (GameUtil::getTimes() - syncLocalTime);
     case 11: return role ? role->iLevel : 0;
     case 14: return role ? int(role->iRoleValue12) : 0;
     case 15: return unreadInfo ? unreadInfo->arrUnread[kUnreadSecondActivity] : 0;
@@ -545,7 +546,9 @@ void GameApp::creditEnergyOnReturn(int now) {
     // A clock set back gives nothing; the stamp follows it so the next
     // update counts from here.
     const int away = std::max(0, now - energyTime);
-    const int elapsed = energyRemain + away;
+    // The remainder comes from the server's seconds to the next point; one
+    // out of range must not take points away.
+    const int elapsed = std::max(0, energyRemain) + away;
     energyTime = now;
     energyRemain = elapsed % kSecondsPerEnergyPoint;
     const int gained = elapsed / kSecondsPerEnergyPoint;

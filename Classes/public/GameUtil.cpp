@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/TableAccess.h"
 
 using engine::Value;
 
@@ -20,16 +21,9 @@ namespace {
 
 constexpr int kEnergySecondsPerPoint = 300;
 
-std::string keyOf(int id) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", id);
-    return buf;
-}
-
-const Value& tableEntry(int index, int id) {
-    const Value* table = PlayerAttributeUtils::sharePlist(index);
-    return table ? table->objectForKey(keyOf(id)) : Value::null();
-}
+using tables::entryOf;
+using tables::intField;
+using tables::textField;
 
 int leadingInt(const std::string& text) {
     return Value(text).intValue();
@@ -42,11 +36,27 @@ int equippedTitle() {
     return role ? static_cast<int32_t>(role->iRoleValue13) : 0;
 }
 
-std::vector<std::string> rewardsOf(const TitleInfo& title) {
-    std::vector<std::string> out;
+// One "kind|value" reward text of a title.
+struct TitleReward {
+    int kind;
+    std::string value;
+};
+
+// The rewards of a title, texts without a value left out; none for an id of
+// 0 or less or one the table lacks.
+std::vector<TitleReward> rewardsOf(int titleId) {
+    std::vector<TitleReward> out;
+    if (titleId <= 0) {
+        return out;
+    }
+    TitleInfo title = GameUtil::getTitleInfoByID(titleId);
+    if (title.ID == -1) {
+        return out;
+    }
     for (const std::string* r : {&title.rewards1, &title.rewards2, &title.rewards3}) {
-        if (!r->empty()) {
-            out.push_back(*r);
+        std::vector<std::string> pieces = GameUtil::splitString(*r, "|");
+        if (pieces.size() >= 2) {
+            out.push_back({leadingInt(pieces[0]), pieces[1]});
         }
     }
     return out;
@@ -203,44 +213,33 @@ int GameUtil::updateEnergy() {
 // ---------------------------------------------------------------- titles
 
 TitleInfo GameUtil::getTitleInfoByID(int titleId, const Value* entry) {
-    const Value& e = entry ? *entry : tableEntry(PLIST_TITLE, titleId);
+    const Value& e = entry ? *entry : entryOf(PLIST_TITLE, titleId);
     TitleInfo t;
     if (e.isNull()) {
         return t;
     }
-    auto num = [&e](const char* key) { return e.objectForKey(key).intValue(); };
-    auto text = [&e](const char* key) { return e.objectForKey(key).stringValue(); };
-    t.bagID = num("bagID");
-    t.ID = num("ID");
-    t.quality = num("quality");
-    t.Category = num("Category");
-    t.Type = num("Type");
-    t.status = num("status");
-    t.showtype = num("showtype");
-    t.name = text("name");
-    t.description = text("description");
-    t.requirement = text("requirement");
-    t.requirementNow = text("requirementNow");
-    t.rewards1 = text("rewards1");
-    t.rewards2 = text("rewards2");
-    t.rewards3 = text("rewards3");
+    t.bagID = intField(e, "bagID");
+    t.ID = intField(e, "ID");
+    t.quality = intField(e, "quality");
+    t.Category = intField(e, "Category");
+    t.Type = intField(e, "Type");
+    t.status = intField(e, "status");
+    t.showtype = intField(e, "showtype");
+    t.name = textField(e, "name");
+    t.description = textField(e, "description");
+    t.requirement = textField(e, "requirement");
+    t.requirementNow = textField(e, "requirementNow");
+    t.rewards1 = textField(e, "rewards1");
+    t.rewards2 = textField(e, "rewards2");
+    t.rewards3 = textField(e, "rewards3");
     return t;
 }
 
 int GameUtil::getTitleAddByType(int type) {
-    int titleId = equippedTitle();
-    if (titleId <= 0) {
-        return 0;
-    }
-    TitleInfo title = getTitleInfoByID(titleId);
-    if (title.ID == -1) {
-        return 0;
-    }
     int sum = 0;
-    for (const std::string& reward : rewardsOf(title)) {
-        std::vector<std::string> pieces = splitString(reward, "|");
-        if (pieces.size() >= 2 && type != 2 && leadingInt(pieces[0]) == type) {
-            sum += leadingInt(pieces[1]);
+    for (const TitleReward& reward : rewardsOf(equippedTitle())) {
+        if (type != 2 && reward.kind == type) {
+            sum += leadingInt(reward.value);
         }
     }
     return sum;
@@ -254,19 +253,11 @@ PlayerAttribute GameUtil::getPlayerTitleAddByPos(int position, int titleId) {
         }
         titleId = equippedTitle();
     }
-    if (titleId <= 0) {
-        return add;
-    }
-    TitleInfo title = getTitleInfoByID(titleId);
-    if (title.ID == -1) {
-        return add;
-    }
-    for (const std::string& reward : rewardsOf(title)) {
-        std::vector<std::string> pieces = splitString(reward, "|");
-        if (pieces.size() < 2 || leadingInt(pieces[0]) != 2) {
+    for (const TitleReward& reward : rewardsOf(titleId)) {
+        if (reward.kind != 2) {
             continue;
         }
-        std::vector<std::string> numbers = splitString(pieces[1], ",");
+        std::vector<std::string> numbers = splitString(reward.value, ",");
         auto at = [&numbers](size_t i) { return i < numbers.size() ? leadingInt(numbers[i]) : 0; };
         int where = at(0);
         if (numbers.empty() || (where != position && where != 0)) {
@@ -321,18 +312,18 @@ PlayerAttribute GameUtil::getPlayerTrainerAddByPos(int position, int trainerMode
 // ---------------------------------------------------------------- other lookups
 
 std::string GameUtil::getTaskDesByID(int taskId) {
-    return tableEntry(PLIST_GAMETHREETASK, taskId).objectForKey("des").stringValue();
+    return textField(entryOf(PLIST_GAMETHREETASK, taskId), "des");
 }
 
 GameUtil::BuffTeamInfo GameUtil::getBuffTeamInfoByID(int teamId) {
     BuffTeamInfo info;
-    const Value& e = tableEntry(PLIST_GAMETHREETEAM, teamId);
+    const Value& e = entryOf(PLIST_GAMETHREETEAM, teamId);
     if (e.isNull()) {
         return info;
     }
     info.id = teamId;
-    info.logo = e.objectForKey("logo").intValue();
-    info.name = e.objectForKey("name").stringValue();
+    info.logo = intField(e, "logo");
+    info.name = textField(e, "name");
     return info;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
 #include "public/GameUtil.h"
+#include "public/TableAccess.h"
 #include "team/BuffLayer.h"
 
 using engine::Value;
@@ -74,42 +75,12 @@ Value* loadTable(int index) {
     return g_tables[index].get();
 }
 
-std::string keyOf(int id) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", id);
-    return buf;
-}
-
-std::string fieldName(const char* format, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-// The entry of that id in a table; a null value (reading as 0 / empty) when
-// the table or the entry is missing.
-const Value& entryOf(int index, int id) {
-    const Value* table = PlayerAttributeUtils::sharePlist(index);
-    if (index == PLIST_CLUB) {
-        table = PlayerAttributeUtils::clubPlist();
-    }
-    return table ? table->objectForKey(keyOf(id)) : Value::null();
-}
-
-int intField(const Value& entry, const std::string& field) {
-    return entry.objectForKey(field).intValue();
-}
-
-std::string textField(const Value& entry, const std::string& field) {
-    return entry.objectForKey(field).stringValue();
-}
-
-int arrayIntAt(const Value& entry, const std::string& field, int index) {
-    if (index < 0) {
-        return 0;
-    }
-    return entry.objectForKey(field).objectAtIndex(static_cast<size_t>(index)).intValue();
-}
+using tables::arrayIntAt;
+using tables::entryOf;
+using tables::fieldName;
+using tables::intField;
+using tables::keyOf;
+using tables::textField;
 
 // "{a,b,c}": drop the first and last character, split at the commas, read
 // each piece as a leading integer.
@@ -230,11 +201,17 @@ PlayerAttribute baseAttributes(const Value& model, int color, int level, int str
     return a;
 }
 
-// Sum of the tag percentages of a card (the record keeps at most four ids).
+// The tag ids a card record holds: its count, but no more than its slots.
+template <typename Card>
+int tagCountOf(const Card& card) {
+    return card.tag < Card::kTagSlots ? card.tag : Card::kTagSlots;
+}
+
+// Sum of the tag percentages of a card.
 template <typename Card>
 PlayerAttribute tagPercents(const Card& card) {
     PlayerAttribute p;
-    int count = card.tag < Card::kTagSlots ? card.tag : Card::kTagSlots;
+    int count = tagCountOf(card);
     for (int i = 0; i < count; ++i) {
         TagInfo t = PlayerAttributeUtils::getPlayerTagById(card.tagId[i]);
         p.iAttack += t.att_add;
@@ -251,6 +228,11 @@ struct CardCore {
     int strengthen;
     int skillLevelSum;
 };
+
+template <typename Card>
+CardCore coreOf(const Card& card) {
+    return {card.modelId, card.color, card.iLevel, card.iStrengthenNum, card.sk[0] + card.sk[1] + card.sk[2]};
+}
 
 // Steps 4 and 5 of the power: the percentages raise the model ratios, the
 // attributes follow, and the skill levels scale the sum.
@@ -271,30 +253,6 @@ void addLineupBonus(PlayerAttribute& pct, int position, int titleId, int trainer
     pct.iAttack += title.iAttack + trainer.iAttack;
     pct.iDefence += title.iDefence + trainer.iDefence;
     pct.iAssist += title.iAssist + trainer.iAssist;
-}
-
-// The first entry of a team in a training list, and the first entry of a
-// member in a team.
-const MSG_BUFFTEAM_ITEM* findBuffTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
-    if (list) {
-        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
-            if (static_cast<int>(team.iTeamId) == teamId) {
-                return &team;
-            }
-        }
-    }
-    return nullptr;
-}
-
-const MSG_BUFFPLAYER_ITEM* findBuffPlayer(const MSG_BUFFTEAM_ITEM* team, int modelId) {
-    if (team) {
-        for (const MSG_BUFFPLAYER_ITEM& player : team->arrPlayer) {
-            if (static_cast<int>(player.iModelId) == modelId) {
-                return &player;
-            }
-        }
-    }
-    return nullptr;
 }
 
 const MSG_BUFFTEAM_LIST* ownBuffList(const MSG_BUFFTEAM_LIST* list) {
@@ -504,14 +462,13 @@ StoreItem PlayerAttributeUtils::getStoreInfo(int storeId) {
         item.arr[0] = -1;
         return item;
     }
+    // The slots the entry fills, with their keys; the others stay the screens'.
+    static const std::pair<int, const char*> kSlots[] = {{1, "type"},  {2, "status"},   {3, "item_id"}, {4, "category"},
+                                                         {5, "price"}, {6, "price_10"}, {9, "discount"}};
     item.arr[0] = storeId;
-    item.arr[1] = intField(e, "type");
-    item.arr[2] = intField(e, "status");
-    item.arr[3] = intField(e, "item_id");
-    item.arr[4] = intField(e, "category");
-    item.arr[5] = intField(e, "price");
-    item.arr[6] = intField(e, "price_10");
-    item.arr[9] = intField(e, "discount");
+    for (const auto& [slot, key] : kSlots) {
+        item.arr[slot] = intField(e, key);
+    }
     return item;
 }
 
@@ -659,47 +616,44 @@ TrainerStrengthADD PlayerAttributeUtils::getTrainerStrengthAddByModelId(int trai
 }
 
 namespace {
-void fillLook(CareerPlayerInfo& info, const std::string& look) {
-    std::vector<int> numbers = braceNumbers(look);
+// What the career record and a match card of a career player both carry:
+// identity, position, name and the look text "{11 look numbers, team, shirt number}".
+template <typename Record>
+CareerPlayerInfo careerViewOf(const Record& record) {
+    CareerPlayerInfo info;
+    info.iCardId = static_cast<int>(record.cardId);
+    info.iModelId = record.modelId;
+    info.iColor = record.color;
+    info.iLevel = record.iLevel;
+    info.iPos = PlayerAttributeUtils::getPosByModelId(record.modelId);
+    info.sName = record.sName;
+    std::vector<int> numbers = braceNumbers(record.sLook);
     for (size_t i = 0; i < 11; ++i) {
         info.arrLook[i] = numberAt(numbers, i);
     }
     info.iTeamID = numberAt(numbers, 11);
     info.iNumber = numberAt(numbers, 12);
+    return info;
 }
 }  // namespace
 
 CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_CAREERPLAYER_INFO* career) {
-    CareerPlayerInfo info;
     if (!career) {
-        return info;
+        return CareerPlayerInfo();
     }
-    info.iCardId = static_cast<int>(career->cardId);
-    info.iModelId = career->modelId;
-    info.iColor = career->color;
-    info.iLevel = career->iLevel;
+    CareerPlayerInfo info = careerViewOf(*career);
     info.iExp = truncToInt(career->exp);
-    info.iPos = getPosByModelId(career->modelId);
-    info.sName = career->sName;
-    fillLook(info, career->sLook);
     return info;
 }
 
 CareerPlayerInfo PlayerAttributeUtils::getCareerPlayerInfo(const MSG_GAMECARD_INFO* matchCard) {
-    CareerPlayerInfo info;
     if (!matchCard) {
-        return info;
+        return CareerPlayerInfo();
     }
-    info.iCardId = static_cast<int>(matchCard->cardId);
-    info.iModelId = matchCard->modelId;
-    info.iColor = matchCard->color;
-    info.iLevel = matchCard->iLevel;
-    info.iPos = getPosByModelId(matchCard->modelId);
+    CareerPlayerInfo info = careerViewOf(*matchCard);
     info.iFreeatt = matchCard->iGameValue3;
     info.iFreedef = matchCard->iGameValue4;
     info.iFreeass = matchCard->iGameValue5;
-    info.sName = matchCard->sName;
-    fillLook(info, matchCard->sLook);
     return info;
 }
 
@@ -775,8 +729,7 @@ int PlayerAttributeUtils::getPower(const MSG_CARDINFO_RESPONSE* card, int mode, 
         pct.iDefence += t;
         pct.iAssist += t;
     }
-    CardCore c{card->modelId, card->color, card->iLevel, card->iStrengthenNum, card->sk[0] + card->sk[1] + card->sk[2]};
-    return powerOf(c, r, pct, PlayerAttribute());
+    return powerOf(coreOf(*card), r, pct, PlayerAttribute());
 }
 
 int PlayerAttributeUtils::getCareerPower(const MSG_CAREERPLAYER_INFO* career, int mode) {
@@ -797,9 +750,7 @@ int PlayerAttributeUtils::getCareerPower(const MSG_CAREERPLAYER_INFO* career, in
     freePoints.iAttack = career->iFreeatt;
     freePoints.iDefence = career->iFreedef;
     freePoints.iAssist = career->iFreeass;
-    CardCore c{career->modelId, career->color, career->iLevel, career->iStrengthenNum,
-               career->sk[0] + career->sk[1] + career->sk[2]};
-    return powerOf(c, r, pct, freePoints);
+    return powerOf(coreOf(*career), r, pct, freePoints);
 }
 
 namespace {
@@ -812,7 +763,7 @@ PlayerAttribute compareAttributes(const MSG_CARDINFO_RESPONSE* card) {
     PlayerAttribute base =
         PlayerAttributeUtils::getAttributeUtils(card->modelId, card->color, card->iLevel, card->iStrengthenNum);
     PlayerAttribute out = base;
-    int count = card->tag < MSG_CARDINFO_RESPONSE::kTagSlots ? card->tag : MSG_CARDINFO_RESPONSE::kTagSlots;
+    int count = tagCountOf(*card);
     for (int i = 0; i < count; ++i) {
         TagInfo t = PlayerAttributeUtils::getPlayerTagById(card->tagId[i]);
         out.iAttack += truncToInt(static_cast<float>(base.iAttack) * (static_cast<float>(t.att_add) / 100.0f));
@@ -935,12 +886,12 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
         }
     }
 
-    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
-    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(team, modelId);
+    const MSG_BUFFTEAM_ITEM* team = BuffLayer::findTeam(list, teamId);
+    const MSG_BUFFPLAYER_ITEM* member = BuffLayer::findMember(team, modelId);
     if (!member || !teamEntry) {
         return relate;
     }
-    int addType = teamEntry->hasKey("addtype") ? intField(*teamEntry, "addtype") : 3;
+    int addType = BuffLayer::addTypeOf(*teamEntry);
     std::string key = mode == 1 ? "20000" : team->bFinished == 1 ? "10000" : keyOf(static_cast<int>(member->iLevel));
     const Value* lvlAdd = sharePlist(PLIST_BUFFLVLADD);
     if (!lvlAdd || !lvlAdd->hasKey(key)) {
@@ -951,13 +902,13 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
 
 int PlayerAttributeUtils::getBuffTeamLevelByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFTEAM_ITEM* team = findBuffTeam(list, teamId);
+    const MSG_BUFFTEAM_ITEM* team = BuffLayer::findTeam(list, teamId);
     return team ? static_cast<int>(team->iTeamLevel) : 1;
 }
 
 int PlayerAttributeUtils::getBuffPlayerLevelByID(int teamId, int modelId, const MSG_BUFFTEAM_LIST* list) {
     list = ownBuffList(list);
-    const MSG_BUFFPLAYER_ITEM* member = findBuffPlayer(findBuffTeam(list, teamId), modelId);
+    const MSG_BUFFPLAYER_ITEM* member = BuffLayer::findMember(BuffLayer::findTeam(list, teamId), modelId);
     return member ? static_cast<int>(member->iLevel) : 0;
 }
 
@@ -967,26 +918,26 @@ int PlayerAttributeUtils::getNeedExp(int level) {
     return level == 0 ? 0 : intField(entryOf(PLIST_EXP, level), "totalexp");
 }
 
-int PlayerAttributeUtils::getLevelByExp(double exp, int level, int color, int strengthenCount) {
-    int cap = getMaxLevel(color, strengthenCount);
+namespace {
+// Climbs from the given level while the experience reaches the level's total
+// (times the scale: trainers need twice a player's), up to the colour's cap.
+int levelByExp(double exp, int level, int cap, double scale) {
     while (level < cap) {
-        if (exp < static_cast<double>(getNeedExp(level))) {
+        if (exp < scale * static_cast<double>(PlayerAttributeUtils::getNeedExp(level))) {
             return level;
         }
         ++level;
     }
     return level;
 }
+}  // namespace
+
+int PlayerAttributeUtils::getLevelByExp(double exp, int level, int color, int strengthenCount) {
+    return levelByExp(exp, level, getMaxLevel(color, strengthenCount), 1.0);
+}
 
 int PlayerAttributeUtils::getTrainerLevelByExp(double exp, int level, int color, int strengthenCount) {
-    int cap = getMaxLevel(color, strengthenCount);
-    while (level < cap) {
-        if (exp < 2.0 * static_cast<double>(getNeedExp(level))) {
-            return level;
-        }
-        ++level;
-    }
-    return level;
+    return levelByExp(exp, level, getMaxLevel(color, strengthenCount), 2.0);
 }
 
 int PlayerAttributeUtils::getLevelExp(int n) {

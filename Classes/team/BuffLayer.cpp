@@ -1,8 +1,8 @@
 #include "team/BuffLayer.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "net/DevelopmentRecords.h"
@@ -10,39 +10,36 @@
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/TableAccess.h"
 
 using engine::Value;
 
 namespace {
 
-std::string keyOf(int id) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", id);
-    return buf;
-}
-
-std::string fieldName(const char* format, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-const Value& table(int index) {
-    const Value* t = PlayerAttributeUtils::sharePlist(index);
-    return t ? *t : Value::null();
-}
+using tables::entryOf;
+using tables::fieldName;
+using tables::intField;
+using tables::keyOf;
+using tables::tableOf;
 
 // The top team level: the entry count of the quality table.
 int topTeamLevel() {
-    return static_cast<int>(table(PLIST_BUFFQUALITY).count());
+    return static_cast<int>(tableOf(PLIST_BUFFQUALITY).count());
 }
 
 int capOf(int teamLevel, int addType) {
-    return table(PLIST_BUFFQUALITY).objectForKey(keyOf(teamLevel)).objectForKey(fieldName("needlv%d", addType)).intValue();
+    return intField(entryOf(PLIST_BUFFQUALITY, teamLevel), fieldName("needlv%d", addType));
 }
 
-int addTypeOf(const Value& teamEntry) {
-    return teamEntry.hasKey("addtype") ? teamEntry.objectForKey("addtype").intValue() : 3;
+// The first item whose id field holds that id.
+template <typename Item, typename Id>
+const Item* firstWithId(const std::vector<Item>& items, Id Item::*idField, int id) {
+    for (const Item& item : items) {
+        if (static_cast<int>(item.*idField) == id) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 bool allTrainingComplete() {
@@ -52,6 +49,10 @@ bool allTrainingComplete() {
 
 }  // namespace
 
+int BuffLayer::addTypeOf(const Value& teamEntry) {
+    return teamEntry.hasKey("addtype") ? intField(teamEntry, "addtype") : 3;
+}
+
 const char* BuffLayer::groupOf(int teamId) {
     if (teamId < 1000) {
         return "team3";
@@ -60,11 +61,11 @@ const char* BuffLayer::groupOf(int teamId) {
 }
 
 const Value* BuffLayer::teamEntryOf(int teamId) {
-    const Value& group = table(PLIST_BUFF).objectForKey(groupOf(teamId));
+    const Value& group = tableOf(PLIST_BUFF).objectForKey(groupOf(teamId));
     int count = static_cast<int>(group.count());
     for (int i = 1; i <= count; ++i) {
         const Value& e = group.objectForKey(keyOf(i));
-        if (e.objectForKey("teamid").intValue() == teamId) {
+        if (intField(e, "teamid") == teamId) {
             return &e;
         }
     }
@@ -92,7 +93,7 @@ int BuffLayer::getPlayerMaxLvl(int addType) {
 int BuffLayer::getRelateAddByTeamLvl(int teamLevel) {
     int top = topTeamLevel();
     int level = teamLevel < top ? teamLevel : top;
-    return table(PLIST_BUFFQUALITY).objectForKey(keyOf(level)).objectForKey("relateadd").intValue();
+    return intField(entryOf(PLIST_BUFFQUALITY, level), "relateadd");
 }
 
 int BuffLayer::getTeamLvlByPlayerLvl(int playerLevel, int addType, int teamLevel) {
@@ -141,8 +142,7 @@ int BuffLayer::getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int pla
         playerLevel = PlayerAttributeUtils::getBuffPlayerLevelByID(teamId, modelId, nullptr);
     }
     int stage = getTeamLvlByPlayerLvl(playerLevel, addType, teamLevel);
-    int needColor =
-        table(PLIST_BUFFQUALITY).objectForKey(keyOf(stage)).objectForKey(fieldName("needcolor%d", quality)).intValue();
+    int needColor = intField(entryOf(PLIST_BUFFQUALITY, stage), fieldName("needcolor%d", quality));
     if (getPlayerLvlLimit(teamLevel, addType) - playerLevel < 1) {
         return 0;
     }
@@ -165,14 +165,16 @@ int BuffLayer::getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int pla
 }
 
 int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
-    if (list) {
-        for (const MSG_BUFFTEAM_ITEM& team : list->arrTeam) {
-            if (static_cast<int>(team.iTeamId) == teamId) {
-                return team.bFinished;
-            }
-        }
-    }
-    return 0;
+    const MSG_BUFFTEAM_ITEM* team = findTeam(list, teamId);
+    return team ? team->bFinished : 0;
+}
+
+const MSG_BUFFTEAM_ITEM* BuffLayer::findTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
+    return list ? firstWithId(list->arrTeam, &MSG_BUFFTEAM_ITEM::iTeamId, teamId) : nullptr;
+}
+
+const MSG_BUFFPLAYER_ITEM* BuffLayer::findMember(const MSG_BUFFTEAM_ITEM* team, int modelId) {
+    return team ? firstWithId(team->arrPlayer, &MSG_BUFFPLAYER_ITEM::iModelId, modelId) : nullptr;
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
@@ -184,7 +186,7 @@ int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
         return 0;
     }
     if (teamId >= 2000 && !allTrainingComplete()) {
-        int related = entry->objectForKey("relate").intValue();
+        int related = intField(*entry, "relate");
         if (related > 0) {
             bonus -= getRelateAddByTeamLvl(PlayerAttributeUtils::getBuffTeamLevelByID(related, nullptr));
         }
@@ -193,8 +195,8 @@ int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
     std::string field = fieldName("addinfo%d", addType);
     // When two levels of one type carry the same percentage, the lower level is shown.
     int best = -1;
-    for (const auto& [key, level] : table(PLIST_BUFFLVLADD).asDictionary()) {
-        if (!level.hasKey(field) || level.objectForKey(field).intValue() != bonus) {
+    for (const auto& [key, level] : tableOf(PLIST_BUFFLVLADD).asDictionary()) {
+        if (!level.hasKey(field) || intField(level, field) != bonus) {
             continue;
         }
         int number = Value(key).intValue();
@@ -212,7 +214,7 @@ int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
 float BuffLayer::getFinishRate(const MSG_BUFFTEAM_LIST* list) {
     long long possible = 0;
     for (const char* groupKey : {"team1", "team2", "team3"}) {
-        for (const auto& entry : table(PLIST_BUFF).objectForKey(groupKey).asDictionary()) {
+        for (const auto& entry : tableOf(PLIST_BUFF).objectForKey(groupKey).asDictionary()) {
             const Value& team = entry.second;
             possible += static_cast<long long>(getPlayerMaxLvl(addTypeOf(team))) *
                         static_cast<long long>(team.objectForKey("player").count());

@@ -4,6 +4,8 @@ namespace engine {
 class Value;
 }
 struct MSG_BUFFTEAM_LIST;
+struct MSG_BUFFTEAM_ITEM;
+struct MSG_BUFFPLAYER_ITEM;
 
 // Team training. This class holds the shared rules over the three training
 // tables and the club's training list; the training tab's screen builds on
@@ -34,6 +36,10 @@ public:
     static int getCanUpPlayerNum(int teamId, int teamLevel, int modelId, int playerLevel, int addType);
     // The finished flag of the team in the given list; 0 without a list or entry.
     static int getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list);
+    // The first entry of a team in a training list, and the first entry of a
+    // member in a team; null without a list (team) or entry.
+    static const MSG_BUFFTEAM_ITEM* findTeam(const MSG_BUFFTEAM_LIST* list, int teamId);
+    static const MSG_BUFFPLAYER_ITEM* findMember(const MSG_BUFFTEAM_ITEM* team, int modelId);
     // The training level a card's training percentage stands for.
     static int getMyBuffPlayerLevelByAdd(int bonus, int teamId);
     // The club's completion rate in percent over every team of the design;
@@ -46,4 +52,7 @@ public:
     static const char* groupOf(int teamId);
     // The first team entry of that id in its design group, or null.
     static const engine::Value* teamEntryOf(int teamId);
+    // The bonus type of a team entry: which "addinfo%d" and "needlv%d"
+    // fields apply to it; 3 when the entry names none.
+    static int addTypeOf(const engine::Value& teamEntry);
 };

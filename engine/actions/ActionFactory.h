@@ -1,7 +1,8 @@
 #pragma once
 
-#include <new>
 #include <utility>
+
+#include "base/Ref.h"
 
 namespace engine {
 
@@ -9,13 +10,7 @@ namespace engine {
 // autorelease; nullptr when initialisation fails.
 template <typename T, typename... Args>
 T* createAction(Args&&... args) {
-    T* action = new (std::nothrow) T();
-    if (action != nullptr && action->initWithDuration(std::forward<Args>(args)...)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createInitialised<T>([&](T* action) { return action->initWithDuration(std::forward<Args>(args)...); });
 }
 
 }  // namespace engine

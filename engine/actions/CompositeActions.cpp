@@ -1,7 +1,6 @@
 #include "actions/CompositeActions.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
@@ -9,13 +8,7 @@ namespace {
 
 template <typename T>
 T* createComposite(const std::vector<FiniteTimeAction*>& actions) {
-    T* action = new (std::nothrow) T();
-    if (action != nullptr && action->initWithActions(actions)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createInitialised<T>([&](T* action) { return action->initWithActions(actions); });
 }
 
 // Reverses every part; nullptr if any part has no reverse.
@@ -153,13 +146,7 @@ Action* Spawn::reverse() const {
 // --- repeat ---------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    Repeat* repeat = new (std::nothrow) Repeat();
-    if (repeat != nullptr && repeat->initWithAction(action, times)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    delete repeat;
-    return nullptr;
+    return createInitialised<Repeat>([&](Repeat* repeat) { return repeat->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
@@ -214,13 +201,7 @@ Action* Repeat::reverse() const {
 // --- repeat forever -------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    RepeatForever* repeat = new (std::nothrow) RepeatForever();
-    if (repeat != nullptr && repeat->initWithAction(action)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    delete repeat;
-    return nullptr;
+    return createInitialised<RepeatForever>([&](RepeatForever* repeat) { return repeat->initWithAction(action); });
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {

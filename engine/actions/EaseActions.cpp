@@ -1,7 +1,6 @@
 #include "actions/EaseActions.h"
 
 #include <cmath>
-#include <new>
 
 namespace engine {
 
@@ -9,13 +8,7 @@ namespace {
 
 template <typename T>
 T* createEase(ActionInterval* action, float rate) {
-    T* ease = new (std::nothrow) T();
-    if (ease != nullptr && ease->initWithAction(action, rate)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return createInitialised<T>([&](T* ease) { return ease->initWithAction(action, rate); });
 }
 
 }  // namespace

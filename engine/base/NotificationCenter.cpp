@@ -23,28 +23,38 @@ void NotificationCenter::destroyInstance() {
 }
 
 void NotificationCenter::addObserver(const void* owner, const std::string& name, Handler handler) {
-    m_observers.push_back({owner, name, std::make_shared<Handler>(std::move(handler))});
+    m_observers.push_back({owner, name, std::make_shared<Entry>(Entry{std::move(handler)})});
+}
+
+void NotificationCenter::removeIf(const std::function<bool(const Observer&)>& match) {
+    // A post under way still holds these entries: the mark keeps it from
+    // calling them.
+    for (Observer& o : m_observers) {
+        if (match(o)) o.entry->removed = true;
+    }
+    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
+                                     [](const Observer& o) { return o.entry->removed; }),
+                      m_observers.end());
 }
 
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [&](const Observer& o) { return o.owner == owner && o.name == name; }),
-                      m_observers.end());
+    removeIf([&](const Observer& o) { return o.owner == owner && o.name == name; });
 }
 
 void NotificationCenter::removeAllObservers(const void* owner) {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [&](const Observer& o) { return o.owner == owner; }),
-                      m_observers.end());
+    removeIf([&](const Observer& o) { return o.owner == owner; });
 }
 
 void NotificationCenter::postNotification(const std::string& name, void* object) {
-    // A handler may add or remove observers: call a snapshot.
-    std::vector<std::shared_ptr<Handler>> handlers;
+    // A handler may add or remove observers: walk a snapshot, skipping the
+    // entries removed meanwhile.
+    std::vector<std::shared_ptr<Entry>> entries;
     for (const Observer& o : m_observers) {
-        if (o.name == name) handlers.push_back(o.handler);
+        if (o.name == name) entries.push_back(o.entry);
     }
-    for (const auto& handler : handlers) (*handler)(object);
+    for (const auto& entry : entries) {
+        if (!entry->removed) entry->handler(object);
+    }
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {

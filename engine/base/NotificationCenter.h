@@ -23,17 +23,24 @@ public:
     void addObserver(const void* owner, const std::string& name, Handler handler);
     void removeObserver(const void* owner, const std::string& name);
     void removeAllObservers(const void* owner);
-    // Observers added or removed by a handler take effect from the next post.
+    // An observer added by a handler is called from the next post on; one
+    // removed by a handler is not called again, not even by the post under
+    // way (its owner may be gone by then).
     void postNotification(const std::string& name, void* object = nullptr);
 
     size_t observerCount(const std::string& name) const;
 
 private:
+    struct Entry {
+        Handler handler;
+        bool removed = false;
+    };
     struct Observer {
         const void* owner;
         std::string name;
-        std::shared_ptr<Handler> handler;
+        std::shared_ptr<Entry> entry;
     };
+    void removeIf(const std::function<bool(const Observer&)>& match);
     std::vector<Observer> m_observers;
 };
 

@@ -30,17 +30,24 @@ private:
     unsigned int m_referenceCount = 1;
 };
 
-// The factory pattern every `create` follows: construct, run `init(args...)`,
-// autorelease on success, and yield nullptr when initialisation fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
+// The factory pattern every `create` follows: construct, initialise with
+// `init(object)` (one of the class's init functions), autorelease on success,
+// and yield nullptr when initialisation fails.
+template <typename T, typename Init>
+T* createInitialised(Init&& init) {
     T* object = new (std::nothrow) T();
-    if (object != nullptr && object->init(std::forward<Args>(args)...)) {
+    if (object != nullptr && init(object)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
+}
+
+// The same with the class's plain `init(args...)`.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    return createInitialised<T>([&](T* object) { return object->init(std::forward<Args>(args)...); });
 }
 
 }  // namespace engine

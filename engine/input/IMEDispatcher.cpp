@@ -98,30 +98,27 @@ std::string IMEDispatcher::getContentText() const {
 
 // Callbacks may add or remove delegates (a field closing its screen), so the
 // notifications go to a snapshot and skip anyone who left meanwhile.
-std::vector<IMEDelegate*> IMEDispatcher::snapshot() const { return delegates_; }
+void IMEDispatcher::notifyKeyboard(KeyboardNotice notice, IMEKeyboardNotificationInfo& info) {
+    const std::vector<IMEDelegate*> snapshot = delegates_;
+    for (IMEDelegate* d : snapshot) {
+        if (hasDelegate(d)) (d->*notice)(info);
+    }
+}
 
 void IMEDispatcher::dispatchKeyboardWillShow(IMEKeyboardNotificationInfo& info) {
-    for (IMEDelegate* d : snapshot()) {
-        if (hasDelegate(d)) d->keyboardWillShow(info);
-    }
+    notifyKeyboard(&IMEDelegate::keyboardWillShow, info);
 }
 
 void IMEDispatcher::dispatchKeyboardDidShow(IMEKeyboardNotificationInfo& info) {
-    for (IMEDelegate* d : snapshot()) {
-        if (hasDelegate(d)) d->keyboardDidShow(info);
-    }
+    notifyKeyboard(&IMEDelegate::keyboardDidShow, info);
 }
 
 void IMEDispatcher::dispatchKeyboardWillHide(IMEKeyboardNotificationInfo& info) {
-    for (IMEDelegate* d : snapshot()) {
-        if (hasDelegate(d)) d->keyboardWillHide(info);
-    }
+    notifyKeyboard(&IMEDelegate::keyboardWillHide, info);
 }
 
 void IMEDispatcher::dispatchKeyboardDidHide(IMEKeyboardNotificationInfo& info) {
-    for (IMEDelegate* d : snapshot()) {
-        if (hasDelegate(d)) d->keyboardDidHide(info);
-    }
+    notifyKeyboard(&IMEDelegate::keyboardDidHide, info);
 }
 
 void IMEDispatcher::hideKeyboard() {

@@ -93,7 +93,8 @@ public:
     void hideKeyboard();
 
 private:
-    std::vector<IMEDelegate*> snapshot() const;
+    using KeyboardNotice = void (IMEDelegate::*)(IMEKeyboardNotificationInfo&);
+    void notifyKeyboard(KeyboardNotice notice, IMEKeyboardNotificationInfo& info);
 
     std::vector<IMEDelegate*> delegates_;  // not owned
     IMEDelegate* attached_ = nullptr;     // not owned

@@ -1,20 +1,13 @@
 #include "label/LabelAtlas.h"
 
-#include <new>
-
 #include "sprite/TextureCache.h"
 
 namespace engine {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                int itemHeight, int startChar) {
-    LabelAtlas* label = new (std::nothrow) LabelAtlas();
-    if (label != nullptr && label->initWithString(text, charMapFile, itemWidth, itemHeight, startChar)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createInitialised<LabelAtlas>(
+        [&](LabelAtlas* label) { return label->initWithString(text, charMapFile, itemWidth, itemHeight, startChar); });
 }
 
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,

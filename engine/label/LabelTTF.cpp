@@ -1,6 +1,5 @@
 #include "label/LabelTTF.h"
 
-#include <new>
 
 namespace engine {
 
@@ -17,13 +16,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    LabelTTF* label = new (std::nothrow) LabelTTF();
-    if (label != nullptr && label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createInitialised<LabelTTF>([&](LabelTTF* label) {
+        return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 bool LabelTTF::init() { return initWithString(std::string(), "Arial", 12); }

@@ -2,44 +2,13 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
+
 namespace engine {
 
 namespace {
 
-struct Glyph {
-    std::size_t offset;
-    std::size_t length;
-    char32_t code;
-};
-
-// Decodes one code point at `pos`; a malformed or truncated sequence yields
-// a single byte so the walk always advances.
-Glyph decodeAt(const std::string& s, std::size_t pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(pos);
-    std::size_t need = 0;
-    char32_t code = 0;
-    if (b0 < 0x80) return {pos, 1, b0};
-    if ((b0 & 0xE0) == 0xC0) {
-        need = 1;
-        code = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        need = 2;
-        code = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        need = 3;
-        code = b0 & 0x07;
-    } else {
-        return {pos, 1, b0};
-    }
-    if (pos + need >= s.size()) return {pos, 1, b0};
-    for (std::size_t i = 1; i <= need; ++i) {
-        unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) return {pos, 1, b0};
-        code = (code << 6) | (b & 0x3F);
-    }
-    return {pos, need + 1, code};
-}
+using Glyph = Utf8Char;
 
 float glyphWidth(char32_t code, float fontSize) {
     return fontSize * (code >= 0x800 ? kWideCharFactor : kNarrowCharFactor);
@@ -51,14 +20,14 @@ bool isWordChar(char32_t code) { return code < 0x80 && code != ' ' && code != '\
 
 std::size_t countCodePoints(const std::string& text) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++n) pos += decodeAt(text, pos).length;
+    for (std::size_t pos = 0; pos < text.size(); ++n) pos += decodeUtf8At(text, pos).length;
     return n;
 }
 
 float measureLineWidth(const std::string& text, float fontSize) {
     float width = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        Glyph g = decodeAt(text, pos);
+        Glyph g = decodeUtf8At(text, pos);
         if (g.code != '\n') width += glyphWidth(g.code, fontSize);
         pos += g.length;
     }
@@ -85,7 +54,7 @@ TextLayout layoutText(const std::string& text, float fontSize, float wrapWidth) 
     };
 
     for (std::size_t pos = 0; pos < text.size();) {
-        Glyph g = decodeAt(text, pos);
+        Glyph g = decodeUtf8At(text, pos);
         pos += g.length;
         if (g.code == '\n') {
             emit(line.size(), false);

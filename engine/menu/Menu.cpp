@@ -1,7 +1,5 @@
 #include "menu/Menu.h"
 
-#include <new>
-
 #include "director/Director.h"
 #include "input/TouchDispatcher.h"
 
@@ -16,13 +14,7 @@ Menu* Menu::createWithItem(MenuItem* item) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    Menu* menu = new (std::nothrow) Menu();
-    if (menu != nullptr && menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return createInitialised<Menu>([&](Menu* menu) { return menu->initWithArray(items); });
 }
 
 bool Menu::init() { return initWithArray({}); }

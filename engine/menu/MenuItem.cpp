@@ -1,7 +1,5 @@
 #include "menu/MenuItem.h"
 
-#include <new>
-
 #include "label/LabelProtocol.h"
 #include "label/LabelTTF.h"
 #include "sprite/Sprite.h"
@@ -19,17 +17,6 @@ constexpr int kCurrentItemTag = 0x7fff0001;
 // Label items grow by this much while pressed.
 constexpr float kPressedLabelZoom = 1.2f;
 
-template <typename T, typename Init>
-T* make(Init init) {
-    T* item = new (std::nothrow) T();
-    if (item != nullptr && init(item)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- MenuItem
@@ -37,11 +24,11 @@ T* make(Init init) {
 MenuItem* MenuItem::create() { return create(nullptr, nullptr); }
 
 MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItem>([&](MenuItem* i) { return i->initWithTarget(target, selector); });
+    return createInitialised<MenuItem>([&](MenuItem* i) { return i->initWithTarget(target, selector); });
 }
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
-    return make<MenuItem>([&](MenuItem* i) { return i->initWithCallback(callback); });
+    return createInitialised<MenuItem>([&](MenuItem* i) { return i->initWithCallback(callback); });
 }
 
 MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -112,7 +99,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        SEL_MenuHandler selector) {
-    return make<MenuItemSprite>(
+    return createInitialised<MenuItemSprite>(
         [&](MenuItemSprite* i) { return i->initWithNormalSprite(normal, selected, disabled, target, selector); });
 }
 
@@ -193,7 +180,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItemImage>(
+    return createInitialised<MenuItemImage>(
         [&](MenuItemImage* i) { return i->initWithNormalImage(normal, selected, disabled, target, selector); });
 }
 
@@ -222,7 +209,8 @@ bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::st
 MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, nullptr, nullptr); }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItemLabel>([&](MenuItemLabel* i) { return i->initWithLabel(label, target, selector); });
+    return createInitialised<MenuItemLabel>(
+        [&](MenuItemLabel* i) { return i->initWithLabel(label, target, selector); });
 }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const MenuCallback& callback) {
@@ -309,7 +297,7 @@ MenuItemFont* MenuItemFont::create(const std::string& text, const MenuCallback& 
 
 MenuItemFont* MenuItemFont::create(const std::string& text, const std::string& fontName, float fontSize,
                                    Ref* target, SEL_MenuHandler selector) {
-    return make<MenuItemFont>(
+    return createInitialised<MenuItemFont>(
         [&](MenuItemFont* i) { return i->initWithString(text, fontName, fontSize, target, selector); });
 }
 
@@ -339,7 +327,8 @@ void MenuItemFont::setFontNameObj(const std::string& name) {
 // ---------------------------------------------------------- MenuItemToggle
 
 MenuItemToggle* MenuItemToggle::create(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items) {
-    return make<MenuItemToggle>([&](MenuItemToggle* i) { return i->initWithItems(target, selector, items); });
+    return createInitialised<MenuItemToggle>(
+        [&](MenuItemToggle* i) { return i->initWithItems(target, selector, items); });
 }
 
 MenuItemToggle* MenuItemToggle::create(const MenuCallback& callback, const std::vector<MenuItem*>& items) {

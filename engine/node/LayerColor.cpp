@@ -1,34 +1,19 @@
 #include "node/LayerColor.h"
 
-#include <new>
-
 #include "director/Director.h"
 
 namespace engine {
 
-namespace {
-template <typename Init>
-LayerColor* make(Init init) {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer != nullptr && init(layer)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-}  // namespace
-
 LayerColor* LayerColor::create() {
-    return make([](LayerColor* l) { return l->init(); });
+    return createInitialised<LayerColor>([](LayerColor* l) { return l->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return make([&](LayerColor* l) { return l->initWithColor(color); });
+    return createInitialised<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return make([&](LayerColor* l) { return l->initWithColor(color, width, height); });
+    return createInitialised<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

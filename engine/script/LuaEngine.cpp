@@ -87,7 +87,7 @@ LuaValue toValue(lua_State* L, int index) {
 LuaEngine::LuaEngine() {
     state_ = luaL_newstate();
     if (state_ == nullptr) {
-        log("[LUA ERROR] cannot create the script runtime (out of memory)");
+        log("lua: cannot create the script runtime (out of memory)");
         return;
     }
     if (lua_cpcall(state_, openStandard, nullptr) != 0) {
@@ -116,7 +116,7 @@ bool LuaEngine::addBindings(BindingOpen open, const char* what) {
 
 void LuaEngine::reportError(const char* what) {
     const char* message = lua_tostring(state_, -1);
-    log("[LUA ERROR] %s: %s", what, message != nullptr ? message : "(no message)");
+    log("lua: %s: %s", what, message != nullptr ? message : "(no message)");
     lua_pop(state_, 1);
 }
 
@@ -166,7 +166,7 @@ bool LuaEngine::executeScriptFile(const std::string& filename) {
     }
     FileUtils* files = FileUtils::getInstance();
     if (filename.empty() || !files->isFileExist(filename)) {
-        log("[LUA ERROR] script file not found: %s", filename.c_str());
+        log("lua: script file not found: %s", filename.c_str());
         return false;
     }
     std::string fullPath = files->fullPathForFilename(filename);
@@ -191,12 +191,12 @@ bool LuaEngine::executeGlobalFunction(const std::string& name, const std::vector
     }
     int top = lua_gettop(state_);
     if (!lua_checkstack(state_, static_cast<int>(args.size()) + 4)) {
-        log("[LUA ERROR] %s: too many arguments", name.c_str());
+        log("lua: %s: too many arguments", name.c_str());
         return false;
     }
     lua_getglobal(state_, name.c_str());
     if (!lua_isfunction(state_, -1)) {
-        log("[LUA ERROR] %s is not a function", name.c_str());
+        log("lua: %s is not a function", name.c_str());
         lua_settop(state_, top);
         return false;
     }
@@ -254,12 +254,12 @@ bool LuaEngine::callHandler(int handler, const std::vector<LuaValue>& args, LuaV
         return false;
     }
     if (!hasHandler(handler)) {
-        log("[LUA ERROR] handler %d is not registered", handler);
+        log("lua: handler %d is not registered", handler);
         return false;
     }
     int top = lua_gettop(state_);
     if (!lua_checkstack(state_, static_cast<int>(args.size()) + 4)) {
-        log("[LUA ERROR] handler %d: too many arguments", handler);
+        log("lua: handler %d: too many arguments", handler);
         return false;
     }
     pushHandler(handler);
@@ -287,7 +287,7 @@ void LuaEngine::pushValue(const LuaValue& value) {
         luaL_getmetatable(state_, value.typeName().c_str());
         if (lua_isnil(state_, -1)) {
             lua_pop(state_, 1);
-            log("[LUA ERROR] no bound class named %s", value.typeName().c_str());
+            log("lua: no bound class named %s", value.typeName().c_str());
             lua_pushnil(state_);
         } else {
             lua_pop(state_, 1);

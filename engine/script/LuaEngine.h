@@ -15,7 +15,7 @@ namespace engine {
 //
 // Script errors (syntax, runtime, a missing file, a handler that is gone)
 // never escape as a crash or an exception: each gives one log line starting
-// with "[LUA ERROR]" and a false result, and the Lua stack is left as it was.
+// with "lua:" and a false result, and the Lua stack is left as it was.
 // Everything here runs on the render thread.
 class LuaEngine {
 public:

@@ -1,7 +1,5 @@
 #include "sprite/Sprite.h"
 
-#include <new>
-
 #include "sprite/Animation.h"
 #include "sprite/AnimationCache.h"
 #include "sprite/SpriteFrameCache.h"
@@ -11,17 +9,6 @@ namespace engine {
 
 namespace {
 
-template <typename Init>
-Sprite* make(Init init) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-
 Rect fullRect(Texture2D* texture) {
     return texture ? Rect(Point(), texture->getContentSize()) : Rect();
 }
@@ -29,31 +16,31 @@ Rect fullRect(Texture2D* texture) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return make([](Sprite* s) { return s->init(); });
+    return createInitialised<Sprite>([](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make([&](Sprite* s) { return s->initWithFile(file); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture, rect, false); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, false); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
 }
 
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }

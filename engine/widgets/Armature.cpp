@@ -1,7 +1,6 @@
 #include "widgets/Armature.h"
 
 #include <algorithm>
-#include <new>
 
 #include "platform/FileUtils.h"
 #include "sprite/SpriteFrameCache.h"
@@ -45,23 +44,11 @@ bool ArmatureDataManager::isRegistered(const std::string& config) const {
 }
 
 Skin* Skin::create(const std::string& file) {
-    auto* skin = new (std::nothrow) Skin();
-    if (skin != nullptr && skin->initWithFile(file)) {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return createInitialised<Skin>([&](Skin* skin) { return skin->initWithFile(file); });
 }
 
 Skin* Skin::createWithSpriteFrameName(const std::string& frameName) {
-    auto* skin = new (std::nothrow) Skin();
-    if (skin != nullptr && skin->initWithSpriteFrameName(frameName)) {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return createInitialised<Skin>([&](Skin* skin) { return skin->initWithSpriteFrameName(frameName); });
 }
 
 Bone* Bone::create(const std::string& name) { return createAutoreleased<Bone>(name); }

@@ -1,7 +1,5 @@
 #include "widgets/EditBox.h"
 
-#include <new>
-
 #include "input/TouchDispatcher.h"
 #include "widgets/Utf8Text.h"
 
@@ -19,13 +17,8 @@ constexpr float kTextInset = 5;
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background, Scale9Sprite* /*pressed*/,
                          Scale9Sprite* /*disabled*/) {
-    auto* box = new (std::nothrow) EditBox();
-    if (box != nullptr && box->initWithSizeAndBackgroundSprite(size, background)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return createInitialised<EditBox>(
+        [&](EditBox* box) { return box->initWithSizeAndBackgroundSprite(size, background); });
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* background) {

@@ -1,7 +1,6 @@
 #include "widgets/ParticleSystem.h"
 
 #include <algorithm>
-#include <new>
 
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
@@ -132,23 +131,13 @@ void ParticleSystem::update(float dt) {
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system != nullptr && system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return createInitialised<ParticleSystemQuad>(
+        [&](ParticleSystemQuad* system) { return system->initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
-    auto* system = new (std::nothrow) ParticleSystemQuad();
-    if (system != nullptr && system->initWithTotalParticles(count)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return createInitialised<ParticleSystemQuad>(
+        [&](ParticleSystemQuad* system) { return system->initWithTotalParticles(count); });
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "widgets/ProgressTimer.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
@@ -12,13 +11,7 @@ float clamp01(float v) { return std::max(0.0f, std::min(v, 1.0f)); }
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new (std::nothrow) ProgressTimer();
-    if (timer != nullptr && timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    delete timer;
-    return nullptr;
+    return createInitialised<ProgressTimer>([&](ProgressTimer* timer) { return timer->initWithSprite(sprite); });
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

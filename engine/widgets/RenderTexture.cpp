@@ -1,19 +1,12 @@
 #include "widgets/RenderTexture.h"
 
-#include <new>
-
 #include "sprite/Texture2D.h"
 
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* target = new (std::nothrow) RenderTexture();
-    if (target != nullptr && target->initWithWidthAndHeight(width, height)) {
-        target->autorelease();
-        return target;
-    }
-    delete target;
-    return nullptr;
+    return createInitialised<RenderTexture>(
+        [&](RenderTexture* target) { return target->initWithWidthAndHeight(width, height); });
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height) {

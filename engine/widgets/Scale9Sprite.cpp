@@ -1,24 +1,11 @@
 #include "widgets/Scale9Sprite.h"
 
-#include <new>
-
 #include "sprite/SpriteFrameCache.h"
 #include "sprite/TextureCache.h"
 
 namespace engine {
 
 namespace {
-
-template <typename Init>
-Scale9Sprite* make(Init init) {
-    auto* sprite = new (std::nothrow) Scale9Sprite();
-    if (sprite != nullptr && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
 
 Rect wholeTexture(Texture2D* texture) {
     return texture != nullptr ? Rect(Point(), texture->getContentSize()) : Rect();
@@ -29,32 +16,32 @@ Rect wholeTexture(Texture2D* texture) {
 Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
 Scale9Sprite* Scale9Sprite::create() {
-    return make([](Scale9Sprite* s) { return s->init(); });
+    return createInitialised<Scale9Sprite>([](Scale9Sprite* s) { return s->init(); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-    return make([&](Scale9Sprite* s) {
+    return createInitialised<Scale9Sprite>([&](Scale9Sprite* s) {
         Texture2D* texture = TextureCache::getInstance()->addImage(file);
         return s->initWithTexture(texture, wholeTexture(texture), Rect());
     });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    return make([&](Scale9Sprite* s) {
+    return createInitialised<Scale9Sprite>([&](Scale9Sprite* s) {
         Texture2D* texture = TextureCache::getInstance()->addImage(file);
         return s->initWithTexture(texture, rect.size == Size() ? wholeTexture(texture) : rect, capInsets);
     });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
-    return make([&](Scale9Sprite* s) {
+    return createInitialised<Scale9Sprite>([&](Scale9Sprite* s) {
         Texture2D* texture = TextureCache::getInstance()->addImage(file);
         return s->initWithTexture(texture, wholeTexture(texture), capInsets);
     });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return make([&](Scale9Sprite* s) {
+    return createInitialised<Scale9Sprite>([&](Scale9Sprite* s) {
         return frame != nullptr && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets);
     });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "actions/Action.h"
 #include "input/TouchDispatcher.h"
@@ -52,13 +51,8 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi))
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createInitialised<ScrollView>(
+        [&](ScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 ScrollView* ScrollView::create() { return create(Size(200, 200), nullptr); }

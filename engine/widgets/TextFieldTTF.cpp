@@ -1,7 +1,5 @@
 #include "widgets/TextFieldTTF.h"
 
-#include <new>
-
 #include "widgets/Utf8Text.h"
 
 namespace engine {
@@ -9,24 +7,15 @@ namespace engine {
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
                                                      float fontSize) {
-    auto* field = new (std::nothrow) TextFieldTTF();
-    if (field != nullptr && field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return createInitialised<TextFieldTTF>([&](TextFieldTTF* field) {
+        return field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize);
+    });
 }
 
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
                                                      float fontSize) {
-    auto* field = new (std::nothrow) TextFieldTTF();
-    if (field != nullptr && field->initWithPlaceHolder(placeholder, fontName, fontSize)) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return createInitialised<TextFieldTTF>(
+        [&](TextFieldTTF* field) { return field->initWithPlaceHolder(placeholder, fontName, fontSize); });
 }
 
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,

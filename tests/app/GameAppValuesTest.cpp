@@ -2,7 +2,12 @@
 
 #include "AppTestSupport.h"
 #include "net/CCQueue.h"
+#include "net/DevelopmentRecords.h"
 #include "net/MSG_CARDINFO_LIST.h"
+#include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/MSG_RAW_RESPONSE.h"
+#include "net/MSG_THREETEAMINFO_LIST.h"
+#include "net/ModeRecords.h"
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "net/MSG_TOOLINFO_LIST.h"
 #include "net/HomeRecords.h"
@@ -18,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,12 @@ TEST_F(GameAppValues, IntegerTable) {
              t.app()->syncLocalTime = now - 40;
          },
          10, 5040},
+        {"server now at a real server time",
+         [now](GameAppValues& t) {
+             t.app()->serverTimeSync = now + 3600;
+             t.app()->syncLocalTime = now - 40;
+         },
+         10, now + 3640},
         {"level", [](GameAppValues& t) { t.giveRole(); }, 11, 33},
         {"stored 12", [](GameAppValues& t) { t.app()->setIntValue(12, 121); }, 12, 121},
         {"stored 13", [](GameAppValues& t) { t.app()->setIntValue(13, 131); }, 13, 131},
@@ -119,6 +131,7 @@ TEST_F(GameAppValues, HandOverValueIsReadOnceAndServerNowIsKept) {
     app()->serverTimeSync = 7000;
     app()->syncLocalTime = kNow - 10;
     EXPECT_EQ(app()->getInt(20), 7010);
+    EXPECT_EQ(app()->storedInt(21), 7010);
 }
 
 TEST_F(GameAppValues, StoredIntsWithoutAGetterAreKeptForTheirScreens) {
@@ -126,7 +139,7 @@ TEST_F(GameAppValues, StoredIntsWithoutAGetterAreKeptForTheirScreens) {
         int id;
         int getterAnswer;  // what getInt answers for the same id
     };
-    const Case cases[] = {{14, 44}, {17, 0}, {18, 2}, {21, 0}, {24, 0}};
+    const Case cases[] = {{14, 44}, {17, 0}, {18, 2}, {19, 0}, {21, 0}, {24, 0}};
     giveRole();
     for (const Case& c : cases) {
         app()->setIntValue(c.id, 900 + c.id);
@@ -135,8 +148,10 @@ TEST_F(GameAppValues, StoredIntsWithoutAGetterAreKeptForTheirScreens) {
     }
     app()->setIntValue(20, 920);
     EXPECT_EQ(app()->storedInt(20), 920);
-    EXPECT_EQ(app()->storedInt(7), 0);
-    EXPECT_EQ(app()->storedInt(99), 0);
+    for (int id : {7, 99}) {
+        app()->setIntValue(id, 5);
+        EXPECT_EQ(app()->storedInt(id), 0) << id;
+    }
 }
 
 TEST_F(GameAppValues, IdThreeDropsTheFragmentList) {
@@ -183,6 +198,8 @@ TEST_F(GameAppValues, BooleanTable) {
          2, false},
         {"server hour 20", sync(now + 8 * 3600, 0, 0), 3, true},
         {"server hour 21 counted on", sync(now + 9 * 3600 - 60, 0, 120), 3, true},
+        {"server hour 19 counted on into 20", sync(now + 8 * 3600 - 60, 0, 120), 3, true},
+        {"server hour 21 counted on into 22", sync(now + 10 * 3600 - 60, 0, 120), 3, false},
         {"server hour 22", sync(now + 10 * 3600, 0, 0), 3, false},
         {"server hour 19", sync(now + 7 * 3600, 0, 0), 3, false},
         {"server time unknown", sync(-1, 0, 0), 3, false},
@@ -247,6 +264,75 @@ TEST_F(GameAppValues, TypedAccessorsWithAndWithoutRole) {
     app()->propsList = std::make_unique<MSG_TOOLINFO_LIST>();
     EXPECT_EQ(app()->getAnyInfo(1), app()->propsList.get());
     EXPECT_EQ(app()->getAnyInfo(0), nullptr);
+}
+
+// Every cached record: how a screen stores it and which operation deletes it
+// (none: only cleanCache does).
+struct CachedRecord {
+    const char* name;
+    std::function<void(GameApp&)> store;
+    std::function<bool(const GameApp&)> present;
+    void (GameApp::*clean)();
+};
+
+template <typename Record, typename Slot>
+CachedRecord record(const char* name, Slot slot, void (GameApp::*clean)() = nullptr) {
+    return {name, [slot](GameApp& app) { (app.*slot) = std::make_unique<Record>(); },
+            [slot](const GameApp& app) { return (app.*slot) != nullptr; }, clean};
+}
+
+CachedRecord ranking(size_t type) {
+    return {"ranking", [type](GameApp& app) { app.rankingList[type] = std::make_unique<MSG_RANKING_LIST>(); },
+            [type](const GameApp& app) { return app.rankingList[type] != nullptr; }, nullptr};
+}
+
+std::vector<CachedRecord> everyCachedRecord() {
+    return {
+        record<MSG_ROLEINFO_RESPONSE>("role", &GameApp::roleInfo, &GameApp::cleanRoleInfo),
+        record<MSG_CARDINFO_LIST>("line-up", &GameApp::lineList, &GameApp::cleanLineList),
+        record<MSG_HANDBOOK_RESPONSE>("handbook", &GameApp::cardBookInfo, &GameApp::cleanCardList),
+        record<MSG_CARDINFO_LIST>("all cards", &GameApp::allCardList, &GameApp::cleanCardList),
+        record<MSG_CARDINFO_LIST>("career cards", &GameApp::allCareerCardList, &GameApp::cleanCareerCardList),
+        record<MSG_CAREERPLAYER_INFO>("career player", &GameApp::careerPlayerInfo, &GameApp::cleanCareerPlayerInfo),
+        record<MSG_TRAINER_LIST>("trainers", &GameApp::trainerList, &GameApp::cleanTrainerCard),
+        record<MSG_THREETEAMINFO_LIST>("three-a-side teams", &GameApp::arrThreeTeam),
+        ranking(0), ranking(1), ranking(2), ranking(3),
+        record<MSG_TOOLINFO_LIST>("items", &GameApp::propsList, &GameApp::cleanPropsList),
+        record<MSG_TOOLINFO_LIST>("skill cards", &GameApp::skillList, &GameApp::cleanSkillList),
+        record<MSG_TOOLINFO_LIST>("fragments", &GameApp::jokerList, &GameApp::cleanJokerList),
+        record<MSG_TOOLINFO_LIST>("career items", &GameApp::propsCareerList, &GameApp::cleamCareerPropsList),
+        record<MSG_TOOLINFO_LIST>("career skills", &GameApp::skillCareerList, &GameApp::cleanCareerSkillList),
+        record<MSG_TEAMLIST_RESPONSE>("team list", &GameApp::teamInfo, &GameApp::cleanTeamInfo),
+        record<MSG_ACTIVITY_INFO>("activity", &GameApp::actInfo, &GameApp::cleanActInfo),
+        record<MSG_LOGINCLUBLIST>("login club list", &GameApp::loginClubList, &GameApp::cleanLoginRes),
+        record<MSG_VALTOKEN>("session", &GameApp::valToken),
+        record<MSG_BUFFTEAM_LIST>("team training", &GameApp::buffTeamList, &GameApp::cleanBuffList),
+        record<MSG_HOMEINFO_LIST>("home news", &GameApp::homeInfoList),
+        record<MSG_UNREADMAIL_RESPONSE>("unread mail", &GameApp::unreadInfo),
+    };
+}
+
+TEST_F(GameAppValues, EachCleanOperationDeletesItsOwnRecordsOnly) {
+    const std::vector<CachedRecord> records = everyCachedRecord();
+    for (const CachedRecord& target : records) {
+        if (!target.clean) continue;
+        SCOPED_TRACE(target.name);
+        resetApp();
+        for (const CachedRecord& r : records) r.store(*app());
+        (app()->*target.clean)();
+        for (const CachedRecord& r : records) {
+            EXPECT_EQ(r.present(*app()), r.clean != target.clean) << r.name;
+        }
+    }
+}
+
+TEST_F(GameAppValues, CleanCacheDeletesEveryRecordButTheLoginClubList) {
+    const std::vector<CachedRecord> records = everyCachedRecord();
+    for (const CachedRecord& r : records) r.store(*app());
+    app()->cleanCache();
+    for (const CachedRecord& r : records) {
+        EXPECT_EQ(r.present(*app()), r.clean == &GameApp::cleanLoginRes) << r.name;
+    }
 }
 
 TEST_F(GameAppValues, CleanCardListTakesTheGuideCardAlong) {

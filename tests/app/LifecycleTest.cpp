@@ -72,6 +72,7 @@ TEST_F(Lifecycle, EnergyOnReturnTheSameDay) {
         {"bought energy above the maximum stays", 130, 100, 1000, 130, 200},
         {"at the maximum", 120, 0, 600, 120, 0},
         {"clock set back", 10, 250, -500, 10, 250},
+        {"remainder below zero gives no negative points", 10, -5000, 1000, 13, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,44 @@ TEST_F(NotificationCenterTest, ObserversOfTheNameInOrderOfAdding) {
     EXPECT_EQ(center()->observerCount("other"), 0u);
 }
 
-TEST_F(NotificationCenterTest, AHandlerMayRemoveObserversWhilePosting) {
+TEST_F(NotificationCenterTest, AHandlerMayAddAndRemoveObserversWhilePosting) {
     int owner = 0;
-    int calls = 0;
+    int other = 0;
+    std::vector<std::string> calls;
     center()->addObserver(&owner, "e", [&](void*) {
-        ++calls;
+        calls.push_back("first");
         center()->removeAllObservers(&owner);
+        center()->addObserver(&other, "e", [&](void*) { calls.push_back("added"); });
     });
-    center()->addObserver(&owner, "e", [&](void*) { ++calls; });
+    center()->addObserver(&owner, "e", [&](void*) { calls.push_back("removed"); });
     center()->postNotification("e");
-    EXPECT_EQ(calls, 2);  // the post runs on what was registered when it began
+    // The removed one is not called even by the post under way; the added
+    // one only from the next post.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     center()->postNotification("e");
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
+// An observer that unregisters when it dies, destroyed by an earlier
+// handler of the same post: its handler must not run on the dead object.
+TEST_F(NotificationCenterTest, AnObserverDestroyedDuringThePostIsNotCalled) {
+    struct Watcher {
+        explicit Watcher(int& seen) : seen(seen) {
+            engine::NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground",
+                                                                  [this](void*) { ++this->seen; });
+        }
+        ~Watcher() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+        int& seen;
+    };
+    int seen = 0;
+    std::unique_ptr<Watcher> watcher;
+    int closer = 0;
+    center()->addObserver(&closer, "event_come_to_foreground", [&](void*) { watcher.reset(); });
+    watcher = std::make_unique<Watcher>(seen);  // reached second
+
+    center()->postNotification("event_come_to_foreground");
+    EXPECT_EQ(watcher, nullptr);
+    EXPECT_EQ(seen, 0);
 }
 
 }  // namespace

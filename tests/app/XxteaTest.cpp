@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,75 @@ TEST(Xxtea, RefusesInputThatCannotBeACipherText) {
     const std::string wrong = "WrongKeyWord!";
     EXPECT_FALSE(engine::xxteaDecrypt(good.data(), good.size(), reinterpret_cast<const uint8_t*>(wrong.data()),
                                       wrong.size(), plain));
+}
+
+// The published corrected block TEA, written out again from its reference
+// form (word count n > 1 enciphers), so the test can seal words of its own
+// choosing, the length word included.
+void referenceEncipher(std::vector<uint32_t>& v, const uint32_t key[4]) {
+    const uint32_t delta = 0x9e3779b9;
+    const unsigned n = unsigned(v.size());
+    unsigned rounds = 6 + 52 / n;
+    uint32_t sum = 0, y, z = v[n - 1];
+    unsigned p, e;
+    auto mx = [&] { return (((z >> 5 ^ y << 2) + (y >> 3 ^ z << 4)) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z))); };
+    do {
+        sum += delta;
+        e = (sum >> 2) & 3;
+        for (p = 0; p < n - 1; p++) {
+            y = v[p + 1];
+            z = v[p] += mx();
+        }
+        y = v[0];
+        z = v[n - 1] += mx();
+    } while (--rounds);
+}
+
+std::vector<uint8_t> sealWords(std::vector<uint32_t> words, const std::string& key) {
+    uint8_t padded[16] = {};
+    std::copy_n(key.begin(), std::min<size_t>(key.size(), 16), padded);
+    uint32_t k[4];
+    for (int i = 0; i < 4; ++i) {
+        k[i] = uint32_t(padded[4 * i]) | uint32_t(padded[4 * i + 1]) << 8 | uint32_t(padded[4 * i + 2]) << 16 |
+               uint32_t(padded[4 * i + 3]) << 24;
+    }
+    referenceEncipher(words, k);
+    std::vector<uint8_t> out;
+    for (uint32_t w : words) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(w >> (8 * b)));
+    }
+    return out;
+}
+
+TEST(Xxtea, AgreesWithTheReferenceBlockCipher) {
+    const std::string key = "PlumCrateWord";
+    const std::vector<std::string> plains = {"ab", "abcd", "<plist><dict/></plist>", std::string(33, '\x7f')};
+    for (const std::string& plain : plains) {
+        SCOPED_TRACE(plain.size());
+        std::vector<uint32_t> words((plain.size() + 3) / 4 + 1, 0);
+        for (size_t i = 0; i < plain.size(); ++i) words[i / 4] |= uint32_t(uint8_t(plain[i])) << (8 * (i % 4));
+        words.back() = uint32_t(plain.size());
+        EXPECT_EQ(encrypt(plain, key), sealWords(words, key));
+    }
+}
+
+// Three data words hold 9 to 12 plain bytes; a length word outside that is
+// refused rather than read past or trusted.
+TEST(Xxtea, TheLengthWordMustFitTheWordsBeforeIt) {
+    const std::string key = "PlumCrateWord";
+    const auto k = reinterpret_cast<const uint8_t*>(key.data());
+    struct Case {
+        uint32_t stated;
+        bool accepted;
+    };
+    const Case cases[] = {{12, true}, {9, true}, {13, false}, {8, false}, {0, false}, {0xffffffffu, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stated);
+        const auto cipher = sealWords({0x64636261, 0x68676665, 0x6c6b6a69, c.stated}, key);
+        std::vector<uint8_t> plain;
+        EXPECT_EQ(engine::xxteaDecrypt(cipher.data(), cipher.size(), k, key.size(), plain), c.accepted);
+        EXPECT_EQ(plain, c.accepted ? bytes(std::string("abcdefghijkl", c.stated)) : std::vector<uint8_t>{});
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "label/LabelTTF.h"
 #include "label/TextMetric.h"
 #include "platform/FileUtils.h"
+#include "widgets/Utf8Text.h"
 #include "sprite/TextureCache.h"
 
 using namespace engine;
@@ -53,6 +54,28 @@ TEST(TextMetricTest, CountsCodePoints) {
     EXPECT_EQ(countCodePoints("abc"), 3u);
     EXPECT_EQ(countCodePoints("控卫x"), 3u);
     EXPECT_EQ(countCodePoints(std::string("\xFF\xE4", 2)), 2u);
+}
+
+// A label's width and an edit box's length limit count the same characters,
+// malformed input included.
+TEST(TextMetricTest, LabelsAndTextFieldsAgreeOnWhatACharacterIs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t characters;
+    };
+    const std::vector<Case> cases = {
+        {"two-, three- and four-byte characters", "\xC3\xA9\xE6\x8E\xA7\xF0\x9F\x8F\x80", 3},
+        {"lead bytes no sequence starts with", std::string("\xC0\x80\xC1\xBF\xF5\x80\x80\x80", 8), 8},
+        {"a sequence cut by the end", std::string("a\xE6\x8E", 3), 3},
+        {"a sequence cut by a foreign byte", std::string("\xE6" "a\x8E", 3), 3},
+        {"stray continuation bytes", std::string("\x80\xBF", 2), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(countCodePoints(c.text), c.characters);
+        EXPECT_EQ(splitCodePoints(c.text).size(), c.characters);
+    }
 }
 
 }  // namespace

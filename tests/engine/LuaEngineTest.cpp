@@ -136,7 +136,7 @@ TEST_F(LuaEngineTest, ScriptErrorsAreLoggedAndReportedWithoutCrashing) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(lua_gettop(L), top);
         ASSERT_EQ(capture.lines().size(), 1u);
-        EXPECT_EQ(capture.lines()[0].rfind("[LUA ERROR]", 0), 0u) << capture.lines()[0];
+        EXPECT_EQ(capture.lines()[0].rfind("lua:", 0), 0u) << capture.lines()[0];
         EXPECT_TRUE(capture.contains(c.logPart)) << capture.lines()[0];
     }
     // The runtime is still whole after every failure.
@@ -234,7 +234,7 @@ TEST_F(LuaEngineTest, RemovedAndUnknownHandlersFailCleanly) {
         testutil::LogCapture capture;
         EXPECT_FALSE(lua.callHandler(one));
         EXPECT_FALSE(lua.callHandler(0));
-        EXPECT_TRUE(capture.contains("[LUA ERROR] handler"));
+        EXPECT_TRUE(capture.contains("lua: handler"));
     }
     EXPECT_FALSE(lua.pushHandler(one));
     EXPECT_TRUE(lua_isnil(L, -1));
@@ -259,7 +259,7 @@ TEST_F(LuaEngineTest, FailingHandlerIsReportedAndGivesNil) {
     LuaValue result = LuaValue::integer(9);
     EXPECT_FALSE(lua.callHandler(bad, {LuaValue::integer(1)}, &result));
     EXPECT_TRUE(result.isNil());
-    EXPECT_TRUE(capture.contains("[LUA ERROR] handler"));
+    EXPECT_TRUE(capture.contains("lua: handler"));
     // Still callable: a later call with a good argument works.
     ASSERT_TRUE(lua.executeString("t = { y = 5 }"));
     EXPECT_EQ(eval("t.y").intValue(), 5);
@@ -296,7 +296,7 @@ TEST_F(LuaEngineTest, AddedBindingsAreRegisteredAndAFailingOneIsReported) {
         return lua_error(L);
     };
     EXPECT_FALSE(lua.addBindings(failing, "broken bindings"));
-    EXPECT_TRUE(capture.contains("[LUA ERROR] broken bindings: cannot register"));
+    EXPECT_TRUE(capture.contains("lua: broken bindings: cannot register"));
     EXPECT_EQ(eval("answer()").intValue(), 42);
 }
 

@@ -67,7 +67,7 @@ protected:
     }
 };
 
-struct HandlerSpec {
+struct HandlerSetup {
     const char* name;
     int priority;
     bool swallows;
@@ -76,7 +76,7 @@ struct HandlerSpec {
 
 struct OrderCase {
     const char* what;
-    std::vector<HandlerSpec> handlers;  // in registration order
+    std::vector<HandlerSetup> handlers;  // in registration order
     const char* expected;               // log of one tap
 };
 
@@ -104,7 +104,7 @@ TEST_F(TouchTest, PriorityRegistrationOrderAndSwallowing) {
         TouchDispatcher::destroyInstance();
         Log log;
         std::vector<std::unique_ptr<Recorder>> handlers;
-        for (const HandlerSpec& s : c.handlers) {
+        for (const HandlerSetup& s : c.handlers) {
             handlers.push_back(std::make_unique<Recorder>(s.name, log, s.claims));
             dispatcher().addTargetedDelegate(handlers.back().get(), s.priority, s.swallows);
         }

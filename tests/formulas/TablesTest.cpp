@@ -337,19 +337,54 @@ TEST_F(TablesTest, CareerPlayerViewAndNewRecord) {
     career.exp = 1234.9;
     career.sName = "生涯";
     career.sLook = "{1,2,3,4,5,6,7,8,9,10,11,1005,23}";
-    CareerPlayerInfo info = PlayerAttributeUtils::getCareerPlayerInfo(&career);
-    EXPECT_EQ(info.iCardId, 900);
-    EXPECT_EQ(info.iModelId, 3002);
-    EXPECT_EQ(info.iColor, 4);
-    EXPECT_EQ(info.iLevel, 33);
-    EXPECT_EQ(info.iExp, 1234);
-    EXPECT_EQ(info.iPos, 2);
-    EXPECT_EQ(info.iTeamID, 1005);
-    EXPECT_EQ(info.iNumber, 23);
-    EXPECT_EQ(info.arrLook[0], 1);
-    EXPECT_EQ(info.arrLook[10], 11);
-    EXPECT_EQ(info.sName, "生涯");
+    MSG_GAMECARD_INFO matchCard;
+    matchCard.cardId = 902;
+    matchCard.modelId = 3002;
+    matchCard.color = 6;
+    matchCard.iLevel = 50;
+    matchCard.sName = "客场";
+    matchCard.sLook = "{1,1,1,1,1,1,1,1,1,1,7,2002,11}";
+    matchCard.iGameValue3 = 4;
+    matchCard.iGameValue4 = 5;
+    matchCard.iGameValue5 = 6;
 
+    // The career record carries the experience; a match card carries the
+    // free points instead. The look text gives 11 look numbers, team and number.
+    struct Row {
+        const char* from;
+        CareerPlayerInfo view;
+        int cardId, color, level, exp, pos, look0, look10, teamId, number;
+        int freeAtt, freeDef, freeAss;
+        const char* name;
+    } rows[] = {
+        {"career record", PlayerAttributeUtils::getCareerPlayerInfo(&career), 900, 4, 33, 1234, 2, 1, 11, 1005, 23, 0, 0, 0, "生涯"},
+        {"match card", PlayerAttributeUtils::getCareerPlayerInfo(&matchCard), 902, 6, 50, 0, 2, 1, 7, 2002, 11, 4, 5, 6, "客场"},
+    };
+    for (const Row& r : rows) {
+        const CareerPlayerInfo& v = r.view;
+        EXPECT_EQ(v.iCardId, r.cardId) << r.from;
+        EXPECT_EQ(v.iModelId, 3002) << r.from;
+        EXPECT_EQ(v.iColor, r.color) << r.from;
+        EXPECT_EQ(v.iLevel, r.level) << r.from;
+        EXPECT_EQ(v.iExp, r.exp) << r.from;
+        EXPECT_EQ(v.iPos, r.pos) << r.from;
+        EXPECT_EQ(v.arrLook[0], r.look0) << r.from;
+        EXPECT_EQ(v.arrLook[10], r.look10) << r.from;
+        EXPECT_EQ(v.iTeamID, r.teamId) << r.from;
+        EXPECT_EQ(v.iNumber, r.number) << r.from;
+        EXPECT_EQ(v.iFreeatt, r.freeAtt) << r.from;
+        EXPECT_EQ(v.iFreedef, r.freeDef) << r.from;
+        EXPECT_EQ(v.iFreeass, r.freeAss) << r.from;
+        EXPECT_EQ(v.sName, r.name) << r.from;
+    }
+    EXPECT_EQ(PlayerAttributeUtils::getCareerPlayerInfo(static_cast<const MSG_CAREERPLAYER_INFO*>(nullptr)).iCardId, 0);
+    EXPECT_EQ(PlayerAttributeUtils::getCareerPlayerInfo(static_cast<const MSG_GAMECARD_INFO*>(nullptr)).iCardId, 0);
+
+    // The screens set the free points before a new record is built.
+    CareerPlayerInfo info;
+    info.iFreeatt = 10;
+    info.iFreedef = 20;
+    info.iFreeass = 30;
     MSG_CARDINFO_RESPONSE card;
     card.cardId = 901;
     card.modelId = 3002;
@@ -366,9 +401,6 @@ TEST_F(TablesTest, CareerPlayerViewAndNewRecord) {
     card.tagId[0] = 7;
     card.tagId[1] = 8;
     card.bUsed = 3;
-    info.iFreeatt = 10;
-    info.iFreedef = 20;
-    info.iFreeass = 30;
     std::unique_ptr<MSG_CAREERPLAYER_INFO> made =
         PlayerAttributeUtils::getCareerPlayerMsg(&card, "新人", "{0,0,0,0,0,0,0,0,0,0,0,1,9}", info);
     ASSERT_TRUE(made);
@@ -390,29 +422,6 @@ TEST_F(TablesTest, CareerPlayerViewAndNewRecord) {
     EXPECT_EQ(made->sLook, "{0,0,0,0,0,0,0,0,0,0,0,1,9}");
     EXPECT_EQ(made->bUsed, 0);  // the lineup position is left for the caller
     EXPECT_EQ(PlayerAttributeUtils::getCareerPlayerInfo(made.get()).iNumber, 9);
-
-    MSG_GAMECARD_INFO matchCard;
-    matchCard.cardId = 902;
-    matchCard.modelId = 3002;
-    matchCard.color = 6;
-    matchCard.iLevel = 50;
-    matchCard.sName = "客场";
-    matchCard.sLook = "{1,1,1,1,1,1,1,1,1,1,7,2002,11}";
-    matchCard.iGameValue3 = 4;
-    matchCard.iGameValue4 = 5;
-    matchCard.iGameValue5 = 6;
-    CareerPlayerInfo away = PlayerAttributeUtils::getCareerPlayerInfo(&matchCard);
-    EXPECT_EQ(away.iCardId, 902);
-    EXPECT_EQ(away.iColor, 6);
-    EXPECT_EQ(away.iLevel, 50);
-    EXPECT_EQ(away.iExp, 0);
-    EXPECT_EQ(away.iPos, 2);
-    EXPECT_EQ(away.arrLook[10], 7);
-    EXPECT_EQ(away.iTeamID, 2002);
-    EXPECT_EQ(away.iNumber, 11);
-    EXPECT_EQ(away.iFreeatt, 4);
-    EXPECT_EQ(away.iFreeass, 6);
-    EXPECT_EQ(away.sName, "客场");
 }
 
 }  // namespace
