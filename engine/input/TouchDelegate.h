@@ -18,23 +18,23 @@ public:
 };
 
 // One touch at a time: a handler claims a touch by returning true from
-// ccTouchBegan and then receives its moves and its end or cancel.
+// onTouchBegan and then receives its moves and its end or cancel.
 class TargetedTouchDelegate : public virtual TouchDelegate {
 public:
-    virtual bool ccTouchBegan(Touch* touch, Event* event) = 0;
-    virtual void ccTouchMoved(Touch* touch, Event* event) { (void)touch, (void)event; }
-    virtual void ccTouchEnded(Touch* touch, Event* event) { (void)touch, (void)event; }
-    virtual void ccTouchCancelled(Touch* touch, Event* event) { (void)touch, (void)event; }
+    virtual bool onTouchBegan(Touch* touch, Event* event) = 0;
+    virtual void onTouchMoved(Touch* touch, Event* event) { (void)touch, (void)event; }
+    virtual void onTouchEnded(Touch* touch, Event* event) { (void)touch, (void)event; }
+    virtual void onTouchCancelled(Touch* touch, Event* event) { (void)touch, (void)event; }
 };
 
 // All touches of a step at once, after the targeted handlers; it sees only
 // the touches no swallowing targeted handler took.
 class StandardTouchDelegate : public virtual TouchDelegate {
 public:
-    virtual void ccTouchesBegan(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
-    virtual void ccTouchesMoved(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
-    virtual void ccTouchesEnded(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
-    virtual void ccTouchesCancelled(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
+    virtual void onTouchesBegan(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
+    virtual void onTouchesMoved(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
+    virtual void onTouchesEnded(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
+    virtual void onTouchesCancelled(const TouchSet& touches, Event* event) { (void)touches, (void)event; }
 };
 
 }  // namespace engine

@@ -182,7 +182,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
             if (!h->targeted) break;  // standard handlers follow all targeted ones
             if (h->removed) continue;
             if (phase == Phase::Began) {
-                if (h->targeted->ccTouchBegan(touch, nullptr)) {
+                if (h->targeted->onTouchBegan(touch, nullptr)) {
                     // A handler that closed itself while claiming still took the touch.
                     if (!h->removed) h->claimed.insert(id);
                     if (h->swallows) {
@@ -195,13 +195,13 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
             if (!h->claimed.count(id)) continue;
             // Every claimer hears the rest of its touch, so no claim outlives it.
             if (phase == Phase::Moved) {
-                h->targeted->ccTouchMoved(touch, nullptr);
+                h->targeted->onTouchMoved(touch, nullptr);
             } else {
                 h->claimed.erase(id);
                 if (phase == Phase::Ended)
-                    h->targeted->ccTouchEnded(touch, nullptr);
+                    h->targeted->onTouchEnded(touch, nullptr);
                 else
-                    h->targeted->ccTouchCancelled(touch, nullptr);
+                    h->targeted->onTouchCancelled(touch, nullptr);
             }
             if (h->swallows) swallowed = true;
         }
@@ -212,10 +212,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
         for (const HandlerPtr& h : snapshot) {
             if (!h->standard || h->removed) continue;
             switch (phase) {
-                case Phase::Began: h->standard->ccTouchesBegan(unswallowed, nullptr); break;
-                case Phase::Moved: h->standard->ccTouchesMoved(unswallowed, nullptr); break;
-                case Phase::Ended: h->standard->ccTouchesEnded(unswallowed, nullptr); break;
-                case Phase::Cancelled: h->standard->ccTouchesCancelled(unswallowed, nullptr); break;
+                case Phase::Began: h->standard->onTouchesBegan(unswallowed, nullptr); break;
+                case Phase::Moved: h->standard->onTouchesMoved(unswallowed, nullptr); break;
+                case Phase::Ended: h->standard->onTouchesEnded(unswallowed, nullptr); break;
+                case Phase::Cancelled: h->standard->onTouchesCancelled(unswallowed, nullptr); break;
             }
         }
     }

@@ -31,7 +31,7 @@ struct TouchInput {
 // at the same priority sees the touch before the screen (parents register on
 // entering the stage before their children).
 //
-// A targeted handler claims a touch by returning true from ccTouchBegan; only
+// A targeted handler claims a touch by returning true from onTouchBegan; only
 // the claimers see that touch's moves and end. A swallowing claimer stops the
 // touch for every handler after it, standard handlers included.
 //

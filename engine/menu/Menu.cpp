@@ -68,7 +68,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
     return nullptr;
 }
 
-bool Menu::ccTouchBegan(Touch* touch, Event*) {
+bool Menu::onTouchBegan(Touch* touch, Event*) {
     if (state_ != State::Waiting || !isVisible() || !enabled_) return false;
     for (Node* n = getParent(); n != nullptr; n = n->getParent())
         if (!n->isVisible()) return false;
@@ -89,13 +89,13 @@ void Menu::select(MenuItem* item) {
     if (item != nullptr) item->selected();
 }
 
-void Menu::ccTouchMoved(Touch* touch, Event*) {
+void Menu::onTouchMoved(Touch* touch, Event*) {
     if (state_ != State::TrackingTouch) return;
     RefPtr<Menu> keep(this);
     select(itemForTouch(touch));
 }
 
-void Menu::ccTouchEnded(Touch*, Event*) {
+void Menu::onTouchEnded(Touch*, Event*) {
     if (state_ != State::TrackingTouch) return;
     RefPtr<Menu> keep(this);
     state_ = State::Waiting;
@@ -106,7 +106,7 @@ void Menu::ccTouchEnded(Touch*, Event*) {
     if (item->getParent() == this) item->activate();
 }
 
-void Menu::ccTouchCancelled(Touch*, Event*) {
+void Menu::onTouchCancelled(Touch*, Event*) {
     if (state_ != State::TrackingTouch) return;
     RefPtr<Menu> keep(this);
     state_ = State::Waiting;

@@ -85,6 +85,6 @@ void Layer::setSwallowsTouches(bool swallows) {
     reregister();
 }
 
-bool Layer::ccTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) { return false; }
 
 }  // namespace engine

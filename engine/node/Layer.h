@@ -12,8 +12,8 @@ namespace engine {
 // it enters the stage and unregisters when it leaves, so a parent layer
 // (entering first) is served after its children at equal priority. The
 // default registration follows the touch mode: one-by-one registers the
-// targeted handlers (ccTouchBegan...) at the touch priority with the swallow
-// flag, all-at-once the standard handlers (ccTouchesBegan...). Layers that
+// targeted handlers (onTouchBegan...) at the touch priority with the swallow
+// flag, all-at-once the standard handlers (onTouchesBegan...). Layers that
 // need another registration override registerWithTouchDispatcher.
 class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
 public:
@@ -41,7 +41,7 @@ public:
     void setSwallowsTouches(bool swallows);
 
     // Targeted handlers: claim nothing unless overridden.
-    bool ccTouchBegan(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
 
     // The dispatcher holds the layer by its reference count while registered.
     void retainDelegate() override { retain(); }

@@ -202,7 +202,7 @@ void EditBox::onExit() {
     Node::onExit();
 }
 
-bool EditBox::ccTouchBegan(Touch* touch, Event* /*event*/) {
+bool EditBox::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!isVisible()) return false;
     for (const Node* n = getParent(); n != nullptr; n = n->getParent()) {
         if (!n->isVisible()) return false;
@@ -210,7 +210,7 @@ bool EditBox::ccTouchBegan(Touch* touch, Event* /*event*/) {
     return hitTest(touch->getLocation());
 }
 
-void EditBox::ccTouchEnded(Touch* touch, Event* /*event*/) {
+void EditBox::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (hitTest(touch->getLocation())) openKeyboard();
 }
 

@@ -93,8 +93,8 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchPriority(int priority);
     int getTouchPriority() const { return touchPriority_; }
-    bool ccTouchBegan(Touch* touch, Event* event) override;
-    void ccTouchEnded(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
     void retainDelegate() override { retain(); }
     void releaseDelegate() override { release(); }
 

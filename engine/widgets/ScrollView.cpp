@@ -215,7 +215,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     }
 }
 
-bool ScrollView::ccTouchBegan(Touch* touch, Event* /*event*/) {
+bool ScrollView::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!isVisible() || touchId_ != -1) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
     touchId_ = touch->getID();
@@ -226,7 +226,7 @@ bool ScrollView::ccTouchBegan(Touch* touch, Event* /*event*/) {
     return true;
 }
 
-void ScrollView::ccTouchMoved(Touch* touch, Event* /*event*/) {
+void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/) {
     if (!isVisible() || !dragging_ || touch->getID() != touchId_) return;
     touchMoved_ = true;
     const Vec2 newPoint = convertTouchToNodeSpace(touch->getLocation());
@@ -252,7 +252,7 @@ void ScrollView::ccTouchMoved(Touch* touch, Event* /*event*/) {
     setContentOffset(target);
 }
 
-void ScrollView::ccTouchEnded(Touch* touch, Event* /*event*/) {
+void ScrollView::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (touch->getID() != touchId_) return;
     touchId_ = -1;
     if (isVisible() && touchMoved_) schedule(&ScrollView::deaccelerateScrolling);
@@ -261,7 +261,7 @@ void ScrollView::ccTouchEnded(Touch* touch, Event* /*event*/) {
 }
 
 // A cancelled touch stops where it is: no deceleration follows.
-void ScrollView::ccTouchCancelled(Touch* touch, Event* /*event*/) {
+void ScrollView::onTouchCancelled(Touch* touch, Event* /*event*/) {
     if (touch->getID() != touchId_) return;
     touchId_ = -1;
     dragging_ = false;

@@ -118,10 +118,10 @@ public:
     ScrollViewDelegate* getDelegate() const { return delegate_; }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
 
-    bool ccTouchBegan(Touch* touch, Event* event) override;
-    void ccTouchMoved(Touch* touch, Event* event) override;
-    void ccTouchEnded(Touch* touch, Event* event) override;
-    void ccTouchCancelled(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
     void visit() override;
     // A view leaving the stage forgets the touch it was following.

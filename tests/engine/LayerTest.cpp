@@ -33,11 +33,11 @@ protected:
 class Probe : public Layer {
 public:
     static Probe* create() { return createAutoreleased<Probe>(); }
-    bool ccTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*, Event*) override {
         heard.push_back("one");
         return true;
     }
-    void ccTouchesBegan(const TouchSet& touches, Event*) override {
+    void onTouchesBegan(const TouchSet& touches, Event*) override {
         heard.push_back("all" + std::to_string(touches.size()));
     }
     std::vector<std::string> heard;

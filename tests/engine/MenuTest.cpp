@@ -68,7 +68,7 @@ public:
         layer->setTouchEnabled(true);
         return layer;
     }
-    bool ccTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*, Event*) override {
         log_->push_back("began:" + name_);
         if (onBegan) onBegan();
         return true;

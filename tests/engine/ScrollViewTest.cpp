@@ -22,11 +22,11 @@ struct Recorder : ScrollViewDelegate {
 
 // A handler that claims every touch, to show the view lets touches through.
 struct Watcher : TargetedTouchDelegate {
-    bool ccTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*, Event*) override {
         ++began;
         return true;
     }
-    void ccTouchEnded(Touch*, Event*) override { ++ended; }
+    void onTouchEnded(Touch*, Event*) override { ++ended; }
     int began = 0;
     int ended = 0;
 };

@@ -22,18 +22,18 @@ class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
 public:
     Recorder(std::string name, Log& log, bool claims = true) : name_(std::move(name)), log_(log), claims_(claims) {}
 
-    bool ccTouchBegan(Touch* touch, Event*) override {
+    bool onTouchBegan(Touch* touch, Event*) override {
         log_.push_back("began:" + name_ + idSuffix(touch));
         if (onBegan) onBegan(touch);
         return claims_;
     }
-    void ccTouchMoved(Touch* touch, Event*) override { log_.push_back("moved:" + name_ + idSuffix(touch)); }
-    void ccTouchEnded(Touch* touch, Event*) override { log_.push_back("ended:" + name_ + idSuffix(touch)); }
-    void ccTouchCancelled(Touch* touch, Event*) override { log_.push_back("cancelled:" + name_ + idSuffix(touch)); }
-    void ccTouchesBegan(const TouchSet& touches, Event*) override {
+    void onTouchMoved(Touch* touch, Event*) override { log_.push_back("moved:" + name_ + idSuffix(touch)); }
+    void onTouchEnded(Touch* touch, Event*) override { log_.push_back("ended:" + name_ + idSuffix(touch)); }
+    void onTouchCancelled(Touch* touch, Event*) override { log_.push_back("cancelled:" + name_ + idSuffix(touch)); }
+    void onTouchesBegan(const TouchSet& touches, Event*) override {
         log_.push_back("all-began:" + name_ + "x" + std::to_string(touches.size()));
     }
-    void ccTouchesEnded(const TouchSet& touches, Event*) override {
+    void onTouchesEnded(const TouchSet& touches, Event*) override {
         log_.push_back("all-ended:" + name_ + "x" + std::to_string(touches.size()));
     }
 
@@ -144,9 +144,9 @@ TEST_F(TouchTest, MovesAndEndsGoOnlyToClaimersOfThatTouch) {
     struct Half : Recorder {
         using Recorder::Recorder;
         bool leftSide = true;
-        bool ccTouchBegan(Touch* t, Event* e) override {
+        bool onTouchBegan(Touch* t, Event* e) override {
             bool mine = (t->getLocation().x < 480) == leftSide;
-            return Recorder::ccTouchBegan(t, e) && mine;
+            return Recorder::onTouchBegan(t, e) && mine;
         }
     };
     auto& l = make<Half>("l", log);
@@ -173,8 +173,8 @@ TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
     Log log;
     struct Probe : TargetedTouchDelegate {
         Point start, previous, location;
-        bool ccTouchBegan(Touch*, Event*) override { return true; }
-        void ccTouchMoved(Touch* t, Event*) override {
+        bool onTouchBegan(Touch*, Event*) override { return true; }
+        void onTouchMoved(Touch* t, Event*) override {
             start = t->getStartLocation();
             previous = t->getPreviousLocation();
             location = t->getLocation();
@@ -233,7 +233,7 @@ public:
     void releaseDelegate() override {
         if (--refs_ == 0) delete this;
     }
-    bool ccTouchBegan(Touch*, Event*) override {
+    bool onTouchBegan(Touch*, Event*) override {
         TouchDispatcher::getInstance()->removeDelegate(this);
         log_.push_back(destroyed_ ? "freed-too-early" : "still-alive");
         return true;

@@ -108,11 +108,11 @@ public:
         setTouchEnabled(true);
         return true;
     }
-    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override {
+    bool onTouchBegan(engine::Touch* touch, engine::Event*) override {
         began.push_back(touch->getLocation());
         return true;
     }
-    void ccTouchEnded(engine::Touch* touch, engine::Event*) override { ended.push_back(touch->getLocation()); }
+    void onTouchEnded(engine::Touch* touch, engine::Event*) override { ended.push_back(touch->getLocation()); }
     std::vector<engine::Vec2> began;
     std::vector<engine::Vec2> ended;
 };
