@@ -64,6 +64,14 @@ TEST(LoginRecords, AccountLoginSessionAndPartnerLogin) {
     EXPECT_EQ(partner->sText2, "cde");
     EXPECT_EQ(partner->sKey, kKey);
     EXPECT_EQ(partner->iValue, 9);
+
+    // A refusal keeps everything after the result empty, whatever follows.
+    auto partnerRefused = decodeAs<MSG_PELLOW_LOGIN_RESPONSE>(
+        FrameBuilder(62007).u8(2).u32(77).text8("ab").text8("cde").fixed(kKey).u8(9).frame());
+    ASSERT_TRUE(partnerRefused);
+    EXPECT_EQ(partnerRefused->iResult, 2);
+    EXPECT_EQ(partnerRefused->iUserId, 0u);
+    EXPECT_EQ(partnerRefused->sKey, "");
 }
 
 TEST(LoginRecords, ClubListOnlyOnSuccess) {
@@ -87,6 +95,15 @@ TEST(LoginRecords, ClubListOnlyOnSuccess) {
     EXPECT_EQ(refused->iResult, 1);
     EXPECT_EQ(refused->iNum, 0);
     EXPECT_EQ(refused->sToken, "");
+    EXPECT_FALSE(refused->bCut);  // nothing follows a refusal
+
+    // Bytes after a refusal are not read as a club list.
+    auto trailing = decodeAs<MSG_LOGINCLUBLIST>(
+        FrameBuilder(62021).u8(1).u32(5151).u32(1700000200).fixed(kKey).u16(1).u32(901).text8("Alpha").u32(1).frame());
+    ASSERT_TRUE(trailing);
+    EXPECT_EQ(trailing->iUserId, 0u);
+    EXPECT_EQ(trailing->sToken, "");
+    EXPECT_EQ(trailing->iNum, 0);
 }
 
 TEST(LoginRecords, SecurityQuestionAndSignature) {
