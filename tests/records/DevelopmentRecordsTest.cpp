@@ -77,9 +77,10 @@ TEST(DevelopmentRecords, ResultValueAndTitleReplies) {
     EXPECT_EQ(strength->iValue, 77u);
     EXPECT_EQ(strength->sText, "[1]");
 
-    auto skill = decodeAs<MSG_SKILL_REFRESH_RESPONSE>(FrameBuilder(20013).u8(0).u32(4101).text16("").frame());
+    auto skill = decodeAs<MSG_SKILL_REFRESH_RESPONSE>(FrameBuilder(20013).u8(0).u32(4101).text16("[8]").frame());
     ASSERT_TRUE(skill);
     EXPECT_EQ(skill->iToolId, 4101u);
+    EXPECT_EQ(skill->sText, "[8]");
 
     auto tool = decodeAs<MSG_USETOOLVALIDATE_RESPONSE>(FrameBuilder(22002).u32(0x01000002).text16("[7]").frame());
     ASSERT_TRUE(tool);

@@ -185,6 +185,14 @@ TEST(HomeRecords, ActivityTextsAndBits) {
     EXPECT_EQ(act->getNameLen(4), 0);
     EXPECT_EQ(act->getInfoItem(2), nullptr);
 
+    auto all = decodeAs<MSG_ACTIVITY_INFO>(FrameBuilder(51000).u8(0).text16("a").text16("bc").text16("def").frame());
+    ASSERT_TRUE(all);
+    EXPECT_FALSE(all->bCut);
+    EXPECT_EQ(all->sName1, "a");
+    EXPECT_EQ(all->sName2, "bc");
+    EXPECT_EQ(all->sName3, "def");
+    EXPECT_EQ(all->getNameLen(2), 2);
+
     MSG_ACTIVITY_INFOITEM& item = *act->getInfoItem(0);
     EXPECT_TRUE(item.getStatus(1));
     EXPECT_TRUE(item.getStatus(33));  // bit 33 mod 32

@@ -38,11 +38,13 @@ TEST(ModeRecords, AutomaticMatchRecords) {
     EXPECT_EQ(all->arrTeam[1].iAward5, 10u);
     EXPECT_EQ(all->sText, "[3]");
 
-    auto add = decodeAs<MSG_ADDAUTOMATCH_RESPONSE>(FrameBuilder(11006).u8(0).u32(88).u32(4).text16("[]").frame());
+    auto add = decodeAs<MSG_ADDAUTOMATCH_RESPONSE>(FrameBuilder(11006).u8(1).u32(88).u32(4).text16("[2]").frame());
     ASSERT_TRUE(add);
+    EXPECT_EQ(add->iResult, 1);
     EXPECT_EQ(add->iDiamond, 88u);
     EXPECT_EQ(add->iAutoCount, 4u);
-    EXPECT_EQ(add->iTextLen, 2);
+    EXPECT_EQ(add->iTextLen, 3);
+    EXPECT_EQ(add->sText, "[2]");
 }
 
 std::vector<unsigned char> leagueStateFrame() {
@@ -189,10 +191,10 @@ TEST(ModeRecords, ShootingReplies) {
     ASSERT_TRUE(single);
     EXPECT_EQ(single->iMoney, 350);
     EXPECT_EQ(single->sText, "[2]");
-    auto coins = decodeAs<MSG_INT16_RESPONSE>(FrameBuilder(40002).u16(120).text16("").frame());
+    auto coins = decodeAs<MSG_INT16_RESPONSE>(FrameBuilder(40002).u16(120).text16("[5]").frame());
     ASSERT_TRUE(coins);
     EXPECT_EQ(coins->iMoney, 120);
-    EXPECT_EQ(coins->sText, "");
+    EXPECT_EQ(coins->sText, "[5]");
 }
 
 TEST(ModeRecords, CareerStatisticsCarryTheTimeOnlyOnThisServer) {
@@ -257,9 +259,10 @@ TEST(ModeRecords, CareerStoreRefreshAndBuy) {
     EXPECT_EQ(refreshed->storeList->iRefreshNum, 3);
     EXPECT_EQ(refreshed->storeList->arrItem.at(0).iModelId, 3009u);
 
-    auto bought = decodeAs<MSG_STORECAREER_BUY>(FrameBuilder(55047).u8(0).u32(5000).u32(0).frame());
+    auto bought = decodeAs<MSG_STORECAREER_BUY>(FrameBuilder(55047).u8(0).u32(5000).u32(30).frame());
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->iGold, 5000u);
+    EXPECT_EQ(bought->iDiamond, 30u);
     auto refused = decodeAs<MSG_STORECAREER_BUY>(FrameBuilder(55047).u8(2).u32(5000).u32(1).frame());
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->iGold, 0u);
