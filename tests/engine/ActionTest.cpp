@@ -51,14 +51,8 @@ void expectState(const NodeState& got, const NodeState& want, const std::string&
 
 }  // namespace
 
-class ActionTest : public EngineTest {
+class ActionTest : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
     // A running node at (10, 20) with opacity 100, scale 2, rotation 30 and
     // 40% on its gauge.
     Gauge* makeNode() {
@@ -71,7 +65,6 @@ protected:
         scene->addChild(node);
         return node;
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(ActionTest, EachActionKindReachesItsEndState) {
