@@ -22,10 +22,7 @@ void MSG_SYNT_REFRESH_RESPONSE::analyze(FrameReader& reader) {
     modelId = reader.u16();
     color = reader.u8();
     iLevel = reader.u16();
-    for (auto& skill : skId) skill = static_cast<uint8_t>(reader.u16() & 0xFF);
-    iSkNum = countNonZero(skId, kSkillSlots);
-    for (auto& level : sk) level = reader.u8();
-    tag = readCapped(reader, tagId, &FrameReader::u8);
+    readSkillsAndTags(reader, *this);
     iStrengthenNum = reader.u8();
     iTextLen = reader.u16();
     sText = reader.text(iTextLen);
@@ -88,8 +85,7 @@ void MSG_BUFFTEAM_LIST::analyze(FrameReader& reader) {
 }
 
 const MSG_BUFFTEAM_ITEM* MSG_BUFFTEAM_LIST::getTeam(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= arrTeam.size()) return nullptr;
-    return &arrTeam[static_cast<size_t>(index)];
+    return elementAt(arrTeam, index);
 }
 
 void MSG_BUFFTEAM_UP::analyze(FrameReader& reader) {

@@ -3,16 +3,6 @@
 #include "net/FrameReader.h"
 #include "net/RecordRules.h"
 
-namespace {
-
-template <typename T>
-const T* at(const std::vector<T>& items, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= items.size()) return nullptr;
-    return &items[static_cast<size_t>(index)];
-}
-
-}  // namespace
-
 void MSG_HOMEINFO_LIST::analyze(FrameReader& reader) {
     readList(reader, reader.u16(), MSG_HOMEINFO_INFO::kMinWireBytes, arrInfo, [&](MSG_HOMEINFO_INFO& info) {
         info.iKind = reader.u8();
@@ -29,7 +19,7 @@ void MSG_HOMEINFO_LIST::analyze(FrameReader& reader) {
 }
 
 const MSG_HOMEINFO_INFO* MSG_HOMEINFO_LIST::getInfo(int index) const {
-    return at(arrInfo, index);
+    return elementAt(arrInfo, index);
 }
 
 void MSG_UNREADMAIL_RESPONSE::analyze(FrameReader& reader) {
@@ -57,7 +47,7 @@ void MSG_MAIL_LIST::analyze(FrameReader& reader) {
 }
 
 const MSG_MAIL_INFO* MSG_MAIL_LIST::getMail(int index) const {
-    return at(arrMail, index);
+    return elementAt(arrMail, index);
 }
 
 void MSG_ACTIVITY_INFO::analyze(FrameReader& reader) {
@@ -75,8 +65,7 @@ void MSG_ACTIVITY_INFO::analyze(FrameReader& reader) {
 }
 
 MSG_ACTIVITY_INFOITEM* MSG_ACTIVITY_INFO::getInfoItem(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= arrItem.size()) return nullptr;
-    return &arrItem[static_cast<size_t>(index)];
+    return elementAt(arrItem, index);
 }
 
 int MSG_ACTIVITY_INFO::getNameLen(int n) const {

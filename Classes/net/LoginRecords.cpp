@@ -17,8 +17,7 @@ void MSG_SERVER_LIST::analyze(FrameReader& reader) {
 }
 
 const MSG_SERVER_INFO* MSG_SERVER_LIST::getServer(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= arrServer.size()) return nullptr;
-    return &arrServer[static_cast<size_t>(index)];
+    return elementAt(arrServer, index);
 }
 
 void MSG_LOGIN_RESPONSE::analyze(FrameReader& reader) {

@@ -14,12 +14,11 @@ void MSG_CARDINFO_LIST::readCards(FrameReader& reader, uint16_t msgId) {
 }
 
 MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCard(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= arrCard.size()) return nullptr;
-    return &arrCard[static_cast<size_t>(index)];
+    return elementAt(arrCard, index);
 }
 
 const MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCard(int index) const {
-    return const_cast<MSG_CARDINFO_LIST*>(this)->getCard(index);
+    return elementAt(arrCard, index);
 }
 
 MSG_CARDINFO_RESPONSE* MSG_CARDINFO_LIST::getCareerCard() {

@@ -38,9 +38,7 @@ void MSG_CARDINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
         for (auto& level : arrTacticLv) level = reader.u8();
         iStrengthenNum = reader.u8();
     } else {
-        for (auto& skill : skId) skill = reader.u16();
-        for (auto& level : sk) level = reader.u8();
-        tag = readCapped(reader, tagId, &FrameReader::u8);
+        readSkillsAndTags(reader, *this);
         iStrengthenNum = reader.u8();
         if (hasDivisionUse(msgId)) iDivisionUse = reader.u8();
         if (hasBuffAdd(msgId)) {
@@ -48,7 +46,7 @@ void MSG_CARDINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
             iBuffAdd2 = reader.u16();
         }
     }
-    iSkNum = countNonZero(skId, kSkillSlots);
+    iSkNum = countNonZero(skId, kSkillSlots);  // 0 for a trainer
     iModel = 0;
     iCareerUsed = isCareerList(msgId) ? bUsed : 0;
     bCareerCard = (!trainer && isCareerCardModel(modelId)) ? 1 : 0;

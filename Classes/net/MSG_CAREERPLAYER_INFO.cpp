@@ -14,10 +14,7 @@ void MSG_CAREERPLAYER_INFO::readPlayer(FrameReader& reader) {
     exp = parseDecimal(reader.text8());
     bUsed = reader.u8();
     iPlayerValue1 = reader.u8();
-    for (auto& skill : skId) skill = reader.u16();
-    iSkNum = countNonZero(skId, kSkillSlots);
-    for (auto& level : sk) level = reader.u8();
-    tag = readCapped(reader, tagId, &FrameReader::u8);
+    readSkillsAndTags(reader, *this);
     iStrengthenNum = reader.u8();
     iDivisionUse = reader.u8();
     readLookAndName(reader);

@@ -91,10 +91,7 @@ void MSG_GAMECARD_INFO::decode(FrameReader& reader) {
     modelId = reader.u16();
     color = reader.u8();
     iLevel = reader.u8();
-    for (auto& skill : skId) skill = reader.u16();
-    iSkNum = countNonZero(skId, kSkillSlots);
-    for (auto& level : sk) level = reader.u8();
-    tag = readCapped(reader, tagId, &FrameReader::u8);
+    readSkillsAndTags(reader, *this);
     iStrengthenNum = reader.u8();
     iGameValue1 = reader.u16();
     iGameValue2 = reader.u16();

@@ -19,8 +19,7 @@ void MSG_THREETEAMINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
 }
 
 MSG_CARDINFO_RESPONSE* MSG_THREETEAMINFO_RESPONSE::getCard(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= arrCard.size()) return nullptr;
-    return &arrCard[static_cast<size_t>(index)];
+    return elementAt(arrCard, index);
 }
 
 void MSG_THREETEAMINFO_LIST::analyze(FrameReader& reader) {
@@ -30,6 +29,5 @@ void MSG_THREETEAMINFO_LIST::analyze(FrameReader& reader) {
 }
 
 MSG_THREETEAMINFO_RESPONSE* MSG_THREETEAMINFO_LIST::getTeam(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= arrTeam.size()) return nullptr;
-    return &arrTeam[static_cast<size_t>(index)];
+    return elementAt(arrTeam, index);
 }

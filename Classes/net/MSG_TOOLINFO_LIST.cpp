@@ -14,6 +14,5 @@ void MSG_TOOLINFO_LIST::analyze(FrameReader& reader) {
 }
 
 MSG_TOOLINFO_RESPONSE* MSG_TOOLINFO_LIST::getTool(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= arrTool.size()) return nullptr;
-    return &arrTool[static_cast<size_t>(index)];
+    return elementAt(arrTool, index);
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "net/FrameReader.h"
@@ -33,6 +35,30 @@ uint8_t readCapped(Reader& reader, T (&slots)[N], T (Reader::*read)()) {
         if (kept < N) slots[kept++] = value;
     }
     return kept;
+}
+
+// The skill and tag block that card-like records send in this order: three
+// u16 skill ids (with the client count of the non-zero ones), three u8 skill
+// levels, a u8 tag count and that many tag bytes (the first ones kept). A
+// record with u8 skill slots keeps the low byte of each id.
+template <typename Card>
+void readSkillsAndTags(FrameReader& reader, Card& card) {
+    for (auto& skill : card.skId) skill = static_cast<std::remove_reference_t<decltype(skill)>>(reader.u16());
+    card.iSkNum = countNonZero(card.skId, std::size(card.skId));
+    for (auto& level : card.sk) level = reader.u8();
+    card.tag = readCapped(reader, card.tagId, &FrameReader::u8);
+}
+
+// The element at a screen's index, or none outside the list.
+template <typename T>
+T* elementAt(std::vector<T>& items, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) return nullptr;
+    return &items[static_cast<size_t>(index)];
+}
+
+template <typename T>
+const T* elementAt(const std::vector<T>& items, int index) {
+    return elementAt(const_cast<std::vector<T>&>(items), index);
 }
 
 // Reads up to `count` list elements with `decodeOne`, each at least

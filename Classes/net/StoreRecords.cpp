@@ -11,10 +11,7 @@ void MSG_RANKING_LIST::analyze(FrameReader& reader) {
         item.iValue = reader.u32();
         item.iId = reader.u32();
         item.iColor = reader.u16();
-        for (auto& skill : item.skId) skill = static_cast<uint8_t>(reader.u16() & 0xFF);
-        item.iSkNum = countNonZero(item.skId, MSG_RANKING_ITEM::kSkillSlots);
-        for (auto& level : item.sk) level = reader.u8();
-        item.tag = readCapped(reader, item.tagId, &FrameReader::u8);
+        readSkillsAndTags(reader, item);
         item.iStrengthenNum = reader.u8();
         item.iValue1 = reader.u16();
         item.iValue2 = reader.u16();
@@ -33,8 +30,7 @@ void MSG_RANKING_LIST::analyze(FrameReader& reader) {
 }
 
 const MSG_RANKING_ITEM* MSG_RANKING_LIST::getItem(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= arrItem.size()) return nullptr;
-    return &arrItem[static_cast<size_t>(index)];
+    return elementAt(arrItem, index);
 }
 
 void MSG_STORE_LIST::analyze(FrameReader& reader) {

@@ -107,10 +107,10 @@ inline WireCard trainerCard(uint32_t id) {
     WireCard c;
     c.cardId = id;
     c.modelId = 3001;  // a trainer model never counts as the career card
-    c.color = 4;
+    c.color = 7;
     c.iLevel = 30;
     c.expValue = 4500 + id;
-    c.bUsed = 1;
+    c.bUsed = 8;
     c.bLock = 1;
     c.sk[0] = 2;
     c.sk[1] = 3;
@@ -120,6 +120,6 @@ inline WireCard trainerCard(uint32_t id) {
     c.tacticId[2] = 0;
     c.tacticLv[0] = 5;
     c.tacticLv[1] = 6;
-    c.strengthen = 2;
+    c.strengthen = 9;
     return c;
 }

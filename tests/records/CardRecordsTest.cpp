@@ -36,9 +36,12 @@ TEST(CardList, AllCardsListWithAPlayerAndTheCareerCard) {
     EXPECT_DOUBLE_EQ(p.exp, 1234.5);
     EXPECT_EQ(p.bUsed, 3);
     EXPECT_EQ(p.bLock, 1);
+    EXPECT_EQ(p.skId[0], 0);
     EXPECT_EQ(p.skId[1], 17);
+    EXPECT_EQ(p.skId[2], 0);
     EXPECT_EQ(p.iSkNum, 1);  // skill ids 0, 17, 0
     EXPECT_EQ(p.sk[0], 4);
+    EXPECT_EQ(p.sk[1], 6);
     EXPECT_EQ(p.sk[2], 8);
     EXPECT_EQ(p.tag, 4);  // six sent, four kept
     EXPECT_EQ(p.tagId[0], 11);
@@ -86,6 +89,7 @@ TEST(CardList, LayoutFollowsTheReply) {
         EXPECT_EQ(card.iCareerUsed, c.careerUsed);
         EXPECT_DOUBLE_EQ(card.exp, 1234.5);
         EXPECT_FALSE(list->bCut);
+        EXPECT_EQ(list->getCareerCard(), nullptr);  // model 1201 is no career model
     }
 }
 
@@ -141,6 +145,21 @@ TEST(CardList, FrameEndsAtItsHeadAndAtTheFrameLimit) {
     EXPECT_EQ(limited->arrCard.size(), (12000 - 6 + cardBytes - 1) / cardBytes);
 }
 
+TEST(CardList, CareerCardIsModel3001To3005) {
+    struct Case {
+        uint16_t modelId;
+        int32_t career;
+    } cases[] = {{3000, 0}, {3001, 1}, {3005, 1}, {3006, 0}};
+    for (const auto& c : cases) {
+        WireCard card = playerCard();
+        card.modelId = c.modelId;
+        auto list = decodeAs<MSG_CARDINFO_LIST>(cardListFrame(11001, {card}));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->arrCard.at(0).bCareerCard, c.career) << c.modelId;
+        EXPECT_EQ(list->getCareerCard() != nullptr, c.career == 1) << c.modelId;
+    }
+}
+
 TEST(CardList, ExperienceTextIsADecimalNumber) {
     struct Case {
         const char* text;
@@ -185,12 +204,19 @@ TEST(TrainerList, TrainerLayoutMarksEveryCard) {
     }
     const MSG_CARDINFO_RESPONSE& t = list->arrCard[1];
     EXPECT_EQ(t.cardId, 102u);
+    EXPECT_EQ(t.modelId, 3001);
+    EXPECT_EQ(t.color, 7);
+    EXPECT_EQ(t.iLevel, 30);
     EXPECT_DOUBLE_EQ(t.exp, 4602.0);
+    EXPECT_EQ(t.bUsed, 8);
+    EXPECT_EQ(t.bLock, 1);
+    EXPECT_EQ(t.sk[0], 2);
     EXPECT_EQ(t.sk[2], 4);
     EXPECT_EQ(t.arrTacticId[0], 501);
     EXPECT_EQ(t.arrTacticId[1], 502);
+    EXPECT_EQ(t.arrTacticLv[0], 5);
     EXPECT_EQ(t.arrTacticLv[1], 6);
-    EXPECT_EQ(t.iStrengthenNum, 2);
+    EXPECT_EQ(t.iStrengthenNum, 9);
     EXPECT_EQ(t.tag, 0);
     EXPECT_EQ(list->iAttackTacticId, 601);
     EXPECT_EQ(list->iAttackTacticLv, 3);
@@ -206,7 +232,7 @@ std::vector<unsigned char> roleFrame(uint8_t strengthCount, uint8_t challengeCou
     b.text8("Club").u32(1001).u8(12).u8(55).u32(0xFFFFFFFE).u32(300000).u32(1002).u32(648).u16(17);
     b.u8(3).u8(4).u16(250).u16(6).u16(7).u16(8).u8(9).u16(10).u8(11);
     b.u8(30).u8(1).u8(2).u32(1012).u32(1013).text16("[1,2]");
-    b.u16(14).u16(15).u32(1016).u16(17).u8(18).u8(19).u8(20).u8(21).u8(22);
+    b.u16(14).u16(15).u32(1016).u16(117).u8(18).u8(19).u8(20).u8(21).u8(22);
     b.u32(1022).u32(1023).u8(24).u8(25).u8(26).u8(27).u8(28);
     b.u32(1029).u32(1030).u32(1031).u32(1032).u32(1033).u32(1034).u8(35).u32(1036).u32(1037).u8(38);
     b.u8(strengthCount);
@@ -254,7 +280,7 @@ TEST(RoleInfo, FullRecordInWireOrder) {
     EXPECT_EQ(role->iRoleValue14, 14);
     EXPECT_EQ(role->iRoleValue15, 15);
     EXPECT_EQ(role->iRoleValue16, 1016u);
-    EXPECT_EQ(role->iRoleValue17, 17);
+    EXPECT_EQ(role->iRoleValue17, 117);
     EXPECT_EQ(role->iRoleValue18, 18);
     EXPECT_EQ(role->iThreeGameTimes, 19);
     EXPECT_EQ(role->iHaveBuyTimes, 20);
@@ -266,8 +292,11 @@ TEST(RoleInfo, FullRecordInWireOrder) {
     EXPECT_EQ(role->iCareerAddNum, 1023u);
     EXPECT_EQ(role->iNowChallenge, 24);
     EXPECT_EQ(role->iChampionRingGet1, 25);
+    EXPECT_EQ(role->iChampionRingGet2, 26);
+    EXPECT_EQ(role->iChampionRingGet3, 27);
     EXPECT_EQ(role->iChampionRingGet4, 28);
     EXPECT_EQ(role->iSkillUpTime1, 1029u);
+    EXPECT_EQ(role->iSkillUpTime2, 1030u);
     EXPECT_EQ(role->iSkillUpTime3, 1031u);
     EXPECT_EQ(role->iStrengthTime, 1032u);
     EXPECT_EQ(role->iCareerDoubleTime, 1033u);
@@ -277,12 +306,16 @@ TEST(RoleInfo, FullRecordInWireOrder) {
     EXPECT_EQ(role->iCareerTagNextTime, 1037u);
     EXPECT_EQ(role->iCareerModel, 38);
     EXPECT_EQ(role->iLen1, 2);
+    EXPECT_EQ(role->arrStrengthaPlayer[0], 2000u);
     EXPECT_EQ(role->arrStrengthaPlayer[1], 2001u);
     EXPECT_EQ(role->arrStrengthaPlayer[2], 0u);
     EXPECT_EQ(role->iLen2, 3);
+    EXPECT_EQ(role->arrChallengeMap[0], 40);
+    EXPECT_EQ(role->arrChallengeMap[1], 41);
     EXPECT_EQ(role->arrChallengeMap[2], 42);
     EXPECT_EQ(role->iCareerHelpStep, 8);
     EXPECT_EQ(role->iLen3, 11);
+    EXPECT_EQ(role->arrRedList[0], 60);
     EXPECT_EQ(role->arrRedList[10], 70);
     EXPECT_EQ(role->iVip, 0);
 }
@@ -300,10 +333,16 @@ TEST(RoleInfo, CountsAboveTheSlotsAreReadAndDropped) {
     EXPECT_EQ(role->arrRedList[10], 70);
 }
 
-std::vector<unsigned char> careerPlayerBody(FrameBuilder& b) {
+// The career player from its card id to its name, as 20018 and 55039 send it.
+void writeCareerPlayer(FrameBuilder& b) {
     b.u32(777).u16(3002).u8(6).u16(45).text8("9876.25").u8(2).u8(99);
     b.u16(401).u16(0).u16(403).u8(7).u8(8).u8(9).u8(5).u8(31).u8(32).u8(33).u8(34).u8(35);
     b.u8(4).u8(1).u16(120).u16(130).u16(140).text16("{1,2,3,4,5,6,7,8,9,10,11,12,13}").text8("Li");
+}
+
+std::vector<unsigned char> careerPlayerFrame() {
+    FrameBuilder b(20018);
+    writeCareerPlayer(b);
     return b.frame();
 }
 
@@ -332,8 +371,7 @@ void expectCareerPlayer(const MSG_CAREERPLAYER_INFO& p) {
 }
 
 TEST(CareerPlayer, FullRecord) {
-    FrameBuilder b(20018);
-    auto player = decodeAs<MSG_CAREERPLAYER_INFO>(careerPlayerBody(b));
+    auto player = decodeAs<MSG_CAREERPLAYER_INFO>(careerPlayerFrame());
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->bCut);
     expectCareerPlayer(*player);
@@ -429,15 +467,17 @@ TEST(OtherClub, OtherServerTakesTheCareerCardAndLook) {
     EXPECT_EQ(without->careerInfo, nullptr);
 }
 
-TEST(CareerRole, NestedPlayerCardsAndValues) {
+std::vector<unsigned char> careerViewFrame() {
     FrameBuilder b(55039);
-    b.u32(777).u16(3002).u8(6).u16(45).text8("9876.25").u8(2).u8(99);
-    b.u16(401).u16(0).u16(403).u8(7).u8(8).u8(9).u8(5).u8(31).u8(32).u8(33).u8(34).u8(35);
-    b.u8(4).u8(1).u16(120).u16(130).u16(140).text16("{1,2,3,4,5,6,7,8,9,10,11,12,13}").text8("Li");
+    writeCareerPlayer(b);
     b.u8(61).u16(1);
     writeCard(b, 55039, careerCard());
     b.u32(62).u8(3).u8(9);
-    auto view = decodeAs<MSG_CAREER_ROLEINFO>(b.frame());
+    return b.frame();
+}
+
+TEST(CareerRole, NestedPlayerCardsAndValues) {
+    auto view = decodeAs<MSG_CAREER_ROLEINFO>(careerViewFrame());
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->bCut);
     expectCareerPlayer(*view->careerInfo);
@@ -457,7 +497,7 @@ TEST(CareerRole, NestedPlayerCardsAndValues) {
     EXPECT_FALSE(none->bCut);
 }
 
-TEST(ThreeTeams, TeamsWithCardsAndCappedTasks) {
+std::vector<unsigned char> threeTeamsFrame() {
     FrameBuilder b(41006);
     b.u8(2);
     b.u32(7001).u8(3).u8(1);
@@ -465,7 +505,11 @@ TEST(ThreeTeams, TeamsWithCardsAndCappedTasks) {
     b.u8(5).u16(81).u16(82).u16(83).u16(84).u16(85);  // five tasks, three kept
     b.u32(9001).u32(9002).u16(10).u16(20).u32(9003).u16(30);
     b.u32(7002).u8(4).u8(0).u8(0).u32(1).u32(2).u16(3).u16(4).u32(5).u16(6);
-    auto list = decodeAs<MSG_THREETEAMINFO_LIST>(b.frame());
+    return b.frame();
+}
+
+TEST(ThreeTeams, TeamsWithCardsAndCappedTasks) {
+    auto list = decodeAs<MSG_THREETEAMINFO_LIST>(threeTeamsFrame());
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->bCut);
     ASSERT_EQ(list->iNum, 2);
@@ -476,6 +520,7 @@ TEST(ThreeTeams, TeamsWithCardsAndCappedTasks) {
     EXPECT_DOUBLE_EQ(t.arrCard[0].exp, 98765.0);
     EXPECT_EQ(t.arrCard[0].iDivisionUse, 2);
     EXPECT_EQ(t.iTaskNum, 3);
+    EXPECT_EQ(t.TaskId[0], 81);
     EXPECT_EQ(t.TaskId[2], 83);
     EXPECT_EQ(t.MoneyNum, 9001u);
     EXPECT_EQ(t.iAwardId1, 9002u);
@@ -489,7 +534,6 @@ TEST(ThreeTeams, TeamsWithCardsAndCappedTasks) {
 }
 
 TEST(CardFamily, EveryPrefixDecodesWithinTheFrame) {
-    FrameBuilder career(20018);
     FrameBuilder trainers(23000);
     trainers.u16(1);
     writeCard(trainers, 23000, trainerCard(5));
@@ -498,10 +542,13 @@ TEST(CardFamily, EveryPrefixDecodesWithinTheFrame) {
         cardListFrame(20000, {playerCard(), careerCard()}),
         cardListFrame(55036, {playerCard()}),
         roleFrame(2, 3, 11),
-        careerPlayerBody(career),
+        careerPlayerFrame(),
         otherClubFrame(11002, false),
         otherClubFrame(46007, true),
         trainers.frame(),
+        careerViewFrame(),
+        threeTeamsFrame(),
+        FrameBuilder(55034).u16(2).u32(9).u32(601).u16(5).u32(10).u32(602).u16(6).frame(),
     };
     for (const auto& frame : frames) decodeEveryPrefix(frame);
 }

@@ -24,12 +24,14 @@ struct WirePossession {
     std::vector<WireTurn> home;
 };
 
+// Player n of a report (n below 90): every field of one player has its own
+// value, so a field read out of place shows.
 inline void writeGameCard(FrameBuilder& b, uint32_t n) {
     b.u32(100000 + n).u16(1000 + n).u8(1 + n % 7).u8(10 + n);
-    b.u16(200 + n).u16(0).u16(300 + n).u8(1).u8(2).u8(3);
-    b.u8(5).u8(n).u8(n + 1).u8(n + 2).u8(n + 3).u8(n + 4);  // five tags, four kept
-    b.u8(n % 10).u16(10100 + n).u16(n).text8("P" + std::to_string(n)).text16("{look" + std::to_string(n) + "}");
-    b.u16(40 + n).u16(50 + n).u16(60 + n);
+    b.u16(200 + n).u16(0).u16(300 + n).u8(80 + n).u8(90 + n).u8(100 + n);
+    b.u8(5).u8(110 + n).u8(120 + n).u8(130 + n).u8(140 + n).u8(150 + n);  // five tags, four kept
+    b.u8(160 + n).u16(10100 + n).u16(500 + n).text8("P" + std::to_string(n));
+    b.text16("{look" + std::to_string(n) + "}").u16(40 + n).u16(50 + n).u16(60 + n);
 }
 
 inline void writePossession(FrameBuilder& b, const WirePossession& p) {
@@ -47,12 +49,12 @@ inline void writePossession(FrameBuilder& b, const WirePossession& p) {
 inline void writeTeams(FrameBuilder& b, uint16_t msgId, uint32_t awayCards, uint32_t homeCards) {
     const bool shortVariant = msgId == 41003 || msgId == 41008;
     if (msgId == 48004) b.u16(0xEEEE).u32(0xEEEEEEEE);
-    b.text8("Away").u8(21).u32(123456).u8(3);
+    b.text8("Away").u8(21).u32(123456).u8(6);
     if (!shortVariant) b.u16(11).u8(2).u16(12).u8(3);
     b.u8(awayCards);
     if (!shortVariant) b.u32(901).u32(902).u32(903);
     for (uint32_t i = 0; i < awayCards; ++i) writeGameCard(b, i);
-    b.text8("Home").u8(22).u32(654321).u8(4);
+    b.text8("Home").u8(22).u32(654321).u8(8);
     if (!shortVariant) b.u16(13).u8(4).u16(14).u8(5);
     b.u8(homeCards);
     if (!shortVariant) b.u32(904).u32(905).u32(906);

@@ -16,13 +16,13 @@ WirePossession substitutingPossession() {
     p.side = 0;
     p.playType = 2;
     p.arg1 = 9;
-    p.arg2 = 3;
+    p.arg2 = 29;
     p.players[0] = 3;
     p.players[1] = 5;
     p.players[2] = 8;
     p.players[3] = 10;
     p.result = 4;
-    p.extra = 2;
+    p.extra = 7;
     p.away = {{2, 7, 0}};
     p.home = {{1, 6, 3}, {4, 9, 0}};
     return p;
@@ -36,21 +36,27 @@ TEST(MatchReport, FullReportWithSubstitutions) {
     EXPECT_EQ(report->iAwayNameLen, 4);
     EXPECT_EQ(report->iAwayLevel, 21);
     EXPECT_EQ(report->iAwayPower, 123456u);
-    EXPECT_EQ(report->iAwayLogo, 3);
+    EXPECT_EQ(report->iAwayLogo, 6);
     EXPECT_EQ(report->iAwayAttackTactic, 11);
     EXPECT_EQ(report->iAwayAttackArg, 2);
     EXPECT_EQ(report->iAwayDefendTactic, 12);
     EXPECT_EQ(report->iAwayDefendArg, 3);
     EXPECT_EQ(report->iAwayNum, 2);
     EXPECT_EQ(report->iAwayValue1, 901u);
+    EXPECT_EQ(report->iAwayValue2, 902u);
     EXPECT_EQ(report->iAwayValue3, 903u);
     EXPECT_EQ(report->sHomeName, "Home");
     EXPECT_EQ(report->iHomeLevel, 22);
     EXPECT_EQ(report->iHomePower, 654321u);
-    EXPECT_EQ(report->iHomeLogo, 4);
+    EXPECT_EQ(report->iHomeLogo, 8);
     EXPECT_EQ(report->iHomeAttackTactic, 13);
+    EXPECT_EQ(report->iHomeAttackArg, 4);
+    EXPECT_EQ(report->iHomeDefendTactic, 14);
     EXPECT_EQ(report->iHomeDefendArg, 5);
+    EXPECT_EQ(report->iHomeNum, 2);
+    EXPECT_EQ(report->iHomeValue1, 904u);
     EXPECT_EQ(report->iHomeValue2, 905u);
+    EXPECT_EQ(report->iHomeValue3, 906u);
 
     const MSG_GAMECARD_INFO& card = report->arrAwayCard.at(1);
     EXPECT_EQ(card.cardId, 100001u);
@@ -58,17 +64,24 @@ TEST(MatchReport, FullReportWithSubstitutions) {
     EXPECT_EQ(card.color, 2);
     EXPECT_EQ(card.iLevel, 11);
     EXPECT_EQ(card.skId[0], 201);
+    EXPECT_EQ(card.skId[1], 0);
     EXPECT_EQ(card.skId[2], 301);
     EXPECT_EQ(card.iSkNum, 2);
-    EXPECT_EQ(card.sk[2], 3);
+    EXPECT_EQ(card.sk[0], 81);
+    EXPECT_EQ(card.sk[1], 91);
+    EXPECT_EQ(card.sk[2], 101);
     EXPECT_EQ(card.tag, 4);
-    EXPECT_EQ(card.tagId[3], 4);
-    EXPECT_EQ(card.iStrengthenNum, 1);  // read after all five tags
+    EXPECT_EQ(card.tagId[0], 111);
+    EXPECT_EQ(card.tagId[3], 141);
+    EXPECT_EQ(card.iStrengthenNum, 161);  // read after all five tags
     EXPECT_EQ(card.iGameValue1, 10101);
-    EXPECT_EQ(card.iGameValue2, 1);
+    EXPECT_EQ(card.iGameValue2, 501);
+    EXPECT_EQ(card.iNameLen, 2);
     EXPECT_EQ(card.sName, "P1");
+    EXPECT_EQ(card.iLookLen, 7);
     EXPECT_EQ(card.sLook, "{look1}");
     EXPECT_EQ(card.iGameValue3, 41);
+    EXPECT_EQ(card.iGameValue4, 51);
     EXPECT_EQ(card.iGameValue5, 61);
     EXPECT_EQ(report->arrHomeCard.at(0).cardId, 100050u);
 
@@ -79,26 +92,34 @@ TEST(MatchReport, FullReportWithSubstitutions) {
     EXPECT_EQ(p.iAttackSide, 0);
     EXPECT_EQ(p.iPlayType, 2);
     EXPECT_EQ(p.iPlayArg1, 9);
-    EXPECT_EQ(p.iPlayArg2, 3);
+    EXPECT_EQ(p.iPlayArg2, 29);
     EXPECT_EQ(p.arrPlayer[0], 2);
     EXPECT_EQ(p.arrPlayer[1], 4);
     EXPECT_EQ(p.arrPlayer[2], 7);
     EXPECT_EQ(p.arrPlayer[3], 9);
     EXPECT_EQ(p.iResult, 4);
-    EXPECT_EQ(p.iExtraPlayer, 1);
+    EXPECT_EQ(p.iExtraPlayer, 6);
     ASSERT_EQ(p.iAwayTurnNum, 1);
     EXPECT_EQ(p.arrAwayTurn[0].offPos, 2);
     EXPECT_EQ(p.arrAwayTurn[0].onPos, 7);
     EXPECT_EQ(p.arrAwayTurn[0].onPosTo, 0);
     ASSERT_EQ(p.iHomeTurnNum, 2);
+    EXPECT_EQ(p.arrHomeTurn[0].offPos, 1);
+    EXPECT_EQ(p.arrHomeTurn[0].onPos, 6);
     EXPECT_EQ(p.arrHomeTurn[0].onPosTo, 3);
+    EXPECT_EQ(p.arrHomeTurn[1].offPos, 4);
     EXPECT_EQ(p.arrHomeTurn[1].onPos, 9);
     EXPECT_EQ(p.iClientFlag, 0);
     EXPECT_TRUE(p.bValid);
     EXPECT_TRUE(report->isValid());
 
     EXPECT_EQ(report->iAward1, 7001u);
+    EXPECT_EQ(report->iAward2, 7002u);
+    EXPECT_EQ(report->iAward3, 7003u);
+    EXPECT_EQ(report->iAward4, 7004u);
     EXPECT_EQ(report->iAward5, 7005u);
+    EXPECT_EQ(report->iExtraFlag, 0);  // the task-match fields stay 0
+    EXPECT_EQ(report->iAward6, 0u);
     EXPECT_EQ(report->iTextLen, 5);
     EXPECT_EQ(report->sText, "[5,6]");
     EXPECT_EQ(report->bPvp, 0);
@@ -227,13 +248,17 @@ TEST(MatchReport, ThreeASideRangesForTheTwoPeriodReports) {
     }
 }
 
-TEST(MatchReport, ChallengeTaskVariant) {
+std::vector<unsigned char> taskReport() {
     FrameBuilder b(41003);
     writeTeams(b, 41003, 3, 3);
     writePeriods(b, 2, 2, WirePossession());
-    b.u8(3).u32(8002).u32(8003).u8(4).u32(8006).bytes({5, 1, 0, 1});
+    b.u8(3).u32(8002).u32(8003).u8(4).u32(8006).bytes({6, 1, 0, 2});
     b.u8(5).u16(61).u16(62).u16(63).u16(64).u16(65);
-    auto report = decodeAs<MSG_GAMEINFO_RESPONSE_LIST>(b.frame());
+    return b.frame();
+}
+
+TEST(MatchReport, ChallengeTaskVariant) {
+    auto report = decodeAs<MSG_GAMEINFO_RESPONSE_LIST>(taskReport());
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->bCut);
     EXPECT_EQ(report->arrMatter.size(), 2u);
@@ -245,10 +270,13 @@ TEST(MatchReport, ChallengeTaskVariant) {
     EXPECT_EQ(report->iAward3, 8003u);
     EXPECT_EQ(report->iExtraKind, 4);
     EXPECT_EQ(report->iAward6, 8006u);
-    EXPECT_EQ(report->arrExtra[0], 5);
-    EXPECT_EQ(report->arrExtra[3], 1);
+    EXPECT_EQ(report->arrExtra[0], 6);
+    EXPECT_EQ(report->arrExtra[1], 1);
+    EXPECT_EQ(report->arrExtra[2], 0);
+    EXPECT_EQ(report->arrExtra[3], 2);
     EXPECT_EQ(report->iNewTaskNum, 3);
     EXPECT_EQ(report->NewTaskId[0], 61);
+    EXPECT_EQ(report->NewTaskId[1], 62);
     EXPECT_EQ(report->NewTaskId[2], 63);
     EXPECT_EQ(report->iAward1, 0u);
     EXPECT_EQ(report->sText, "");
@@ -282,6 +310,8 @@ TEST(MatchReport, AwardEntriesOfTheTaskMatch) {
     } cases[] = {
         {"kinds 1, 1, 2", {{1, 501, 2}, {1, 502, 3}, {2, 1301, 5}}, 0, 501, 502, 1301, {2, 3, 5}, 3, 2, 3},
         {"kinds 0, 0 add up", {{0, 9, 100}, {0, 9, 250}}, 350, 0, 0, 0, {0, 0, 0}, 2, 0, 2},
+        // The first item slot counts as taken only once it holds an id.
+        {"item id 0 leaves the first slot open", {{1, 0, 4}, {1, 502, 3}}, 0, 502, 0, 0, {3, 0, 0}, 2, 1, 2},
         {"an unknown kind has no values", {{7, 0, 0}, {2, 1302, 4}}, 0, 0, 0, 1302, {0, 0, 4}, 2, 2, 1},
         {"none", {}, 0, 0, 0, 0, {0, 0, 0}, 0, 0, 0},
         // Five entries: three kept, the other two read and dropped, then the stars.
@@ -307,7 +337,7 @@ TEST(MatchReport, AwardEntriesOfTheTaskMatch) {
 
 TEST(MatchReport, DungeonMatchCarriesItsDrops) {
     FrameBuilder b = ordinaryReport(45001, 5, 2);
-    b.u8(12).u8(2).u8(2).u16(1201).u16(1).u16(1305).u16(2).text16("[9]");
+    b.u8(12).u8(3).u8(2).u16(1201).u16(1).u16(1305).u16(2).text16("[9]");
     auto report = decodeAs<MSG_DUNGEON_GAME_RESPONSE>(b.frame());
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->bCut);
@@ -315,8 +345,10 @@ TEST(MatchReport, DungeonMatchCarriesItsDrops) {
     EXPECT_EQ(report->iTextLen, 0);
     EXPECT_EQ(report->sText, "");
     EXPECT_EQ(report->iDungeonValue1, 12);
-    EXPECT_EQ(report->iDungeonValue2, 2);
+    EXPECT_EQ(report->iDungeonValue2, 3);
     ASSERT_EQ(report->iDropNum, 2);
+    EXPECT_EQ(report->arrDrop[0].iModelId, 1201);
+    EXPECT_EQ(report->arrDrop[0].iDropValue, 1);
     EXPECT_EQ(report->arrDrop[1].iModelId, 1305);
     EXPECT_EQ(report->arrDrop[1].iDropValue, 2);
     EXPECT_EQ(report->sDungeonText, "[9]");
@@ -359,6 +391,7 @@ TEST(MatchReport, FiveBytesAreAFailureSixAReport) {
 TEST(MatchReport, EveryPrefixDecodesWithinTheFrame) {
     decodeEveryPrefix(ordinaryReport(41000, 2, 2, substitutingPossession()).frame());
     decodeEveryPrefix(awardReport({{1, 501, 2}, {0, 1, 40}, {2, 1301, 5}, {1, 777, 9}}, 3));
+    decodeEveryPrefix(taskReport());
     FrameBuilder dungeon = ordinaryReport(45001, 1, 1);
     dungeon.u8(1).u8(1).u8(1).u16(1).u16(1).text16("[9]");
     decodeEveryPrefix(dungeon.frame());

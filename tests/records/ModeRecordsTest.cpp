@@ -31,6 +31,10 @@ TEST(ModeRecords, AutomaticMatchRecords) {
     ASSERT_TRUE(all);
     ASSERT_EQ(all->iNum, 2);
     EXPECT_EQ(all->arrTeam[0].iAward1, 1u);
+    EXPECT_EQ(all->arrTeam[1].iAward1, 6u);
+    EXPECT_EQ(all->arrTeam[1].iAward2, 7u);
+    EXPECT_EQ(all->arrTeam[1].iAward3, 8u);
+    EXPECT_EQ(all->arrTeam[1].iAward4, 9u);
     EXPECT_EQ(all->arrTeam[1].iAward5, 10u);
     EXPECT_EQ(all->sText, "[3]");
 
@@ -41,32 +45,44 @@ TEST(ModeRecords, AutomaticMatchRecords) {
     EXPECT_EQ(add->iTextLen, 2);
 }
 
+std::vector<unsigned char> leagueStateFrame() {
+    return FrameBuilder(44000)
+        .u16(30).u8(1).u8(2).u8(3).u16(4).u8(5).u8(6).u8(7).u32(8).u32(9).text16("A").u16(10)
+        .u32(11).text16("B").u16(12).u32(13).u32(14).text16("C").u8(15).u32(16).text16("D").u8(17)
+        .u8(18).u32(19).u16(20).u8(21).u8(22).u16(23).u32(24).u32(25)
+        .frame();
+}
+
 TEST(ModeRecords, LeagueState) {
-    auto frame = FrameBuilder(44000)
-                     .u16(3).u8(1).u8(2).u8(3).u16(4).u8(5).u8(6).u8(7).u32(8).u32(9).text16("A").u16(10)
-                     .u32(11).text16("B").u16(12).u32(13).u32(14).text16("C").u8(15).u32(16).text16("D").u8(17)
-                     .u8(18).u32(19).u16(20).u8(21).u8(22).u16(23).u32(24).u32(25)
-                     .frame();
-    auto league = decodeAs<MSG_LEGGAME_RESPONSE>(frame);
+    auto league = decodeAs<MSG_LEGGAME_RESPONSE>(leagueStateFrame());
     ASSERT_TRUE(league);
     EXPECT_FALSE(league->bCut);
-    EXPECT_EQ(league->iSeason, 3);
+    EXPECT_EQ(league->iSeason, 30);
+    EXPECT_EQ(league->bStage, 1);
+    EXPECT_EQ(league->bJoined, 2);
     EXPECT_EQ(league->bSigned, 3);
     EXPECT_EQ(league->iGroup, 4);
+    EXPECT_EQ(league->bLeague, 5);
+    EXPECT_EQ(league->bRound, 6);
     EXPECT_EQ(league->bHasLast, 7);
     EXPECT_EQ(league->iLastMatchId, 8u);
+    EXPECT_EQ(league->iLastTeamId1, 9u);
     EXPECT_EQ(league->sLastTeam1, "A");
     EXPECT_EQ(league->iLastScore1, 10);
+    EXPECT_EQ(league->iLastTeamId2, 11u);
     EXPECT_EQ(league->sLastTeam2, "B");
     EXPECT_EQ(league->iLastScore2, 12);
     EXPECT_EQ(league->iNextTime, 13u);
+    EXPECT_EQ(league->iNextTeamId1, 14u);
     EXPECT_EQ(league->sNextTeam1, "C");
     EXPECT_EQ(league->bNextLogo1, 15);
+    EXPECT_EQ(league->iNextTeamId2, 16u);
     EXPECT_EQ(league->sNextTeam2, "D");
     EXPECT_EQ(league->bNextLogo2, 17);
     EXPECT_EQ(league->bReward, 18);
     EXPECT_EQ(league->iRewardId, 19u);
     EXPECT_EQ(league->iRewardSeason, 20);
+    EXPECT_EQ(league->bRewardLeague, 21);
     EXPECT_EQ(league->bRewardRank, 22);
     EXPECT_EQ(league->iRewardPrestige, 23);
     EXPECT_EQ(league->iPrestige, 24u);
@@ -83,7 +99,11 @@ TEST(ModeRecords, LeagueRanksReadTheNetScoreSigned) {
     EXPECT_FALSE(ranks->bCut);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(ranks->arrRank[i].iNetScore, expected[i]) << scores[i];
+        EXPECT_EQ(ranks->arrRank[i].bRank, i + 1);
         EXPECT_EQ(ranks->arrRank[i].iTeamId, 100u + i);
+        EXPECT_EQ(ranks->arrRank[i].bWin, 2);
+        EXPECT_EQ(ranks->arrRank[i].bLose, 3);
+        EXPECT_EQ(ranks->arrRank[i].bStreak, 4);
     }
     EXPECT_EQ(ranks->arrRank[7].sTeamName, "T7");
 
@@ -134,16 +154,24 @@ TEST(ModeRecords, LadderListsAndDungeon) {
     ASSERT_TRUE(pvp);
     ASSERT_EQ(pvp->iNum, 1);
     EXPECT_EQ(pvp->arrItem[0].iRank, 1u);
+    EXPECT_EQ(pvp->arrItem[0].iClubId, 2u);
     EXPECT_EQ(pvp->arrItem[0].iPower, 3u);
+    EXPECT_EQ(pvp->arrItem[0].iLogo, 4);
     EXPECT_EQ(pvp->arrItem[0].sName, "Name");
+    EXPECT_EQ(pvp->arrItem[0].iBoxId, 5u);
+    EXPECT_EQ(pvp->arrItem[0].iValue1, 6);
     EXPECT_EQ(pvp->arrItem[0].iBoxTime, 7);
     EXPECT_EQ(pvp->arrItem[0].bDouble, 8);
 
     auto history = decodeAs<MSG_PVP_HISTORY_LIST>(
         FrameBuilder(43003).u8(1).u32(9).text16("A").u16(88).text16("B").u16(77).u32(1700000000).u8(3).frame());
     ASSERT_TRUE(history);
+    EXPECT_EQ(history->arrItem.at(0).iRecordId, 9u);
+    EXPECT_EQ(history->arrItem.at(0).sName1, "A");
+    EXPECT_EQ(history->arrItem.at(0).iScore1, 88);
     EXPECT_EQ(history->arrItem.at(0).sName2, "B");
     EXPECT_EQ(history->arrItem.at(0).iScore2, 77);
+    EXPECT_EQ(history->arrItem.at(0).iTime, 1700000000u);
     EXPECT_EQ(history->arrItem.at(0).iMoved, 3);
 
     auto dungeon = decodeAs<MSG_DUNGEON_RESPONSE>(FrameBuilder(45000).u8(2).u8(3).u8(2).u16(1201).u16(1202).u8(1).u8(0).frame());
@@ -188,7 +216,7 @@ TEST(ModeRecords, CareerStatisticsCarryTheTimeOnlyOnThisServer) {
 }
 
 void writeCareerArticle(FrameBuilder& b, uint32_t n) {
-    b.u8(n).u8(1).u8(2).u32(3000 + n).u8(6).u16(40).u8(5).bytes({1, 2, 3, 4, 5}).u8(7).bytes({8, 9, 10});
+    b.u8(n).u8(1).u8(2).u32(3000 + n).u8(6).u16(40).u8(5).bytes({11, 12, 13, 14, 15}).u8(7).bytes({8, 9, 10});
     b.u32(5000).u32(60).u8(90);
 }
 
@@ -205,11 +233,16 @@ TEST(ModeRecords, CareerStoreRefreshAndBuy) {
     ASSERT_EQ(store->iNum, 2);
     const MSG_STORECAREER_ITEM& a = store->arrItem[1];
     EXPECT_EQ(a.iSlotId, 2);
+    EXPECT_EQ(a.bOnSale, 1);
+    EXPECT_EQ(a.iValue1, 2);
     EXPECT_EQ(a.iModelId, 3002u);
+    EXPECT_EQ(a.iColor, 6);
     EXPECT_EQ(a.iLevel, 40);
     EXPECT_EQ(a.tag, 4);
-    EXPECT_EQ(a.tagId[3], 4);
+    EXPECT_EQ(a.tagId[0], 11);
+    EXPECT_EQ(a.tagId[3], 14);
     EXPECT_EQ(a.iStrengthenNum, 7);  // after all five tags
+    EXPECT_EQ(a.sk[0], 8);
     EXPECT_EQ(a.sk[2], 10);
     EXPECT_EQ(a.iGoldPrice, 5000u);
     EXPECT_EQ(a.iDiamondPrice, 60u);
@@ -245,6 +278,9 @@ TEST(ModeRecords, EveryPrefixDecodesWithinTheFrame) {
         result.frame(),
         refresh.frame(),
         FrameBuilder(43003).u8(1).u32(9).text16("A").u16(88).text16("B").u16(77).u32(1).u8(3).frame(),
+        leagueStateFrame(),
+        FrameBuilder(55040).text8("Wu").u8(5).u32(3600).u16(455).u16(1).u16(2).u16(3).u16(4).u16(5)
+            .bytes({11, 12, 13, 14, 15}).u32(21).u32(22).u32(23).u32(24).u32(25).frame(),
     };
     for (const auto& frame : frames) decodeEveryPrefix(frame);
 }

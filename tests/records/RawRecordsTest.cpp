@@ -100,7 +100,9 @@ TEST(RawRecords, ValidateTakesOnlyTheFirstResultByte) {
 }
 
 TEST(PlainRecords, UnknownAndUnlistedIdsKeepTheWholeFrame) {
-    for (uint16_t id : {51048, 12006, 46002, 55050, 9999}) {
+    // The ids that screens read themselves, and one nobody knows.
+    for (uint16_t id : {12000, 12001, 12002, 12003, 12004, 12005, 12006, 46002, 51048, 55009, 55012, 55015, 55019,
+                        55020, 55022, 55041, 55048, 55049, 55050, 9999}) {
         SCOPED_TRACE(id);
         auto frame = FrameBuilder(id).u32(0xCAFEBABE).u8(1).frame();
         auto base = decodeAs<MSG_BASE>(frame);
