@@ -40,9 +40,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     if (paused) m_pausedTargets.insert(target);
     action->retain();
-    action->m_cancelled = false;
     action->m_owner = nullptr;
     element->actions.push_back(action);
+    if (m_updating && std::find(m_released.begin(), m_released.end(), action) != m_released.end()) {
+        // Dropped earlier in this update, so its own step may still be
+        // running further up the stack (a callback that stopped it and runs
+        // it again). It stays cancelled, which ends that step, and starts
+        // afresh once the update is over.
+        m_deferredStarts.push_back({action, target});
+        return;
+    }
+    action->m_cancelled = false;
     action->startWithTarget(target);
 }
 
@@ -151,8 +159,27 @@ void ActionManager::update(float dt) {
         }
         target->release();
     }
+    startDeferred();
     m_updating = false;
     compact();
+}
+
+void ActionManager::startDeferred() {
+    while (!m_deferredStarts.empty()) {
+        std::vector<std::pair<Action*, Node*>> starts;
+        starts.swap(m_deferredStarts);
+        for (const auto& [action, target] : starts) {
+            // Only if it is still there: it may have been dropped again, or
+            // its node may have gone (then the target is never touched).
+            const Element* element = find(target);
+            if (element == nullptr ||
+                std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end()) {
+                continue;
+            }
+            action->m_cancelled = false;
+            action->startWithTarget(target);
+        }
+    }
 }
 
 void ActionManager::compact() {

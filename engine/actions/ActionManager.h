@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,7 +20,9 @@ class Node;
 // target's actions in the order they were added. Callbacks may add, stop or
 // remove anything, including the action that is running and its node: actions
 // added during an update first step in the next frame; removed actions are
-// skipped at once and released after the update.
+// skipped at once and released after the update. An action stopped and run
+// again within one update (a sequence whose last callback restarts it)
+// starts afresh when the update is over.
 class ActionManager {
 public:
     ActionManager();
@@ -50,12 +53,14 @@ private:
 
     Element* find(const Node* target) const;
     void discard(Element& element, std::size_t index);
+    void startDeferred();
     void compact();
 
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unordered_map<const Node*, Element*> m_index;
     std::unordered_set<const Node*> m_pausedTargets;
     std::vector<Action*> m_released;  // dropped during an update, released after it
+    std::vector<std::pair<Action*, Node*>> m_deferredStarts;  // run again after being dropped in this update
     bool m_updating = false;
     bool m_needsCompaction = false;
 };

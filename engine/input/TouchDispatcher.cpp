@@ -153,11 +153,12 @@ void TouchDispatcher::touchesCancelled(const std::vector<TouchInput>& touches) {
 void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& inputs) {
     // The touches of this step; ids the host never reported down are dropped.
     std::vector<Touch*> active;
-    std::vector<std::unique_ptr<Touch>> finished;  // kept alive until every handler saw them
+    std::vector<std::shared_ptr<Touch>> held;  // alive until every handler saw them
     for (const TouchInput& in : inputs) {
         if (phase == Phase::Began) {
-            auto touch = std::make_unique<Touch>(in.id, in.location);
+            auto touch = std::make_shared<Touch>(in.id, in.location);
             active.push_back(touch.get());
+            held.push_back(touch);
             touches_[in.id] = std::move(touch);
             continue;
         }
@@ -165,10 +166,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
         if (it == touches_.end()) continue;
         it->second->setLocation(in.location);
         active.push_back(it->second.get());
-        if (phase == Phase::Ended || phase == Phase::Cancelled) {
-            finished.push_back(std::move(it->second));
-            touches_.erase(it);
-        }
+        held.push_back(it->second);
+        if (phase == Phase::Ended || phase == Phase::Cancelled) touches_.erase(it);
     }
     if (active.empty()) return;
 

@@ -92,7 +92,10 @@ private:
     std::vector<HandlerPtr> handlers_;  // sorted by kind, priority, newest first
     std::vector<HandlerPtr> pendingAdds_;
     std::vector<HandlerPtr> pendingRemoves_;
-    std::map<int, std::unique_ptr<Touch>> touches_;
+    // Shared with the dispatches under way: a handler may report the same
+    // finger again (ended, or down anew) while its touch is still being
+    // dispatched.
+    std::map<int, std::shared_ptr<Touch>> touches_;
     unsigned long nextSequence_ = 0;
     int dispatchDepth_ = 0;
     bool dispatchEvents_ = true;

@@ -12,6 +12,10 @@ namespace engine {
 // Files are found through FileUtils and pass through the process's decode
 // hook before parsing. A missing file, a failing hook or bytes that are not
 // a property list give a null Value (with one log line for the file forms).
+// Entries nested deeper than 256 levels read as null; a document nested
+// deeper than 1024 levels, or a binary one whose shared objects would expand
+// past two million, is refused whole (null): the parsing library would
+// exhaust the stack or the memory on it.
 //
 // Dates read as integer seconds since 1970-01-01 UTC, data blocks as text
 // holding the raw bytes, keyed-archive uids as integers.

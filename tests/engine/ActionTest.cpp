@@ -51,14 +51,8 @@ void expectState(const NodeState& got, const NodeState& want, const std::string&
 
 }  // namespace
 
-class ActionTest : public EngineTest {
+class ActionTest : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
     // A running node at (10, 20) with opacity 100, scale 2, rotation 30 and
     // 40% on its gauge.
     Gauge* makeNode() {
@@ -71,7 +65,6 @@ protected:
         scene->addChild(node);
         return node;
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(ActionTest, EachActionKindReachesItsEndState) {
@@ -361,6 +354,44 @@ TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
         frames(10);
         EXPECT_EQ(calls, c.calls) << c.name;
         scene->removeAllChildrenWithCleanup(true);
+        frames(1);
+    }
+}
+
+// A callback at the end of a kept sequence stops it and runs it again: the
+// sequence starts afresh next frame, every round, as many ways as screens
+// write it.
+TEST_F(ActionTest, ASequenceRestartedByItsOwnCallbackRunsAgainFromTheStart) {
+    const struct Case {
+        const char* name;
+        std::function<void(Node*, Action*)> restart;
+    } cases[] = {
+        {"stop all, run again", [](Node* n, Action* a) { n->stopAllActions(); n->runAction(a); }},
+        {"stop it, run again", [](Node* n, Action* a) { n->stopAction(a); n->runAction(a); }},
+        {"stop by tag, run again", [](Node* n, Action* a) { n->stopActionByTag(7); n->runAction(a); }},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        int rounds = 0;
+        RefPtr<Action> loop;
+        loop.reset(Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), CallFunc::create([&] {
+                                        ++rounds;
+                                        c.restart(node, loop.get());
+                                    })));
+        loop->setTag(7);
+        node->runAction(loop.get());
+        frames(16);  // the first frame starts the round; each round takes 15 frames
+        EXPECT_EQ(rounds, 1) << c.name;
+        EXPECT_FLOAT_EQ(node->getPositionX(), 10) << c.name;
+        EXPECT_EQ(node->numberOfRunningActions(), 1u) << c.name;
+        frames(16);
+        EXPECT_EQ(rounds, 2) << c.name;
+        EXPECT_FLOAT_EQ(node->getPositionX(), 20) << c.name;
+        frames(8);
+        EXPECT_NEAR(node->getPositionX(), 25, 1) << c.name;  // half way through the third round
+        node->removeFromParentAndCleanup(true);
+        loop.reset();
         frames(1);
     }
 }

@@ -151,6 +151,40 @@ TEST_F(DirectorTest, WorkPostedFromOtherThreadsRunsOnTheNextFrameInOrder) {
     EXPECT_EQ(seen.back(), -1);
 }
 
+// Posting goes on while the render thread runs its frames: every piece of
+// work runs once, on the render thread, in each poster's order.
+TEST_F(DirectorTest, WorkPostedDuringFramesArrivesOnceInEachPostersOrder) {
+    constexpr int kPosters = 3;
+    constexpr int kEach = 500;
+    const std::thread::id renderThread = std::this_thread::get_id();
+    std::vector<std::vector<int>> seen(kPosters);
+    bool offThread = false;
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < kEach; ++i) {
+                director->runOnRenderThread([&, p, i] {
+                    offThread = offThread || std::this_thread::get_id() != renderThread;
+                    seen[static_cast<std::size_t>(p)].push_back(i);
+                });
+            }
+        });
+    }
+    std::size_t total = 0;
+    while (total < static_cast<std::size_t>(kPosters * kEach)) {
+        frames(1);
+        total = 0;
+        for (const auto& s : seen) total += s.size();
+    }
+    for (std::thread& t : posters) t.join();
+    frames(1);
+    EXPECT_FALSE(offThread);
+    for (const auto& s : seen) {
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], i);
+    }
+}
+
 TEST_F(DirectorTest, DesignResolutionPolicies) {
     struct Case {
         float frameW, frameH;

@@ -4,6 +4,8 @@
 
 #include "base/AutoreleasePool.h"
 #include "director/Director.h"
+#include "input/TouchDispatcher.h"
+#include "node/Scene.h"
 
 // Every engine test starts with a fresh director and an empty pool, and
 // leaves none behind (so LeakSanitizer sees only what the test leaked).
@@ -25,4 +27,30 @@ protected:
     }
 
     engine::Director* director = nullptr;
+};
+
+// A scene on the stage from the first frame, for the nodes a test adds.
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = engine::Scene::create();
+        director->runWithScene(scene);
+        frames(1);
+    }
+
+    engine::Scene* scene = nullptr;
+};
+
+// The same with a touch dispatcher of its own, for tests that touch.
+class TouchSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        engine::TouchDispatcher::destroyInstance();
+        SceneTest::SetUp();
+    }
+    void TearDown() override {
+        SceneTest::TearDown();
+        engine::TouchDispatcher::destroyInstance();
+    }
 };

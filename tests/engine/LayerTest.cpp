@@ -13,21 +13,7 @@ using namespace engine;
 
 namespace {
 
-class LayerTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TouchDispatcher::destroyInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        TouchDispatcher::destroyInstance();
-    }
-    Scene* scene = nullptr;
-};
+class LayerTest : public TouchSceneTest {};
 
 // Records both handler kinds; which one hears a touch shows how it registered.
 class Probe : public Layer {

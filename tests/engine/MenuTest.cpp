@@ -80,19 +80,8 @@ private:
     std::string name_;
 };
 
-class MenuTest : public EngineTest {
+class MenuTest : public TouchSceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TouchDispatcher::destroyInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        TouchDispatcher::destroyInstance();
-    }
     void tap(const Vec2& at) {
         TouchDispatcher::getInstance()->touchBegan(1, at);
         TouchDispatcher::getInstance()->touchEnded(1, at);
@@ -104,7 +93,6 @@ protected:
         return menu;
     }
 
-    Scene* scene = nullptr;
     Log log;
 };
 

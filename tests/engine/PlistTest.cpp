@@ -141,21 +141,89 @@ TEST_F(PlistTest, BadInputGivesNull) {
     EXPECT_TRUE(log.contains("absent.plist"));
 }
 
-TEST_F(PlistTest, DeepNestingIsCutNotFollowed) {
-    std::string xml = "<plist version=\"1.0\">";
-    for (int i = 0; i < 300; ++i) xml += "<array>";
-    xml += "<string>deep</string>";
-    for (int i = 0; i < 300; ++i) xml += "</array>";
-    xml += "</plist>";
-    const Value v = PlistReader::readBytes(xml);
-    const Value* p = &v;
-    int depth = 0;
-    while (p->isArray() && p->count() == 1) {
-        p = &p->objectAtIndex(0);
-        ++depth;
+// Binary property lists written object by object: 4-byte offsets and
+// references, object 0 on top.
+std::string be32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string binaryArray(const std::vector<uint32_t>& refs) {
+    std::string out = refs.size() < 15 ? std::string(1, char(0xA0 | refs.size()))
+                                       : std::string("\xAF\x12", 2) + be32(uint32_t(refs.size()));
+    for (uint32_t ref : refs) out += be32(ref);
+    return out;
+}
+std::string binaryText(const std::string& text) { return char(0x50 | text.size()) + text; }
+std::string binaryPlist(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::string table;
+    for (const std::string& object : objects) {
+        table += be32(uint32_t(out.size()));
+        out += object;
     }
-    EXPECT_LE(depth, 257);
-    EXPECT_FALSE(p->isString());
+    const uint32_t tableStart = uint32_t(out.size());
+    out += table;
+    out += std::string(6, '\0') + "\x04\x04";
+    out += std::string(4, '\0') + be32(uint32_t(objects.size()));  // object count
+    out += std::string(8, '\0');                                    // top object
+    out += std::string(4, '\0') + be32(tableStart);
+    return out;
+}
+// `levels` arrays, each holding `fanOut` references to the next, then a text.
+std::string binaryChain(uint32_t levels, std::size_t fanOut) {
+    std::vector<std::string> objects;
+    for (uint32_t i = 0; i < levels; ++i) objects.push_back(binaryArray(std::vector<uint32_t>(fanOut, i + 1)));
+    objects.push_back(binaryText("deep"));
+    return binaryPlist(objects);
+}
+
+// `levels` arrays in XML, each holding the next, then a text.
+std::string nestedXml(int levels) {
+    std::string xml = "<plist version=\"1.0\">";
+    for (int i = 0; i < levels; ++i) xml += "<array>";
+    xml += "<string>deep</string>";
+    for (int i = 0; i < levels; ++i) xml += "</array>";
+    return xml + "</plist>";
+}
+
+TEST_F(PlistTest, DeepNestingIsCutNotFollowed) {
+    for (const std::string& bytes : {nestedXml(300), binaryChain(300, 1)}) {
+        const Value v = PlistReader::readBytes(bytes);
+        const Value* p = &v;
+        int depth = 0;
+        while (p->isArray() && p->count() == 1) {
+            p = &p->objectAtIndex(0);
+            ++depth;
+        }
+        EXPECT_GE(depth, 250) << bytes.substr(0, 6);
+        EXPECT_LE(depth, 257) << bytes.substr(0, 6);
+        EXPECT_FALSE(p->isString()) << bytes.substr(0, 6);
+    }
+}
+
+// The parsing library recurses and expands shared objects: shapes that
+// would exhaust its stack or the memory are refused before it sees them.
+TEST_F(PlistTest, HostileShapesAreRefusedBeforeParsing) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"xml nested a million deep", nestedXml(1000000)},
+        {"binary nested 100000 deep", binaryChain(100000, 1)},
+        {"binary sharing one object 2^40 times", binaryChain(40, 2)},
+        {"binary reference past the objects", binaryPlist({binaryArray({7})})},
+        {"binary count past the end", binaryPlist({std::string("\xAF\x12\x7f\xff\xff\xff", 6)})},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(PlistReader::readBytes(c.bytes).isNull()) << c.what;
+
+    // Shared objects within reason, empty containers and comments read as usual.
+    const Value shared = PlistReader::readBytes(binaryPlist({binaryArray({1, 1, 2}), binaryText("v"), binaryArray({})}));
+    ASSERT_EQ(shared.count(), 3u);
+    EXPECT_EQ(shared.objectAtIndex(1).stringValue(), "v");
+    EXPECT_TRUE(shared.objectAtIndex(2).isArray());
+    const Value commented = PlistReader::readBytes(
+        "<plist version=\"1.0\"><array><!-- <array><array> --><array/><string>a</string></array></plist>");
+    ASSERT_EQ(commented.count(), 2u);
+    EXPECT_EQ(commented.objectAtIndex(1).stringValue(), "a");
 }
 
 TEST(ValueReads, NumericTextReadsLikeAtoiAndAtof) {

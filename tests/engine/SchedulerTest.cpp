@@ -22,20 +22,13 @@ public:
 
 }  // namespace
 
-class SchedulerTest : public EngineTest {
+class SchedulerTest : public SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
     Ticker* addTicker() {
         Ticker* t = Ticker::create();
         scene->addChild(t);
         return t;
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(SchedulerTest, TimersFireExactCountsOverLongFixedStepRuns) {

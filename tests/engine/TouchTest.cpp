@@ -260,6 +260,29 @@ TEST_F(TouchTest, HandlerUnregisteringItselfSurvivesItsCallback) {
     EXPECT_EQ(join(log), "began:below ended:below");
 }
 
+// A handler that reports its own finger up and down again (a test helper or
+// host glue tapping from inside a callback): the handlers after it still get
+// the touch they were handed, and the new touch is dispatched on its own.
+TEST_F(TouchTest, AFingerReportedAgainFromInsideItsDispatchIsSafe) {
+    Log log;
+    auto& later = make<Recorder>("later", log);
+    auto& first = make<Recorder>("first", log);
+    later.showIds = first.showIds = true;
+    dispatcher().addTargetedDelegate(&later, 0, false);
+    dispatcher().addTargetedDelegate(&first, 0, false);
+    bool again = true;
+    first.onBegan = [&](Touch*) {
+        if (!again) return;
+        again = false;
+        dispatcher().touchEnded(1, Point(5, 5));
+        dispatcher().touchBegan(1, Point(6, 6));
+    };
+    dispatcher().touchBegan(1, Point(4, 4));
+    dispatcher().touchEnded(1, Point(6, 6));
+    EXPECT_EQ(join(log), "began:first#1 began:first#1 began:later#1 began:later#1 ended:first#1 ended:later#1");
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}
+
 TEST_F(TouchTest, DisabledDispatchIgnoresTouches) {
     Log log;
     auto& a = make<Recorder>("a", log);
