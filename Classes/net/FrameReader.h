@@ -42,6 +42,13 @@ public:
     // the rest of the frame could hold: the most a decoder may allocate.
     size_t fitting(size_t count, size_t minBytes) const;
 
+    // Marks the frame cut without reading: a list announced more elements
+    // than the frame holds.
+    void markCut() {
+        m_position = m_end;
+        m_cut = true;
+    }
+
     size_t position() const { return m_position; }
     size_t end() const { return m_end; }
     size_t remaining() const { return m_end - m_position; }

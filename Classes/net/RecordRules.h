@@ -64,8 +64,8 @@ const T* elementAt(const std::vector<T>& items, int index) {
 // Reads up to `count` list elements with `decodeOne`, each at least
 // `minBytes` long on the wire. An element is started only while bytes are
 // left, so a count larger than the frame holds yields the elements that are
-// there (the last one possibly cut), and nothing is allocated beyond what the
-// rest of the frame could hold.
+// there (the last one possibly cut) and marks the frame cut, and nothing is
+// allocated beyond what the rest of the frame could hold.
 template <typename T, typename Decode>
 void readList(FrameReader& reader, size_t count, size_t minBytes, std::vector<T>& out, Decode decodeOne) {
     out.clear();
@@ -74,4 +74,5 @@ void readList(FrameReader& reader, size_t count, size_t minBytes, std::vector<T>
         out.emplace_back();
         decodeOne(out.back());
     }
+    if (out.size() < count) reader.markCut();
 }

@@ -109,6 +109,18 @@ TEST(CardList, EmptyAndOversizedCounts) {
     EXPECT_LE(big->arrCard.size(), 2u);
     EXPECT_EQ(big->iNum, big->arrCard.size());
     EXPECT_EQ(big->arrCard[0].cardId, 0x01020304u);
+    EXPECT_TRUE(big->bCut);
+
+    // Two announced, the frame ends after the first: one card, and the frame
+    // counts as cut though no read went past its end.
+    FrameBuilder one(11001);
+    one.u16(2);
+    writeCard(one, 11001, playerCard());
+    auto half = decodeAs<MSG_CARDINFO_LIST>(one.frame());
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->iNum, 1);
+    EXPECT_EQ(half->arrCard[0].iBuffAdd2, 7);
+    EXPECT_TRUE(half->bCut);
 }
 
 // The frame ends at the smallest of its head, the bytes received and 12000.
