@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "actions/Actions.h"
-#include "base/AutoreleasePool.h"
+#include "base/FramePool.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -25,7 +25,7 @@ static void BM_EngineFrame(benchmark::State& state) {
             node->setPosition(static_cast<float>(i * 19 % 960), static_cast<float>(layerIndex * 32));
             node->setContentSize(Size(40, 40));
             if (actions < 200 && i % 5 == 0) {
-                node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
+                node->runAction(Forever::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
                                                                        MoveBy::create(0.5f, Vec2(-10, 0)))));
                 ++actions;
             } else if (timers < 50 && i % 5 == 1) {
@@ -43,6 +43,6 @@ static void BM_EngineFrame(benchmark::State& state) {
     state.counters["actions"] = actions;
     state.counters["timers"] = timers;
     Director::destroyInstance();
-    AutoreleasePool::destroyInstance();
+    FramePool::destroyInstance();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);

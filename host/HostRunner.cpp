@@ -11,7 +11,7 @@
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "input/IMEDispatcher.h"
+#include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
 #include "platform/FileUtils.h"
@@ -108,7 +108,7 @@ bool HostRunner::tap(const Command& command) {
 
 bool HostRunner::execute(const Command& command) {
     engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
-    engine::IMEDispatcher* ime = engine::IMEDispatcher::getInstance();
+    engine::KeyboardInput* ime = engine::KeyboardInput::getInstance();
     switch (command.kind) {
         case Command::Kind::Down: touches->touchBegan(command.touchId, command.point); return true;
         case Command::Kind::Move: touches->touchMoved(command.touchId, command.point); return true;

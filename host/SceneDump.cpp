@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "label/LabelProtocol.h"
+#include "label/TextHolder.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
-#include "widgets/EditBox.h"
-#include "widgets/Scale9Sprite.h"
+#include "widgets/InputBox.h"
+#include "widgets/NineSliceSprite.h"
 
 namespace host {
 
@@ -27,7 +27,7 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string textureOf(const engine::Texture2D* texture) {
+std::string textureOf(const engine::Texture* texture) {
     if (texture == nullptr) return std::string();
     const std::string& key = texture->getKey();
     const std::size_t slash = key.rfind('/');
@@ -47,14 +47,14 @@ void dumpNode(const engine::Node* node, int depth, std::string& out) {
     std::string texture;
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
         texture = textureOf(sprite->getTexture());
-    } else if (const auto* nine = dynamic_cast<const engine::Scale9Sprite*>(node)) {
+    } else if (const auto* nine = dynamic_cast<const engine::NineSliceSprite*>(node)) {
         texture = textureOf(nine->getTexture());
     }
     if (!texture.empty()) out += " texture=" + quoted(texture);
 
-    if (const auto* label = dynamic_cast<const engine::LabelProtocol*>(node)) {
+    if (const auto* label = dynamic_cast<const engine::TextHolder*>(node)) {
         out += " text=" + quoted(label->getString());
-    } else if (const auto* box = dynamic_cast<const engine::EditBox*>(node)) {
+    } else if (const auto* box = dynamic_cast<const engine::InputBox*>(node)) {
         out += " text=" + quoted(box->getDisplayedText());
     }
     out += '\n';

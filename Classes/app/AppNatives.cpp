@@ -11,7 +11,7 @@
 #include "jni/JniBridge.h"
 #include "login/LoginScene.h"
 #include "node/Scene.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 #include "sprite/TextureCache.h"
 
 namespace {
@@ -80,7 +80,7 @@ void AppNatives::payResult(int code, int amount) {
 
 bool AppNatives::getMessageStates() {
     // The settings store is safe to read from the host's thread.
-    return engine::UserDefault::getInstance()->getBoolForKey("bMessage", false);
+    return engine::SettingsStore::getInstance()->getBoolForKey("bMessage", false);
 }
 
 void AppNatives::deliverToken(const std::string& userId, const std::string& token, const std::string& userName,

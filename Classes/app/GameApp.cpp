@@ -24,10 +24,10 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourcesDecode.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
-#include "widgets/RenderTexture.h"
+#include "widgets/OffscreenCanvas.h"
 
 #include <algorithm>
 #include <limits>
@@ -373,7 +373,7 @@ bool GameApp::getBool(int id) const {
         const int hour = engine::Clock::localTime(int64_t(serverTimeSync) + (GameUtil::getTimes() - syncLocalTime)).tm_hour;
         return hour == 20 || hour == 21;
     }
-    case 4: return engine::UserDefault::getInstance()->getBoolForKey("bEffShow", false);
+    case 4: return engine::SettingsStore::getInstance()->getBoolForKey("bEffShow", false);
     case 22: return roleInfo && roleInfo->iCareerHelpStep < 9;
     default: return false;
     }
@@ -452,7 +452,7 @@ bool GameApp::launch() {
 
     // Screen fit: wider than 3:2 keeps the full height, anything else the
     // full width (compared in integers, so exactly 1.5 is not "wider").
-    engine::GLView* view = director->getGLView();
+    engine::Surface* view = director->getGLView();
     // Before a design size is set the visible area is the whole frame.
     const engine::Size frame = view->getFrameSize();
     const bool wide = frame.width * 2 > frame.height * 3;
@@ -471,7 +471,7 @@ bool GameApp::launch() {
     resetAll();
     writeFirstRunSettings();
 
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     const std::string key = settings->getStringForKey(kResourceKeySetting, kDefaultResourceKey);
     const std::string sign = settings->getStringForKey(kResourceSignSetting, kDefaultResourceSign);
     engine::ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
@@ -483,7 +483,7 @@ bool GameApp::launch() {
 }
 
 void GameApp::writeFirstRunSettings() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     if (!settings->getBoolForKey("b109First", false)) {
         settings->setBoolForKey("KEY_LOGIN", false);
         settings->setStringForKey("KEY_USERNAME", "");
@@ -504,13 +504,13 @@ void GameApp::enterBackground() {
     for (size_t i = 0; i < arrCareerItem.size(); ++i) {
         if (arrCareerItemUsed[i] && arrCareerItem[i]) arrCareerItem[i]->removeAllChildrenWithCleanup(true);
     }
-    engine::RenderTexture::setInBackground(true);
+    engine::OffscreenCanvas::setInBackground(true);
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApp::enterForeground() {
-    engine::RenderTexture::setInBackground(false);
+    engine::OffscreenCanvas::setInBackground(false);
     iCareerRedraw = 2;
 
     engine::Director* director = engine::Director::getInstance();

@@ -1,7 +1,7 @@
 #include "app/GameConstants.h"
 
 #include "net/NetConfig.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 const char* const arrCardColorName[12] = {"默认", "C", "B", "A", "S", "绿", "蓝", "紫", "橙", "金", "红", "限"};
 
@@ -16,19 +16,19 @@ const char* const arrSquadRoleName[4] = {"预备役", "替补", "首发", "MVP"}
 
 const char* const arrQualityName[7] = {"灰", "绿", "蓝", "紫", "橙", "金", "红"};
 
-const engine::Color3B arrQualityRGB[7] = {{196, 208, 215}, {174, 255, 0}, {78, 190, 255}, {238, 49, 255},
+const engine::Rgb arrQualityRGB[7] = {{196, 208, 215}, {174, 255, 0}, {78, 190, 255}, {238, 49, 255},
                                          {255, 156, 0},   {255, 252, 0}, {255, 45, 29}};
 
 // Qualities 4 and 5 share their dark colour.
-const engine::Color3B arrQualityDarkRGB[7] = {{48, 48, 48}, {39, 64, 14}, {1, 54, 99}, {70, 32, 97},
+const engine::Rgb arrQualityDarkRGB[7] = {{48, 48, 48}, {39, 64, 14}, {1, 54, 99}, {70, 32, 97},
                                              {99, 43, 6},  {99, 43, 6},  {112, 0, 0}};
 
 std::string GATE_HOST() {
-    return engine::UserDefault::getInstance()->getStringForKey("GATE_HOST", "");
+    return engine::SettingsStore::getInstance()->getStringForKey("GATE_HOST", "");
 }
 
 std::string CROSS_HOST() {
-    return engine::UserDefault::getInstance()->getStringForKey("CROSS_HOST", "");
+    return engine::SettingsStore::getInstance()->getStringForKey("CROSS_HOST", "");
 }
 
 void applyHostSettings() {

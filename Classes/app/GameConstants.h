@@ -21,8 +21,8 @@ extern const char* const arrSquadRoleName[4];
 // Quality 0-6 (grey to red; colour grade 1 is index 0).
 extern const char* const arrQualityName[7];
 // Text colour and dark (stroke) colour of each quality 0-6.
-extern const engine::Color3B arrQualityRGB[7];
-extern const engine::Color3B arrQualityDarkRGB[7];
+extern const engine::Rgb arrQualityRGB[7];
+extern const engine::Rgb arrQualityDarkRGB[7];
 
 // The two server hosts: configuration, never built in. They are read from
 // the settings "GATE_HOST" and "CROSS_HOST" (empty until configured).

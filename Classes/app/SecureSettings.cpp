@@ -1,13 +1,13 @@
 #include "app/SecureSettings.h"
 
 #include "platform/CredentialStore.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 std::string SecureSettings::getString(const char* key) {
     engine::CredentialStore* store = engine::CredentialStore::getInstance();
     if (store->hasKey(key)) return store->getString(key);
 
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     if (!settings->hasKey(key)) return std::string();
     const std::string legacy = settings->getStringForKey(key, "");
     // Only drop the plain copy once the protected one is stored.
@@ -20,7 +20,7 @@ std::string SecureSettings::getString(const char* key) {
 
 void SecureSettings::setString(const char* key, const std::string& value) {
     engine::CredentialStore::getInstance()->setString(key, value);
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     if (settings->hasKey(key)) {
         settings->deleteValueForKey(key);
         settings->flush();

@@ -3,7 +3,7 @@
 #include "app/GameApp.h"
 #include "app/SecureSettings.h"
 #include "node/Scene.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 #include <memory>
 #include <mutex>
@@ -56,7 +56,7 @@ void LoginScene::onEnter() {
 void LoginScene::setToken(const std::string& userId, const std::string& token, const std::string& userName,
                           const std::string& channelId) {
     SecureSettings::setString(SecureSettings::kPartnerToken, token);
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setStringForKey("KEY_USERID", userId);
     settings->setStringForKey("mirlopusername", userName);
     settings->setStringForKey("KEY_CHANNELID", channelId);

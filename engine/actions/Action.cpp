@@ -28,20 +28,20 @@ void Action::adopt(Action* child) const {
     if (child != nullptr) child->m_owner = this;
 }
 
-bool ActionInterval::initWithDuration(float duration) {
+bool TimedAction::initWithDuration(float duration) {
     // A zero duration still has to finish on its first step without
     // dividing by zero.
     m_duration = duration > 0 ? duration : 0;
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
+void TimedAction::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
     m_elapsed = 0;
     m_firstTick = true;
 }
 
-void ActionInterval::step(float dt) {
+void TimedAction::step(float dt) {
     if (m_firstTick) {
         m_firstTick = false;
         m_elapsed = 0;
@@ -55,6 +55,6 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-void ActionInstant::step(float /*dt*/) { update(1); }
+void InstantAction::step(float /*dt*/) { update(1); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Ref.h"
+#include "base/RefCounted.h"
 
 namespace engine {
 
@@ -14,8 +14,9 @@ class ActionManager;
 //                          calls stop() and drops the action
 // Removing an action early (stopAction, cleanup) drops it without stop().
 // An action object runs on one node at a time; a finished or stopped action
-// may be run again and starts afresh.
-class Action : public Ref {
+// may be run again and starts afresh. Every action has a known duration in
+// seconds: 0 for instant actions, the whole run for composites.
+class Action : public RefCounted {
 public:
     ~Action() override;
 
@@ -33,6 +34,8 @@ public:
     Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    float getDuration() const { return m_duration; }
+    void setDuration(float duration) { m_duration = duration; }
 
     Action() = default;
 
@@ -46,6 +49,7 @@ protected:
 
     Node* m_target = nullptr;          // not owned
     Node* m_originalTarget = nullptr;  // not owned
+    float m_duration = 0;
 
 private:
     friend class ActionManager;
@@ -55,25 +59,13 @@ private:
     const Action* m_owner = nullptr;  // the composite running this action, if any
 };
 
-// An action with a known duration in seconds (0 for instant actions).
-class FiniteTimeAction : public Action {
-public:
-    float getDuration() const { return m_duration; }
-    void setDuration(float duration) { m_duration = duration; }
-
-    FiniteTimeAction() = default;
-
-protected:
-    float m_duration = 0;
-};
-
 // An action spread over its duration. step(dt) turns elapsed time into
 // progress and calls update(t) with t in [0, 1]; the first step after start
 // counts as time zero, so the action shows its start state in the frame it
 // begins and reaches t = 1 after `duration` more seconds (within
 // kTimeTolerance, which absorbs the rounding of float frame times). Subclasses
 // implement startWithTarget (call the base first) and update(t).
-class ActionInterval : public FiniteTimeAction {
+class TimedAction : public Action {
 public:
     static constexpr double kTimeTolerance = 1e-5;
 
@@ -84,7 +76,7 @@ public:
     bool isDone() const override { return m_elapsed + kTimeTolerance >= m_duration; }
     float getElapsed() const { return static_cast<float>(m_elapsed); }
 
-    ActionInterval() = default;
+    TimedAction() = default;
 
 protected:
     double m_elapsed = 0;
@@ -92,12 +84,12 @@ protected:
 };
 
 // An action that happens at once: its first step calls update(1) and it is done.
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public Action {
 public:
     bool isDone() const override { return true; }
     void step(float dt) override;
 
-    ActionInstant() = default;
+    InstantAction() = default;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/Ref.h"
+#include "base/RefCounted.h"
 
 namespace engine {
 

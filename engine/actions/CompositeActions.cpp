@@ -7,14 +7,14 @@ namespace engine {
 namespace {
 
 template <typename T>
-T* createComposite(const std::vector<FiniteTimeAction*>& actions) {
+T* createComposite(const std::vector<Action*>& actions) {
     return createInitialised<T>([&](T* action) { return action->initWithActions(actions); });
 }
 
 // Reverses every part; nullptr if any part has no reverse.
-bool reverseParts(const std::vector<RefPtr<FiniteTimeAction>>& parts, std::vector<FiniteTimeAction*>& out) {
+bool reverseParts(const std::vector<Retained<Action>>& parts, std::vector<Action*>& out) {
     for (const auto& part : parts) {
-        auto* reversed = dynamic_cast<FiniteTimeAction*>(part->reverse());
+        auto* reversed = dynamic_cast<Action*>(part->reverse());
         if (reversed == nullptr) return false;
         out.push_back(reversed);
     }
@@ -25,13 +25,13 @@ bool reverseParts(const std::vector<RefPtr<FiniteTimeAction>>& parts, std::vecto
 
 // --- sequence -------------------------------------------------------------------
 
-Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::createWithArray(const std::vector<Action*>& actions) {
     return createComposite<Sequence>(actions);
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+bool Sequence::initWithActions(const std::vector<Action*>& actions) {
     double total = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (Action* action : actions) {
         if (action == nullptr) continue;
         adopt(action);
         m_actions.emplace_back(action);
@@ -39,11 +39,11 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
         total += action->getDuration();
     }
     if (m_actions.empty()) return false;
-    return ActionInterval::initWithDuration(static_cast<float>(total));
+    return TimedAction::initWithDuration(static_cast<float>(total));
 }
 
 void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_next = 0;
     m_partRunning = false;
 }
@@ -51,7 +51,7 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * m_duration;
     while (m_next < m_actions.size()) {
-        FiniteTimeAction* part = m_actions[m_next].get();
+        Action* part = m_actions[m_next].get();
         const double start = m_starts[m_next];
         if (t < 1 && now < start) return;
         if (!m_partRunning) {
@@ -76,11 +76,11 @@ void Sequence::update(float t) {
 void Sequence::stop() {
     if (m_partRunning && m_next < m_actions.size()) m_actions[m_next]->stop();
     m_partRunning = false;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Action* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> parts;
+    std::vector<Action*> parts;
     if (!reverseParts(m_actions, parts)) return nullptr;
     std::reverse(parts.begin(), parts.end());
     return createWithArray(parts);
@@ -88,24 +88,24 @@ Action* Sequence::reverse() const {
 
 // --- spawn ----------------------------------------------------------------------
 
-Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    return createComposite<Spawn>(actions);
+Parallel* Parallel::createWithArray(const std::vector<Action*>& actions) {
+    return createComposite<Parallel>(actions);
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+bool Parallel::initWithActions(const std::vector<Action*>& actions) {
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (Action* action : actions) {
         if (action == nullptr) continue;
         adopt(action);
         m_actions.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
     if (m_actions.empty()) return false;
-    return ActionInterval::initWithDuration(longest);
+    return TimedAction::initWithDuration(longest);
 }
 
-void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void Parallel::startWithTarget(Node* target) {
+    TimedAction::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
     for (auto& part : m_actions) {
         part->startWithTarget(target);
@@ -113,11 +113,11 @@ void Spawn::startWithTarget(Node* target) {
     }
 }
 
-void Spawn::update(float t) {
+void Parallel::update(float t) {
     const double now = static_cast<double>(t) * m_duration;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         if (m_finished[i]) continue;
-        FiniteTimeAction* part = m_actions[i].get();
+        Action* part = m_actions[i].get();
         const double length = part->getDuration();
         const float local = (t >= 1 || length <= 0) ? 1.0f : static_cast<float>(std::min(1.0, now / length));
         part->update(local);
@@ -129,36 +129,36 @@ void Spawn::update(float t) {
     }
 }
 
-void Spawn::stop() {
+void Parallel::stop() {
     for (std::size_t i = 0; i < m_actions.size() && i < m_finished.size(); ++i) {
         if (!m_finished[i]) m_actions[i]->stop();
     }
     m_finished.assign(m_actions.size(), true);
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
-Action* Spawn::reverse() const {
-    std::vector<FiniteTimeAction*> parts;
+Action* Parallel::reverse() const {
+    std::vector<Action*> parts;
     if (!reverseParts(m_actions, parts)) return nullptr;
     return createWithArray(parts);
 }
 
 // --- repeat ---------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+Repeat* Repeat::create(Action* action, unsigned int times) {
     return createInitialised<Repeat>([&](Repeat* repeat) { return repeat->initWithAction(action, times); });
 }
 
-bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
+bool Repeat::initWithAction(Action* action, unsigned int times) {
     if (action == nullptr) return false;
     adopt(action);
     m_inner.reset(action);
     m_times = times;
-    return ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
+    return TimedAction::initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_done = 0;
     m_innerRunning = false;
 }
@@ -190,33 +190,33 @@ void Repeat::update(float t) {
 void Repeat::stop() {
     if (m_innerRunning) m_inner->stop();
     m_innerRunning = false;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Action* Repeat::reverse() const {
-    auto* reversed = dynamic_cast<FiniteTimeAction*>(m_inner->reverse());
+    auto* reversed = dynamic_cast<Action*>(m_inner->reverse());
     return reversed != nullptr ? Repeat::create(reversed, m_times) : nullptr;
 }
 
 // --- repeat forever -------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return createInitialised<RepeatForever>([&](RepeatForever* repeat) { return repeat->initWithAction(action); });
+Forever* Forever::create(TimedAction* action) {
+    return createInitialised<Forever>([&](Forever* repeat) { return repeat->initWithAction(action); });
 }
 
-bool RepeatForever::initWithAction(ActionInterval* action) {
+bool Forever::initWithAction(TimedAction* action) {
     if (action == nullptr) return false;
     adopt(action);
     m_inner.reset(action);
-    return ActionInterval::initWithDuration(0);
+    return TimedAction::initWithDuration(0);
 }
 
-void RepeatForever::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void Forever::startWithTarget(Node* target) {
+    TimedAction::startWithTarget(target);
     m_inner->startWithTarget(target);
 }
 
-void RepeatForever::step(float dt) {
+void Forever::step(float dt) {
     m_inner->step(dt);
     if (isCancelled() || !m_inner->isDone()) return;
     // Carry the overshoot into the next round (at most one round's worth,
@@ -231,14 +231,14 @@ void RepeatForever::step(float dt) {
     if (overshoot > 0) m_inner->step(overshoot);
 }
 
-void RepeatForever::stop() {
+void Forever::stop() {
     m_inner->stop();
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
-Action* RepeatForever::reverse() const {
-    auto* reversed = dynamic_cast<ActionInterval*>(m_inner->reverse());
-    return reversed != nullptr ? RepeatForever::create(reversed) : nullptr;
+Action* Forever::reverse() const {
+    auto* reversed = dynamic_cast<TimedAction*>(m_inner->reverse());
+    return reversed != nullptr ? Forever::create(reversed) : nullptr;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "actions/Action.h"
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 
 namespace engine {
 
@@ -14,14 +14,14 @@ namespace engine {
 // Runs its parts one after another; instant parts fire when they are reached.
 // create(a, b, c) skips null parts (a part whose factory failed) and yields
 // nullptr when no part is left.
-class Sequence : public ActionInterval {
+class Sequence : public TimedAction {
 public:
     template <typename... Actions>
     static Sequence* create(Actions... actions) {
-        return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
+        return createWithArray({static_cast<Action*>(actions)...});
     }
-    static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithArray(const std::vector<Action*>& actions);
+    bool initWithActions(const std::vector<Action*>& actions);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -29,21 +29,21 @@ public:
     Action* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<Retained<Action>> m_actions;
     std::vector<double> m_starts;  // start time of each part
     std::size_t m_next = 0;        // first part not finished
     bool m_partRunning = false;    // m_actions[m_next] was started
 };
 
 // Runs its parts together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Parallel : public TimedAction {
 public:
     template <typename... Actions>
-    static Spawn* create(Actions... actions) {
-        return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
+    static Parallel* create(Actions... actions) {
+        return createWithArray({static_cast<Action*>(actions)...});
     }
-    static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Parallel* createWithArray(const std::vector<Action*>& actions);
+    bool initWithActions(const std::vector<Action*>& actions);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -51,24 +51,24 @@ public:
     Action* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> m_actions;
+    std::vector<Retained<Action>> m_actions;
     std::vector<bool> m_finished;
 };
 
 // Runs its part `times` times in a row, restarting it from the node's state.
-class Repeat : public ActionInterval {
+class Repeat : public TimedAction {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned int times);
-    bool initWithAction(FiniteTimeAction* action, unsigned int times);
+    static Repeat* create(Action* action, unsigned int times);
+    bool initWithAction(Action* action, unsigned int times);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
     Action* reverse() const override;
-    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
+    Action* getInnerAction() const { return m_inner.get(); }
 
 private:
-    RefPtr<FiniteTimeAction> m_inner;
+    Retained<Action> m_inner;
     unsigned int m_times = 1;
     unsigned int m_done = 0;
     bool m_innerRunning = false;
@@ -76,20 +76,20 @@ private:
 
 // Runs its part again and again until stopped; never done. The time left over
 // when a round ends carries into the next round.
-class RepeatForever : public ActionInterval {
+class Forever : public TimedAction {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    bool initWithAction(ActionInterval* action);
+    static Forever* create(TimedAction* action);
+    bool initWithAction(TimedAction* action);
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
     Action* reverse() const override;
-    ActionInterval* getInnerAction() const { return m_inner.get(); }
+    TimedAction* getInnerAction() const { return m_inner.get(); }
 
 private:
-    RefPtr<ActionInterval> m_inner;
+    Retained<TimedAction> m_inner;
 };
 
 }  // namespace engine

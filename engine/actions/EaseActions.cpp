@@ -7,51 +7,51 @@ namespace engine {
 namespace {
 
 template <typename T>
-T* createEase(ActionInterval* action, float rate) {
+T* createEase(TimedAction* action, float rate) {
     return createInitialised<T>([&](T* ease) { return ease->initWithAction(action, rate); });
 }
 
 }  // namespace
 
-bool ActionEase::initWithAction(ActionInterval* action, float rate) {
+bool EasedAction::initWithAction(TimedAction* action, float rate) {
     if (action == nullptr || rate <= 0) return false;
     adopt(action);
     m_inner.reset(action);
     m_rate = rate;
-    return ActionInterval::initWithDuration(action->getDuration());
+    return TimedAction::initWithDuration(action->getDuration());
 }
 
-void ActionEase::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+void EasedAction::startWithTarget(Node* target) {
+    TimedAction::startWithTarget(target);
     m_inner->startWithTarget(target);
 }
 
-void ActionEase::update(float t) { m_inner->update(t >= 1 ? 1.0f : ease(t)); }
+void EasedAction::update(float t) { m_inner->update(t >= 1 ? 1.0f : ease(t)); }
 
-void ActionEase::stop() {
+void EasedAction::stop() {
     m_inner->stop();
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) { return createEase<EaseIn>(action, rate); }
+EaseIn* EaseIn::create(TimedAction* action, float rate) { return createEase<EaseIn>(action, rate); }
 
 float EaseIn::ease(float t) const { return std::pow(t, m_rate); }
 
 Action* EaseIn::reverse() const {
-    auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse());
+    auto* inner = dynamic_cast<TimedAction*>(m_inner->reverse());
     return inner != nullptr ? EaseIn::create(inner, 1 / m_rate) : nullptr;
 }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createEase<EaseOut>(action, rate); }
+EaseOut* EaseOut::create(TimedAction* action, float rate) { return createEase<EaseOut>(action, rate); }
 
 float EaseOut::ease(float t) const { return std::pow(t, 1 / m_rate); }
 
 Action* EaseOut::reverse() const {
-    auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse());
+    auto* inner = dynamic_cast<TimedAction*>(m_inner->reverse());
     return inner != nullptr ? EaseOut::create(inner, 1 / m_rate) : nullptr;
 }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return createEase<EaseInOut>(action, rate); }
+EaseInOut* EaseInOut::create(TimedAction* action, float rate) { return createEase<EaseInOut>(action, rate); }
 
 float EaseInOut::ease(float t) const {
     const float u = t * 2;
@@ -60,7 +60,7 @@ float EaseInOut::ease(float t) const {
 }
 
 Action* EaseInOut::reverse() const {
-    auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse());
+    auto* inner = dynamic_cast<TimedAction*>(m_inner->reverse());
     return inner != nullptr ? EaseInOut::create(inner, m_rate) : nullptr;
 }
 

@@ -1,31 +1,31 @@
 #pragma once
 
 #include "actions/Action.h"
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 
 namespace engine {
 
 // Runs an interval action on a reshaped time curve; same duration as the inner action.
-class ActionEase : public ActionInterval {
+class EasedAction : public TimedAction {
 public:
-    bool initWithAction(ActionInterval* action, float rate);
+    bool initWithAction(TimedAction* action, float rate);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    ActionInterval* getInnerAction() const { return m_inner.get(); }
+    TimedAction* getInnerAction() const { return m_inner.get(); }
     float getRate() const { return m_rate; }
 
 protected:
     virtual float ease(float t) const = 0;
 
-    RefPtr<ActionInterval> m_inner;
+    Retained<TimedAction> m_inner;
     float m_rate = 1;
 };
 
 // Starts slow: t^rate.
-class EaseIn : public ActionEase {
+class EaseIn : public EasedAction {
 public:
-    static EaseIn* create(ActionInterval* action, float rate);
+    static EaseIn* create(TimedAction* action, float rate);
     Action* reverse() const override;
 
 protected:
@@ -33,9 +33,9 @@ protected:
 };
 
 // Ends slow: t^(1/rate).
-class EaseOut : public ActionEase {
+class EaseOut : public EasedAction {
 public:
-    static EaseOut* create(ActionInterval* action, float rate);
+    static EaseOut* create(TimedAction* action, float rate);
     Action* reverse() const override;
 
 protected:
@@ -43,9 +43,9 @@ protected:
 };
 
 // Slow at both ends: the first half eases in, the second half eases out.
-class EaseInOut : public ActionEase {
+class EaseInOut : public EasedAction {
 public:
-    static EaseInOut* create(ActionInterval* action, float rate);
+    static EaseInOut* create(TimedAction* action, float rate);
     Action* reverse() const override;
 
 protected:

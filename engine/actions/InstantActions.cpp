@@ -33,75 +33,48 @@ void Hide::update(float) {
 
 Action* Hide::reverse() const { return Show::create(); }
 
-ToggleVisibility* ToggleVisibility::create() { return createInstant<ToggleVisibility>(); }
+ToggleVisible* ToggleVisible::create() { return createInstant<ToggleVisible>(); }
 
-void ToggleVisibility::update(float) {
+void ToggleVisible::update(float) {
     if (m_target != nullptr) m_target->setVisible(!m_target->isVisible());
 }
 
-Action* ToggleVisibility::reverse() const { return ToggleVisibility::create(); }
+Action* ToggleVisible::reverse() const { return ToggleVisible::create(); }
 
-Place* Place::create(const Vec2& position) {
-    Place* action = createInstant<Place>();
+PlaceAt* PlaceAt::create(const Vec2& position) {
+    PlaceAt* action = createInstant<PlaceAt>();
     if (action != nullptr) action->m_position = position;
     return action;
 }
 
-void Place::update(float) {
+void PlaceAt::update(float) {
     if (m_target != nullptr) m_target->setPosition(m_position);
 }
 
-Action* Place::reverse() const { return Place::create(m_position); }
+Action* PlaceAt::reverse() const { return PlaceAt::create(m_position); }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) {
-    RemoveSelf* action = createInstant<RemoveSelf>();
+RemoveFromParent* RemoveFromParent::create(bool cleanup) {
+    RemoveFromParent* action = createInstant<RemoveFromParent>();
     if (action != nullptr) action->m_cleanup = cleanup;
     return action;
 }
 
-void RemoveSelf::update(float) {
+void RemoveFromParent::update(float) {
     if (m_target != nullptr) m_target->removeFromParentAndCleanup(m_cleanup);
 }
 
-Action* RemoveSelf::reverse() const { return RemoveSelf::create(m_cleanup); }
+Action* RemoveFromParent::reverse() const { return RemoveFromParent::create(m_cleanup); }
 
-CallFunc* CallFunc::create(std::function<void()> callback) {
-    CallFunc* action = createInstant<CallFunc>();
+Call* Call::create(std::function<void()> callback) {
+    Call* action = createInstant<Call>();
     if (action != nullptr) action->m_callback = std::move(callback);
     return action;
 }
 
-void CallFunc::update(float) {
+void Call::update(float) {
     if (m_callback) m_callback();
 }
 
-Action* CallFunc::reverse() const { return CallFunc::create(m_callback); }
-
-CallFuncN* CallFuncN::create(std::function<void(Node*)> callback) {
-    CallFuncN* action = createInstant<CallFuncN>();
-    if (action != nullptr) action->m_callback = std::move(callback);
-    return action;
-}
-
-void CallFuncN::update(float) {
-    if (m_callback) m_callback(m_target);
-}
-
-Action* CallFuncN::reverse() const { return CallFuncN::create(m_callback); }
-
-CallFuncND* CallFuncND::create(std::function<void(Node*, void*)> callback, void* data) {
-    CallFuncND* action = createInstant<CallFuncND>();
-    if (action != nullptr) {
-        action->m_callback = std::move(callback);
-        action->m_data = data;
-    }
-    return action;
-}
-
-void CallFuncND::update(float) {
-    if (m_callback) m_callback(m_target, m_data);
-}
-
-Action* CallFuncND::reverse() const { return CallFuncND::create(m_callback, m_data); }
+Action* Call::reverse() const { return Call::create(m_callback); }
 
 }  // namespace engine

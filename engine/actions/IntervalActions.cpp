@@ -28,11 +28,11 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAction<
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
     m_delta = delta;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getPosition();
 }
 
@@ -63,11 +63,11 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
     m_endX = scaleX;
     m_endY = scaleY;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_startX = target->getScaleX();
     m_startY = target->getScaleY();
     m_deltaX = m_endX - m_startX;
@@ -101,11 +101,11 @@ RotateTo* RotateTo::create(float duration, float angle) { return createAction<Ro
 
 bool RotateTo::initWithDuration(float duration, float angle) {
     m_end = angle;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = std::fmod(target->getRotation(), 360.0f);
     m_diff = m_end - m_start;
     if (m_diff > 180) m_diff -= 360;
@@ -120,11 +120,11 @@ RotateBy* RotateBy::create(float duration, float angle) { return createAction<Ro
 
 bool RotateBy::initWithDuration(float duration, float angle) {
     m_angle = angle;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getRotation();
 }
 
@@ -156,11 +156,11 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAction<Fa
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     m_to = opacity;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_from = target->getOpacity();
 }
 
@@ -169,30 +169,30 @@ void FadeTo::update(float t) {
 }
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
-    return createAction<TintTo>(duration, Color3B(red, green, blue));
+    return createAction<TintTo>(duration, Rgb(red, green, blue));
 }
 
-bool TintTo::initWithDuration(float duration, const Color3B& color) {
+bool TintTo::initWithDuration(float duration, const Rgb& color) {
     m_to = color;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_from = target->getColor();
 }
 
 void TintTo::update(float t) {
     if (m_target == nullptr) return;
-    m_target->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t),
+    m_target->setColor(Rgb(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t),
                                lerpByte(m_from.b, m_to.b, t)));
 }
 
 // --- delay --------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) { return createAction<DelayTime>(duration); }
+Delay* Delay::create(float duration) { return createAction<Delay>(duration); }
 
-Action* DelayTime::reverse() const { return DelayTime::create(m_duration); }
+Action* Delay::reverse() const { return Delay::create(m_duration); }
 
 // --- curves -------------------------------------------------------------------
 
@@ -202,11 +202,11 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {
     m_config = config;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getPosition();
 }
 
@@ -250,11 +250,11 @@ bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, i
     m_delta = delta;
     m_height = height;
     m_jumps = jumps;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getPosition();
 }
 
@@ -286,11 +286,11 @@ Blink* Blink::create(float duration, int times) { return createAction<Blink>(dur
 bool Blink::initWithDuration(float duration, int times) {
     if (times < 1) return false;
     m_times = times;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void Blink::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_originalVisible = target->isVisible();
 }
 
@@ -303,16 +303,16 @@ void Blink::update(float t) {
 
 void Blink::stop() {
     if (m_target != nullptr) m_target->setVisible(m_originalVisible);
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Action* Blink::reverse() const { return Blink::create(m_duration, m_times); }
 
 // --- orbit camera -------------------------------------------------------------
 
-OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+OrbitTurn* OrbitTurn::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX) {
-    OrbitCamera* action = createAction<OrbitCamera>(duration);
+    OrbitTurn* action = createAction<OrbitTurn>(duration);
     if (action != nullptr) {
         action->m_radius = radius;
         action->m_deltaRadius = deltaRadius;
@@ -324,14 +324,14 @@ OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius
     return action;
 }
 
-void OrbitCamera::update(float t) {
+void OrbitTurn::update(float t) {
     if (m_target == nullptr) return;
     m_target->setOrbitCamera(m_radius + m_deltaRadius * t, m_angleZ + m_deltaAngleZ * t,
                              m_angleX + m_deltaAngleX * t);
 }
 
-Action* OrbitCamera::reverse() const {
-    return OrbitCamera::create(m_duration, m_radius + m_deltaRadius, -m_deltaRadius, m_angleZ + m_deltaAngleZ,
+Action* OrbitTurn::reverse() const {
+    return OrbitTurn::create(m_duration, m_radius + m_deltaRadius, -m_deltaRadius, m_angleZ + m_deltaAngleZ,
                                -m_deltaAngleZ, m_angleX + m_deltaAngleX, -m_deltaAngleX);
 }
 
@@ -344,7 +344,7 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
 bool ProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage) {
     m_from = fromPercentage;
     m_to = toPercentage;
-    return ActionInterval::initWithDuration(duration);
+    return TimedAction::initWithDuration(duration);
 }
 
 void ProgressFromTo::update(float t) {

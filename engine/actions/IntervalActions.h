@@ -12,7 +12,7 @@ namespace engine {
 // applies a change relative to it (the "By" forms). Factories return
 // autoreleased actions; reverse() is defined on the "By" forms and the fades.
 
-class MoveBy : public ActionInterval {
+class MoveBy : public TimedAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool initWithDuration(float duration, const Vec2& delta);
@@ -36,7 +36,7 @@ private:
     Vec2 m_end;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public TimedAction {
 public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
@@ -60,7 +60,7 @@ public:
 };
 
 // Turns the short way round to the angle (degrees, clockwise).
-class RotateTo : public ActionInterval {
+class RotateTo : public TimedAction {
 public:
     static RotateTo* create(float duration, float angle);
     bool initWithDuration(float duration, float angle);
@@ -73,7 +73,7 @@ private:
     float m_diff = 0;
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public TimedAction {
 public:
     static RotateBy* create(float duration, float angle);
     bool initWithDuration(float duration, float angle);
@@ -87,7 +87,7 @@ private:
 };
 
 // Opacity from 0 to 255, whatever it was.
-class FadeIn : public ActionInterval {
+class FadeIn : public TimedAction {
 public:
     static FadeIn* create(float duration);
     void update(float t) override;
@@ -95,14 +95,14 @@ public:
 };
 
 // Opacity from 255 to 0, whatever it was.
-class FadeOut : public ActionInterval {
+class FadeOut : public TimedAction {
 public:
     static FadeOut* create(float duration);
     void update(float t) override;
     Action* reverse() const override;
 };
 
-class FadeTo : public ActionInterval {
+class FadeTo : public TimedAction {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool initWithDuration(float duration, uint8_t opacity);
@@ -114,21 +114,21 @@ private:
     uint8_t m_from = 255;
 };
 
-class TintTo : public ActionInterval {
+class TintTo : public TimedAction {
 public:
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
-    bool initWithDuration(float duration, const Color3B& color);
+    bool initWithDuration(float duration, const Rgb& color);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
-    Color3B m_to;
-    Color3B m_from;
+    Rgb m_to;
+    Rgb m_from;
 };
 
-class DelayTime : public ActionInterval {
+class Delay : public TimedAction {
 public:
-    static DelayTime* create(float duration);
+    static Delay* create(float duration);
     void update(float) override {}
     Action* reverse() const override;
 };
@@ -141,7 +141,7 @@ struct BezierConfig {
     Vec2 controlPoint2;
 };
 
-class BezierBy : public ActionInterval {
+class BezierBy : public TimedAction {
 public:
     static BezierBy* create(float duration, const BezierConfig& config);
     bool initWithDuration(float duration, const BezierConfig& config);
@@ -166,7 +166,7 @@ private:
 };
 
 // `jumps` parabolic hops of `height` while moving by delta.
-class JumpBy : public ActionInterval {
+class JumpBy : public TimedAction {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
@@ -192,7 +192,7 @@ private:
 };
 
 // Hides and shows the node `times` times; its visibility is restored at the end.
-class Blink : public ActionInterval {
+class Blink : public TimedAction {
 public:
     static Blink* create(float duration, int times);
     bool initWithDuration(float duration, int times);
@@ -209,9 +209,9 @@ private:
 // Turns the node in front of the camera. Headless, it records the radius and
 // the z and x angles (degrees) on the node, which then tells whether its back
 // is showing (Node::isShowingBack). The start angles are absolute.
-class OrbitCamera : public ActionInterval {
+class OrbitTurn : public TimedAction {
 public:
-    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+    static OrbitTurn* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                float angleX, float deltaAngleX);
     void update(float t) override;
     Action* reverse() const override;
@@ -223,7 +223,7 @@ private:
 };
 
 // Drives a node that implements PercentageTarget; on any other node it does nothing.
-class ProgressFromTo : public ActionInterval {
+class ProgressFromTo : public TimedAction {
 public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     bool initWithDuration(float duration, float fromPercentage, float toPercentage);

@@ -8,17 +8,17 @@ const Vec2 Vec2::ZERO{0, 0};
 const Size Size::ZERO{0, 0};
 const Rect Rect::ZERO{0, 0, 0, 0};
 
-const Color3B Color3B::WHITE{255, 255, 255};
-const Color3B Color3B::BLACK{0, 0, 0};
-const Color3B Color3B::RED{255, 0, 0};
-const Color3B Color3B::GREEN{0, 255, 0};
-const Color3B Color3B::BLUE{0, 0, 255};
-const Color3B Color3B::YELLOW{255, 255, 0};
-const Color3B Color3B::GRAY{166, 166, 166};
+const Rgb Rgb::WHITE{255, 255, 255};
+const Rgb Rgb::BLACK{0, 0, 0};
+const Rgb Rgb::RED{255, 0, 0};
+const Rgb Rgb::GREEN{0, 255, 0};
+const Rgb Rgb::BLUE{0, 0, 255};
+const Rgb Rgb::YELLOW{255, 255, 0};
+const Rgb Rgb::GRAY{166, 166, 166};
 
-const AffineTransform AffineTransform::IDENTITY{};
+const Transform2D Transform2D::IDENTITY{};
 
-Rect AffineTransform::apply(const Rect& r) const {
+Rect Transform2D::apply(const Rect& r) const {
     const Vec2 corners[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
                              apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY()))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -31,7 +31,7 @@ Rect AffineTransform::apply(const Rect& r) const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-AffineTransform AffineTransform::invert() const {
+Transform2D Transform2D::invert() const {
     const float det = a * d - b * c;
     if (det == 0) return IDENTITY;  // a node scaled to zero maps nothing back
     const float inv = 1.0f / det;

@@ -33,7 +33,6 @@ struct Vec2 {
 
     static const Vec2 ZERO;
 };
-using Point = Vec2;
 
 struct Size {
     float width = 0;
@@ -82,85 +81,85 @@ struct Rect {
     static const Rect ZERO;
 };
 
-struct Color3B {
+struct Rgb {
     uint8_t r = 255;
     uint8_t g = 255;
     uint8_t b = 255;
 
-    constexpr Color3B() = default;
-    constexpr Color3B(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
-    constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
-    constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
+    constexpr Rgb() = default;
+    constexpr Rgb(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
+    constexpr bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    constexpr bool operator!=(const Rgb& o) const { return !(*this == o); }
 
-    static const Color3B WHITE;
-    static const Color3B BLACK;
-    static const Color3B RED;
-    static const Color3B GREEN;
-    static const Color3B BLUE;
-    static const Color3B YELLOW;
-    static const Color3B GRAY;
+    static const Rgb WHITE;
+    static const Rgb BLACK;
+    static const Rgb RED;
+    static const Rgb GREEN;
+    static const Rgb BLUE;
+    static const Rgb YELLOW;
+    static const Rgb GRAY;
 };
 
-struct Color4B {
+struct Rgba {
     uint8_t r = 255;
     uint8_t g = 255;
     uint8_t b = 255;
     uint8_t a = 255;
 
-    constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+    constexpr Rgba() = default;
+    constexpr Rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
         : r(red), g(green), b(blue), a(alpha) {}
-    constexpr Color4B(const Color3B& c, uint8_t alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
-    constexpr bool operator==(const Color4B& o) const {
+    constexpr Rgba(const Rgb& c, uint8_t alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
+    constexpr bool operator==(const Rgba& o) const {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }
-    constexpr bool operator!=(const Color4B& o) const { return !(*this == o); }
+    constexpr bool operator!=(const Rgba& o) const { return !(*this == o); }
 };
 
 // Colour with components in [0, 1].
-struct Color4F {
+struct RgbaF {
     float r = 1;
     float g = 1;
     float b = 1;
     float a = 1;
 
-    constexpr Color4F() = default;
-    constexpr Color4F(float red, float green, float blue, float alpha)
+    constexpr RgbaF() = default;
+    constexpr RgbaF(float red, float green, float blue, float alpha)
         : r(red), g(green), b(blue), a(alpha) {}
-    constexpr explicit Color4F(const Color4B& c)
+    constexpr explicit RgbaF(const Rgba& c)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
-    constexpr bool operator==(const Color4F& o) const {
+    constexpr bool operator==(const RgbaF& o) const {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }
-    constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
+    constexpr bool operator!=(const RgbaF& o) const { return !(*this == o); }
 };
 
 // 2D affine transform [a c tx; b d ty]: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
-struct AffineTransform {
+struct Transform2D {
     float a = 1, b = 0, c = 0, d = 1;
     float tx = 0, ty = 0;
 
-    constexpr AffineTransform() = default;
-    constexpr AffineTransform(float pa, float pb, float pc, float pd, float ptx, float pty)
+    constexpr Transform2D() = default;
+    constexpr Transform2D(float pa, float pb, float pc, float pd, float ptx, float pty)
         : a(pa), b(pb), c(pc), d(pd), tx(ptx), ty(pty) {}
 
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The axis-aligned bounds of the transformed rectangle.
     Rect apply(const Rect& r) const;
     // this * other: applies `other` first, then this.
-    AffineTransform concat(const AffineTransform& other) const {
+    Transform2D concat(const Transform2D& other) const {
         return {a * other.a + c * other.b,   b * other.a + d * other.b,
                 a * other.c + c * other.d,   b * other.c + d * other.d,
                 a * other.tx + c * other.ty + tx, b * other.tx + d * other.ty + ty};
     }
-    AffineTransform invert() const;
-    bool operator==(const AffineTransform& o) const {
+    Transform2D invert() const;
+    bool operator==(const Transform2D& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
     }
 
-    static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
-    static AffineTransform scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
-    static const AffineTransform IDENTITY;
+    static Transform2D translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static Transform2D scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+    static const Transform2D IDENTITY;
 };
 
 }  // namespace engine

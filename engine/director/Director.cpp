@@ -5,7 +5,7 @@
 
 #include "actions/ActionManager.h"
 #include "base/Log.h"
-#include "base/AutoreleasePool.h"
+#include "base/FramePool.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
@@ -40,7 +40,7 @@ void Director::destroyInstance() {
     // so their destructors can take their timers and actions along.
     director->purge();
     director->m_renderQueue.clear();
-    AutoreleasePool::getInstance().clear();
+    FramePool::getInstance().clear();
     {
         std::lock_guard<std::mutex> lock(g_directorMutex);
         g_director.store(nullptr, std::memory_order_release);
@@ -100,10 +100,10 @@ void Director::setAnimationInterval(double interval) {
 }
 
 void Director::applyNextScene() {
-    RefPtr<Scene> next = std::move(m_nextScene);
+    Retained<Scene> next = std::move(m_nextScene);
     m_nextScene.reset();
     if (next == m_runningScene) return;
-    RefPtr<Scene> old = std::move(m_runningScene);
+    Retained<Scene> old = std::move(m_runningScene);
     m_runningScene = next;
     if (old) {
         if (old->isRunning()) old->onExit();
@@ -121,13 +121,13 @@ void Director::purge() {
     m_purgeRequested = false;
     m_nextScene.reset();
     if (m_runningScene) {
-        RefPtr<Scene> running = std::move(m_runningScene);
+        Retained<Scene> running = std::move(m_runningScene);
         m_runningScene.reset();
         if (running->isRunning()) running->onExit();
         running->cleanup();
     }
     // Suspended scenes were exited when they were covered.
-    std::vector<RefPtr<Scene>> stack;
+    std::vector<Retained<Scene>> stack;
     stack.swap(m_sceneStack);
     for (auto& scene : stack) scene->cleanup();
     stack.clear();
@@ -140,7 +140,7 @@ void Director::purge() {
 void Director::mainLoop(float dt) {
     if (m_purgeRequested) {
         purge();
-        AutoreleasePool::getInstance().clear();
+        FramePool::getInstance().clear();
         return;
     }
     if (!(dt > 0)) dt = 0;  // a clock that stepped back moves nothing backwards
@@ -152,12 +152,12 @@ void Director::mainLoop(float dt) {
         m_actionManager->update(dt);
         if (m_runningScene) {
             // Held through the traversal: a draw step may replace the scene.
-            RefPtr<Scene> scene = m_runningScene;
+            Retained<Scene> scene = m_runningScene;
             scene->visit();
         }
         ++m_totalFrames;
     }
-    AutoreleasePool::getInstance().clear();
+    FramePool::getInstance().clear();
 }
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 #include "base/Types.h"
-#include "director/GLView.h"
+#include "director/Surface.h"
 #include "director/RenderQueue.h"
 
 namespace engine {
@@ -70,7 +70,7 @@ public:
     bool hasEnded() const { return m_ended; }
 
     // --- view -------------------------------------------------------------
-    GLView* getGLView() { return &m_view; }
+    Surface* getGLView() { return &m_view; }
     Size getWinSize() const { return m_view.getDesignResolutionSize(); }
     Size getVisibleSize() const { return m_view.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return m_view.getVisibleOrigin(); }
@@ -102,11 +102,11 @@ private:
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     RenderQueue m_renderQueue;
-    GLView m_view;
+    Surface m_view;
 
-    std::vector<RefPtr<Scene>> m_sceneStack;
-    RefPtr<Scene> m_runningScene;
-    RefPtr<Scene> m_nextScene;
+    std::vector<Retained<Scene>> m_sceneStack;
+    Retained<Scene> m_runningScene;
+    Retained<Scene> m_nextScene;
 
     double m_animationInterval = 1.0 / 60;
     float m_contentScaleFactor = 1;

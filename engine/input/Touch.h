@@ -10,25 +10,25 @@ namespace engine {
 // converts from the frame before it hands touches to the dispatcher.
 class Touch {
 public:
-    Touch(int id, const Point& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
 
     int getID() const { return id_; }
-    Point getLocation() const { return location_; }
-    Point getPreviousLocation() const { return previous_; }
-    Point getStartLocation() const { return start_; }
-    Point getDelta() const { return Point(location_.x - previous_.x, location_.y - previous_.y); }
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return Vec2(location_.x - previous_.x, location_.y - previous_.y); }
 
     // The dispatcher moves the finger; handlers only read.
-    void setLocation(const Point& location) {
+    void setLocation(const Vec2& location) {
         previous_ = location_;
         location_ = location;
     }
 
 private:
     int id_;
-    Point location_;
-    Point previous_;
-    Point start_;
+    Vec2 location_;
+    Vec2 previous_;
+    Vec2 start_;
 };
 
 // Touches handed to standard handlers together, in the order the host gave them.

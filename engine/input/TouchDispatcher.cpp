@@ -6,9 +6,9 @@
 namespace engine {
 
 struct TouchDispatcher::Handler {
-    TouchDelegate* delegate = nullptr;
-    TargetedTouchDelegate* targeted = nullptr;
-    StandardTouchDelegate* standard = nullptr;
+    TouchHandler* delegate = nullptr;
+    SingleTouchHandler* targeted = nullptr;
+    MultiTouchHandler* standard = nullptr;
     int priority = 0;
     bool swallows = false;
     unsigned long sequence = 0;
@@ -38,7 +38,7 @@ TouchDispatcher::~TouchDispatcher() {
     finishDispatch();
 }
 
-TouchDispatcher::HandlerPtr TouchDispatcher::find(TouchDelegate* delegate) const {
+TouchDispatcher::HandlerPtr TouchDispatcher::find(TouchHandler* delegate) const {
     for (const HandlerPtr& h : handlers_)
         if (h->delegate == delegate && !h->removed) return h;
     return nullptr;
@@ -65,7 +65,7 @@ void TouchDispatcher::add(HandlerPtr handler) {
     insertSorted(std::move(handler));
 }
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(SingleTouchHandler* delegate, int priority, bool swallowsTouches) {
     auto h = std::make_shared<Handler>();
     h->delegate = delegate;
     h->targeted = delegate;
@@ -74,7 +74,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     add(std::move(h));
 }
 
-void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+void TouchDispatcher::addStandardDelegate(MultiTouchHandler* delegate, int priority) {
     auto h = std::make_shared<Handler>();
     h->delegate = delegate;
     h->standard = delegate;
@@ -82,7 +82,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     add(std::move(h));
 }
 
-void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+void TouchDispatcher::removeDelegate(TouchHandler* delegate) {
     HandlerPtr h = find(delegate);
     if (!h) return;
     h->removed = true;
@@ -103,7 +103,7 @@ void TouchDispatcher::removeAllDelegates() {
     if (dispatchDepth_ == 0) finishDispatch();
 }
 
-void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
+void TouchDispatcher::setPriority(int priority, TouchHandler* delegate) {
     HandlerPtr h = find(delegate);
     if (!h || h->priority == priority) return;
     handlers_.erase(std::find(handlers_.begin(), handlers_.end(), h));
@@ -111,9 +111,9 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
     insertSorted(h);
 }
 
-bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const { return find(delegate) != nullptr; }
+bool TouchDispatcher::isRegistered(TouchHandler* delegate) const { return find(delegate) != nullptr; }
 
-int TouchDispatcher::getPriority(TouchDelegate* delegate) const {
+int TouchDispatcher::getPriority(TouchHandler* delegate) const {
     HandlerPtr h = find(delegate);
     return h ? h->priority : 0;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "input/TouchDelegate.h"
+#include "input/TouchHandler.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ constexpr int kTouchPriorityDefault = 0;
 // One touch as the host reports it, in design coordinates.
 struct TouchInput {
     int id;
-    Point location;
+    Vec2 location;
 };
 
 // Routes the host's touches to handlers.
@@ -51,15 +51,15 @@ public:
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
-    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
-    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
-    void removeDelegate(TouchDelegate* delegate);
+    void addTargetedDelegate(SingleTouchHandler* delegate, int priority, bool swallowsTouches);
+    void addStandardDelegate(MultiTouchHandler* delegate, int priority);
+    void removeDelegate(TouchHandler* delegate);
     void removeAllDelegates();
     // Moves a registered handler to another priority; it keeps its place in
     // the registration order.
-    void setPriority(int priority, TouchDelegate* delegate);
-    bool isRegistered(TouchDelegate* delegate) const;
-    int getPriority(TouchDelegate* delegate) const;
+    void setPriority(int priority, TouchHandler* delegate);
+    bool isRegistered(TouchHandler* delegate) const;
+    int getPriority(TouchHandler* delegate) const;
 
     // While disabled every touch is ignored (the host's pause).
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
@@ -70,10 +70,10 @@ public:
     void touchesMoved(const std::vector<TouchInput>& touches);
     void touchesEnded(const std::vector<TouchInput>& touches);
     void touchesCancelled(const std::vector<TouchInput>& touches);
-    void touchBegan(int id, const Point& location) { touchesBegan({{id, location}}); }
-    void touchMoved(int id, const Point& location) { touchesMoved({{id, location}}); }
-    void touchEnded(int id, const Point& location) { touchesEnded({{id, location}}); }
-    void touchCancelled(int id, const Point& location) { touchesCancelled({{id, location}}); }
+    void touchBegan(int id, const Vec2& location) { touchesBegan({{id, location}}); }
+    void touchMoved(int id, const Vec2& location) { touchesMoved({{id, location}}); }
+    void touchEnded(int id, const Vec2& location) { touchesEnded({{id, location}}); }
+    void touchCancelled(int id, const Vec2& location) { touchesCancelled({{id, location}}); }
 
     // Fingers currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
@@ -87,7 +87,7 @@ private:
     void insertSorted(HandlerPtr handler);
     void dispatch(Phase phase, const std::vector<TouchInput>& inputs);
     void finishDispatch();
-    HandlerPtr find(TouchDelegate* delegate) const;
+    HandlerPtr find(TouchHandler* delegate) const;
 
     std::vector<HandlerPtr> handlers_;  // sorted by kind, priority, newest first
     std::vector<HandlerPtr> pendingAdds_;

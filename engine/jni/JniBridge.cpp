@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "jni/HostNatives.h"
 #include "jni/HostServices.h"
-#include "jni/JniHelper.h"
+#include "jni/JavaEnv.h"
 #include "jni/JniHostServices.h"
 
 namespace engine {
@@ -48,8 +48,8 @@ void JNICALL nativeSetToken(JNIEnv* env, jobject, jstring userId, jstring token,
                             jstring channelId) {
     guarded("setToken", [&] {
         if (HostNatives* n = nativesSlot().load()) {
-            n->setToken(JniHelper::toStdString(env, userId), JniHelper::toStdString(env, token),
-                        JniHelper::toStdString(env, userName), JniHelper::toStdString(env, channelId));
+            n->setToken(JavaEnv::toStdString(env, userId), JavaEnv::toStdString(env, token),
+                        JavaEnv::toStdString(env, userName), JavaEnv::toStdString(env, channelId));
         }
     });
 }
@@ -107,14 +107,14 @@ void JniBridge::reset() {
     nativesSlot().store(nullptr);
     jclass cls = classSlot().exchange(nullptr);
     if (cls != nullptr) {
-        if (JNIEnv* env = JniHelper::getEnv()) {
+        if (JNIEnv* env = JavaEnv::getEnv()) {
             env->DeleteGlobalRef(cls);
         }
     }
 }
 
 jint JniBridge::onLoad(JavaVM* vm, HostNatives* natives) {
-    JniHelper::setJavaVM(vm);
+    JavaEnv::setJavaVM(vm);
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
         log("jni: no environment at load");
@@ -127,7 +127,7 @@ jint JniBridge::onLoad(JavaVM* vm, HostNatives* natives) {
     std::string className = activityClassName();
     jclass found = env->FindClass(className.c_str());
     if (found == nullptr) {
-        JniHelper::clearException(env);
+        JavaEnv::clearException(env);
         log("jni: host class %s not found; native methods not registered", className.c_str());
     } else {
         jclass global = static_cast<jclass>(env->NewGlobalRef(found));
@@ -141,7 +141,7 @@ jint JniBridge::onLoad(JavaVM* vm, HostNatives* natives) {
             if (env->RegisterNatives(global, &method, 1) == JNI_OK) {
                 ++registered;
             } else {
-                JniHelper::clearException(env);
+                JavaEnv::clearException(env);
                 log("jni: %s has no native %s%s", className.c_str(), method.name, method.signature);
             }
         }

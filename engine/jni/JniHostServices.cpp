@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "jni/JniBridge.h"
-#include "jni/JniHelper.h"
+#include "jni/JavaEnv.h"
 
 namespace engine {
 namespace {
@@ -15,11 +15,11 @@ void notAvailable(const char* name) {
 jobject activityObject(JNIEnv* env, jclass cls) {
     jmethodID method = env->GetStaticMethodID(cls, "rtnActivity", "()Ljava/lang/Object;");
     if (method == nullptr) {
-        JniHelper::clearException(env);
+        JavaEnv::clearException(env);
         return nullptr;
     }
     jobject activity = env->CallStaticObjectMethod(cls, method);
-    if (JniHelper::clearException(env)) {
+    if (JavaEnv::clearException(env)) {
         if (activity != nullptr) {
             env->DeleteLocalRef(activity);
         }
@@ -31,7 +31,7 @@ jobject activityObject(JNIEnv* env, jclass cls) {
 }  // namespace
 
 std::string JniHostServices::callStaticString(const char* name) {
-    JNIEnv* env = JniHelper::getEnv();
+    JNIEnv* env = JavaEnv::getEnv();
     jclass cls = JniBridge::activityClass();
     if (env == nullptr || cls == nullptr) {
         notAvailable(name);
@@ -39,21 +39,21 @@ std::string JniHostServices::callStaticString(const char* name) {
     }
     jmethodID method = env->GetStaticMethodID(cls, name, "()Ljava/lang/String;");
     if (method == nullptr) {
-        JniHelper::clearException(env);
+        JavaEnv::clearException(env);
         notAvailable(name);
         return std::string();
     }
     LocalRef result(env, env->CallStaticObjectMethod(cls, method));
-    if (JniHelper::clearException(env)) {
+    if (JavaEnv::clearException(env)) {
         log("host: %s failed in the host", name);
         return std::string();
     }
-    return JniHelper::toStdString(env, static_cast<jstring>(result.get()));
+    return JavaEnv::toStdString(env, static_cast<jstring>(result.get()));
 }
 
 template <typename Call>
 bool JniHostServices::callActivity(const char* name, const char* signature, Call call) {
-    JNIEnv* env = JniHelper::getEnv();
+    JNIEnv* env = JavaEnv::getEnv();
     jclass cls = JniBridge::activityClass();
     if (env == nullptr || cls == nullptr) {
         notAvailable(name);
@@ -67,12 +67,12 @@ bool JniHostServices::callActivity(const char* name, const char* signature, Call
     LocalRef activityClass(env, env->GetObjectClass(activity.get()));
     jmethodID method = env->GetMethodID(static_cast<jclass>(activityClass.get()), name, signature);
     if (method == nullptr) {
-        JniHelper::clearException(env);
+        JavaEnv::clearException(env);
         notAvailable(name);
         return false;
     }
     call(env, activity.get(), method);
-    if (JniHelper::clearException(env)) {
+    if (JavaEnv::clearException(env)) {
         log("host: %s failed in the host", name);
         return false;
     }
@@ -80,7 +80,7 @@ bool JniHostServices::callActivity(const char* name, const char* signature, Call
 }
 
 bool JniHostServices::rtnActivity() {
-    JNIEnv* env = JniHelper::getEnv();
+    JNIEnv* env = JavaEnv::getEnv();
     jclass cls = JniBridge::activityClass();
     if (env == nullptr || cls == nullptr) {
         notAvailable("rtnActivity");
@@ -119,13 +119,13 @@ bool JniHostServices::pay(const HostPayment& p) {
         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
         "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
         [&](JNIEnv* env, jobject obj, jmethodID m) {
-            LocalRef a(env, JniHelper::newString(env, p.price));
-            LocalRef b(env, JniHelper::newString(env, p.partnerLoginId));
-            LocalRef c(env, JniHelper::newString(env, p.partnerUserName));
-            LocalRef d(env, JniHelper::newString(env, p.userId));
-            LocalRef e(env, JniHelper::newString(env, p.clubId));
-            LocalRef f(env, JniHelper::newString(env, p.productId));
-            LocalRef g(env, JniHelper::newString(env, p.productName));
+            LocalRef a(env, JavaEnv::newString(env, p.price));
+            LocalRef b(env, JavaEnv::newString(env, p.partnerLoginId));
+            LocalRef c(env, JavaEnv::newString(env, p.partnerUserName));
+            LocalRef d(env, JavaEnv::newString(env, p.userId));
+            LocalRef e(env, JavaEnv::newString(env, p.clubId));
+            LocalRef f(env, JavaEnv::newString(env, p.productId));
+            LocalRef g(env, JavaEnv::newString(env, p.productName));
             env->CallVoidMethod(obj, m, a.get(), b.get(), c.get(), d.get(), e.get(), f.get(), g.get());
         });
 }
@@ -133,8 +133,8 @@ bool JniHostServices::pay(const HostPayment& p) {
 bool JniHostServices::startgame(const HostSessionStart& s) {
     return callActivity("startgame", "(Ljava/lang/String;Ljava/lang/String;IIIIII)V",
                         [&](JNIEnv* env, jobject obj, jmethodID m) {
-                            LocalRef account(env, JniHelper::newString(env, s.accountId));
-                            LocalRef club(env, JniHelper::newString(env, s.clubName));
+                            LocalRef account(env, JavaEnv::newString(env, s.accountId));
+                            LocalRef club(env, JavaEnv::newString(env, s.clubName));
                             env->CallVoidMethod(obj, m, account.get(), club.get(),
                                                 static_cast<jint>(s.level), static_cast<jint>(s.partnerId),
                                                 static_cast<jint>(s.vip), static_cast<jint>(s.diamonds),
@@ -164,7 +164,7 @@ bool JniHostServices::openAddress() {
 bool JniHostServices::openAddressByUrl(const std::string& url) {
     return callActivity("openAddressByUrl", "(Ljava/lang/String;)V",
                         [&](JNIEnv* env, jobject obj, jmethodID m) {
-                            LocalRef text(env, JniHelper::newString(env, url));
+                            LocalRef text(env, JavaEnv::newString(env, url));
                             env->CallVoidMethod(obj, m, text.get());
                         });
 }

@@ -49,7 +49,7 @@ void Menu::setHandlerPriority(int priority) {
 void Menu::onExit() {
     if (state_ == State::TrackingTouch) {
         state_ = State::Waiting;
-        RefPtr<MenuItem> item = std::move(selectedItem_);
+        Retained<MenuItem> item = std::move(selectedItem_);
         if (item) item->unselected();
     }
     Layer::onExit();
@@ -74,7 +74,7 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
         if (!n->isVisible()) return false;
     MenuItem* item = itemForTouch(touch);
     if (item == nullptr) return false;
-    RefPtr<Menu> keep(this);
+    Retained<Menu> keep(this);
     state_ = State::TrackingTouch;
     selectedItem_.reset(item);
     item->selected();
@@ -83,7 +83,7 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 
 void Menu::select(MenuItem* item) {
     if (item == selectedItem_.get()) return;
-    RefPtr<MenuItem> previous = std::move(selectedItem_);
+    Retained<MenuItem> previous = std::move(selectedItem_);
     selectedItem_.reset(item);
     if (previous) previous->unselected();
     if (item != nullptr) item->selected();
@@ -91,15 +91,15 @@ void Menu::select(MenuItem* item) {
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
     if (state_ != State::TrackingTouch) return;
-    RefPtr<Menu> keep(this);
+    Retained<Menu> keep(this);
     select(itemForTouch(touch));
 }
 
 void Menu::onTouchEnded(Touch*, Event*) {
     if (state_ != State::TrackingTouch) return;
-    RefPtr<Menu> keep(this);
+    Retained<Menu> keep(this);
     state_ = State::Waiting;
-    RefPtr<MenuItem> item = std::move(selectedItem_);
+    Retained<MenuItem> item = std::move(selectedItem_);
     if (!item) return;
     item->unselected();
     // Its screen may have taken the item away while it was pressed.
@@ -108,9 +108,9 @@ void Menu::onTouchEnded(Touch*, Event*) {
 
 void Menu::onTouchCancelled(Touch*, Event*) {
     if (state_ != State::TrackingTouch) return;
-    RefPtr<Menu> keep(this);
+    Retained<Menu> keep(this);
     state_ = State::Waiting;
-    RefPtr<MenuItem> item = std::move(selectedItem_);
+    Retained<MenuItem> item = std::move(selectedItem_);
     if (item) item->unselected();
 }
 

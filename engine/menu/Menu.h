@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
 
@@ -65,7 +65,7 @@ private:
     int handlerPriority_ = kDefaultHandlerPriority;
     bool enabled_ = true;
     State state_ = State::Waiting;
-    RefPtr<MenuItem> selectedItem_;
+    Retained<MenuItem> selectedItem_;
 };
 
 }  // namespace engine

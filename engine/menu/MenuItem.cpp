@@ -1,7 +1,7 @@
 #include "menu/MenuItem.h"
 
-#include "label/LabelProtocol.h"
-#include "label/LabelTTF.h"
+#include "label/TextHolder.h"
+#include "label/TextLabel.h"
 #include "sprite/Sprite.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ constexpr float kPressedLabelZoom = 1.2f;
 
 MenuItem* MenuItem::create() { return create(nullptr, nullptr); }
 
-MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector) {
+MenuItem* MenuItem::create(RefCounted* target, MenuHandler selector) {
     return createInitialised<MenuItem>([&](MenuItem* i) { return i->initWithTarget(target, selector); });
 }
 
@@ -33,7 +33,7 @@ MenuItem* MenuItem::create(const MenuCallback& callback) {
 
 MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
-bool MenuItem::initWithTarget(Ref* target, SEL_MenuHandler selector) {
+bool MenuItem::initWithTarget(RefCounted* target, MenuHandler selector) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     target_ = target;
@@ -50,7 +50,7 @@ bool MenuItem::initWithCallback(const MenuCallback& callback) {
     return true;
 }
 
-void MenuItem::setTarget(Ref* target, SEL_MenuHandler selector) {
+void MenuItem::setTarget(RefCounted* target, MenuHandler selector) {
     target_ = target;
     selector_ = selector;
     callback_ = nullptr;
@@ -65,7 +65,7 @@ void MenuItem::setCallback(const MenuCallback& callback) {
 void MenuItem::activate() {
     if (!enabled_) return;
     // The callback may remove this item (or its whole screen).
-    RefPtr<MenuItem> keep(this);
+    Retained<MenuItem> keep(this);
     if (callback_) {
         MenuCallback callback = callback_;
         callback(this);
@@ -87,30 +87,30 @@ Rect MenuItem::rect() const {
                 size.height);
 }
 
-// ---------------------------------------------------------- MenuItemSprite
+// ---------------------------------------------------------- SpriteMenuItem
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled) {
     return create(normal, selected, disabled, nullptr, nullptr);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target, SEL_MenuHandler selector) {
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, RefCounted* target, MenuHandler selector) {
     return create(normal, selected, nullptr, target, selector);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                       SEL_MenuHandler selector) {
-    return createInitialised<MenuItemSprite>(
-        [&](MenuItemSprite* i) { return i->initWithNormalSprite(normal, selected, disabled, target, selector); });
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, RefCounted* target,
+                                       MenuHandler selector) {
+    return createInitialised<SpriteMenuItem>(
+        [&](SpriteMenuItem* i) { return i->initWithNormalSprite(normal, selected, disabled, target, selector); });
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
-    MenuItemSprite* item = create(normal, selected, disabled, nullptr, nullptr);
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
+    SpriteMenuItem* item = create(normal, selected, disabled, nullptr, nullptr);
     if (item != nullptr) item->setCallback(callback);
     return item;
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                          SEL_MenuHandler selector) {
+bool SpriteMenuItem::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, RefCounted* target,
+                                          MenuHandler selector) {
     if (normal == nullptr || !initWithTarget(target, selector)) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
@@ -118,7 +118,7 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
+void SpriteMenuItem::replaceImage(Node*& slot, Node* image, int tag) {
     if (slot == image) return;
     if (image != nullptr) {
         addChild(image, 0, tag);
@@ -130,16 +130,16 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void SpriteMenuItem::setNormalImage(Node* image) {
     replaceImage(normal_, image, kNormalImageTag);
     if (normal_ != nullptr) setContentSize(normal_->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image, kSelectedImageTag); }
+void SpriteMenuItem::setSelectedImage(Node* image) { replaceImage(selectedImage_, image, kSelectedImageTag); }
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image, kDisabledImageTag); }
+void SpriteMenuItem::setDisabledImage(Node* image) { replaceImage(disabled_, image, kDisabledImageTag); }
 
-void MenuItemSprite::updateImagesVisibility() {
+void SpriteMenuItem::updateImagesVisibility() {
     const bool pressed = isSelected() && selectedImage_ != nullptr;
     const bool showDisabled = !isEnabled() && disabled_ != nullptr;
     if (normal_ != nullptr) normal_->setVisible(!pressed && !showDisabled);
@@ -147,87 +147,87 @@ void MenuItemSprite::updateImagesVisibility() {
     if (disabled_ != nullptr) disabled_->setVisible(showDisabled);
 }
 
-void MenuItemSprite::selected() {
+void SpriteMenuItem::selected() {
     MenuItem::selected();
     updateImagesVisibility();
 }
 
-void MenuItemSprite::unselected() {
+void SpriteMenuItem::unselected() {
     MenuItem::unselected();
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setEnabled(bool enabled) {
+void SpriteMenuItem::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
 }
 
-// ----------------------------------------------------------- MenuItemImage
+// ----------------------------------------------------------- ImageMenuItem
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected) {
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected) {
     return create(normal, selected, std::string(), nullptr, nullptr);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled) {
     return create(normal, selected, disabled, nullptr, nullptr);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Ref* target,
-                                     SEL_MenuHandler selector) {
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected, RefCounted* target,
+                                     MenuHandler selector) {
     return create(normal, selected, std::string(), target, selector);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                     const std::string& disabled, Ref* target, SEL_MenuHandler selector) {
-    return createInitialised<MenuItemImage>(
-        [&](MenuItemImage* i) { return i->initWithNormalImage(normal, selected, disabled, target, selector); });
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
+                                     const std::string& disabled, RefCounted* target, MenuHandler selector) {
+    return createInitialised<ImageMenuItem>(
+        [&](ImageMenuItem* i) { return i->initWithNormalImage(normal, selected, disabled, target, selector); });
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
                                      const MenuCallback& callback) {
     return create(normal, selected, std::string(), callback);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, const MenuCallback& callback) {
-    MenuItemImage* item = create(normal, selected, disabled, nullptr, nullptr);
+    ImageMenuItem* item = create(normal, selected, disabled, nullptr, nullptr);
     if (item != nullptr) item->setCallback(callback);
     return item;
 }
 
-bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::string& selected,
-                                        const std::string& disabled, Ref* target, SEL_MenuHandler selector) {
+bool ImageMenuItem::initWithNormalImage(const std::string& normal, const std::string& selected,
+                                        const std::string& disabled, RefCounted* target, MenuHandler selector) {
     Node* normalImage = Sprite::create(normal);
     Node* selectedImage = selected.empty() ? nullptr : Sprite::create(selected);
     Node* disabledImage = disabled.empty() ? nullptr : Sprite::create(disabled);
     return initWithNormalSprite(normalImage, selectedImage, disabledImage, target, selector);
 }
 
-// ----------------------------------------------------------- MenuItemLabel
+// ----------------------------------------------------------- LabelMenuItem
 
-MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, nullptr, nullptr); }
+LabelMenuItem* LabelMenuItem::create(Node* label) { return create(label, nullptr, nullptr); }
 
-MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler selector) {
-    return createInitialised<MenuItemLabel>(
-        [&](MenuItemLabel* i) { return i->initWithLabel(label, target, selector); });
+LabelMenuItem* LabelMenuItem::create(Node* label, RefCounted* target, MenuHandler selector) {
+    return createInitialised<LabelMenuItem>(
+        [&](LabelMenuItem* i) { return i->initWithLabel(label, target, selector); });
 }
 
-MenuItemLabel* MenuItemLabel::create(Node* label, const MenuCallback& callback) {
-    MenuItemLabel* item = create(label, nullptr, nullptr);
+LabelMenuItem* LabelMenuItem::create(Node* label, const MenuCallback& callback) {
+    LabelMenuItem* item = create(label, nullptr, nullptr);
     if (item != nullptr) item->setCallback(callback);
     return item;
 }
 
-bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SEL_MenuHandler selector) {
+bool LabelMenuItem::initWithLabel(Node* label, RefCounted* target, MenuHandler selector) {
     if (label == nullptr || !initWithTarget(target, selector)) return false;
     originalScale_ = 1;
-    colorBackup_ = Color3B::WHITE;
+    colorBackup_ = Rgb::WHITE;
     setLabel(label);
     return true;
 }
 
-void MenuItemLabel::setLabel(Node* label) {
+void LabelMenuItem::setLabel(Node* label) {
     if (label == label_) return;
     if (label != nullptr) {
         addChild(label);
@@ -239,14 +239,14 @@ void MenuItemLabel::setLabel(Node* label) {
     label_ = label;
 }
 
-void MenuItemLabel::setString(const std::string& text) {
-    if (auto* label = dynamic_cast<LabelProtocol*>(label_)) {
+void LabelMenuItem::setString(const std::string& text) {
+    if (auto* label = dynamic_cast<TextHolder*>(label_)) {
         label->setString(text);
         setContentSize(label_->getContentSize());
     }
 }
 
-void MenuItemLabel::selected() {
+void LabelMenuItem::selected() {
     if (!isEnabled()) return;
     MenuItem::selected();
     if (!zoomed_) {
@@ -256,7 +256,7 @@ void MenuItemLabel::selected() {
     setScale(originalScale_ * kPressedLabelZoom);
 }
 
-void MenuItemLabel::unselected() {
+void LabelMenuItem::unselected() {
     if (!isEnabled()) return;
     MenuItem::unselected();
     if (zoomed_) {
@@ -265,7 +265,7 @@ void MenuItemLabel::unselected() {
     }
 }
 
-void MenuItemLabel::setEnabled(bool enabled) {
+void LabelMenuItem::setEnabled(bool enabled) {
     if (isEnabled() != enabled && label_ != nullptr) {
         if (!enabled) {
             colorBackup_ = label_->getColor();
@@ -277,71 +277,71 @@ void MenuItemLabel::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
 }
 
-// ------------------------------------------------------------ MenuItemFont
+// ------------------------------------------------------------ TextMenuItem
 
-const char* const MenuItemFont::kDefaultFontName = "Arial";
+const char* const TextMenuItem::kDefaultFontName = "Arial";
 
-MenuItemFont* MenuItemFont::create(const std::string& text) {
+TextMenuItem* TextMenuItem::create(const std::string& text) {
     return create(text, kDefaultFontName, kDefaultFontSize, nullptr, nullptr);
 }
 
-MenuItemFont* MenuItemFont::create(const std::string& text, Ref* target, SEL_MenuHandler selector) {
+TextMenuItem* TextMenuItem::create(const std::string& text, RefCounted* target, MenuHandler selector) {
     return create(text, kDefaultFontName, kDefaultFontSize, target, selector);
 }
 
-MenuItemFont* MenuItemFont::create(const std::string& text, const MenuCallback& callback) {
-    MenuItemFont* item = create(text, kDefaultFontName, kDefaultFontSize, nullptr, nullptr);
+TextMenuItem* TextMenuItem::create(const std::string& text, const MenuCallback& callback) {
+    TextMenuItem* item = create(text, kDefaultFontName, kDefaultFontSize, nullptr, nullptr);
     if (item != nullptr) item->setCallback(callback);
     return item;
 }
 
-MenuItemFont* MenuItemFont::create(const std::string& text, const std::string& fontName, float fontSize,
-                                   Ref* target, SEL_MenuHandler selector) {
-    return createInitialised<MenuItemFont>(
-        [&](MenuItemFont* i) { return i->initWithString(text, fontName, fontSize, target, selector); });
+TextMenuItem* TextMenuItem::create(const std::string& text, const std::string& fontName, float fontSize,
+                                   RefCounted* target, MenuHandler selector) {
+    return createInitialised<TextMenuItem>(
+        [&](TextMenuItem* i) { return i->initWithString(text, fontName, fontSize, target, selector); });
 }
 
-bool MenuItemFont::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                  Ref* target, SEL_MenuHandler selector) {
+bool TextMenuItem::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                                  RefCounted* target, MenuHandler selector) {
     fontName_ = fontName;
     fontSize_ = fontSize;
-    return initWithLabel(LabelTTF::create(text, fontName, fontSize), target, selector);
+    return initWithLabel(TextLabel::create(text, fontName, fontSize), target, selector);
 }
 
-void MenuItemFont::setFontSizeObj(float size) {
+void TextMenuItem::setFontSizeObj(float size) {
     fontSize_ = size;
-    if (auto* label = dynamic_cast<LabelTTF*>(getLabel())) {
+    if (auto* label = dynamic_cast<TextLabel*>(getLabel())) {
         label->setFontSize(size);
         setContentSize(label->getContentSize());
     }
 }
 
-void MenuItemFont::setFontNameObj(const std::string& name) {
+void TextMenuItem::setFontNameObj(const std::string& name) {
     fontName_ = name;
-    if (auto* label = dynamic_cast<LabelTTF*>(getLabel())) {
+    if (auto* label = dynamic_cast<TextLabel*>(getLabel())) {
         label->setFontName(name);
         setContentSize(label->getContentSize());
     }
 }
 
-// ---------------------------------------------------------- MenuItemToggle
+// ---------------------------------------------------------- ToggleMenuItem
 
-MenuItemToggle* MenuItemToggle::create(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items) {
-    return createInitialised<MenuItemToggle>(
-        [&](MenuItemToggle* i) { return i->initWithItems(target, selector, items); });
+ToggleMenuItem* ToggleMenuItem::create(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items) {
+    return createInitialised<ToggleMenuItem>(
+        [&](ToggleMenuItem* i) { return i->initWithItems(target, selector, items); });
 }
 
-MenuItemToggle* MenuItemToggle::create(const MenuCallback& callback, const std::vector<MenuItem*>& items) {
-    MenuItemToggle* item = create(nullptr, nullptr, items);
+ToggleMenuItem* ToggleMenuItem::create(const MenuCallback& callback, const std::vector<MenuItem*>& items) {
+    ToggleMenuItem* item = create(nullptr, nullptr, items);
     if (item != nullptr) item->setCallback(callback);
     return item;
 }
 
-MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
+ToggleMenuItem* ToggleMenuItem::create(MenuItem* item) {
     return create(nullptr, nullptr, item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
 }
 
-bool MenuItemToggle::initWithItems(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items) {
+bool ToggleMenuItem::initWithItems(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items) {
     if (!initWithTarget(target, selector)) return false;
     subItems_.clear();
     shown_ = false;
@@ -351,13 +351,13 @@ bool MenuItemToggle::initWithItems(Ref* target, SEL_MenuHandler selector, const 
     return true;
 }
 
-void MenuItemToggle::addSubItem(MenuItem* item) {
+void ToggleMenuItem::addSubItem(MenuItem* item) {
     if (item == nullptr) return;
     subItems_.emplace_back(item);
     if (!shown_) setSelectedIndex(0);
 }
 
-void MenuItemToggle::setSelectedIndex(unsigned index) {
+void ToggleMenuItem::setSelectedIndex(unsigned index) {
     if (index >= subItems_.size()) return;
     if (shown_ && index == selectedIndex_) return;
     if (Node* current = getChildByTag(kCurrentItemTag)) removeChild(current, false);
@@ -370,30 +370,30 @@ void MenuItemToggle::setSelectedIndex(unsigned index) {
     item->setPosition(size.width / 2, size.height / 2);
 }
 
-MenuItem* MenuItemToggle::selectedItem() const {
+MenuItem* ToggleMenuItem::selectedItem() const {
     return selectedIndex_ < subItems_.size() ? subItems_[selectedIndex_].get() : nullptr;
 }
 
-void MenuItemToggle::activate() {
+void ToggleMenuItem::activate() {
     if (!isEnabled()) return;
-    RefPtr<MenuItem> keep(this);
+    Retained<MenuItem> keep(this);
     if (!subItems_.empty()) setSelectedIndex(unsigned((selectedIndex_ + 1) % subItems_.size()));
     MenuItem::activate();
 }
 
-void MenuItemToggle::selected() {
+void ToggleMenuItem::selected() {
     MenuItem::selected();
     if (MenuItem* item = selectedItem()) item->selected();
 }
 
-void MenuItemToggle::unselected() {
+void ToggleMenuItem::unselected() {
     MenuItem::unselected();
     if (MenuItem* item = selectedItem()) item->unselected();
 }
 
-void MenuItemToggle::setEnabled(bool enabled) {
+void ToggleMenuItem::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
-    for (const RefPtr<MenuItem>& item : subItems_) item->setEnabled(enabled);
+    for (const Retained<MenuItem>& item : subItems_) item->setEnabled(enabled);
 }
 
 }  // namespace engine

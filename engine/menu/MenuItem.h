@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 #include "node/Node.h"
 
 namespace engine {
 
 // The button callback: a member function of the target taking the sender.
-using SEL_MenuHandler = void (Ref::*)(Ref*);
-#define menu_selector(_SELECTOR) static_cast<engine::SEL_MenuHandler>(&_SELECTOR)
-using MenuCallback = std::function<void(Ref* sender)>;
+using MenuHandler = void (RefCounted::*)(RefCounted*);
+#define MENU_HANDLER(_SELECTOR) static_cast<engine::MenuHandler>(&_SELECTOR)
+using MenuCallback = std::function<void(RefCounted* sender)>;
 
 // Something a menu lets the user press. The menu calls selected() when a
 // touch lands on it, unselected() when the touch leaves it or ends, and
@@ -26,12 +26,12 @@ using MenuCallback = std::function<void(Ref* sender)>;
 class MenuItem : public Node {
 public:
     static MenuItem* create();
-    static MenuItem* create(Ref* target, SEL_MenuHandler selector);
+    static MenuItem* create(RefCounted* target, MenuHandler selector);
     static MenuItem* create(const MenuCallback& callback);
 
     MenuItem();
     bool init() override { return initWithTarget(nullptr, nullptr); }
-    bool initWithTarget(Ref* target, SEL_MenuHandler selector);
+    bool initWithTarget(RefCounted* target, MenuHandler selector);
     bool initWithCallback(const MenuCallback& callback);
     const char* getDescription() const override { return "MenuItem"; }
 
@@ -46,12 +46,12 @@ public:
     // size; scale not applied).
     Rect rect() const;
 
-    void setTarget(Ref* target, SEL_MenuHandler selector);
+    void setTarget(RefCounted* target, MenuHandler selector);
     void setCallback(const MenuCallback& callback);
 
 private:
-    Ref* target_ = nullptr;  // not owned
-    SEL_MenuHandler selector_ = nullptr;
+    RefCounted* target_ = nullptr;  // not owned
+    MenuHandler selector_ = nullptr;
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -60,17 +60,17 @@ private:
 // An item drawn by image nodes: the normal image, and optionally the image
 // shown while pressed and the one shown while disabled (the normal image
 // stands in for a missing one). The content size is the normal image's.
-class MenuItemSprite : public MenuItem {
+class SpriteMenuItem : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Ref* target, SEL_MenuHandler selector);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                  SEL_MenuHandler selector);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
+    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled = nullptr);
+    static SpriteMenuItem* create(Node* normal, Node* selected, RefCounted* target, MenuHandler selector);
+    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, RefCounted* target,
+                                  MenuHandler selector);
+    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
 
     // False without a normal image.
-    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target, SEL_MenuHandler selector);
-    const char* getDescription() const override { return "MenuItemSprite"; }
+    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, RefCounted* target, MenuHandler selector);
+    const char* getDescription() const override { return "SpriteMenuItem"; }
 
     Node* getNormalImage() const { return normal_; }
     void setNormalImage(Node* image);
@@ -93,45 +93,45 @@ private:
     Node* disabled_ = nullptr;
 };
 
-// MenuItemSprite of image files. Yields nullptr when the normal image does
+// SpriteMenuItem of image files. Yields nullptr when the normal image does
 // not load; a missing selected or disabled image is left out.
-class MenuItemImage : public MenuItemSprite {
+class ImageMenuItem : public SpriteMenuItem {
 public:
-    static MenuItemImage* create(const std::string& normal, const std::string& selected);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected);
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, Ref* target,
-                                 SEL_MenuHandler selector);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, Ref* target, SEL_MenuHandler selector);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected, RefCounted* target,
+                                 MenuHandler selector);
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, RefCounted* target, MenuHandler selector);
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const MenuCallback& callback);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+    static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, const MenuCallback& callback);
 
     bool initWithNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,
-                             Ref* target, SEL_MenuHandler selector);
-    const char* getDescription() const override { return "MenuItemImage"; }
+                             RefCounted* target, MenuHandler selector);
+    const char* getDescription() const override { return "ImageMenuItem"; }
 };
 
 // An item showing a label node (any node; text changes need a label). While
 // pressed it shows at 1.2 times its scale; disabled, it takes the disabled
 // colour.
-class MenuItemLabel : public MenuItem {
+class LabelMenuItem : public MenuItem {
 public:
-    static MenuItemLabel* create(Node* label);
-    static MenuItemLabel* create(Node* label, Ref* target, SEL_MenuHandler selector);
-    static MenuItemLabel* create(Node* label, const MenuCallback& callback);
+    static LabelMenuItem* create(Node* label);
+    static LabelMenuItem* create(Node* label, RefCounted* target, MenuHandler selector);
+    static LabelMenuItem* create(Node* label, const MenuCallback& callback);
 
-    bool initWithLabel(Node* label, Ref* target, SEL_MenuHandler selector);
-    const char* getDescription() const override { return "MenuItemLabel"; }
+    bool initWithLabel(Node* label, RefCounted* target, MenuHandler selector);
+    const char* getDescription() const override { return "LabelMenuItem"; }
 
     Node* getLabel() const { return label_; }
     void setLabel(Node* label);
     // Changes the label's text when it is a label; the item takes its size.
     void setString(const std::string& text);
-    const Color3B& getDisabledColor() const { return disabledColor_; }
-    void setDisabledColor(const Color3B& color) { disabledColor_ = color; }
+    const Rgb& getDisabledColor() const { return disabledColor_; }
+    void setDisabledColor(const Rgb& color) { disabledColor_ = color; }
 
     void selected() override;
     void unselected() override;
@@ -139,27 +139,27 @@ public:
 
 private:
     Node* label_ = nullptr;  // a child of the item
-    Color3B disabledColor_ = Color3B(126, 126, 126);
-    Color3B colorBackup_ = Color3B::WHITE;
+    Rgb disabledColor_ = Rgb(126, 126, 126);
+    Rgb colorBackup_ = Rgb::WHITE;
     float originalScale_ = 1;
     bool zoomed_ = false;
 };
 
-// A MenuItemLabel of a TTF label made from text.
-class MenuItemFont : public MenuItemLabel {
+// A LabelMenuItem of a TTF label made from text.
+class TextMenuItem : public LabelMenuItem {
 public:
     static constexpr float kDefaultFontSize = 32;
     static const char* const kDefaultFontName;  // "Arial"
 
-    static MenuItemFont* create(const std::string& text);
-    static MenuItemFont* create(const std::string& text, Ref* target, SEL_MenuHandler selector);
-    static MenuItemFont* create(const std::string& text, const MenuCallback& callback);
-    static MenuItemFont* create(const std::string& text, const std::string& fontName, float fontSize, Ref* target,
-                                SEL_MenuHandler selector);
+    static TextMenuItem* create(const std::string& text);
+    static TextMenuItem* create(const std::string& text, RefCounted* target, MenuHandler selector);
+    static TextMenuItem* create(const std::string& text, const MenuCallback& callback);
+    static TextMenuItem* create(const std::string& text, const std::string& fontName, float fontSize, RefCounted* target,
+                                MenuHandler selector);
 
-    bool initWithString(const std::string& text, const std::string& fontName, float fontSize, Ref* target,
-                        SEL_MenuHandler selector);
-    const char* getDescription() const override { return "MenuItemFont"; }
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize, RefCounted* target,
+                        MenuHandler selector);
+    const char* getDescription() const override { return "TextMenuItem"; }
 
     void setFontSizeObj(float size);
     float fontSizeObj() const { return fontSize_; }
@@ -174,17 +174,17 @@ private:
 // An item that shows one of its sub-items and steps to the next one each
 // time it is activated (before its callback runs, so the callback reads the
 // new index).
-class MenuItemToggle : public MenuItem {
+class ToggleMenuItem : public MenuItem {
 public:
-    static MenuItemToggle* create(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items);
-    static MenuItemToggle* create(const MenuCallback& callback, const std::vector<MenuItem*>& items);
-    static MenuItemToggle* create(MenuItem* item);
+    static ToggleMenuItem* create(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items);
+    static ToggleMenuItem* create(const MenuCallback& callback, const std::vector<MenuItem*>& items);
+    static ToggleMenuItem* create(MenuItem* item);
 
-    bool initWithItems(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items);
-    const char* getDescription() const override { return "MenuItemToggle"; }
+    bool initWithItems(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items);
+    const char* getDescription() const override { return "ToggleMenuItem"; }
 
     void addSubItem(MenuItem* item);
-    const std::vector<RefPtr<MenuItem>>& getSubItems() const { return subItems_; }
+    const std::vector<Retained<MenuItem>>& getSubItems() const { return subItems_; }
     unsigned getSelectedIndex() const { return selectedIndex_; }
     // Ignored when out of range.
     void setSelectedIndex(unsigned index);
@@ -196,7 +196,7 @@ public:
     void setEnabled(bool enabled) override;
 
 private:
-    std::vector<RefPtr<MenuItem>> subItems_;
+    std::vector<Retained<MenuItem>> subItems_;
     unsigned selectedIndex_ = 0;
     bool shown_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/TouchDelegate.h"
+#include "input/TouchHandler.h"
 #include "node/Node.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ namespace engine {
 // targeted handlers (onTouchBegan...) at the touch priority with the swallow
 // flag, all-at-once the standard handlers (onTouchesBegan...). Layers that
 // need another registration override registerWithTouchDispatcher.
-class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
+class Layer : public Node, public SingleTouchHandler, public MultiTouchHandler {
 public:
     enum class TouchMode { AllAtOnce, OneByOne };
 

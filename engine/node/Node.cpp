@@ -17,7 +17,7 @@ float toRadians(float degrees) { return degrees * kPi / 180.0f; }
 
 uint8_t mulOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 
-Color3B mulColor(const Color3B& a, const Color3B& b) {
+Rgb mulColor(const Rgb& a, const Rgb& b) {
     return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
             static_cast<uint8_t>(a.b * b.b / 255)};
 }
@@ -148,7 +148,7 @@ void Node::forEachChild(const std::function<void(Node*)>& fn) {
 
 void Node::setPosition(const Vec2& position) { m_position = position; }
 
-AffineTransform Node::nodeToParentTransform() const {
+Transform2D Node::nodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_position;
     if (m_ignoreAnchorPointForPosition) origin += anchor;
@@ -156,17 +156,17 @@ AffineTransform Node::nodeToParentTransform() const {
     const float r = toRadians(m_rotation);
     const float cosR = std::cos(r);
     const float sinR = std::sin(r);
-    const AffineTransform rotate(cosR, -sinR, sinR, cosR, 0, 0);  // clockwise
-    const AffineTransform skew(1, std::tan(toRadians(m_skewY)), std::tan(toRadians(m_skewX)), 1, 0, 0);
-    return AffineTransform::translation(origin.x, origin.y)
+    const Transform2D rotate(cosR, -sinR, sinR, cosR, 0, 0);  // clockwise
+    const Transform2D skew(1, std::tan(toRadians(m_skewY)), std::tan(toRadians(m_skewX)), 1, 0, 0);
+    return Transform2D::translation(origin.x, origin.y)
         .concat(rotate)
         .concat(skew)
-        .concat(AffineTransform::scale(m_scaleX, m_scaleY))
-        .concat(AffineTransform::translation(-anchor.x, -anchor.y));
+        .concat(Transform2D::scale(m_scaleX, m_scaleY))
+        .concat(Transform2D::translation(-anchor.x, -anchor.y));
 }
 
-AffineTransform Node::nodeToWorldTransform() const {
-    AffineTransform t = nodeToParentTransform();
+Transform2D Node::nodeToWorldTransform() const {
+    Transform2D t = nodeToParentTransform();
     for (const Node* p = m_parent; p != nullptr; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
     return t;
 }
@@ -203,14 +203,14 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     }
 }
 
-void Node::setColor(const Color3B& color) {
+void Node::setColor(const Rgb& color) {
     m_realColor = color;
-    const Color3B parent =
-        (m_parent != nullptr && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::WHITE;
+    const Rgb parent =
+        (m_parent != nullptr && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Rgb::WHITE;
     updateDisplayedColor(parent);
 }
 
-void Node::updateDisplayedColor(const Color3B& parentColor) {
+void Node::updateDisplayedColor(const Rgb& parentColor) {
     m_displayedColor = mulColor(m_realColor, parentColor);
     if (m_cascadeColor) {
         for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
@@ -225,7 +225,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setCascadeColorEnabled(bool enabled) {
     m_cascadeColor = enabled;
-    const Color3B value = enabled ? m_displayedColor : Color3B::WHITE;
+    const Rgb value = enabled ? m_displayedColor : Rgb::WHITE;
     for (Node* child : m_children) child->updateDisplayedColor(value);
 }
 
@@ -315,13 +315,13 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
 
-void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+void Node::scheduleSelector(TimerMethod selector, float interval, unsigned int repeat, float delay) {
     scheduler()->schedule(selector, this, interval, repeat, delay, !m_running);
 }
 
-void Node::unscheduleSelector(SEL_SCHEDULE selector) { scheduler()->unschedule(selector, this); }
+void Node::unscheduleSelector(TimerMethod selector) { scheduler()->unschedule(selector, this); }
 
-bool Node::isSelectorScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
+bool Node::isSelectorScheduled(TimerMethod selector) const { return scheduler()->isScheduled(selector, this); }
 
 void Node::schedule(SchedulerFunc callback, const std::string& key, float interval, unsigned int repeat,
                     float delay) {

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/RefPtr.h"
+#include "base/RefCounted.h"
+#include "base/Retained.h"
 #include "base/Types.h"
 #include "scheduler/Scheduler.h"
 
@@ -42,7 +42,7 @@ constexpr int kInvalidTag = -1;
 //
 // A subclass that overrides one overload of a name (addChild, setPosition,
 // setScale) adds `using Node::addChild;` (etc.) so the others stay visible.
-class Node : public Ref {
+class Node : public RefCounted {
 public:
     // Constructors are public so that createAutoreleased<T>() can build any
     // subclass; code outside the engine uses the create() factories.
@@ -79,9 +79,9 @@ public:
     void setZOrder(int zOrder);
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
-    Ref* getUserObject() const { return m_userObject.get(); }
+    RefCounted* getUserObject() const { return m_userObject.get(); }
     // Retains the object for the life of the node (or until replaced).
-    void setUserObject(Ref* object) { m_userObject.reset(object); }
+    void setUserObject(RefCounted* object) { m_userObject.reset(object); }
 
     // --- geometry -------------------------------------------------------
     const Vec2& getPosition() const { return m_position; }
@@ -120,10 +120,10 @@ public:
     // The content rectangle (0, 0, content size) in the parent's space.
     Rect boundingBox() const;
     Rect getBoundingBox() const { return boundingBox(); }
-    AffineTransform nodeToParentTransform() const;
-    AffineTransform parentToNodeTransform() const { return nodeToParentTransform().invert(); }
-    AffineTransform nodeToWorldTransform() const;
-    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
+    Transform2D nodeToParentTransform() const;
+    Transform2D parentToNodeTransform() const { return nodeToParentTransform().invert(); }
+    Transform2D nodeToWorldTransform() const;
+    Transform2D worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // The AR variants measure node points from the anchor point.
@@ -139,16 +139,16 @@ public:
     uint8_t getOpacity() const { return m_realOpacity; }
     uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
     virtual void setOpacity(uint8_t opacity);
-    const Color3B& getColor() const { return m_realColor; }
-    const Color3B& getDisplayedColor() const { return m_displayedColor; }
-    virtual void setColor(const Color3B& color);
+    const Rgb& getColor() const { return m_realColor; }
+    const Rgb& getDisplayedColor() const { return m_displayedColor; }
+    virtual void setColor(const Rgb& color);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     void setCascadeColorEnabled(bool enabled);
     // Called with the parent's displayed value; overrides refresh what they show.
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
-    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void updateDisplayedColor(const Rgb& parentColor);
 
     // --- orbit camera (headless record of a card turn) -------------------
     // The orbit action records its angles here. The node shows its back while
@@ -192,10 +192,10 @@ public:
 
     // Timers on member functions, e.g. schedule(&MatchLayer::tick, 0.6f).
     template <typename T>
-    void schedule(void (T::*selector)(float), float interval = 0, unsigned int repeat = kRepeatForever,
+    void schedule(void (T::*selector)(float), float interval = 0, unsigned int repeat = kEndlessRepeat,
                   float delay = 0) {
         static_assert(std::is_base_of<Node, T>::value, "timers run member functions of nodes");
-        scheduleSelector(static_cast<SEL_SCHEDULE>(selector), interval, repeat, delay);
+        scheduleSelector(static_cast<TimerMethod>(selector), interval, repeat, delay);
     }
     template <typename T>
     void scheduleOnce(void (T::*selector)(float), float delay) {
@@ -203,15 +203,15 @@ public:
     }
     template <typename T>
     void unschedule(void (T::*selector)(float)) {
-        unscheduleSelector(static_cast<SEL_SCHEDULE>(selector));
+        unscheduleSelector(static_cast<TimerMethod>(selector));
     }
     template <typename T>
     bool isScheduled(void (T::*selector)(float)) const {
-        return isSelectorScheduled(static_cast<SEL_SCHEDULE>(selector));
+        return isSelectorScheduled(static_cast<TimerMethod>(selector));
     }
     // Timers on functions, named by a key unique within this node.
     void schedule(SchedulerFunc callback, const std::string& key, float interval = 0,
-                  unsigned int repeat = kRepeatForever, float delay = 0);
+                  unsigned int repeat = kEndlessRepeat, float delay = 0);
     void scheduleOnce(SchedulerFunc callback, const std::string& key, float delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -220,9 +220,9 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
-    void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
-    void unscheduleSelector(SEL_SCHEDULE selector);
-    bool isSelectorScheduled(SEL_SCHEDULE selector) const;
+    void scheduleSelector(TimerMethod selector, float interval, unsigned int repeat, float delay);
+    void unscheduleSelector(TimerMethod selector);
+    bool isSelectorScheduled(TimerMethod selector) const;
 
 protected:
     // Calls fn on a snapshot of the children, skipping any that leave this
@@ -242,7 +242,7 @@ private:
     int m_zOrder = 0;
     int m_tag = kInvalidTag;
     void* m_userData = nullptr;
-    RefPtr<Ref> m_userObject;
+    Retained<RefCounted> m_userObject;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -257,8 +257,8 @@ private:
 
     uint8_t m_realOpacity = 255;
     uint8_t m_displayedOpacity = 255;
-    Color3B m_realColor = Color3B::WHITE;
-    Color3B m_displayedColor = Color3B::WHITE;
+    Rgb m_realColor = Rgb::WHITE;
+    Rgb m_displayedColor = Rgb::WHITE;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
 

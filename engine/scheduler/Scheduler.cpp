@@ -7,12 +7,12 @@ namespace engine {
 
 struct Scheduler::Timer {
     const void* target = nullptr;
-    SEL_SCHEDULE selector = nullptr;
+    TimerMethod selector = nullptr;
     std::string key;
     SchedulerFunc callback;
     double interval = 0;
     double delay = 0;
-    unsigned int repeat = kRepeatForever;
+    unsigned int repeat = kEndlessRepeat;
     unsigned int fired = 0;
     double elapsed = 0;
     bool delayDone = true;
@@ -41,7 +41,7 @@ double toSeconds(float value) {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Timer* Scheduler::findTimer(const void* target, SEL_SCHEDULE selector,
+Scheduler::Timer* Scheduler::findTimer(const void* target, TimerMethod selector,
                                        const std::string& key) const {
     for (const auto& timer : m_timers) {
         if (timer->dead || timer->target != target) continue;
@@ -63,7 +63,7 @@ void Scheduler::addTimer(std::unique_ptr<Timer> timer, bool paused) {
     m_timers.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval,
+void Scheduler::schedule(TimerMethod selector, RefCounted* target, float interval,
                          unsigned int repeat, float delay, bool paused) {
     if (selector == nullptr || target == nullptr) return;
     auto timer = std::make_unique<Timer>();
@@ -100,7 +100,7 @@ void Scheduler::removeTimer(Timer* timer) {
     if (!m_updating) compact();
 }
 
-void Scheduler::unschedule(SEL_SCHEDULE selector, const void* target) {
+void Scheduler::unschedule(TimerMethod selector, const void* target) {
     if (selector == nullptr) return;
     removeTimer(findTimer(target, selector, std::string()));
 }
@@ -109,7 +109,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     removeTimer(findTimer(target, nullptr, key));
 }
 
-bool Scheduler::isScheduled(SEL_SCHEDULE selector, const void* target) const {
+bool Scheduler::isScheduled(TimerMethod selector, const void* target) const {
     return selector != nullptr && findTimer(target, selector, std::string()) != nullptr;
 }
 
@@ -211,7 +211,7 @@ void Scheduler::fireTimer(Timer& timer, double dt) {
         timer.elapsed -= due;
         if (timer.interval <= 0 && timer.delayDone) timer.elapsed = 0;
         timer.delayDone = true;
-        const bool last = timer.repeat != kRepeatForever && timer.fired >= timer.repeat;
+        const bool last = timer.repeat != kEndlessRepeat && timer.fired >= timer.repeat;
         ++timer.fired;
         if (last) {
             // Unscheduled before the call so that the callback may schedule

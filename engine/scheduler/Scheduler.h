@@ -8,16 +8,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/Ref.h"
+#include "base/RefCounted.h"
 
 namespace engine {
 
-// A timer callback written as a member function of a Ref-derived class.
-using SEL_SCHEDULE = void (Ref::*)(float);
+// A timer callback written as a member function of a RefCounted-derived class.
+using TimerMethod = void (RefCounted::*)(float);
 using SchedulerFunc = std::function<void(float)>;
 
 // Repeat count that never runs out.
-constexpr unsigned int kRepeatForever = UINT_MAX - 1;
+constexpr unsigned int kEndlessRepeat = UINT_MAX - 1;
 
 // Runs per-frame updates and timers on the render thread.
 //
@@ -54,13 +54,13 @@ public:
     // the first one (so 0 fires once); `delay` replaces the first interval.
     // Scheduling a key that the target already has only changes its interval.
     // `paused` pauses the whole target (a node that is not running passes true).
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
+    void schedule(TimerMethod selector, RefCounted* target, float interval, unsigned int repeat,
                   float delay, bool paused);
     void schedule(SchedulerFunc callback, const void* target, const std::string& key,
                   float interval, unsigned int repeat, float delay, bool paused);
-    void unschedule(SEL_SCHEDULE selector, const void* target);
+    void unschedule(TimerMethod selector, const void* target);
     void unschedule(const std::string& key, const void* target);
-    bool isScheduled(SEL_SCHEDULE selector, const void* target) const;
+    bool isScheduled(TimerMethod selector, const void* target) const;
     bool isScheduled(const std::string& key, const void* target) const;
 
     // Per-frame updates: one per target; called every frame with dt.
@@ -86,7 +86,7 @@ private:
     struct Timer;
     struct UpdateEntry;
 
-    Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string& key) const;
+    Timer* findTimer(const void* target, TimerMethod selector, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer, bool paused);
     void removeTimer(Timer* timer);
     void fireTimer(Timer& timer, double dt);

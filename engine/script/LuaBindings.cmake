@@ -32,5 +32,5 @@ endfunction()
 target_link_libraries(engine PUBLIC PkgConfig::LUAJIT tolua_static)
 add_tolua_bindings(engine engine ${CMAKE_CURRENT_SOURCE_DIR}/script/bindings/engine.pkg
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/FileUtils.h ${CMAKE_CURRENT_SOURCE_DIR}/node/Node.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/base/Ref.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/base/RefCounted.h
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ScrollView.h)

@@ -16,7 +16,7 @@ bool Animate::init(Animation* animation) {
 }
 
 void Animate::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     sprite_ = dynamic_cast<Sprite*>(target);
     shownIndex_ = -1;
     originalFrame_.reset();
@@ -44,7 +44,7 @@ void Animate::stop() {
     if (sprite_ != nullptr && originalFrame_) sprite_->setDisplayFrame(originalFrame_.get());
     originalFrame_.reset();
     sprite_ = nullptr;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Action* Animate::reverse() const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actions/Action.h"
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 #include "sprite/Animation.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ class Sprite;
 // loop); at the end it shows the last frame, or the frame it showed before
 // the action started when the animation restores its original frame. On a
 // node that is not a sprite it does nothing.
-class Animate : public ActionInterval {
+class Animate : public TimedAction {
 public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
@@ -27,8 +27,8 @@ public:
     Action* reverse() const override;
 
 private:
-    RefPtr<Animation> animation_;
-    RefPtr<SpriteFrame> originalFrame_;
+    Retained<Animation> animation_;
+    Retained<SpriteFrame> originalFrame_;
     Sprite* sprite_ = nullptr;  // the target, not owned
     long shownIndex_ = -1;
 };

@@ -20,11 +20,11 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 }
 
 void Animation::addSpriteFrameWithFileName(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (texture != nullptr) addSpriteFrameWithTexture(texture, Rect(Point(), texture->getContentSize()));
+    Texture* texture = TextureCache::getInstance()->addImage(file);
+    if (texture != nullptr) addSpriteFrameWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
 }
 
-void Animation::addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect) {
+void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
     addSpriteFrame(SpriteFrame::createWithTexture(texture, rect));
 }
 

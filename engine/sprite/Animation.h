@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/RefPtr.h"
+#include "base/RefCounted.h"
+#include "base/Retained.h"
 #include "sprite/SpriteFrame.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace engine {
 // `delayPerUnit` seconds, the whole run `loops` times (0 counts as once).
 // With restoreOriginalFrame the sprite shows its earlier frame again when
 // the animation stops.
-class Animation : public Ref {
+class Animation : public RefCounted {
 public:
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
@@ -23,8 +23,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame);
     // A frame of the whole picture; nothing when the picture is missing.
     void addSpriteFrameWithFileName(const std::string& file);
-    void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect);
-    const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
+    void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
+    const std::vector<Retained<SpriteFrame>>& getFrames() const { return frames_; }
 
     float getDelayPerUnit() const { return delayPerUnit_; }
     void setDelayPerUnit(float delay) { delayPerUnit_ = delay; }
@@ -36,7 +36,7 @@ public:
     float getDuration() const { return delayPerUnit_ * float(frames_.size()); }
 
 private:
-    std::vector<RefPtr<SpriteFrame>> frames_;
+    std::vector<Retained<SpriteFrame>> frames_;
     float delayPerUnit_ = 0;
     unsigned loops_ = 1;
     bool restoreOriginalFrame_ = false;

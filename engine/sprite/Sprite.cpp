@@ -1,16 +1,16 @@
 #include "sprite/Sprite.h"
 
 #include "sprite/Animation.h"
-#include "sprite/AnimationCache.h"
-#include "sprite/SpriteFrameCache.h"
+#include "sprite/AnimationLibrary.h"
+#include "sprite/FrameCache.h"
 #include "sprite/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
-Rect fullRect(Texture2D* texture) {
-    return texture ? Rect(Point(), texture->getContentSize()) : Rect();
+Rect fullRect(Texture* texture) {
+    return texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
 }
 
 }  // namespace
@@ -27,11 +27,11 @@ Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     return createInitialised<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture) {
+Sprite* Sprite::createWithTexture(Texture* texture) {
     return createInitialised<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     return createInitialised<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, false); });
 }
 
@@ -54,21 +54,21 @@ bool Sprite::init() {
     return true;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     if (texture == nullptr || !Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     flipX_ = flipY_ = false;
-    blend_ = kBlendFuncAlphaPremultiplied;
-    offset_ = Point();
+    blend_ = kBlendModeAlphaPremultiplied;
+    offset_ = Vec2();
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, fullRect(texture), false); }
+bool Sprite::initWithTexture(Texture* texture) { return initWithTexture(texture, fullRect(texture), false); }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    Texture* texture = TextureCache::getInstance()->addImage(file);
     return initWithTexture(texture, fullRect(texture), false);
 }
 
@@ -84,10 +84,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
-    return initWithSpriteFrame(SpriteFrameCache::getInstance()->spriteFrameByName(frameName));
+    return initWithSpriteFrame(FrameCache::getInstance()->spriteFrameByName(frameName));
 }
 
-void Sprite::setTexture(Texture2D* texture) { texture_.reset(texture); }
+void Sprite::setTexture(Texture* texture) { texture_.reset(texture); }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
@@ -99,9 +99,9 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (frame == nullptr) return;
-    RefPtr<SpriteFrame> keep(frame);  // the frame may be the last holder of its texture
+    Retained<SpriteFrame> keep(frame);  // the frame may be the last holder of its texture
     offset_ = frame->getOffset();
-    Texture2D* texture = frame->getTexture();
+    Texture* texture = frame->getTexture();
     if (texture != texture_.get()) setTexture(texture);
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
@@ -117,7 +117,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, int index) {
-    Animation* animation = AnimationCache::getInstance()->animationByName(animationName);
+    Animation* animation = AnimationLibrary::getInstance()->animationByName(animationName);
     if (animation == nullptr || index < 0 || std::size_t(index) >= animation->getFrames().size()) return;
     setDisplayFrame(animation->getFrames()[std::size_t(index)].get());
 }

@@ -34,12 +34,12 @@ std::string TextureCache::keyFor(const std::string& file) const {
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
 
-Texture2D* TextureCache::store(const std::string& key, Texture2D* texture) {
+Texture* TextureCache::store(const std::string& key, Texture* texture) {
     textures_[key].reset(texture);
     return texture;
 }
 
-Texture2D* TextureCache::addImage(const std::string& file) {
+Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     const std::string key = keyFor(file);
     auto it = textures_.find(key);
@@ -48,13 +48,13 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(key)) {
         if (!placeholderForMissing_) return nullptr;
-        Texture2D* placeholder = Texture2D::create(key, kPlaceholderSide, kPlaceholderSide, true, defaultFormat_);
+        Texture* placeholder = Texture::create(key, kPlaceholderSide, kPlaceholderSide, true, defaultFormat_);
         placeholder->setPlaceholder(true);
         return store(key, placeholder);
     }
 
     if (endsWith(key, ".pvr.ccz")) {
-        return store(key, Texture2D::create(key, kCompressedTextureSide, kCompressedTextureSide, true, defaultFormat_));
+        return store(key, Texture::create(key, kCompressedTextureSide, kCompressedTextureSide, true, defaultFormat_));
     }
 
     FileUtils::Bytes bytes = files->getFileData(key);
@@ -63,21 +63,21 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         log("texture: %s is not a readable PNG or JPEG picture", file.c_str());
         return nullptr;
     }
-    return store(key, Texture2D::create(key, header->width, header->height, header->hasAlpha, defaultFormat_));
+    return store(key, Texture::create(key, header->width, header->height, header->hasAlpha, defaultFormat_));
 }
 
-void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
     if (texture == nullptr || key.empty()) return;
     store(key, texture);
 }
 
-Texture2D* TextureCache::textureForKey(const std::string& key) const {
+Texture* TextureCache::textureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it == textures_.end()) it = textures_.find(keyFor(key));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTexture(Texture2D* texture) {
+void TextureCache::removeTexture(Texture* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.get() == texture)
             it = textures_.erase(it);
@@ -92,7 +92,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeUnusedTextures() {
     // Released outside the walk: a texture's end must not see the map half-edited.
-    std::vector<RefPtr<Texture2D>> unused;
+    std::vector<Retained<Texture>> unused;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
             unused.push_back(std::move(it->second));
@@ -104,7 +104,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    std::map<std::string, RefPtr<Texture2D>> all;
+    std::map<std::string, Retained<Texture>> all;
     all.swap(textures_);
 }
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "base/RefPtr.h"
-#include "sprite/Texture2D.h"
+#include "base/Retained.h"
+#include "sprite/Texture.h"
 
 namespace engine {
 
@@ -36,13 +36,13 @@ public:
 
     // The cached texture of the image, loading it on first use. The cache
     // owns the result; callers retain it to keep it beyond a purge.
-    Texture2D* addImage(const std::string& file);
+    Texture* addImage(const std::string& file);
     // Registers a texture made by code (recoloured pictures) under a key.
-    void addTexture(const std::string& key, Texture2D* texture);
+    void addTexture(const std::string& key, Texture* texture);
     // A loaded texture by key or by image name; nothing is loaded.
-    Texture2D* textureForKey(const std::string& key) const;
+    Texture* textureForKey(const std::string& key) const;
 
-    void removeTexture(Texture2D* texture);
+    void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
     void removeUnusedTextures();
     void removeAllTextures();
@@ -51,8 +51,8 @@ public:
     // The graphics context came back: headless there is nothing to upload.
     void reloadAllTextures() {}
 
-    void setDefaultPixelFormat(Texture2D::PixelFormat format) { defaultFormat_ = format; }
-    Texture2D::PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
+    void setDefaultPixelFormat(Texture::PixelFormat format) { defaultFormat_ = format; }
+    Texture::PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
 
     void setPlaceholderForMissingImages(bool enabled) { placeholderForMissing_ = enabled; }
     bool isPlaceholderForMissingImages() const { return placeholderForMissing_; }
@@ -65,10 +65,10 @@ public:
 
 private:
     std::string keyFor(const std::string& file) const;
-    Texture2D* store(const std::string& key, Texture2D* texture);
+    Texture* store(const std::string& key, Texture* texture);
 
-    std::map<std::string, RefPtr<Texture2D>> textures_;
-    Texture2D::PixelFormat defaultFormat_ = Texture2D::PixelFormat::RGBA8888;
+    std::map<std::string, Retained<Texture>> textures_;
+    Texture::PixelFormat defaultFormat_ = Texture::PixelFormat::RGBA8888;
     bool placeholderForMissing_ = false;
     std::uint32_t pvrKey_[4] = {0, 0, 0, 0};
 };

@@ -3,52 +3,52 @@
 #include <algorithm>
 
 #include "platform/FileUtils.h"
-#include "sprite/SpriteFrameCache.h"
+#include "sprite/FrameCache.h"
 #include "sprite/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
-std::unique_ptr<ArmatureDataManager>& managerSlot() {
-    static std::unique_ptr<ArmatureDataManager> instance;
+std::unique_ptr<ArmatureLibrary>& managerSlot() {
+    static std::unique_ptr<ArmatureLibrary> instance;
     return instance;
 }
 
 }  // namespace
 
-ArmatureDataManager* ArmatureDataManager::getInstance() {
-    if (!managerSlot()) managerSlot().reset(new ArmatureDataManager());
+ArmatureLibrary* ArmatureLibrary::getInstance() {
+    if (!managerSlot()) managerSlot().reset(new ArmatureLibrary());
     return managerSlot().get();
 }
 
-void ArmatureDataManager::destroyInstance() { managerSlot().reset(); }
+void ArmatureLibrary::destroyInstance() { managerSlot().reset(); }
 
-void ArmatureDataManager::addArmatureFileInfo(const std::string& image, const std::string& plist,
+void ArmatureLibrary::addArmatureFileInfo(const std::string& image, const std::string& plist,
                                               const std::string& config) {
     if (isRegistered(config)) return;
     fileSets_.push_back(FileSet{image, plist, config});
     if (!plist.empty() && FileUtils::getInstance()->isFileExist(plist)) {
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, image);
+        FrameCache::getInstance()->addSpriteFramesWithFile(plist, image);
     }
 }
 
-void ArmatureDataManager::removeArmatureFileInfo(const std::string& config) {
+void ArmatureLibrary::removeArmatureFileInfo(const std::string& config) {
     fileSets_.erase(std::remove_if(fileSets_.begin(), fileSets_.end(),
                                    [&](const FileSet& set) { return set.config == config; }),
                     fileSets_.end());
 }
 
-bool ArmatureDataManager::isRegistered(const std::string& config) const {
+bool ArmatureLibrary::isRegistered(const std::string& config) const {
     return std::any_of(fileSets_.begin(), fileSets_.end(), [&](const FileSet& set) { return set.config == config; });
 }
 
-Skin* Skin::create(const std::string& file) {
-    return createInitialised<Skin>([&](Skin* skin) { return skin->initWithFile(file); });
+BoneSkin* BoneSkin::create(const std::string& file) {
+    return createInitialised<BoneSkin>([&](BoneSkin* skin) { return skin->initWithFile(file); });
 }
 
-Skin* Skin::createWithSpriteFrameName(const std::string& frameName) {
-    return createInitialised<Skin>([&](Skin* skin) { return skin->initWithSpriteFrameName(frameName); });
+BoneSkin* BoneSkin::createWithSpriteFrameName(const std::string& frameName) {
+    return createInitialised<BoneSkin>([&](BoneSkin* skin) { return skin->initWithSpriteFrameName(frameName); });
 }
 
 Bone* Bone::create(const std::string& name) { return createAutoreleased<Bone>(name); }
@@ -90,7 +90,7 @@ Node* Bone::getDisplayRenderNode() const {
     return displayIndex_ < 0 ? nullptr : getDisplayAt(static_cast<std::size_t>(displayIndex_));
 }
 
-void ArmatureAnimation::started(int durationTo, int durationTween, int loop, int tweenEasing) {
+void ArmaturePlayer::started(int durationTo, int durationTween, int loop, int tweenEasing) {
     durationTo_ = durationTo;
     durationTween_ = durationTween;
     loop_ = loop;
@@ -100,14 +100,14 @@ void ArmatureAnimation::started(int durationTo, int durationTween, int loop, int
     paused_ = false;
 }
 
-void ArmatureAnimation::play(const std::string& movementName, int durationTo, int durationTween, int loop,
+void ArmaturePlayer::play(const std::string& movementName, int durationTo, int durationTween, int loop,
                              int tweenEasing) {
     movementName_ = movementName;
     movementIndex_ = -1;
     started(durationTo, durationTween, loop, tweenEasing);
 }
 
-void ArmatureAnimation::playWithIndex(int movementIndex, int durationTo, int durationTween, int loop,
+void ArmaturePlayer::playWithIndex(int movementIndex, int durationTo, int durationTween, int loop,
                                       int tweenEasing) {
     if (movementIndex < 0) return;
     movementName_.clear();
@@ -118,12 +118,12 @@ void ArmatureAnimation::playWithIndex(int movementIndex, int durationTo, int dur
 Armature* Armature::create(const std::string& name) { return createAutoreleased<Armature>(name); }
 
 bool Armature::init(const std::string& name) {
-    if (name.empty() || ArmatureDataManager::getInstance()->getFileSets().empty()) return false;
+    if (name.empty() || ArmatureLibrary::getInstance()->getFileSets().empty()) return false;
     if (!Node::init()) return false;
     name_ = name;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    animation_.reset(new ArmatureAnimation());
-    animation_->release();  // the RefPtr holds the only reference
+    animation_.reset(new ArmaturePlayer());
+    animation_->release();  // the Retained holds the only reference
     return true;
 }
 

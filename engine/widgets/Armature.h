@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/RefPtr.h"
+#include "base/RefCounted.h"
+#include "base/Retained.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
 
@@ -19,7 +19,7 @@ namespace engine {
 // speed). Screens and tests read back what was asked.
 
 // The registered armature file sets of the process.
-class ArmatureDataManager {
+class ArmatureLibrary {
 public:
     struct FileSet {
         std::string image;   // e.g. "wanchengban0.png"
@@ -27,13 +27,13 @@ public:
         std::string config;  // the description ("*.ExportJson"); the set's key
     };
 
-    static ArmatureDataManager* getInstance();
+    static ArmatureLibrary* getInstance();
     // Forgets every file set (tests start clean with it).
     static void destroyInstance();
 
-    ArmatureDataManager() = default;
-    ArmatureDataManager(const ArmatureDataManager&) = delete;
-    ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;
+    ArmatureLibrary() = default;
+    ArmatureLibrary(const ArmatureLibrary&) = delete;
+    ArmatureLibrary& operator=(const ArmatureLibrary&) = delete;
 
     // Registers a file set (again is harmless) and loads its sprite sheet's
     // frames when the sheet is there.
@@ -48,11 +48,11 @@ private:
 };
 
 // A picture shown on a bone. nullptr when the picture does not exist.
-class Skin : public Sprite {
+class BoneSkin : public Sprite {
 public:
-    static Skin* create(const std::string& file);
-    static Skin* createWithSpriteFrameName(const std::string& frameName);
-    const char* getDescription() const override { return "Skin"; }
+    static BoneSkin* create(const std::string& file);
+    static BoneSkin* createWithSpriteFrameName(const std::string& frameName);
+    const char* getDescription() const override { return "BoneSkin"; }
 };
 
 // One bone: a list of displays, at most one shown (as the bone's child).
@@ -81,12 +81,12 @@ public:
 
 private:
     std::string name_;
-    std::vector<RefPtr<Node>> displays_;
+    std::vector<Retained<Node>> displays_;
     int displayIndex_ = -1;
 };
 
 // The animation of an armature: the last play request and its settings.
-class ArmatureAnimation : public Ref {
+class ArmaturePlayer : public RefCounted {
 public:
     // The engine's defaults for a play request: the movement's own
     // transition, duration, loop and easing.
@@ -142,11 +142,11 @@ public:
     // The bone of that name (made on first lookup; nullptr for an empty name).
     Bone* getBone(const std::string& name);
     bool hasBone(const std::string& name) const;
-    ArmatureAnimation* getAnimation() const { return animation_.get(); }
+    ArmaturePlayer* getAnimation() const { return animation_.get(); }
 
 private:
     std::string name_;
-    RefPtr<ArmatureAnimation> animation_;
+    Retained<ArmaturePlayer> animation_;
 };
 
 }  // namespace engine

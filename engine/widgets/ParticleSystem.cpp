@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-Color4F colorFrom(const Value& dict, const std::string& prefix) {
-    return Color4F(dict.objectForKey(prefix + "Red").floatValue(), dict.objectForKey(prefix + "Green").floatValue(),
+RgbaF colorFrom(const Value& dict, const std::string& prefix) {
+    return RgbaF(dict.objectForKey(prefix + "Red").floatValue(), dict.objectForKey(prefix + "Green").floatValue(),
                    dict.objectForKey(prefix + "Blue").floatValue(), dict.objectForKey(prefix + "Alpha").floatValue());
 }
 
@@ -29,7 +29,7 @@ bool ParticleSystem::initWithTotalParticles(int count) {
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
-    blend_ = kBlendFuncAlphaPremultiplied;
+    blend_ = kBlendModeAlphaPremultiplied;
     positionType_ = PositionType::Free;
     emitterMode_ = EmitterMode::Gravity;
     // Frames drive the system once it runs (a node's timers wait until then).
@@ -55,7 +55,7 @@ bool ParticleSystem::initWithDictionary(const Value& dict, const std::string& di
 
     angle_ = number(dict, "angle");
     duration_ = number(dict, "duration");
-    blend_ = BlendFunc{static_cast<unsigned>(dict.objectForKey("blendFuncSource").intValue()),
+    blend_ = BlendMode{static_cast<unsigned>(dict.objectForKey("blendFuncSource").intValue()),
                        static_cast<unsigned>(dict.objectForKey("blendFuncDestination").intValue())};
     startColor_ = colorFrom(dict, "startColor");
     startColorVar_ = colorFrom(dict, "startColorVariance");
@@ -115,10 +115,10 @@ void ParticleSystem::update(float dt) {
             emitCounter_ -= interval;
         }
         elapsed_ += dt;
-        if (duration_ != kDurationInfinity && duration_ < elapsed_) stopSystem();
+        if (duration_ != kUnlimitedDuration && duration_ < elapsed_) stopSystem();
     } else if (active_) {
         elapsed_ += dt;
-        if (duration_ != kDurationInfinity && duration_ < elapsed_) stopSystem();
+        if (duration_ != kUnlimitedDuration && duration_ < elapsed_) stopSystem();
     }
 
     for (float& left : lives_) left -= dt;
@@ -130,14 +130,14 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    return createInitialised<ParticleSystemQuad>(
-        [&](ParticleSystemQuad* system) { return system->initWithFile(plistFile); });
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return createInitialised<ParticleSystem>(
+        [&](ParticleSystem* system) { return system->initWithFile(plistFile); });
 }
 
-ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
-    return createInitialised<ParticleSystemQuad>(
-        [&](ParticleSystemQuad* system) { return system->initWithTotalParticles(count); });
+ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
+    return createInitialised<ParticleSystem>(
+        [&](ParticleSystem* system) { return system->initWithTotalParticles(count); });
 }
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "base/RefPtr.h"
+#include "base/Retained.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
-#include "sprite/Texture2D.h"
+#include "sprite/Texture.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class Value;
 //
 //   - it emits totalParticles / life particles a second while active, never
 //     more than totalParticles at once;
-//   - a duration of -1 (kDurationInfinity) emits until stopSystem(); any
+//   - a duration of -1 (kUnlimitedDuration) emits until stopSystem(); any
 //     other duration stops the emission when that many seconds have passed;
 //   - once stopped and its last particle has died, a system that removes
 //     itself on finish (the default) leaves its parent, with clean-up.
@@ -27,11 +27,15 @@ class Value;
 // Time comes from the director's frames (a per-frame update while running).
 class ParticleSystem : public Node {
 public:
-    static constexpr float kDurationInfinity = -1;
+    static constexpr float kUnlimitedDuration = -1;
     // Where particles live: in the world (free), relative to the emitter's
     // parent, or moving with the emitter (grouped).
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
     enum class EmitterMode { Gravity = 0, Radius = 1 };
+
+    // nullptr when the file is missing or is not a particle file.
+    static ParticleSystem* create(const std::string& plistFile);
+    static ParticleSystem* createWithTotalParticles(int count);
 
     ParticleSystem() = default;
     bool init() override;
@@ -69,14 +73,14 @@ public:
     float getEmissionRate() const { return emissionRate_; }
     void setEmissionRate(float rate) { emissionRate_ = rate; }
 
-    const Color4F& getStartColor() const { return startColor_; }
-    void setStartColor(const Color4F& color) { startColor_ = color; }
-    const Color4F& getStartColorVar() const { return startColorVar_; }
-    void setStartColorVar(const Color4F& color) { startColorVar_ = color; }
-    const Color4F& getEndColor() const { return endColor_; }
-    void setEndColor(const Color4F& color) { endColor_ = color; }
-    const Color4F& getEndColorVar() const { return endColorVar_; }
-    void setEndColorVar(const Color4F& color) { endColorVar_ = color; }
+    const RgbaF& getStartColor() const { return startColor_; }
+    void setStartColor(const RgbaF& color) { startColor_ = color; }
+    const RgbaF& getStartColorVar() const { return startColorVar_; }
+    void setStartColorVar(const RgbaF& color) { startColorVar_ = color; }
+    const RgbaF& getEndColor() const { return endColor_; }
+    void setEndColor(const RgbaF& color) { endColor_ = color; }
+    const RgbaF& getEndColorVar() const { return endColorVar_; }
+    void setEndColorVar(const RgbaF& color) { endColorVar_ = color; }
     float getStartSize() const { return startSize_; }
     void setStartSize(float size) { startSize_ = size; }
     float getEndSize() const { return endSize_; }
@@ -91,11 +95,11 @@ public:
     const Vec2& getPosVar() const { return posVar_; }
     void setPosVar(const Vec2& posVar) { posVar_ = posVar; }
 
-    const BlendFunc& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendMode& getBlendFunc() const { return blend_; }
+    void setBlendFunc(const BlendMode& blend) { blend_ = blend; }
     // The particle picture named by the file (nullptr when it is missing).
-    Texture2D* getTexture() const { return texture_.get(); }
-    void setTexture(Texture2D* texture) { texture_.reset(texture); }
+    Texture* getTexture() const { return texture_.get(); }
+    void setTexture(Texture* texture) { texture_.reset(texture); }
     const std::string& getTextureFileName() const { return textureFile_; }
 
 private:
@@ -106,17 +110,17 @@ private:
     float emitCounter_ = 0;
     std::vector<float> lives_;  // time left of each live particle
 
-    float duration_ = kDurationInfinity;
+    float duration_ = kUnlimitedDuration;
     PositionType positionType_ = PositionType::Free;
     EmitterMode emitterMode_ = EmitterMode::Gravity;
     int totalParticles_ = 0;
     float life_ = 0;
     float lifeVar_ = 0;
     float emissionRate_ = 0;
-    Color4F startColor_;
-    Color4F startColorVar_ = Color4F(0, 0, 0, 0);
-    Color4F endColor_;
-    Color4F endColorVar_ = Color4F(0, 0, 0, 0);
+    RgbaF startColor_;
+    RgbaF startColorVar_ = RgbaF(0, 0, 0, 0);
+    RgbaF endColor_;
+    RgbaF endColorVar_ = RgbaF(0, 0, 0, 0);
     float startSize_ = 0;
     float endSize_ = 0;
     float angle_ = 0;
@@ -124,18 +128,9 @@ private:
     Vec2 gravity_;
     Vec2 sourcePosition_;
     Vec2 posVar_;
-    BlendFunc blend_ = kBlendFuncAlphaPremultiplied;
-    RefPtr<Texture2D> texture_;
+    BlendMode blend_ = kBlendModeAlphaPremultiplied;
+    Retained<Texture> texture_;
     std::string textureFile_;
-};
-
-// The quad-drawn particle system screens create.
-class ParticleSystemQuad : public ParticleSystem {
-public:
-    // nullptr when the file is missing or is not a particle file.
-    static ParticleSystemQuad* create(const std::string& plistFile);
-    static ParticleSystemQuad* createWithTotalParticles(int count);
-    const char* getDescription() const override { return "ParticleSystemQuad"; }
 };
 
 }  // namespace engine

@@ -14,14 +14,14 @@ namespace {
 // the container, so stopping the container's actions ends the scroll; the
 // view is found through the container's parent at every step, so a container
 // taken out of its view just stops being reported.
-class ContentOffsetTo : public ActionInterval {
+class ContentOffsetTo : public TimedAction {
 public:
     bool init(float duration, const Vec2& offset) {
         m_end = offset;
         return initWithDuration(duration);
     }
     void startWithTarget(Node* target) override {
-        ActionInterval::startWithTarget(target);
+        TimedAction::startWithTarget(target);
         m_start = target->getPosition();
     }
     void update(float t) override {
@@ -31,7 +31,7 @@ public:
     }
     void stop() override {
         ScrollView* view = owner();
-        ActionInterval::stop();
+        TimedAction::stop();
         if (view != nullptr) view->animatedScrollFinished();
     }
 
@@ -91,7 +91,7 @@ void ScrollView::setContentSize(const Size& size) {
 
 void ScrollView::setContainer(Node* container) {
     if (container == nullptr || container == container_) return;
-    RefPtr<Node> keep(container);
+    Retained<Node> keep(container);
     if (container_ != nullptr) removeChild(container_, true);
     container_ = container;
     container_->ignoreAnchorPointForPosition(false);

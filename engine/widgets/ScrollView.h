@@ -8,9 +8,9 @@ class ScrollView;
 
 // What a scroll view tells its owner. The owner sets itself as the delegate
 // right after creating the view and outlives it (or clears the delegate).
-class ScrollViewDelegate {
+class ScrollViewListener {
 public:
-    virtual ~ScrollViewDelegate() = default;
+    virtual ~ScrollViewListener() = default;
     // After every change of the content offset: a drag step, a set, each
     // frame of an animated scroll and of the deceleration.
     virtual void scrollViewDidScroll(ScrollView* view) = 0;
@@ -115,8 +115,8 @@ public:
     void registerWithTouchDispatcher() override;
     void setTouchEnabled(bool enabled) override;
 
-    ScrollViewDelegate* getDelegate() const { return delegate_; }
-    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+    ScrollViewListener* getDelegate() const { return delegate_; }
+    void setDelegate(ScrollViewListener* delegate) { delegate_ = delegate; }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -139,7 +139,7 @@ private:
     void setOffsetNow(const Vec2& offset);
 
     Node* container_ = nullptr;  // a child: the node tree owns it
-    ScrollViewDelegate* delegate_ = nullptr;  // not owned
+    ScrollViewListener* delegate_ = nullptr;  // not owned
     Direction direction_ = Direction::Both;
     bool bounceable_ = true;
     bool clipping_ = true;

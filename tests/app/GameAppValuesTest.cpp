@@ -14,7 +14,7 @@
 #include "net/LoginRecords.h"
 #include "net/StoreRecords.h"
 #include "node/Node.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 #include "public/PlayerAttributeUtils.h"
 
 #include <gtest/gtest.h>
@@ -204,9 +204,9 @@ TEST_F(GameAppValues, BooleanTable) {
         {"server hour 19", sync(now + 7 * 3600, 0, 0), 3, false},
         {"server time unknown", sync(-1, 0, 0), 3, false},
         {"effects shown",
-         [](GameAppValues&) { engine::UserDefault::getInstance()->setBoolForKey("bEffShow", true); }, 4, true},
+         [](GameAppValues&) { engine::SettingsStore::getInstance()->setBoolForKey("bEffShow", true); }, 4, true},
         {"effects hidden",
-         [](GameAppValues&) { engine::UserDefault::getInstance()->setBoolForKey("bEffShow", false); }, 4, false},
+         [](GameAppValues&) { engine::SettingsStore::getInstance()->setBoolForKey("bEffShow", false); }, 4, false},
         {"career help running", [](GameAppValues& t) { t.giveRole(); }, 22, true},
         {"career help done",
          [](GameAppValues& t) {

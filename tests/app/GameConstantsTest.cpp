@@ -41,8 +41,8 @@ TEST(GameConstants, NameTables) {
 TEST(GameConstants, QualityColours) {
     struct Case {
         int quality;
-        engine::Color3B text;
-        engine::Color3B dark;
+        engine::Rgb text;
+        engine::Rgb dark;
     };
     const Case cases[] = {
         {0, {196, 208, 215}, {48, 48, 48}}, {1, {174, 255, 0}, {39, 64, 14}}, {2, {78, 190, 255}, {1, 54, 99}},
@@ -67,8 +67,8 @@ TEST_F(HostSettings, ComeFromConfigurationOnly) {
     EXPECT_EQ(GATE_HOST(), "");
     EXPECT_EQ(CROSS_HOST(), "");
 
-    engine::UserDefault::getInstance()->setStringForKey("GATE_HOST", "gate.test");
-    engine::UserDefault::getInstance()->setStringForKey("CROSS_HOST", "cross.test");
+    engine::SettingsStore::getInstance()->setStringForKey("GATE_HOST", "gate.test");
+    engine::SettingsStore::getInstance()->setStringForKey("CROSS_HOST", "cross.test");
     EXPECT_EQ(GATE_HOST(), "gate.test");
     EXPECT_EQ(CROSS_HOST(), "cross.test");
 

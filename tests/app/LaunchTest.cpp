@@ -112,7 +112,7 @@ TEST_F(Launch, SearchPathsAndResolutionOrder) {
 
 TEST_F(Launch, FirstRunSettingsOnFirstAndSecondLaunch) {
     launchWithFrame(1024, 768);
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     for (const char* key : {"b109First", "bFirst", "bAudio", "bMusic", "bMessage", "bCardDetailNew", "bEffShow"}) {
         EXPECT_TRUE(settings->getBoolForKey(key, false)) << key;
     }
@@ -133,7 +133,7 @@ TEST_F(Launch, FirstRunSettingsOnFirstAndSecondLaunch) {
     resetPlatform();
     launchWithFrame(1024, 768);
 
-    settings = engine::UserDefault::getInstance();
+    settings = engine::SettingsStore::getInstance();
     EXPECT_FALSE(settings->getBoolForKey("bMusic", true));
     EXPECT_TRUE(settings->getBoolForKey("KEY_LOGIN", false));
     EXPECT_EQ(settings->getStringForKey("KEY_USERNAME"), "coach");
@@ -142,7 +142,7 @@ TEST_F(Launch, FirstRunSettingsOnFirstAndSecondLaunch) {
 
 TEST_F(Launch, EachFirstRunGroupHasItsOwnMark) {
     // An install from before the sound settings: the account group is done.
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setBoolForKey("b109First", true);
     settings->setBoolForKey("KEY_LOGIN", true);
     settings->flush();
@@ -175,8 +175,8 @@ TEST_F(Launch, ResourceKeyAndSignComeFromSettingsAndAreNotLogged) {
         engine::Director::destroyInstance();
         resetPlatform();
         if (!c.key.empty()) {
-            engine::UserDefault::getInstance()->setStringForKey("kResourceKey", c.key);
-            engine::UserDefault::getInstance()->setStringForKey("kResourceSign", c.sign);
+            engine::SettingsStore::getInstance()->setStringForKey("kResourceKey", c.key);
+            engine::SettingsStore::getInstance()->setStringForKey("kResourceSign", c.sign);
         }
         std::vector<std::string> lines;
         engine::LogSink previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });

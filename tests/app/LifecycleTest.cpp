@@ -6,7 +6,7 @@
 #include "net/MSG_ROLEINFO_RESPONSE.h"
 #include "node/Scene.h"
 #include "platform/MessageBox.h"
-#include "widgets/RenderTexture.h"
+#include "widgets/OffscreenCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -160,11 +160,11 @@ TEST_F(Lifecycle, BackgroundStopsAnimationAndStripsCareerFigures) {
     EXPECT_TRUE(figure->getChildren().empty());
     EXPECT_EQ(idle->getChildren().size(), 1u);
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
-    EXPECT_FALSE(engine::RenderTexture::clearsOnBegin());
+    EXPECT_FALSE(engine::OffscreenCanvas::clearsOnBegin());
 
     app()->enterForeground();
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
-    EXPECT_TRUE(engine::RenderTexture::clearsOnBegin());
+    EXPECT_TRUE(engine::OffscreenCanvas::clearsOnBegin());
     app()->arrCareerItem.fill(nullptr);
     figure->release();
     idle->release();

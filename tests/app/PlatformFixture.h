@@ -13,7 +13,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/ResourcesDecode.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 namespace apptest {
 
@@ -62,7 +62,7 @@ private:
     void dropPlatform() {
         engine::ResourcesDecode::destroyInstance();
         engine::CredentialStore::destroyInstance();
-        engine::UserDefault::destroyInstance();
+        engine::SettingsStore::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
 

@@ -10,7 +10,7 @@
 
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
-#include "base/AutoreleasePool.h"
+#include "base/FramePool.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
@@ -21,7 +21,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/ResourcesDecode.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -58,17 +58,17 @@ protected:
         dir_ = pattern + "/";
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::UserDefault::destroyInstance();
+        engine::SettingsStore::destroyInstance();
         engine::CredentialStore::destroyInstance();
         engine::Director::destroyInstance();
-        engine::AutoreleasePool::destroyInstance();
+        engine::FramePool::destroyInstance();
         AppNatives::destroyInstance();
         LoginScene::dropPendingToken();
         natives = AppNatives::getInstance();
     }
     void TearDown() override {
         engine::Director::destroyInstance();
-        engine::AutoreleasePool::destroyInstance();
+        engine::FramePool::destroyInstance();
         AppNatives::destroyInstance();
         LoginScene::dropPendingToken();
         GameApp::destroyInstance();
@@ -76,7 +76,7 @@ protected:
         engine::NotificationCenter::destroyInstance();
         engine::ResourcesDecode::destroyInstance();
         engine::CredentialStore::destroyInstance();
-        engine::UserDefault::destroyInstance();
+        engine::SettingsStore::destroyInstance();
         engine::FileUtils::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -103,7 +103,7 @@ void showWithReceiver(engine::Node* receiver) {
 TEST_F(AppNativesTest, SetTokenFromTheHostThreadReachesTheLoginLayerOnTheNextFrame) {
     engine::Director::getInstance()->replaceScene(LoginScene::scene());
     frame();
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
 
     fromHostThread([this] {
         std::string token = "tok-123";
@@ -134,7 +134,7 @@ TEST_F(AppNativesTest, TokenIsNotAppliedToAReceiverOfAnotherKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoginScene::dropPendingToken();
-        engine::UserDefault::getInstance()->deleteValueForKey("KEY_USERID");
+        engine::SettingsStore::getInstance()->deleteValueForKey("KEY_USERID");
         if (c.receiver) {
             showWithReceiver(c.receiver);
         } else {
@@ -144,13 +144,13 @@ TEST_F(AppNativesTest, TokenIsNotAppliedToAReceiverOfAnotherKind) {
 
         fromHostThread([this] { natives->setToken("u-1", "tok-1", "name-1", "ch-1"); });
         frame();
-        EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("KEY_USERID"));
+        EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey("KEY_USERID"));
         EXPECT_TRUE(LoginScene::hasPendingToken());
 
         // The next login layer takes the kept token when it enters.
         engine::Director::getInstance()->replaceScene(LoginScene::scene());
         frame();
-        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("KEY_USERID"), "u-1");
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("KEY_USERID"), "u-1");
         EXPECT_EQ(engine::CredentialStore::getInstance()->getString("KEY_KELDTOKEN"), "tok-1");
         EXPECT_FALSE(LoginScene::hasPendingToken());
     }
@@ -200,7 +200,7 @@ TEST_F(AppNativesTest, GetMessageStatesAnswersTheSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::UserDefault* settings = engine::UserDefault::getInstance();
+        engine::SettingsStore* settings = engine::SettingsStore::getInstance();
         if (c.stored < 0) {
             settings->deleteValueForKey("bMessage");
         } else {

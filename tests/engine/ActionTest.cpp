@@ -25,7 +25,7 @@ struct NodeState {
     Vec2 position;
     float scaleX = 1, scaleY = 1, rotation = 0;
     uint8_t opacity = 255;
-    Color3B color;
+    Rgb color;
     bool visible = true;
     float percentage = 0;
     bool showingBack = false;
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(ActionTest, EachActionKindReachesItsEndState) {
     // Start state: pos (10,20), scale 2, rotation 30, opacity 100, white, visible, 40%.
-    const NodeState start{{10, 20}, 2, 2, 30, 100, Color3B::WHITE, true, 40, false};
+    const NodeState start{{10, 20}, 2, 2, 30, 100, Rgb::WHITE, true, 40, false};
     auto with = [&](std::function<void(NodeState&)> change) {
         NodeState s = start;
         change(s);
@@ -92,20 +92,20 @@ TEST_F(ActionTest, EachActionKindReachesItsEndState) {
         {"FadeOut", [] { return FadeOut::create(0.5f); }, with([](NodeState& s) { s.opacity = 0; })},
         {"FadeTo", [] { return FadeTo::create(0.5f, 180); }, with([](NodeState& s) { s.opacity = 180; })},
         {"TintTo", [] { return TintTo::create(0.5f, 10, 20, 30); }, with([](NodeState& s) { s.color = {10, 20, 30}; })},
-        {"DelayTime", [] { return DelayTime::create(0.5f); }, start},
+        {"Delay", [] { return Delay::create(0.5f); }, start},
         {"BezierBy", [curve] { return BezierBy::create(0.5f, curve); }, with([](NodeState& s) { s.position = {110, 20}; })},
         {"BezierTo", [curve] { return BezierTo::create(0.5f, curve); }, with([](NodeState& s) { s.position = {100, 0}; })},
         {"JumpBy lands", [] { return JumpBy::create(0.5f, Vec2(30, 0), 40, 3); }, with([](NodeState& s) { s.position = {40, 20}; })},
         {"JumpTo lands", [] { return JumpTo::create(0.5f, Vec2(0, 0), 40, 2); }, with([](NodeState& s) { s.position = {0, 0}; })},
         {"Show", [] { return Show::create(); }, start},
         {"Hide", [] { return Hide::create(); }, with([](NodeState& s) { s.visible = false; })},
-        {"ToggleVisibility", [] { return ToggleVisibility::create(); }, with([](NodeState& s) { s.visible = false; })},
-        {"Place", [] { return Place::create(Vec2(-5, 7)); }, with([](NodeState& s) { s.position = {-5, 7}; })},
+        {"ToggleVisible", [] { return ToggleVisible::create(); }, with([](NodeState& s) { s.visible = false; })},
+        {"PlaceAt", [] { return PlaceAt::create(Vec2(-5, 7)); }, with([](NodeState& s) { s.position = {-5, 7}; })},
         {"Blink restores visibility", [] { return Blink::create(0.5f, 3); }, start},
-        {"OrbitCamera half turn", [] { return OrbitCamera::create(0.5f, 1, 0, 0, 180, 0, 0); },
+        {"OrbitTurn half turn", [] { return OrbitTurn::create(0.5f, 1, 0, 0, 180, 0, 0); },
          with([](NodeState& s) { s.showingBack = true; })},
-        {"OrbitCamera full turn", [] { return OrbitCamera::create(0.5f, 1, 0, 0, 360, 0, 0); }, start},
-        {"OrbitCamera instant mirror", [] { return OrbitCamera::create(0, 1, 0, 0, 180, 0, 0); },
+        {"OrbitTurn full turn", [] { return OrbitTurn::create(0.5f, 1, 0, 0, 360, 0, 0); }, start},
+        {"OrbitTurn instant mirror", [] { return OrbitTurn::create(0, 1, 0, 0, 180, 0, 0); },
          with([](NodeState& s) { s.showingBack = true; })},
         {"ProgressTo", [] { return ProgressTo::create(0.5f, 90); }, with([](NodeState& s) { s.percentage = 90; })},
         {"ProgressFromTo", [] { return ProgressFromTo::create(0.5f, 100, 0); }, with([](NodeState& s) { s.percentage = 0; })},
@@ -155,18 +155,18 @@ TEST_F(ActionTest, CompositesOfActions) {
         {"Sequence half way is inside the first part",
          [] { return Sequence::create(MoveBy::create(0.5f, Vec2(30, 0)), MoveBy::create(0.5f, Vec2(0, 30))); }, 16,
          {25, 20}, 30, 100},
-        {"Spawn runs parts together",
-         [] { return Spawn::create(MoveTo::create(0.5f, Vec2(0, 0)), RotateTo::create(0.25f, 90), FadeIn::create(0.1f)); },
+        {"Parallel runs parts together",
+         [] { return Parallel::create(MoveTo::create(0.5f, Vec2(0, 0)), RotateTo::create(0.25f, 90), FadeIn::create(0.1f)); },
          32, {0, 0}, 90, 255},
         {"Repeat restarts from the node's state",
          [] { return Repeat::create(MoveBy::create(0.1f, Vec2(5, 0)), 4); }, 26, {30, 20}, 30, 100},
         {"Repeat of a Sequence",
          [] { return Repeat::create(Sequence::create(RotateBy::create(0.1f, 10), FadeTo::create(0.1f, 50)), 3); }, 38,
          {10, 20}, 60, 50},
-        {"Sequence of Spawn, Repeat and instants",
+        {"Sequence of Parallel, Repeat and instants",
          [] {
-             return Sequence::create(Spawn::create(MoveBy::create(0.2f, Vec2(10, 10)), FadeOut::create(0.2f)),
-                                     Repeat::create(RotateBy::create(0.1f, 15), 2), Place::create(Vec2(1, 2)),
+             return Sequence::create(Parallel::create(MoveBy::create(0.2f, Vec2(10, 10)), FadeOut::create(0.2f)),
+                                     Repeat::create(RotateBy::create(0.1f, 15), 2), PlaceAt::create(Vec2(1, 2)),
                                      FadeIn::create(0.1f));
          },
          40, {1, 2}, 60, 255},
@@ -203,7 +203,7 @@ TEST_F(ActionTest, ReverseWhereDefined) {
 TEST_F(ActionTest, RepeatForeverCarriesOvershootAndNeverEnds) {
     Gauge* node = makeNode();
     node->setPosition(0, 0);
-    node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(1, 0))));
+    node->runAction(Forever::create(MoveBy::create(0.5f, Vec2(1, 0))));
     frames(1 + 300);  // 5 s: ten rounds
     EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
@@ -229,7 +229,7 @@ TEST_F(ActionTest, TagsLookupAndStopping) {
 }
 
 TEST_F(ActionTest, ActionsOfANodeThatIsNotRunningWaitForIt) {
-    RefPtr<Gauge> node(Gauge::create());  // off the tree: someone must own it
+    Retained<Gauge> node(Gauge::create());  // off the tree: someone must own it
     node->runAction(MoveTo::create(0.1f, Vec2(9, 9)));
     frames(20);
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
@@ -254,21 +254,20 @@ TEST_F(ActionTest, PausedNodeHoldsItsActions) {
     // Stopping every action does not lift a pause.
     node->pauseSchedulerAndActions();
     node->stopAllActions();
-    node->runAction(Place::create(Vec2(0, 0)));
+    node->runAction(PlaceAt::create(Vec2(0, 0)));
     frames(2);
     EXPECT_EQ(node->getPosition(), Vec2(20, 20));
 }
 
-TEST_F(ActionTest, CallbacksFireWithTheirNodeAndData) {
+TEST_F(ActionTest, CallbacksFireWithWhatTheyCapture) {
     Gauge* node = makeNode();
     std::vector<std::string> calls;
     int payload = 5;
     node->runAction(Sequence::create(
-        CallFunc::create([&] { calls.push_back("func"); }),
-        DelayTime::create(0.1f),
-        CallFuncN::create([&](Node* n) { calls.push_back(n == node ? "node" : "other"); }),
-        CallFuncND::create([&](Node* n, void* d) { calls.push_back(n == node && d == &payload ? "data" : "bad"); },
-                           &payload)));
+        Call::create([&] { calls.push_back("func"); }),
+        Delay::create(0.1f),
+        Call::create([&calls, node] { calls.push_back(node->isRunning() ? "node" : "other"); }),
+        Call::create([&calls, data = &payload] { calls.push_back(*data == 5 ? "data" : "bad"); })));
     frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"func"}));
     frames(10);
@@ -279,7 +278,7 @@ namespace {
 class Listener : public Node {
 public:
     void onDone() { ++done; }
-    void onNode(Node* n) { last = n; }
+    void onNode() { last = this; }
     int done = 0;
     Node* last = nullptr;
 };
@@ -288,8 +287,8 @@ public:
 TEST_F(ActionTest, CallbacksOnMemberFunctions) {
     Listener* listener = createAutoreleased<Listener>();
     scene->addChild(listener);
-    listener->runAction(Sequence::create(CallFunc::create(listener, &Listener::onDone),
-                                         CallFuncN::create(listener, &Listener::onNode)));
+    listener->runAction(Sequence::create(Call::create(listener, &Listener::onDone),
+                                         Call::create(listener, &Listener::onNode)));
     frames(2);
     EXPECT_EQ(listener->done, 1);
     EXPECT_EQ(listener->last, listener);
@@ -301,44 +300,43 @@ TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
         std::function<Action*(Node*, std::vector<std::string>&)> make;
         std::vector<std::string> calls;
     } cases[] = {
-        {"RemoveSelf in a Sequence stops the rest",
+        {"RemoveFromParent in a Sequence stops the rest",
          [](Node*, std::vector<std::string>& calls) {
-             return Sequence::create(RemoveSelf::create(), CallFunc::create([&calls] { calls.push_back("after"); }));
+             return Sequence::create(RemoveFromParent::create(), Call::create([&calls] { calls.push_back("after"); }));
          },
          {}},
         {"callback removes its node with cleanup",
          [](Node* n, std::vector<std::string>& calls) {
-             return Sequence::create(CallFunc::create([n, &calls] {
+             return Sequence::create(Call::create([n, &calls] {
                                          calls.push_back("remove");
                                          n->removeFromParentAndCleanup(true);
                                      }),
-                                     CallFunc::create([&calls] { calls.push_back("after"); }));
+                                     Call::create([&calls] { calls.push_back("after"); }));
          },
          {"remove"}},
         {"callback stops its own actions",
          [](Node* n, std::vector<std::string>& calls) {
-             return Sequence::create(CallFunc::create([n, &calls] {
+             return Sequence::create(Call::create([n, &calls] {
                                          calls.push_back("stop");
                                          n->stopAllActions();
                                      }),
-                                     CallFunc::create([&calls] { calls.push_back("after"); }));
+                                     Call::create([&calls] { calls.push_back("after"); }));
          },
          {"stop"}},
         {"callback removes the parent of its node",
          [](Node* n, std::vector<std::string>& calls) {
-             return Spawn::create(CallFuncN::create([&calls](Node* self) {
-                                      calls.push_back("remove parent");
-                                      self->getParent()->removeFromParentAndCleanup(true);
-                                  }),
-                                  MoveBy::create(0.1f, Vec2(1, 1)));
-             (void)n;
+             return Parallel::create(Call::create([n, &calls] {
+                                         calls.push_back("remove parent");
+                                         n->getParent()->removeFromParentAndCleanup(true);
+                                     }),
+                                     MoveBy::create(0.1f, Vec2(1, 1)));
          },
          {"remove parent"}},
         {"callback adds an action to its node",
          [](Node* n, std::vector<std::string>& calls) {
-             return CallFunc::create([n, &calls] {
+             return Call::create([n, &calls] {
                  calls.push_back("add");
-                 n->runAction(CallFunc::create([&calls] { calls.push_back("added ran"); }));
+                 n->runAction(Call::create([&calls] { calls.push_back("added ran"); }));
              });
          },
          {"add", "added ran"}},
@@ -374,8 +372,8 @@ TEST_F(ActionTest, ASequenceRestartedByItsOwnCallbackRunsAgainFromTheStart) {
         Node* node = Node::create();
         scene->addChild(node);
         int rounds = 0;
-        RefPtr<Action> loop;
-        loop.reset(Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), CallFunc::create([&] {
+        Retained<Action> loop;
+        loop.reset(Sequence::create(MoveBy::create(0.25f, Vec2(10, 0)), Call::create([&] {
                                         ++rounds;
                                         c.restart(node, loop.get());
                                     })));
@@ -400,8 +398,8 @@ TEST_F(ActionTest, ReplacingTheSceneFromACallbackIsSafe) {
     Node* node = makeNode();
     Scene* next = Scene::create();
     int after = 0;
-    node->runAction(Sequence::create(CallFunc::create([&] { director->replaceScene(next); }),
-                                     DelayTime::create(0.05f), CallFunc::create([&] { ++after; })));
+    node->runAction(Sequence::create(Call::create([&] { director->replaceScene(next); }),
+                                     Delay::create(0.05f), Call::create([&] { ++after; })));
     frames(1);
     EXPECT_EQ(director->getRunningScene(), scene);
     frames(5);

@@ -21,7 +21,7 @@ class ArmatureTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ArmatureDataManager::destroyInstance();
+        ArmatureLibrary::destroyInstance();
         FileUtils::destroyInstance();
         TextureCache::destroyInstance();
         FileUtils::getInstance()->setSearchPaths({dir.path()});
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        ArmatureDataManager::destroyInstance();
+        ArmatureLibrary::destroyInstance();
         TextureCache::destroyInstance();
         FileUtils::destroyInstance();
     }
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ArmatureTest, ArmaturesNeedARegisteredFileSetUntilUnloaded) {
-    auto* data = ArmatureDataManager::getInstance();
+    auto* data = ArmatureLibrary::getInstance();
     EXPECT_EQ(Armature::create("wanchengban0000001"), nullptr);
     data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
     data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
@@ -55,7 +55,7 @@ TEST_F(ArmatureTest, ArmaturesNeedARegisteredFileSetUntilUnloaded) {
 }
 
 TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    ArmatureLibrary::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
     Armature* armature = Armature::create("figure");
     Bone* body = armature->getBone("shenti");
     ASSERT_NE(body, nullptr);
@@ -63,8 +63,8 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     EXPECT_TRUE(armature->hasBone("shenti"));
     EXPECT_FALSE(armature->hasBone("tou"));
 
-    EXPECT_EQ(Skin::create("team7_leg_9.png"), nullptr);  // no such picture
-    Skin* kit = Skin::create("team7_leg_4.png");
+    EXPECT_EQ(BoneSkin::create("team7_leg_9.png"), nullptr);  // no such picture
+    BoneSkin* kit = BoneSkin::create("team7_leg_4.png");
     ASSERT_NE(kit, nullptr);
     // The authored display 0 is not read headless: the first added picture
     // goes to index 1, as the game adds its kit pictures.
@@ -93,16 +93,16 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
         }
     }
     // Replacing the shown display shows the new one.
-    Skin* head = Skin::create("team7_leg_4.png");
+    BoneSkin* head = BoneSkin::create("team7_leg_4.png");
     body->addDisplay(head, 1);
     EXPECT_EQ(body->getDisplayRenderNode(), head);
     EXPECT_EQ(kit->getParent(), nullptr);
 }
 
 TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    ArmatureLibrary::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
     Armature* armature = Armature::create("figure");
-    ArmatureAnimation* animation = armature->getAnimation();
+    ArmaturePlayer* animation = armature->getAnimation();
     ASSERT_NE(animation, nullptr);
     EXPECT_FALSE(animation->isPlaying());
 
@@ -110,7 +110,7 @@ TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
     EXPECT_TRUE(animation->isPlaying());
     EXPECT_EQ(animation->getCurrentMovementIndex(), 22);
     EXPECT_EQ(animation->getCurrentMovementID(), "");
-    EXPECT_EQ(animation->getLoop(), ArmatureAnimation::kDefault);
+    EXPECT_EQ(animation->getLoop(), ArmaturePlayer::kDefault);
 
     animation->setSpeedScale(1.5f);
     animation->play("run", 10, 20, 1);
@@ -118,7 +118,7 @@ TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
     EXPECT_EQ(animation->getCurrentMovementIndex(), -1);
     EXPECT_EQ(animation->getLoop(), 1);
     EXPECT_EQ(animation->getDurationTo(), 10);
-    EXPECT_EQ(animation->getTweenEasing(), ArmatureAnimation::kDefaultEasing);
+    EXPECT_EQ(animation->getTweenEasing(), ArmaturePlayer::kDefaultEasing);
     EXPECT_FLOAT_EQ(animation->getSpeedScale(), 1.5f);
     EXPECT_EQ(animation->getPlayCount(), 2u);
 

@@ -10,7 +10,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileCredentialStore.h"
 #include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -29,14 +29,14 @@ class CredentialStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::destroyInstance();
-        engine::UserDefault::destroyInstance();
+        engine::SettingsStore::destroyInstance();
         CredentialStore::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(dir.path() + "w");
         file = dir.path() + "w/" + FileCredentialStore::kFileName;
     }
     void TearDown() override {
         CredentialStore::destroyInstance();
-        engine::UserDefault::destroyInstance();
+        engine::SettingsStore::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
     CredentialStore* relaunch() {
@@ -60,16 +60,16 @@ TEST_F(CredentialStoreTest, OwnerOnlyFileWhateverTheUmask) {
 }
 
 TEST_F(CredentialStoreTest, KeptApartFromTheSettingsStore) {
-    engine::UserDefault::getInstance()->setStringForKey("KEY_USERNAME", "player1");
+    engine::SettingsStore::getInstance()->setStringForKey("KEY_USERNAME", "player1");
     CredentialStore::getInstance()->setString("KEY_PASSWORD", kDigest);
     CredentialStore::getInstance()->setString("KEY_KELDTOKEN", kToken);
 
-    const std::string settings = dir.read("w/UserDefault.xml");
+    const std::string settings = dir.read("w/settings.xml");
     EXPECT_NE(settings.find("player1"), std::string::npos);
     EXPECT_EQ(settings.find(kDigest), std::string::npos);
     EXPECT_EQ(settings.find(kToken), std::string::npos);
-    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("KEY_PASSWORD"));
-    EXPECT_NE(engine::UserDefault::getInstance()->getFilePath(), file);
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey("KEY_PASSWORD"));
+    EXPECT_NE(engine::SettingsStore::getInstance()->getFilePath(), file);
 
     CredentialStore* store = relaunch();
     EXPECT_EQ(store->getString("KEY_KELDTOKEN"), kToken);

@@ -69,7 +69,7 @@ TEST_F(DirectorTest, FrameRunsQueueSceneChangeSchedulerActionsDrawThenDrainsPool
     frames(1);
     EXPECT_EQ(director->getRunningScene(), scene);
     EXPECT_EQ(journal, (Journal{"queued", "s:enter", "s:finish", "s:update", "s:draw"}));
-    EXPECT_EQ(AutoreleasePool::getInstance().getObjectCount(), 0u);
+    EXPECT_EQ(FramePool::getInstance().getObjectCount(), 0u);
     EXPECT_EQ(director->getTotalFrames(), 1u);
 }
 

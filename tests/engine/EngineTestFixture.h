@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/AutoreleasePool.h"
+#include "base/FramePool.h"
 #include "director/Director.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
@@ -15,12 +15,12 @@ protected:
 
     void SetUp() override {
         engine::Director::destroyInstance();
-        engine::AutoreleasePool::destroyInstance();
+        engine::FramePool::destroyInstance();
         director = engine::Director::getInstance();
     }
     void TearDown() override {
         engine::Director::destroyInstance();
-        engine::AutoreleasePool::destroyInstance();
+        engine::FramePool::destroyInstance();
     }
     void frames(int count, float dt = kFrame) {
         for (int i = 0; i < count; ++i) director->mainLoop(dt);

@@ -9,7 +9,7 @@
 #include "PlatformTestUtil.h"
 #include "jni/HostServices.h"
 #include "jni/JniBridge.h"
-#include "jni/JniHelper.h"
+#include "jni/JavaEnv.h"
 #include "jni/JniHostServices.h"
 #include "jni/LocalHostServices.h"
 
@@ -17,7 +17,7 @@ using engine::HostPayment;
 using engine::HostServices;
 using engine::HostSessionStart;
 using engine::JniBridge;
-using engine::JniHelper;
+using engine::JavaEnv;
 using engine::LocalHostServices;
 using Call = LocalHostServices::Call;
 
@@ -122,7 +122,7 @@ TEST_F(HostServicesTest, ProcessHostDefaultsToLocalAndCanBeReplaced) {
 }
 
 TEST_F(HostServicesTest, JvmHostWithoutAJvmIsNotAvailableEverywhere) {
-    JniHelper::setJavaVM(nullptr);
+    JavaEnv::setJavaVM(nullptr);
     JniBridge::reset();
     engine::JniHostServices host;
     testutil::LogCapture log;
@@ -131,7 +131,7 @@ TEST_F(HostServicesTest, JvmHostWithoutAJvmIsNotAvailableEverywhere) {
     EXPECT_FALSE(host.login(1));
     EXPECT_TRUE(log.contains("host: rtnActivity not available"));
     EXPECT_TRUE(log.contains("host: openAddressByUrl not available"));
-    EXPECT_EQ(JniHelper::getEnv(), nullptr);
+    EXPECT_EQ(JavaEnv::getEnv(), nullptr);
 }
 
 TEST(JniBridgeTest, ActivityClassNameComesFromTheEnvironmentSetting) {
@@ -187,15 +187,15 @@ TEST(JniTextTest, Utf8AndUtf16RoundTripAndMalformedInputIsReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(JniHelper::utf8ToUtf16(c.utf8), c.utf16);
+        EXPECT_EQ(JavaEnv::utf8ToUtf16(c.utf8), c.utf16);
         if (c.roundTrips) {
-            EXPECT_EQ(JniHelper::utf16ToUtf8(c.utf16), c.utf8);
+            EXPECT_EQ(JavaEnv::utf16ToUtf8(c.utf16), c.utf8);
         }
     }
     // Unpaired surrogates from Java become U+FFFD, not invalid UTF-8.
-    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}), "\xEF\xBF\xBD" "a");
-    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{char16_t(0xD83C), u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string{char16_t(0xD83C), u'a'}), "\xEF\xBF\xBD" "a");
 }
 
 }  // namespace

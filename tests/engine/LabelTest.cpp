@@ -6,8 +6,8 @@
 #include "EngineTestFixture.h"
 #include "ImageFixtures.h"
 #include "PlatformTestUtil.h"
-#include "label/LabelAtlas.h"
-#include "label/LabelTTF.h"
+#include "label/CharMapLabel.h"
+#include "label/TextLabel.h"
 #include "label/TextMetric.h"
 #include "platform/FileUtils.h"
 #include "widgets/Utf8Text.h"
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(LabelTest, TtfLabelSizeFollowsTextFontAndBox) {
-    LabelTTF* label = LabelTTF::create("Lv:12", "Arial-BoldMT", 20);
+    TextLabel* label = TextLabel::create("Lv:12", "Arial-BoldMT", 20);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), Size(50, 20));
     label->setString("请检查网络环境");
@@ -110,27 +110,27 @@ TEST_F(LabelTest, TtfLabelSizeFollowsTextFontAndBox) {
     EXPECT_EQ(label->getString(), "请检查网络环境");
 
     // A box wraps on its width; height 0 takes the text's height.
-    LabelTTF* boxed = LabelTTF::create("一二三四五", "Arial", 10, Size(25, 0), TextHAlignment::Left);
+    TextLabel* boxed = TextLabel::create("一二三四五", "Arial", 10, Size(25, 0), TextHAlignment::Left);
     EXPECT_EQ(boxed->getContentSize(), Size(25, 30));
     EXPECT_EQ(boxed->getLines().size(), 3u);
     EXPECT_EQ(boxed->getHorizontalAlignment(), TextHAlignment::Left);
-    LabelTTF* fixed = LabelTTF::create("短", "Arial", 10, Size(200, 80), TextHAlignment::Center,
+    TextLabel* fixed = TextLabel::create("短", "Arial", 10, Size(200, 80), TextHAlignment::Center,
                                        TextVAlignment::Center);
     EXPECT_EQ(fixed->getContentSize(), Size(200, 80));
     EXPECT_EQ(fixed->getVerticalAlignment(), TextVAlignment::Center);
-    fixed->setColor(Color3B(255, 210, 0));
-    EXPECT_EQ(fixed->getColor(), Color3B(255, 210, 0));
+    fixed->setColor(Rgb(255, 210, 0));
+    EXPECT_EQ(fixed->getColor(), Rgb(255, 210, 0));
 }
 
 TEST_F(LabelTest, AtlasLabelIsOneCellPerCharacter) {
-    LabelAtlas* score = LabelAtlas::create("0", "score_image.png", 31, 30, '0');
+    CharMapLabel* score = CharMapLabel::create("0", "score_image.png", 31, 30, '0');
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->getContentSize(), Size(31, 30));
     score->setString("::::125");
     EXPECT_EQ(score->getContentSize(), Size(7 * 31, 30));
     EXPECT_EQ(score->getMapStartChar(), '0');
-    EXPECT_EQ(LabelAtlas::create("0", "missing.png", 31, 30, '0'), nullptr);
-    EXPECT_EQ(LabelAtlas::create("0", "score_image.png", 0, 30, '0'), nullptr);
+    EXPECT_EQ(CharMapLabel::create("0", "missing.png", 31, 30, '0'), nullptr);
+    EXPECT_EQ(CharMapLabel::create("0", "score_image.png", 0, 30, '0'), nullptr);
 }
 
 }  // namespace

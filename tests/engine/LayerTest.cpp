@@ -6,7 +6,7 @@
 #include "EngineTestFixture.h"
 #include "input/TouchDispatcher.h"
 #include "node/Layer.h"
-#include "node/LayerColor.h"
+#include "node/ColorLayer.h"
 #include "node/Scene.h"
 
 using namespace engine;
@@ -50,12 +50,12 @@ TEST_F(LayerTest, RegistrationFollowsTouchModeAndPriority) {
 }
 
 TEST_F(LayerTest, ColourLayerSizeAndColour) {
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 180));
+    ColorLayer* dim = ColorLayer::create(Rgba(0, 0, 0, 180));
     EXPECT_EQ(dim->getContentSize(), director->getWinSize());
     EXPECT_EQ(dim->getOpacity(), 180);
-    LayerColor* stripe = LayerColor::create(Color4B(6, 62, 105, 255), 825, 60);
+    ColorLayer* stripe = ColorLayer::create(Rgba(6, 62, 105, 255), 825, 60);
     EXPECT_EQ(stripe->getContentSize(), Size(825, 60));
-    EXPECT_EQ(stripe->getColor4B(), Color4B(6, 62, 105, 255));
+    EXPECT_EQ(stripe->getColor4B(), Rgba(6, 62, 105, 255));
     stripe->changeWidthAndHeight(10, 20);
     EXPECT_EQ(stripe->getContentSize(), Size(10, 20));
     EXPECT_TRUE(Layer::create()->isIgnoreAnchorPointForPosition());

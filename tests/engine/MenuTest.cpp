@@ -7,7 +7,7 @@
 #include "ImageFixtures.h"
 #include "PlatformTestUtil.h"
 #include "input/TouchDispatcher.h"
-#include "label/LabelTTF.h"
+#include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
@@ -169,20 +169,20 @@ TEST_F(MenuTest, OneTouchAtATime) {
 class Screen : public Layer {
 public:
     static Screen* create() { return createAutoreleased<Screen>(); }
-    void doMenu(Ref* sender) { tags.push_back(static_cast<Node*>(sender)->getTag()); }
+    void doMenu(RefCounted* sender) { tags.push_back(static_cast<Node*>(sender)->getTag()); }
     std::vector<int> tags;
 };
 
 TEST_F(MenuTest, CallbacksReceiveTheSender) {
     Screen* screen = Screen::create();
     scene->addChild(screen);
-    MenuItem* close = MenuItem::create(screen, menu_selector(Screen::doMenu));
+    MenuItem* close = MenuItem::create(screen, MENU_HANDLER(Screen::doMenu));
     close->setContentSize(Size(40, 40));
     close->setPosition(50, 50);
     close->setTag(1002);
     int calls = 0;
-    Ref* seen = nullptr;
-    MenuItem* other = MenuItem::create([&](Ref* sender) {
+    RefCounted* seen = nullptr;
+    MenuItem* other = MenuItem::create([&](RefCounted* sender) {
         ++calls;
         seen = sender;
     });
@@ -239,8 +239,8 @@ TEST_F(MenuTest, ToggleStepsBeforeItsCallback) {
     off->setContentSize(Size(60, 30));
     MenuItem* on = MenuItem::create();
     on->setContentSize(Size(60, 30));
-    MenuItemToggle* toggle = MenuItemToggle::create(
-        [&](Ref* sender) { seenIndex = static_cast<MenuItemToggle*>(sender)->getSelectedIndex(); }, {off, on});
+    ToggleMenuItem* toggle = ToggleMenuItem::create(
+        [&](RefCounted* sender) { seenIndex = static_cast<ToggleMenuItem*>(sender)->getSelectedIndex(); }, {off, on});
     toggle->setPosition(300, 300);
     addMenu({toggle});
     EXPECT_EQ(toggle->selectedItem(), off);
@@ -256,7 +256,7 @@ TEST_F(MenuTest, ToggleStepsBeforeItsCallback) {
 TEST_F(MenuTest, ItemClosingItsScreenAndReplacingTheSceneIsSafe) {
     Layer* dialog = Layer::create();
     scene->addChild(dialog);
-    MenuItem* close = MenuItem::create([&](Ref*) {
+    MenuItem* close = MenuItem::create([&](RefCounted*) {
         dialog->removeFromParentAndCleanup(true);  // the menu and this item go with it
         director->replaceScene(Scene::create());
     });
@@ -314,8 +314,8 @@ protected:
 };
 
 TEST_F(MenuItemLookTest, ImageItemShowsTheImageOfItsState) {
-    EXPECT_EQ(MenuItemImage::create("missing.png", "btn_h.png"), nullptr);
-    MenuItemImage* item = MenuItemImage::create("btn.png", "btn_h.png", "btn_d.png");
+    EXPECT_EQ(ImageMenuItem::create("missing.png", "btn_h.png"), nullptr);
+    ImageMenuItem* item = ImageMenuItem::create("btn.png", "btn_h.png", "btn_d.png");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getContentSize(), Size(120, 60));
     auto shown = [&] {
@@ -333,7 +333,7 @@ TEST_F(MenuItemLookTest, ImageItemShowsTheImageOfItsState) {
     EXPECT_EQ(shown(), "d");
 
     // Missing optional images are left out; the normal image stands in.
-    MenuItemImage* plain = MenuItemImage::create("btn.png", "gone.png");
+    ImageMenuItem* plain = ImageMenuItem::create("btn.png", "gone.png");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getSelectedImage(), nullptr);
     plain->selected();
@@ -341,18 +341,18 @@ TEST_F(MenuItemLookTest, ImageItemShowsTheImageOfItsState) {
 }
 
 TEST_F(MenuItemLookTest, LabelItemsTakeTheirLabelsSize) {
-    MenuItemFont* font = MenuItemFont::create("重置");
+    TextMenuItem* font = TextMenuItem::create("重置");
     font->setFontSizeObj(20);
     EXPECT_EQ(font->getContentSize(), Size(40, 20));
     font->setString("连续动作1");
     EXPECT_EQ(font->getContentSize(), Size(90, 20));
 
-    MenuItemLabel* item = MenuItemLabel::create(LabelTTF::create("ok", "Arial", 20));
-    item->getLabel()->setColor(Color3B::RED);
+    LabelMenuItem* item = LabelMenuItem::create(TextLabel::create("ok", "Arial", 20));
+    item->getLabel()->setColor(Rgb::RED);
     item->setEnabled(false);
     EXPECT_EQ(item->getLabel()->getColor(), item->getDisabledColor());
     item->setEnabled(true);
-    EXPECT_EQ(item->getLabel()->getColor(), Color3B::RED);
+    EXPECT_EQ(item->getLabel()->getColor(), Rgb::RED);
     item->selected();
     EXPECT_FLOAT_EQ(item->getScale(), 1.2f);
     item->unselected();

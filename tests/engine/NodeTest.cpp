@@ -174,10 +174,10 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
     EXPECT_EQ(child->getOpacity(), 200);
-    parent->setColor(Color3B(255, 0, 128));
-    EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);
+    parent->setColor(Rgb(255, 0, 128));
+    EXPECT_EQ(child->getDisplayedColor(), Rgb::WHITE);
     parent->setCascadeColorEnabled(true);
-    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+    EXPECT_EQ(child->getDisplayedColor(), Rgb(255, 0, 128));
     parent->setCascadeOpacityEnabled(false);
     EXPECT_EQ(child->getDisplayedOpacity(), 200);
 }

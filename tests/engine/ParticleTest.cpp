@@ -61,16 +61,16 @@ protected:
 
 TEST_F(ParticleTest, PropertiesComeFromTheFile) {
     writeParticles("Skill_blink.plist", 0.2f, 0.5f, 20);
-    ParticleSystemQuad* p = ParticleSystemQuad::create("Skill_blink.plist");
+    ParticleSystem* p = ParticleSystem::create("Skill_blink.plist");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getPlistFile(), "Skill_blink.plist");
     EXPECT_FLOAT_EQ(p->getDuration(), 0.2f);
     EXPECT_EQ(p->getPositionType(), ParticleSystem::PositionType::Grouped);
-    EXPECT_EQ(p->getStartColor(), Color4F(1, 0.5f, 0.25f, 1));
-    EXPECT_EQ(p->getEndColor(), Color4F(0, 0, 1, 0));
+    EXPECT_EQ(p->getStartColor(), RgbaF(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(p->getEndColor(), RgbaF(0, 0, 1, 0));
     EXPECT_FLOAT_EQ(p->getStartSize(), 32);
     EXPECT_FLOAT_EQ(p->getEndSize(), 8);
-    EXPECT_EQ(p->getBlendFunc(), kBlendFuncAdditive);
+    EXPECT_EQ(p->getBlendFunc(), kBlendModeAdditive);
     EXPECT_EQ(p->getTotalParticles(), 20);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 40);
     EXPECT_EQ(p->getTextureFileName(), "spark.png");
@@ -81,13 +81,13 @@ TEST_F(ParticleTest, MissingOrForeignFilesYieldNothing) {
     dir.write("table.plist", PlistReader::toXml(Value(Value::Dictionary{{"name", "x"}})));
     dir.write("broken.plist", "not a property list");
     for (const char* name : {"missing.plist", "table.plist", "broken.plist", ""}) {
-        EXPECT_EQ(ParticleSystemQuad::create(name), nullptr) << name;
+        EXPECT_EQ(ParticleSystem::create(name), nullptr) << name;
     }
 }
 
 TEST_F(ParticleTest, AFiniteSystemRemovesItselfWhenItsLastParticleDies) {
     writeParticles("star1.plist", 0.5f, 0.25f, 10);
-    ParticleSystemQuad* p = ParticleSystemQuad::create("star1.plist");
+    ParticleSystem* p = ParticleSystem::create("star1.plist");
     ASSERT_NE(p, nullptr);
     scene->addChild(p, 3, 4000);
     frames(29);
@@ -105,10 +105,10 @@ TEST_F(ParticleTest, AFiniteSystemRemovesItselfWhenItsLastParticleDies) {
 }
 
 TEST_F(ParticleTest, EndlessAndKeptSystemsStay) {
-    writeParticles("load_piao.plist", ParticleSystem::kDurationInfinity, 1.0f, 30);
+    writeParticles("load_piao.plist", ParticleSystem::kUnlimitedDuration, 1.0f, 30);
     writeParticles("kept.plist", 0.1f, 0.1f, 5);
-    ParticleSystemQuad* endless = ParticleSystemQuad::create("load_piao.plist");
-    ParticleSystemQuad* kept = ParticleSystemQuad::create("kept.plist");
+    ParticleSystem* endless = ParticleSystem::create("load_piao.plist");
+    ParticleSystem* kept = ParticleSystem::create("kept.plist");
     ASSERT_NE(endless, nullptr);
     ASSERT_NE(kept, nullptr);
     kept->setAutoRemoveOnFinish(false);

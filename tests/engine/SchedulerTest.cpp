@@ -40,15 +40,15 @@ TEST_F(SchedulerTest, TimersFireExactCountsOverLongFixedStepRuns) {
         float dt;
         int fires;
     } cases[] = {
-        {0.6f, kRepeatForever, 0, 3600, 1.0f / 60, 100},      // the match clock over a minute
-        {0.6f, kRepeatForever, 0, 36000, 1.0f / 60, 1000},    // ten minutes
-        {0.6f, kRepeatForever, 0, 216000, 1.0f / 60, 6000},   // an hour
-        {5.0f, kRepeatForever, 0, 3600 * 5, 1.0f / 60, 60},   // news ticker over five minutes
-        {20.0f, kRepeatForever, 0, 3600 * 10, 1.0f / 60, 30}, // energy refresh over ten minutes
-        {0.02f, kRepeatForever, 0, 3000, 1.0f / 30, 5000},    // interval shorter than a frame
+        {0.6f, kEndlessRepeat, 0, 3600, 1.0f / 60, 100},      // the match clock over a minute
+        {0.6f, kEndlessRepeat, 0, 36000, 1.0f / 60, 1000},    // ten minutes
+        {0.6f, kEndlessRepeat, 0, 216000, 1.0f / 60, 6000},   // an hour
+        {5.0f, kEndlessRepeat, 0, 3600 * 5, 1.0f / 60, 60},   // news ticker over five minutes
+        {20.0f, kEndlessRepeat, 0, 3600 * 10, 1.0f / 60, 30}, // energy refresh over ten minutes
+        {0.02f, kEndlessRepeat, 0, 3000, 1.0f / 30, 5000},    // interval shorter than a frame
         {0.5f, 3, 0, 600, 1.0f / 60, 4},                      // repeat 3: four fires
-        {0.5f, kRepeatForever, 2.0f, 180, 1.0f / 60, 3},      // delay 2 s, then every 0.5 s
-        {0, kRepeatForever, 0, 100, 1.0f / 60, 100},          // every frame
+        {0.5f, kEndlessRepeat, 2.0f, 180, 1.0f / 60, 3},      // delay 2 s, then every 0.5 s
+        {0, kEndlessRepeat, 0, 100, 1.0f / 60, 100},          // every frame
         {0, 0, 1.0f, 600, 1.0f / 60, 1},                      // once after 1 s
     };
     for (const Case& c : cases) {
@@ -66,7 +66,7 @@ TEST_F(SchedulerTest, SchedulerDirectlyWithDoubleExactFrames) {
     Scheduler scheduler;
     int fires = 0;
     int target = 0;
-    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.6f, kRepeatForever, 0, false);
+    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.6f, kEndlessRepeat, 0, false);
     for (int i = 0; i < 3600; ++i) scheduler.update(static_cast<float>(1.0 / 60.0));
     EXPECT_EQ(fires, 100);
 }
@@ -75,7 +75,7 @@ TEST_F(SchedulerTest, AVeryLongFrameFiresABoundedBacklog) {
     Scheduler scheduler;
     int fires = 0;
     int target = 0;
-    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.1f, kRepeatForever, 0, false);
+    scheduler.schedule([&](float) { ++fires; }, &target, "clock", 0.1f, kEndlessRepeat, 0, false);
     scheduler.update(36000.0f);  // ten hours in the background
     EXPECT_EQ(fires, static_cast<int>(Scheduler::kMaxFiresPerFrame));
     scheduler.update(0.05f);
@@ -88,11 +88,11 @@ TEST_F(SchedulerTest, OrderIsPriorityThenInsertion) {
     std::vector<std::string> order;
     Scheduler& s = *director->getScheduler();
     int a = 0, b = 0, c = 0, d = 0;
-    s.schedule([&](float) { order.push_back("timer1"); }, &a, "t", 0, kRepeatForever, 0, false);
+    s.schedule([&](float) { order.push_back("timer1"); }, &a, "t", 0, kEndlessRepeat, 0, false);
     s.scheduleUpdate([&](float) { order.push_back("upd0-b"); }, &b, 0, false);
     s.scheduleUpdate([&](float) { order.push_back("upd-5"); }, &c, -5, false);
     s.scheduleUpdate([&](float) { order.push_back("upd0-d"); }, &d, 0, false);
-    s.schedule([&](float) { order.push_back("timer2"); }, &b, "t", 0, kRepeatForever, 0, false);
+    s.schedule([&](float) { order.push_back("timer2"); }, &b, "t", 0, kEndlessRepeat, 0, false);
     s.scheduleUpdate([&](float) { order.push_back("upd3"); }, &a, 3, false);
     s.update(0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"upd-5", "upd0-b", "upd0-d", "upd3", "timer1", "timer2"}));
@@ -160,8 +160,8 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleAnything) {
             s.unschedule("t", &a);
             s.schedule([&](float) { calls.push_back("new"); }, &a, "n", 0, 0, 0, false);
         },
-        &a, "t", 0, kRepeatForever, 0, false);
-    s.schedule([&](float) { calls.push_back("b"); }, &b, "t", 0, kRepeatForever, 0, false);
+        &a, "t", 0, kEndlessRepeat, 0, false);
+    s.schedule([&](float) { calls.push_back("b"); }, &b, "t", 0, kEndlessRepeat, 0, false);
     s.update(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     s.update(0.1f);

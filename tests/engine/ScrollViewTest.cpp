@@ -6,14 +6,14 @@
 #include "EngineTestFixture.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
-#include "script/LuaEngine.h"
+#include "script/LuaRuntime.h"
 #include "widgets/ScrollView.h"
 
 using namespace engine;
 
 namespace {
 
-struct Recorder : ScrollViewDelegate {
+struct Recorder : ScrollViewListener {
     void scrollViewDidScroll(ScrollView* view) override { offsets.push_back(view->getContentOffset()); }
     void scrollViewDidZoom(ScrollView* view) override { zooms.push_back(view->getZoomScale()); }
     std::vector<Vec2> offsets;
@@ -21,7 +21,7 @@ struct Recorder : ScrollViewDelegate {
 };
 
 // A handler that claims every touch, to show the view lets touches through.
-struct Watcher : TargetedTouchDelegate {
+struct Watcher : SingleTouchHandler {
     bool onTouchBegan(Touch*, Event*) override {
         ++began;
         return true;
@@ -57,13 +57,13 @@ protected:
     void drag(float fromX, float step, int moves) {
         auto* touches = TouchDispatcher::getInstance();
         float x = fromX;
-        touches->touchBegan(1, Point(x, 250));
+        touches->touchBegan(1, Vec2(x, 250));
         for (int i = 0; i < moves; ++i) {
             x += step;
-            touches->touchMoved(1, Point(x, 250));
+            touches->touchMoved(1, Vec2(x, 250));
             frames(1);
         }
-        touches->touchEnded(1, Point(x, 250));
+        touches->touchEnded(1, Vec2(x, 250));
     }
 
     Scene* scene = nullptr;
@@ -121,33 +121,33 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerAlongTheDirectionOnly) {
     show();
     view->setBounceable(false);
     auto* touches = TouchDispatcher::getInstance();
-    touches->touchBegan(1, Point(400, 250));
-    touches->touchMoved(1, Point(330, 200));  // y is ignored by a horizontal view
+    touches->touchBegan(1, Vec2(400, 250));
+    touches->touchMoved(1, Vec2(330, 200));  // y is ignored by a horizontal view
     EXPECT_EQ(view->getContentOffset(), Vec2(-70, 0));
     EXPECT_TRUE(view->isDragging());
-    touches->touchMoved(1, Point(450, 200));  // past the left end: held at 0
+    touches->touchMoved(1, Vec2(450, 200));  // past the left end: held at 0
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-    touches->touchCancelled(1, Point(450, 200));
+    touches->touchCancelled(1, Vec2(450, 200));
     EXPECT_FALSE(view->isDragging());
 
     // A touch that starts outside the view rectangle is not taken.
-    touches->touchBegan(2, Point(50, 50));
-    touches->touchMoved(2, Point(10, 50));
+    touches->touchBegan(2, Vec2(50, 50));
+    touches->touchMoved(2, Vec2(10, 50));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-    touches->touchEnded(2, Point(10, 50));
+    touches->touchEnded(2, Vec2(10, 50));
     EXPECT_FALSE(view->isDecelerating());
 
     // Taken off the stage in the middle of a drag, it takes new touches when back.
-    touches->touchBegan(3, Point(400, 250));
+    touches->touchBegan(3, Vec2(400, 250));
     view->retain();
     view->removeFromParentAndCleanup(false);
     scene->addChild(view);
     view->release();
-    touches->touchEnded(3, Point(400, 250));
-    touches->touchBegan(4, Point(400, 250));
-    touches->touchMoved(4, Point(390, 250));
+    touches->touchEnded(3, Vec2(400, 250));
+    touches->touchBegan(4, Vec2(400, 250));
+    touches->touchMoved(4, Vec2(390, 250));
     EXPECT_EQ(view->getContentOffset(), Vec2(-10, 0));
-    touches->touchEnded(4, Point(390, 250));
+    touches->touchEnded(4, Vec2(390, 250));
 }
 
 TEST_F(ScrollViewTest, DecelerationAfterADragSlowsDownAndStops) {
@@ -243,13 +243,13 @@ TEST_F(ScrollViewTest, ZoomClippingAndVisibility) {
 namespace {
 
 TEST_F(ScrollViewTest, ScriptsSetThePriorityThroughTheBindings) {
-    engine::LuaEngine lua;
+    engine::LuaRuntime lua;
     ASSERT_TRUE(lua.executeString(
         "local v = ScrollView:create()\n"
         "v:setTouchPrority(-129)\n"
         "v:setBounceable(false)\n"
         "function result() return v:getTouchPriority() * 10 + (v:isBounceable() and 1 or 0) end"));
-    engine::LuaValue result;
+    engine::ScriptValue result;
     ASSERT_TRUE(lua.executeGlobalFunction("result", {}, &result));
     EXPECT_EQ(result.numberValue(), -1290);
 }

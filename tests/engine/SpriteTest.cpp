@@ -10,9 +10,9 @@
 #include "platform/FileUtils.h"
 #include "sprite/Animate.h"
 #include "sprite/Animation.h"
-#include "sprite/AnimationCache.h"
+#include "sprite/AnimationLibrary.h"
 #include "sprite/Sprite.h"
-#include "sprite/SpriteFrameCache.h"
+#include "sprite/FrameCache.h"
 #include "sprite/TextureCache.h"
 
 using namespace engine;
@@ -73,12 +73,12 @@ protected:
         resetCaches();
     }
     static void resetCaches() {
-        AnimationCache::destroyInstance();
-        SpriteFrameCache::destroyInstance();
+        AnimationLibrary::destroyInstance();
+        FrameCache::destroyInstance();
         TextureCache::destroyInstance();
         FileUtils::destroyInstance();
     }
-    SpriteFrameCache& frameCache() { return *SpriteFrameCache::getInstance(); }
+    FrameCache& frameCache() { return *FrameCache::getInstance(); }
 
     testutil::TempDir dir;
 };
@@ -92,7 +92,7 @@ TEST_F(SpriteTest, ContentSizeFromThePictureOrRect) {
     EXPECT_EQ(part->getContentSize(), Size(12, 7));
     EXPECT_EQ(part->getTexture(), whole->getTexture());
 
-    Texture2D* texture = TextureCache::getInstance()->addImage("pic.png");
+    Texture* texture = TextureCache::getInstance()->addImage("pic.png");
     EXPECT_EQ(Sprite::createWithTexture(texture)->getContentSize(), Size(40, 30));
     EXPECT_EQ(Sprite::createWithTexture(texture, Rect(1, 1, 2, 2))->getContentSize(), Size(2, 2));
     EXPECT_EQ(Sprite::create()->getContentSize(), Size(0, 0));
@@ -105,7 +105,7 @@ TEST_F(SpriteTest, ContentSizeFromThePictureOrRect) {
 
 TEST_F(SpriteTest, ChangingPictureFlipAndBlend) {
     Sprite* sprite = Sprite::create("pic.png");
-    Texture2D* other = TextureCache::getInstance()->addImage("effects.png");
+    Texture* other = TextureCache::getInstance()->addImage("effects.png");
     sprite->setTexture(other);
     EXPECT_EQ(sprite->getContentSize(), Size(40, 30));  // the rectangle stays until set
     sprite->setTextureRect(Rect(Vec2(), other->getContentSize()));
@@ -113,8 +113,8 @@ TEST_F(SpriteTest, ChangingPictureFlipAndBlend) {
     sprite->setFlipX(true);
     EXPECT_TRUE(sprite->isFlipX());
     EXPECT_FALSE(sprite->isFlipY());
-    sprite->setBlendFunc(kBlendFuncAdditive);
-    EXPECT_EQ(sprite->getBlendFunc(), kBlendFuncAdditive);
+    sprite->setBlendFunc(kBlendModeAdditive);
+    EXPECT_EQ(sprite->getBlendFunc(), kBlendModeAdditive);
 }
 
 struct SheetCase {
@@ -129,7 +129,7 @@ TEST_F(SpriteTest, FrameSheetsOfBothLayouts) {
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.plist);
-        SpriteFrameCache::destroyInstance();
+        FrameCache::destroyInstance();
         frameCache().addSpriteFramesWithFile(c.plist);
         ASSERT_EQ(frameCache().getSpriteFrameCount(), 2u);
         SpriteFrame* a = frameCache().spriteFrameByName("a.png");
@@ -193,12 +193,12 @@ TEST_F(SpriteTest, AnimateShowsEachFrameThenRestores) {
     SpriteFrame* b = frameCache().spriteFrameByName("b.png");
     Sprite* sprite = Sprite::create("pic.png");
     director->getRunningScene()->addChild(sprite);
-    RefPtr<SpriteFrame> original(sprite->displayFrame());  // outlives the frames below
+    Retained<SpriteFrame> original(sprite->displayFrame());  // outlives the frames below
 
     Animation* animation = Animation::createWithSpriteFrames({a, b}, 0.1f, 2);
     animation->setRestoreOriginalFrame(true);
-    AnimationCache::getInstance()->addAnimation(animation, "run");
-    sprite->runAction(Animate::create(AnimationCache::getInstance()->animationByName("run")));
+    AnimationLibrary::getInstance()->addAnimation(animation, "run");
+    sprite->runAction(Animate::create(AnimationLibrary::getInstance()->animationByName("run")));
 
     // Frame-by-frame at 0.05 s: a, a, b, b, a, a, b, b, then the picture it had.
     std::vector<char> shown;

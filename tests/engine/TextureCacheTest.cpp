@@ -60,7 +60,7 @@ TEST_F(TextureCacheTest, SizeFromTheFileOrNothing) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.file);
-        Texture2D* texture = cache().addImage(c.file);
+        Texture* texture = cache().addImage(c.file);
         ASSERT_EQ(texture != nullptr, c.loads);
         if (!c.loads) continue;
         EXPECT_EQ(texture->getPixelsWide(), c.width);
@@ -75,23 +75,23 @@ TEST_F(TextureCacheTest, SizeFromTheFileOrNothing) {
 }
 
 TEST_F(TextureCacheTest, DefaultPixelFormatIsRecordedPerTexture) {
-    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
-    Texture2D* backdrop = cache().addImage("opaque.png");
-    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
-    Texture2D* card = cache().addImage("player_1.pvr.ccz");
-    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
-    Texture2D* button = cache().addImage("a.png");
-    EXPECT_EQ(backdrop->getPixelFormat(), Texture2D::PixelFormat::RGB565);
-    EXPECT_EQ(card->getPixelFormat(), Texture2D::PixelFormat::RGBA4444);
-    EXPECT_EQ(button->getPixelFormat(), Texture2D::PixelFormat::RGBA8888);
+    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGB565);
+    Texture* backdrop = cache().addImage("opaque.png");
+    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGBA4444);
+    Texture* card = cache().addImage("player_1.pvr.ccz");
+    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGBA8888);
+    Texture* button = cache().addImage("a.png");
+    EXPECT_EQ(backdrop->getPixelFormat(), Texture::PixelFormat::RGB565);
+    EXPECT_EQ(card->getPixelFormat(), Texture::PixelFormat::RGBA4444);
+    EXPECT_EQ(button->getPixelFormat(), Texture::PixelFormat::RGBA8888);
 
     TextureCache::destroyInstance();
-    EXPECT_EQ(Texture2D::defaultAlphaPixelFormat(), Texture2D::PixelFormat::RGBA8888);
+    EXPECT_EQ(Texture::defaultAlphaPixelFormat(), Texture::PixelFormat::RGBA8888);
 }
 
 TEST_F(TextureCacheTest, PlaceholderModeStandsInForMissingImages) {
     cache().setPlaceholderForMissingImages(true);
-    Texture2D* stand = cache().addImage("missing.png");
+    Texture* stand = cache().addImage("missing.png");
     ASSERT_NE(stand, nullptr);
     EXPECT_TRUE(stand->isPlaceholder());
     EXPECT_EQ(stand->getPixelsWide(), TextureCache::kPlaceholderSide);
@@ -105,7 +105,7 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {
     director->runWithScene(Scene::create());
     frames(1);
     Sprite* shown = Sprite::create("a.png");
-    Texture2D* kept = shown->getTexture();
+    Texture* kept = shown->getTexture();
     director->getRunningScene()->addChild(shown);
     cache().addImage("photo.jpg");
     frames(1);  // the frame's pool lets go of the factories' references

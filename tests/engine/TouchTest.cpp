@@ -18,7 +18,7 @@ std::string join(const Log& log) {
     return out;
 }
 
-class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
+class Recorder : public SingleTouchHandler, public MultiTouchHandler {
 public:
     Recorder(std::string name, Log& log, bool claims = true) : name_(std::move(name)), log_(log), claims_(claims) {}
 
@@ -60,10 +60,10 @@ protected:
         owned_.push_back(std::move(object));
         return ref;
     }
-    std::vector<std::unique_ptr<TouchDelegate>> owned_;
+    std::vector<std::unique_ptr<TouchHandler>> owned_;
     void tap(int id = 1) {
-        dispatcher().touchBegan(id, Point(10, 10));
-        dispatcher().touchEnded(id, Point(10, 10));
+        dispatcher().touchBegan(id, Vec2(10, 10));
+        dispatcher().touchEnded(id, Vec2(10, 10));
     }
 };
 
@@ -123,11 +123,11 @@ TEST_F(TouchTest, StandardHandlersSeeOnlyUnswallowedTouches) {
     grab.showIds = true;
 
     // Two fingers: the swallowing handler claims both, the standard one sees none.
-    dispatcher().touchesBegan({{1, Point(0, 0)}, {2, Point(5, 5)}});
+    dispatcher().touchesBegan({{1, Vec2(0, 0)}, {2, Vec2(5, 5)}});
     EXPECT_EQ(join(log), "began:grab#1 began:grab#2");
 
     log.clear();
-    dispatcher().touchesEnded({{1, Point(0, 0)}, {2, Point(5, 5)}});
+    dispatcher().touchesEnded({{1, Vec2(0, 0)}, {2, Vec2(5, 5)}});
     EXPECT_EQ(join(log), "ended:grab#1 ended:grab#2");
 
     log.clear();
@@ -156,23 +156,23 @@ TEST_F(TouchTest, MovesAndEndsGoOnlyToClaimersOfThatTouch) {
     dispatcher().addTargetedDelegate(&l, 0, true);
     dispatcher().addTargetedDelegate(&r, 0, true);
 
-    dispatcher().touchesBegan({{7, Point(100, 100)}, {8, Point(800, 100)}});
+    dispatcher().touchesBegan({{7, Vec2(100, 100)}, {8, Vec2(800, 100)}});
     EXPECT_EQ(join(log), "began:r#7 began:l#7 began:r#8");
     log.clear();
-    dispatcher().touchMoved(7, Point(130, 90));
+    dispatcher().touchMoved(7, Vec2(130, 90));
     EXPECT_EQ(join(log), "moved:l#7");
     log.clear();
-    dispatcher().touchEnded(8, Point(800, 100));
-    dispatcher().touchEnded(7, Point(130, 90));
-    dispatcher().touchEnded(7, Point(130, 90));  // already over: ignored
+    dispatcher().touchEnded(8, Vec2(800, 100));
+    dispatcher().touchEnded(7, Vec2(130, 90));
+    dispatcher().touchEnded(7, Vec2(130, 90));  // already over: ignored
     EXPECT_EQ(join(log), "ended:r#8 ended:l#7");
     EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
 }
 
 TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
     Log log;
-    struct Probe : TargetedTouchDelegate {
-        Point start, previous, location;
+    struct Probe : SingleTouchHandler {
+        Vec2 start, previous, location;
         bool onTouchBegan(Touch*, Event*) override { return true; }
         void onTouchMoved(Touch* t, Event*) override {
             start = t->getStartLocation();
@@ -182,9 +182,9 @@ TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
     };
     auto& probe = make<Probe>();
     dispatcher().addTargetedDelegate(&probe, 0, true);
-    dispatcher().touchBegan(1, Point(10, 20));
-    dispatcher().touchMoved(1, Point(15, 25));
-    dispatcher().touchMoved(1, Point(30, 40));
+    dispatcher().touchBegan(1, Vec2(10, 20));
+    dispatcher().touchMoved(1, Vec2(15, 25));
+    dispatcher().touchMoved(1, Vec2(30, 40));
     EXPECT_FLOAT_EQ(probe.start.x, 10);
     EXPECT_FLOAT_EQ(probe.previous.x, 15);
     EXPECT_FLOAT_EQ(probe.location.y, 40);
@@ -194,9 +194,9 @@ TEST_F(TouchTest, FingerReportedDownTwiceCancelsTheOldTouch) {
     Log log;
     auto& a = make<Recorder>("a", log);
     dispatcher().addTargetedDelegate(&a, 0, true);
-    dispatcher().touchBegan(1, Point(0, 0));
-    dispatcher().touchBegan(1, Point(0, 0));
-    dispatcher().touchEnded(1, Point(0, 0));
+    dispatcher().touchBegan(1, Vec2(0, 0));
+    dispatcher().touchBegan(1, Vec2(0, 0));
+    dispatcher().touchEnded(1, Vec2(0, 0));
     EXPECT_EQ(join(log), "began:a cancelled:a began:a ended:a");
 }
 
@@ -225,7 +225,7 @@ TEST_F(TouchTest, ChangesDuringDispatchTakeEffectAfterIt) {
 // A handler whose only owner is the dispatcher, as a layer that removes its
 // own node is: unregistering from inside its callback must not free it
 // while the callback is still running.
-class SelfRemoving : public TargetedTouchDelegate {
+class SelfRemoving : public SingleTouchHandler {
 public:
     SelfRemoving(int& destroyed, Log& log) : destroyed_(destroyed), log_(log) {}
     ~SelfRemoving() override { ++destroyed_; }
@@ -274,11 +274,11 @@ TEST_F(TouchTest, AFingerReportedAgainFromInsideItsDispatchIsSafe) {
     first.onBegan = [&](Touch*) {
         if (!again) return;
         again = false;
-        dispatcher().touchEnded(1, Point(5, 5));
-        dispatcher().touchBegan(1, Point(6, 6));
+        dispatcher().touchEnded(1, Vec2(5, 5));
+        dispatcher().touchBegan(1, Vec2(6, 6));
     };
-    dispatcher().touchBegan(1, Point(4, 4));
-    dispatcher().touchEnded(1, Point(6, 6));
+    dispatcher().touchBegan(1, Vec2(4, 4));
+    dispatcher().touchEnded(1, Vec2(6, 6));
     EXPECT_EQ(join(log), "began:first#1 began:first#1 began:later#1 began:later#1 ended:first#1 ended:later#1");
     EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
 }

@@ -9,9 +9,9 @@
 #include "SceneDump.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
-#include "base/AutoreleasePool.h"
+#include "base/FramePool.h"
 #include "director/Director.h"
-#include "input/IMEDispatcher.h"
+#include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
 #include "net/CCQueue.h"
 #include "node/Layer.h"
@@ -20,11 +20,11 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourcesDecode.h"
-#include "platform/UserDefault.h"
+#include "platform/SettingsStore.h"
 #include "public/PlayerAttributeUtils.h"
-#include "sprite/Texture2D.h"
+#include "sprite/Texture.h"
 #include "sprite/TextureCache.h"
-#include "widgets/TextFieldTTF.h"
+#include "widgets/TextField.h"
 #include "../engine/PlatformTestUtil.h"
 
 using namespace host;
@@ -39,13 +39,13 @@ void resetEverything() {
     CCQueue::shareCCQueue()->reset();
     PlayerAttributeUtils::destoryPlist();
     engine::Director::destroyInstance();
-    engine::AutoreleasePool::destroyInstance();
+    engine::FramePool::destroyInstance();
     engine::TouchDispatcher::destroyInstance();
-    engine::IMEDispatcher::destroyInstance();
+    engine::KeyboardInput::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::ResourcesDecode::destroyInstance();
     engine::CredentialStore::destroyInstance();
-    engine::UserDefault::destroyInstance();
+    engine::SettingsStore::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::MessageBox::reset();
 }
@@ -136,10 +136,10 @@ protected:
             button->setContentSize(engine::Size(100, 50));
             button->setPosition(200, 100);
             log->addChild(button, 1, 3);
-            engine::Texture2D* texture =
-                engine::Texture2D::create("/art/logo.png", 8, 8, true, engine::Texture2D::PixelFormat::RGBA8888);
+            engine::Texture* texture =
+                engine::Texture::create("/art/logo.png", 8, 8, true, engine::Texture::PixelFormat::RGBA8888);
             log->addChild(engine::Sprite::createWithTexture(texture), 2, 4);
-            field = engine::TextFieldTTF::textFieldWithPlaceHolder("请输入", "Helvetica", 20);
+            field = engine::TextField::textFieldWithPlaceHolder("请输入", "Helvetica", 20);
             log->addChild(field, 3, 5);
             field->attachWithIME();
             engine::Director::getInstance()->runWithScene(scene);
@@ -155,7 +155,7 @@ protected:
     std::string started;
     std::vector<std::string> events;
     TouchLog* log = nullptr;
-    engine::TextFieldTTF* field = nullptr;
+    engine::TextField* field = nullptr;
 };
 
 TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
@@ -203,7 +203,7 @@ TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
     EXPECT_NE(dump.find("\n    Node tag=3 z=1 pos=(200,100) size=(100x50) visible=1\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Sprite tag=4 z=2 pos=(0,0) size=(8x8) visible=1 texture=\"logo.png\""), std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("TextFieldTTF tag=5 z=3"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("TextField tag=5 z=3"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=\"俱乐\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("message box: [提醒] 您的登录已过期,请重新登录\n"), std::string::npos) << dump;
 }

@@ -7,8 +7,8 @@
 #include "LoopbackServer.h"
 #include "NetFixture.h"
 #include "app/GameApp.h"
-#include "base/AutoreleasePool.h"
-#include "base/RefPtr.h"
+#include "base/FramePool.h"
+#include "base/Retained.h"
 #include "net/CCQueue.h"
 #include "net/PollingDialog.h"
 #include "net/ReplyDecoder.h"
@@ -28,11 +28,11 @@ class PollingScreen : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        screen = engine::RefPtr<engine::Node>(engine::Node::create());
+        screen = engine::Retained<engine::Node>(engine::Node::create());
     }
     void TearDown() override {
         screen.reset();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::FramePool::getInstance().clear();
         NetFixture::TearDown();
     }
 
@@ -54,7 +54,7 @@ protected:
         return found;
     }
 
-    engine::RefPtr<engine::Node> screen;
+    engine::Retained<engine::Node> screen;
     CCQueue* queue = CCQueue::shareCCQueue();
 };
 
@@ -96,7 +96,7 @@ TEST_F(PollingScreen, FollowsTheConventionInItsOrder) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         queue->reset();
-        screen = engine::RefPtr<engine::Node>(engine::Node::create());
+        screen = engine::Retained<engine::Node>(engine::Node::create());
         if (row.waitLayer) addWaitLayer();
         for (const Bytes& frame : row.queued) push(frame);
         queue->setBeFailed(row.failed);
@@ -147,7 +147,7 @@ TEST_F(PollingScreen, TakesARealReplyAndReportsARealFailure) {
         LoopbackServer::Reply reply = row.reply;
         LoopbackServer server([reply](const Bytes&) { return reply; });
         GameApp::getInstance()->setServer("127.0.0.1", server.port());
-        screen = engine::RefPtr<engine::Node>(engine::Node::create());
+        screen = engine::Retained<engine::Node>(engine::Node::create());
         addWaitLayer();
         SocketClient::sendInfoById(20000);
         std::unique_ptr<MSG_HEAD> record;

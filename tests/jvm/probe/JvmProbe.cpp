@@ -13,14 +13,14 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "jni/HostServices.h"
-#include "jni/JniHelper.h"
+#include "jni/JavaEnv.h"
 #include "login/LoginScene.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
-#include "script/LuaEngine.h"
+#include "platform/SettingsStore.h"
+#include "script/LuaRuntime.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string takeLog() {
 }
 
 jstring text(JNIEnv* env, const std::string& s) {
-    return engine::JniHelper::newString(env, s);
+    return engine::JavaEnv::newString(env, s);
 }
 
 const char* yesNo(bool b) {
@@ -51,7 +51,7 @@ const char* yesNo(bool b) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_setUp(JNIEnv* env, jclass, jstring writable) {
-    engine::FileUtils::getInstance()->setWritablePath(engine::JniHelper::toStdString(env, writable));
+    engine::FileUtils::getInstance()->setWritablePath(engine::JavaEnv::toStdString(env, writable));
     engine::setLogSink([](const std::string& line) {
         std::lock_guard<std::mutex> lock(g_logMutex);
         g_log.push_back(line);
@@ -64,7 +64,7 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_takeLog(JNIEnv* env, 
 
 JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_setBoolSetting(JNIEnv* env, jclass, jstring key,
                                                                       jboolean value) {
-    engine::UserDefault::getInstance()->setBoolForKey(engine::JniHelper::toStdString(env, key), value == JNI_TRUE);
+    engine::SettingsStore::getInstance()->setBoolForKey(engine::JavaEnv::toStdString(env, key), value == JNI_TRUE);
 }
 
 JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_surfaceSize(JNIEnv* env, jclass) {
@@ -110,7 +110,7 @@ JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_runFrame(JNIEnv*, jclass
 
 JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_showScene(JNIEnv* env, jclass, jstring kind) {
     engine::Scene* scene = nullptr;
-    if (engine::JniHelper::toStdString(env, kind) == "login") {
+    if (engine::JavaEnv::toStdString(env, kind) == "login") {
         scene = LoginScene::scene();
     } else {
         scene = engine::Scene::create();
@@ -121,7 +121,7 @@ JNIEXPORT void JNICALL Java_org_courtclub_jvmtest_Probe_showScene(JNIEnv* env, j
 }
 
 JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_stringSetting(JNIEnv* env, jclass, jstring key) {
-    return text(env, engine::UserDefault::getInstance()->getStringForKey(engine::JniHelper::toStdString(env, key)));
+    return text(env, engine::SettingsStore::getInstance()->getStringForKey(engine::JavaEnv::toStdString(env, key)));
 }
 
 // Whether protected storage holds exactly that value (the value itself never
@@ -129,20 +129,20 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_stringSetting(JNIEnv*
 JNIEXPORT jboolean JNICALL Java_org_courtclub_jvmtest_Probe_hasProtected(JNIEnv* env, jclass, jstring key,
                                                                         jstring value) {
     engine::CredentialStore* store = engine::CredentialStore::getInstance();
-    const std::string k = engine::JniHelper::toStdString(env, key);
-    return store->hasKey(k) && store->getString(k) == engine::JniHelper::toStdString(env, value) ? JNI_TRUE
+    const std::string k = engine::JavaEnv::toStdString(env, key);
+    return store->hasKey(k) && store->getString(k) == engine::JavaEnv::toStdString(env, value) ? JNI_TRUE
                                                                                                 : JNI_FALSE;
 }
 
 // The script runtime inside the JVM's process: a script builds nodes through
 // the engine bindings and answers how many children it made.
 JNIEXPORT jint JNICALL Java_org_courtclub_jvmtest_Probe_runScript(JNIEnv*, jclass) {
-    engine::LuaEngine lua;
+    engine::LuaRuntime lua;
     if (!lua.executeString("function count() local n = Node:create() n:addChild(Node:create(), 0, 3) "
                            "return n:getChildrenCount() + n:getChildByTag(3):getTag() end")) {
         return -1;
     }
-    engine::LuaValue result;
+    engine::ScriptValue result;
     if (!lua.executeGlobalFunction("count", {}, &result)) {
         return -2;
     }

@@ -1,0 +1,40 @@
+#include "script/ScriptHost.h"
+
+#include <utility>
+
+#include "script/LuaRuntime.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<ScriptHost>& instanceSlot() {
+    static std::unique_ptr<ScriptHost> instance;
+    return instance;
+}
+
+}  // namespace
+
+ScriptHost* ScriptHost::getInstance() {
+    std::unique_ptr<ScriptHost>& slot = instanceSlot();
+    if (!slot) {
+        slot.reset(new ScriptHost());
+    }
+    return slot.get();
+}
+
+void ScriptHost::destroyInstance() {
+    instanceSlot().reset();
+}
+
+void ScriptHost::setScriptEngine(std::unique_ptr<LuaRuntime> engine) {
+    // The old runtime goes before the new one is visible, so no bound code
+    // can reach a half-replaced engine.
+    engine_.reset();
+    engine_ = std::move(engine);
+}
+
+void ScriptHost::removeScriptEngine() {
+    engine_.reset();
+}
+
+}  // namespace engine
