@@ -108,24 +108,24 @@ bool HostRunner::tap(const Command& command) {
 
 bool HostRunner::execute(const Command& command) {
     engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
-    engine::KeyboardInput* ime = engine::KeyboardInput::getInstance();
+    engine::KeyboardInput* keyboard = engine::KeyboardInput::getInstance();
     switch (command.kind) {
         case Command::Kind::Down: touches->touchBegan(command.touchId, command.point); return true;
         case Command::Kind::Move: touches->touchMoved(command.touchId, command.point); return true;
         case Command::Kind::Up: touches->touchEnded(command.touchId, command.point); return true;
         case Command::Kind::Tap: return tap(command);
         case Command::Kind::Type:
-            if (!ime->dispatchInsertText(command.text)) {
+            if (!keyboard->dispatchInsertText(command.text)) {
                 err_ << "line " << command.line << ": type: no text input has the focus\n";
                 return false;
             }
             return true;
         case Command::Kind::Key:
             if (command.text == "hide") {
-                ime->hideKeyboard();
+                keyboard->hideKeyboard();
                 return true;
             }
-            if (command.text == "return" ? ime->dispatchInsertText("\n") : ime->dispatchDeleteBackward()) return true;
+            if (command.text == "return" ? keyboard->dispatchInsertText("\n") : keyboard->dispatchDeleteBackward()) return true;
             err_ << "line " << command.line << ": key: no text input has the focus\n";
             return false;
         case Command::Kind::Background:

@@ -13,7 +13,7 @@ namespace host {
 //   <class> tag=<t> z=<z> pos=(<x>,<y>) size=(<w>x<h>) visible=<0|1>
 // followed, where the node has them, by texture="<file>" (the image's file
 // name; " placeholder" is added for a stand-in picture) and text="<text>"
-// (labels, text fields, edit boxes; line breaks shown as \n).
+// (labels, text fields, input boxes; line breaks shown as \n).
 std::string dumpScene(const engine::Node* root);
 
 }  // namespace host

@@ -57,7 +57,7 @@ void AppNatives::rendererInit(int width, int height) {
     if (!m_launched.exchange(true)) {
         // The first start of the process: size the view, then GameApp
         // (created once per process) launches the game.
-        engine::Director::getInstance()->getGLView()->setFrameSize(float(width), float(height));
+        engine::Director::getInstance()->getSurface()->setFrameSize(float(width), float(height));
         GameApp::getInstance()->launch();
         return;
     }

@@ -452,21 +452,21 @@ bool GameApp::launch() {
 
     // Screen fit: wider than 3:2 keeps the full height, anything else the
     // full width (compared in integers, so exactly 1.5 is not "wider").
-    engine::Surface* view = director->getGLView();
+    engine::Surface* view = director->getSurface();
     // Before a design size is set the visible area is the whole frame.
     const engine::Size frame = view->getFrameSize();
     const bool wide = frame.width * 2 > frame.height * 3;
-    view->setDesignResolutionSize(960, 640,
+    view->setDesignSize(960, 640,
                                   wide ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
     screenRatioFlag = wide ? 0 : 1;
 
-    director->setAnimationInterval(1.0 / 60);
+    director->setFrameInterval(1.0 / 60);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string anchor = files->fullPathForFilename("tempbg.png");
+    const std::string anchor = files->resolve("tempbg.png");
     const size_t slash = anchor.rfind('/');
     files->addSearchPath(slash == std::string::npos ? anchor : anchor.substr(0, slash + 1), true);
-    for (const char* folder : kResourceFolders) files->addSearchResolutionsOrder(folder, true);
+    for (const char* folder : kResourceFolders) files->addResolutionFolder(folder, true);
 
     resetAll();
     writeFirstRunSettings();
@@ -502,7 +502,7 @@ void GameApp::writeFirstRunSettings() {
 void GameApp::enterBackground() {
     // Career figures rebuild their recoloured parts on return.
     for (size_t i = 0; i < arrCareerItem.size(); ++i) {
-        if (arrCareerItemUsed[i] && arrCareerItem[i]) arrCareerItem[i]->removeAllChildrenWithCleanup(true);
+        if (arrCareerItemUsed[i] && arrCareerItem[i]) arrCareerItem[i]->removeAllChildren(true);
     }
     engine::OffscreenCanvas::setInBackground(true);
     engine::Director::getInstance()->stopAnimation();

@@ -21,7 +21,7 @@ public:
 
     bool init() override;
     void onEnter() override;
-    const char* getDescription() const override { return "LoginScene"; }
+    const char* describe() const override { return "LoginScene"; }
 
     // The partner login result: user id, partner token, partner user name,
     // channel id. Stores them (the token in protected storage), flushes the

@@ -13,7 +13,7 @@ public:
     static WelcomeScene* create();
 
     bool init() override;
-    const char* getDescription() const override { return "WelcomeScene"; }
+    const char* describe() const override { return "WelcomeScene"; }
     void goToLogin();
 
     // How long the logo stays, in seconds.

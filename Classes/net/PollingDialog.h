@@ -14,7 +14,7 @@ public:
 
     static PollingDialog* create(const std::string& text, int model);
     bool init(const std::string& text, int model);
-    const char* getDescription() const override { return "PollingDialog"; }
+    const char* describe() const override { return "PollingDialog"; }
 
     const std::string& getText() const { return m_text; }
     int getModel() const { return m_model; }

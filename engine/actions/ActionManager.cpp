@@ -119,7 +119,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
-std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+std::size_t ActionManager::runningActionCount(const Node* target) const {
     const Element* element = find(target);
     if (element == nullptr) return 0;
     return static_cast<std::size_t>(

@@ -39,7 +39,7 @@ public:
     // Drops everything, pauses included.
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
-    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t runningActionCount(const Node* target) const;
     // Pausing holds the target's actions, current and future, until resumed.
     // A target that pauses itself resumes before it dies.
     void pauseTarget(const Node* target);

@@ -25,7 +25,7 @@ bool reverseParts(const std::vector<Retained<Action>>& parts, std::vector<Action
 
 // --- sequence -------------------------------------------------------------------
 
-Sequence* Sequence::createWithArray(const std::vector<Action*>& actions) {
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
     return createComposite<Sequence>(actions);
 }
 
@@ -83,12 +83,12 @@ Action* Sequence::reverse() const {
     std::vector<Action*> parts;
     if (!reverseParts(m_actions, parts)) return nullptr;
     std::reverse(parts.begin(), parts.end());
-    return createWithArray(parts);
+    return create(parts);
 }
 
 // --- spawn ----------------------------------------------------------------------
 
-Parallel* Parallel::createWithArray(const std::vector<Action*>& actions) {
+Parallel* Parallel::create(const std::vector<Action*>& actions) {
     return createComposite<Parallel>(actions);
 }
 
@@ -140,7 +140,7 @@ void Parallel::stop() {
 Action* Parallel::reverse() const {
     std::vector<Action*> parts;
     if (!reverseParts(m_actions, parts)) return nullptr;
-    return createWithArray(parts);
+    return create(parts);
 }
 
 // --- repeat ---------------------------------------------------------------------

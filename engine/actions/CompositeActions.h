@@ -18,9 +18,9 @@ class Sequence : public TimedAction {
 public:
     template <typename... Actions>
     static Sequence* create(Actions... actions) {
-        return createWithArray({static_cast<Action*>(actions)...});
+        return create({static_cast<Action*>(actions)...});
     }
-    static Sequence* createWithArray(const std::vector<Action*>& actions);
+    static Sequence* create(const std::vector<Action*>& actions);
     bool initWithActions(const std::vector<Action*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -40,9 +40,9 @@ class Parallel : public TimedAction {
 public:
     template <typename... Actions>
     static Parallel* create(Actions... actions) {
-        return createWithArray({static_cast<Action*>(actions)...});
+        return create({static_cast<Action*>(actions)...});
     }
-    static Parallel* createWithArray(const std::vector<Action*>& actions);
+    static Parallel* create(const std::vector<Action*>& actions);
     bool initWithActions(const std::vector<Action*>& actions);
 
     void startWithTarget(Node* target) override;

@@ -60,7 +60,7 @@ RemoveFromParent* RemoveFromParent::create(bool cleanup) {
 }
 
 void RemoveFromParent::update(float) {
-    if (m_target != nullptr) m_target->removeFromParentAndCleanup(m_cleanup);
+    if (m_target != nullptr) m_target->removeFromParent(m_cleanup);
 }
 
 Action* RemoveFromParent::reverse() const { return RemoveFromParent::create(m_cleanup); }

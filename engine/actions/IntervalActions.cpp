@@ -308,7 +308,7 @@ void Blink::stop() {
 
 Action* Blink::reverse() const { return Blink::create(m_duration, m_times); }
 
-// --- orbit camera -------------------------------------------------------------
+// --- orbit turn -------------------------------------------------------------
 
 OrbitTurn* OrbitTurn::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX) {
@@ -326,7 +326,7 @@ OrbitTurn* OrbitTurn::create(float duration, float radius, float deltaRadius, fl
 
 void OrbitTurn::update(float t) {
     if (m_target == nullptr) return;
-    m_target->setOrbitCamera(m_radius + m_deltaRadius * t, m_angleZ + m_deltaAngleZ * t,
+    m_target->setOrbitTurn(m_radius + m_deltaRadius * t, m_angleZ + m_deltaAngleZ * t,
                              m_angleX + m_deltaAngleX * t);
 }
 

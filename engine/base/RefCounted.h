@@ -18,7 +18,7 @@ public:
 
     void retain();
     void release();
-    // Hands one reference to the current autorelease pool, which releases it
+    // Hands one reference to the current frame pool, which releases it
     // when the director drains the pool at the end of the frame.
     RefCounted* autorelease();
     unsigned int getReferenceCount() const { return m_referenceCount; }

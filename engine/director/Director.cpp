@@ -51,7 +51,7 @@ void Director::destroyInstance() {
 Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {
     m_view.setFrameSize(kDesignWidth, kDesignHeight);
-    m_view.setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ShowAll);
+    m_view.setDesignSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ShowAll);
 }
 
 Director::~Director() = default;
@@ -95,8 +95,8 @@ void Director::popScene() {
 
 void Director::end() { m_purgeRequested = true; }
 
-void Director::setAnimationInterval(double interval) {
-    if (interval > 0) m_animationInterval = interval;
+void Director::setFrameInterval(double interval) {
+    if (interval > 0) m_frameInterval = interval;
 }
 
 void Director::applyNextScene() {

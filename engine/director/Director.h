@@ -33,7 +33,7 @@ constexpr float kDesignHeight = 640;
 //      the stack), the new one onEnter then onEnterTransitionDidFinish;
 //   3. the scheduler, 4. the actions, 5. visit() of the running scene, which
 //      calls draw() on every visible node;
-//   6. the autorelease pool is drained.
+//   6. the frame pool is drained.
 // Scene calls made during a frame take effect at the start of the next one.
 //
 // While animation is stopped (the host is in the background) a frame runs
@@ -70,8 +70,8 @@ public:
     bool hasEnded() const { return m_ended; }
 
     // --- view -------------------------------------------------------------
-    Surface* getGLView() { return &m_view; }
-    Size getWinSize() const { return m_view.getDesignResolutionSize(); }
+    Surface* getSurface() { return &m_view; }
+    Size getWinSize() const { return m_view.getDesignSize(); }
     Size getVisibleSize() const { return m_view.getVisibleSize(); }
     Vec2 getVisibleOrigin() const { return m_view.getVisibleOrigin(); }
     float getContentScaleFactor() const { return m_contentScaleFactor; }
@@ -79,8 +79,8 @@ public:
 
     // --- timing -----------------------------------------------------------
     // The frame interval the host should call mainLoop at (default 1/60 s).
-    void setAnimationInterval(double interval);
-    double getAnimationInterval() const { return m_animationInterval; }
+    void setFrameInterval(double interval);
+    double getFrameInterval() const { return m_frameInterval; }
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
@@ -108,7 +108,7 @@ private:
     Retained<Scene> m_runningScene;
     Retained<Scene> m_nextScene;
 
-    double m_animationInterval = 1.0 / 60;
+    double m_frameInterval = 1.0 / 60;
     float m_contentScaleFactor = 1;
     float m_deltaTime = 0;
     uint64_t m_totalFrames = 0;

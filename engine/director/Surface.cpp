@@ -9,17 +9,17 @@ Surface::Surface() : m_frameSize(960, 640), m_requestedDesignSize(960, 640), m_d
 
 void Surface::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
-    updateDesignResolution();
+    updateDesignSize();
 }
 
-void Surface::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+void Surface::setDesignSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
     m_requestedDesignSize = Size(width, height);
     m_policy = policy;
-    updateDesignResolution();
+    updateDesignSize();
 }
 
-void Surface::updateDesignResolution() {
+void Surface::updateDesignSize() {
     const Size& design = m_requestedDesignSize;
     m_designSize = design;
     if (m_frameSize.width <= 0 || m_frameSize.height <= 0) {

@@ -13,7 +13,7 @@ enum class ResolutionPolicy {
     FixedWidth,   // keep the design width; the design height follows the frame
 };
 
-// Headless stand-in for the GL view: the frame size in pixels and the design
+// Headless stand-in for the drawing surface: the frame size in pixels and the design
 // resolution in points. With the fixed policies the design size on the free
 // axis is recomputed from the frame, so the visible area is the whole design
 // area and the visible origin is (0, 0).
@@ -23,9 +23,9 @@ public:
 
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return m_frameSize; }
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    void setDesignSize(float width, float height, ResolutionPolicy policy);
     // The design size as adjusted by the policy (what getWinSize reports).
-    const Size& getDesignResolutionSize() const { return m_designSize; }
+    const Size& getDesignSize() const { return m_designSize; }
     ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
@@ -33,7 +33,7 @@ public:
     Vec2 getVisibleOrigin() const;
 
 private:
-    void updateDesignResolution();
+    void updateDesignSize();
 
     Size m_frameSize;
     Size m_requestedDesignSize;

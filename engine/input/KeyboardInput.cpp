@@ -14,19 +14,19 @@ std::unique_ptr<KeyboardInput>& slot() {
 
 }  // namespace
 
-KeyboardClient::KeyboardClient() { KeyboardInput::getInstance()->addDelegate(this); }
+KeyboardClient::KeyboardClient() { KeyboardInput::getInstance()->addClient(this); }
 
 KeyboardClient::~KeyboardClient() {
-    if (KeyboardInput* dispatcher = KeyboardInput::peekInstance()) dispatcher->removeDelegate(this);
+    if (KeyboardInput* dispatcher = KeyboardInput::peekInstance()) dispatcher->removeClient(this);
 }
 
-bool KeyboardClient::attachWithIME() { return KeyboardInput::getInstance()->attachDelegateWithIME(this); }
+bool KeyboardClient::openKeyboard() { return KeyboardInput::getInstance()->openKeyboardFor(this); }
 
-bool KeyboardClient::detachWithIME() { return KeyboardInput::getInstance()->detachDelegateWithIME(this); }
+bool KeyboardClient::closeKeyboard() { return KeyboardInput::getInstance()->closeKeyboardFor(this); }
 
-bool KeyboardClient::isAttachedWithIME() const {
+bool KeyboardClient::hasKeyboard() const {
     KeyboardInput* dispatcher = KeyboardInput::peekInstance();
-    return dispatcher != nullptr && dispatcher->getAttachedDelegate() == this;
+    return dispatcher != nullptr && dispatcher->getFocusedClient() == this;
 }
 
 const std::string& KeyboardClient::getContentText() {
@@ -43,65 +43,65 @@ KeyboardInput* KeyboardInput::peekInstance() { return slot().get(); }
 
 void KeyboardInput::destroyInstance() { slot().reset(); }
 
-void KeyboardInput::addDelegate(KeyboardClient* delegate) {
-    if (delegate != nullptr && !hasDelegate(delegate)) delegates_.push_back(delegate);
+void KeyboardInput::addClient(KeyboardClient* client) {
+    if (client != nullptr && !hasClient(client)) clients_.push_back(client);
 }
 
-void KeyboardInput::removeDelegate(KeyboardClient* delegate) {
-    delegates_.erase(std::remove(delegates_.begin(), delegates_.end(), delegate), delegates_.end());
-    if (attached_ == delegate) attached_ = nullptr;
+void KeyboardInput::removeClient(KeyboardClient* client) {
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+    if (focused_ == client) focused_ = nullptr;
 }
 
-bool KeyboardInput::hasDelegate(const KeyboardClient* delegate) const {
-    return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
+bool KeyboardInput::hasClient(const KeyboardClient* client) const {
+    return std::find(clients_.begin(), clients_.end(), client) != clients_.end();
 }
 
-bool KeyboardInput::attachDelegateWithIME(KeyboardClient* delegate) {
-    if (delegate == nullptr || !hasDelegate(delegate)) return false;
-    if (attached_ == delegate) return true;
-    if (attached_ != nullptr) {
-        if (!attached_->canDetachWithIME() || !delegate->canAttachWithIME()) return false;
-        KeyboardClient* old = attached_;
-        attached_ = nullptr;
-        old->didDetachWithIME();
-    } else if (!delegate->canAttachWithIME()) {
+bool KeyboardInput::openKeyboardFor(KeyboardClient* client) {
+    if (client == nullptr || !hasClient(client)) return false;
+    if (focused_ == client) return true;
+    if (focused_ != nullptr) {
+        if (!focused_->canCloseKeyboard() || !client->canOpenKeyboard()) return false;
+        KeyboardClient* old = focused_;
+        focused_ = nullptr;
+        old->keyboardClosed();
+    } else if (!client->canOpenKeyboard()) {
         return false;
     }
-    attached_ = delegate;
-    delegate->didAttachWithIME();
+    focused_ = client;
+    client->keyboardOpened();
     return true;
 }
 
-bool KeyboardInput::detachDelegateWithIME(KeyboardClient* delegate) {
-    if (delegate == nullptr || attached_ != delegate) return false;
-    if (!delegate->canDetachWithIME()) return false;
-    attached_ = nullptr;
-    delegate->didDetachWithIME();
+bool KeyboardInput::closeKeyboardFor(KeyboardClient* client) {
+    if (client == nullptr || focused_ != client) return false;
+    if (!client->canCloseKeyboard()) return false;
+    focused_ = nullptr;
+    client->keyboardClosed();
     return true;
 }
 
 bool KeyboardInput::dispatchInsertText(const std::string& text) {
-    if (attached_ == nullptr || text.empty()) return false;
-    attached_->insertText(text);
+    if (focused_ == nullptr || text.empty()) return false;
+    focused_->insertText(text);
     return true;
 }
 
 bool KeyboardInput::dispatchDeleteBackward() {
-    if (attached_ == nullptr) return false;
-    attached_->deleteBackward();
+    if (focused_ == nullptr) return false;
+    focused_->deleteBackward();
     return true;
 }
 
 std::string KeyboardInput::getContentText() const {
-    return attached_ != nullptr ? attached_->getContentText() : std::string();
+    return focused_ != nullptr ? focused_->getContentText() : std::string();
 }
 
-// Callbacks may add or remove delegates (a field closing its screen), so the
+// Callbacks may add or remove clients (a field closing its screen), so the
 // notifications go to a snapshot and skip anyone who left meanwhile.
 void KeyboardInput::notifyKeyboard(NoticeHandler notice, KeyboardNotice& info) {
-    const std::vector<KeyboardClient*> snapshot = delegates_;
+    const std::vector<KeyboardClient*> snapshot = clients_;
     for (KeyboardClient* d : snapshot) {
-        if (hasDelegate(d)) (d->*notice)(info);
+        if (hasClient(d)) (d->*notice)(info);
     }
 }
 

@@ -31,7 +31,7 @@ private:
     Vec2 start_;
 };
 
-// Touches handed to standard handlers together, in the order the host gave them.
+// Touches handed to multi-touch handlers together, in the order the host gave them.
 using TouchSet = std::vector<Touch*>;
 
 // Carries nothing headless; handlers receive nullptr. It keeps handler

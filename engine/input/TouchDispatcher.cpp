@@ -6,9 +6,9 @@
 namespace engine {
 
 struct TouchDispatcher::Handler {
-    TouchHandler* delegate = nullptr;
-    SingleTouchHandler* targeted = nullptr;
-    MultiTouchHandler* standard = nullptr;
+    TouchHandler* target = nullptr;
+    SingleTouchHandler* single = nullptr;
+    MultiTouchHandler* multi = nullptr;
     int priority = 0;
     bool swallows = false;
     unsigned long sequence = 0;
@@ -34,20 +34,20 @@ void TouchDispatcher::destroyInstance() { instanceSlot().reset(); }
 TouchDispatcher::TouchDispatcher() = default;
 
 TouchDispatcher::~TouchDispatcher() {
-    removeAllDelegates();
+    removeAllHandlers();
     finishDispatch();
 }
 
-TouchDispatcher::HandlerPtr TouchDispatcher::find(TouchHandler* delegate) const {
+TouchDispatcher::HandlerPtr TouchDispatcher::find(TouchHandler* target) const {
     for (const HandlerPtr& h : handlers_)
-        if (h->delegate == delegate && !h->removed) return h;
+        if (h->target == target && !h->removed) return h;
     return nullptr;
 }
 
 void TouchDispatcher::insertSorted(HandlerPtr handler) {
-    // Targeted before standard, then ascending priority, then newest first.
+    // Single-touch before multi-touch, then ascending priority, then newest first.
     auto before = [](const HandlerPtr& a, const HandlerPtr& b) {
-        bool at = a->targeted != nullptr, bt = b->targeted != nullptr;
+        bool at = a->single != nullptr, bt = b->single != nullptr;
         if (at != bt) return at;
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->sequence > b->sequence;
@@ -57,43 +57,43 @@ void TouchDispatcher::insertSorted(HandlerPtr handler) {
 }
 
 void TouchDispatcher::add(HandlerPtr handler) {
-    if (handler->delegate == nullptr || find(handler->delegate)) return;
+    if (handler->target == nullptr || find(handler->target)) return;
     handler->sequence = nextSequence_++;
-    handler->delegate->retainDelegate();
+    handler->target->retainHandler();
     // A dispatch in progress walks its own copy of the list, so the new
     // handler joins from the next touch event on.
     insertSorted(std::move(handler));
 }
 
-void TouchDispatcher::addTargetedDelegate(SingleTouchHandler* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addSingleHandler(SingleTouchHandler* target, int priority, bool swallowsTouches) {
     auto h = std::make_shared<Handler>();
-    h->delegate = delegate;
-    h->targeted = delegate;
+    h->target = target;
+    h->single = target;
     h->priority = priority;
     h->swallows = swallowsTouches;
     add(std::move(h));
 }
 
-void TouchDispatcher::addStandardDelegate(MultiTouchHandler* delegate, int priority) {
+void TouchDispatcher::addMultiHandler(MultiTouchHandler* target, int priority) {
     auto h = std::make_shared<Handler>();
-    h->delegate = delegate;
-    h->standard = delegate;
+    h->target = target;
+    h->multi = target;
     h->priority = priority;
     add(std::move(h));
 }
 
-void TouchDispatcher::removeDelegate(TouchHandler* delegate) {
-    HandlerPtr h = find(delegate);
+void TouchDispatcher::removeHandler(TouchHandler* target) {
+    HandlerPtr h = find(target);
     if (!h) return;
     h->removed = true;
     handlers_.erase(std::find(handlers_.begin(), handlers_.end(), h));
-    // The delegate may be running one of its callbacks right now; it is let
+    // The handler may be running one of its callbacks right now; it is let
     // go only when no dispatch is on the stack.
     pendingRemoves_.push_back(h);
     if (dispatchDepth_ == 0) finishDispatch();
 }
 
-void TouchDispatcher::removeAllDelegates() {
+void TouchDispatcher::removeAllHandlers() {
     std::vector<HandlerPtr> all;
     all.swap(handlers_);
     for (HandlerPtr& h : all) {
@@ -103,28 +103,28 @@ void TouchDispatcher::removeAllDelegates() {
     if (dispatchDepth_ == 0) finishDispatch();
 }
 
-void TouchDispatcher::setPriority(int priority, TouchHandler* delegate) {
-    HandlerPtr h = find(delegate);
+void TouchDispatcher::setPriority(int priority, TouchHandler* target) {
+    HandlerPtr h = find(target);
     if (!h || h->priority == priority) return;
     handlers_.erase(std::find(handlers_.begin(), handlers_.end(), h));
     h->priority = priority;
     insertSorted(h);
 }
 
-bool TouchDispatcher::isRegistered(TouchHandler* delegate) const { return find(delegate) != nullptr; }
+bool TouchDispatcher::isRegistered(TouchHandler* target) const { return find(target) != nullptr; }
 
-int TouchDispatcher::getPriority(TouchHandler* delegate) const {
-    HandlerPtr h = find(delegate);
+int TouchDispatcher::getPriority(TouchHandler* target) const {
+    HandlerPtr h = find(target);
     return h ? h->priority : 0;
 }
 
 void TouchDispatcher::finishDispatch() {
-    // Releasing may destroy a delegate whose destructor unregisters again or
+    // Releasing may destroy a handler whose destructor unregisters again or
     // touches the dispatcher; take the list first.
     while (!pendingRemoves_.empty()) {
         std::vector<HandlerPtr> removes;
         removes.swap(pendingRemoves_);
-        for (HandlerPtr& h : removes) h->delegate->releaseDelegate();
+        for (HandlerPtr& h : removes) h->target->releaseHandler();
     }
 }
 
@@ -178,10 +178,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
         const int id = touch->getID();
         bool swallowed = false;
         for (const HandlerPtr& h : snapshot) {
-            if (!h->targeted) break;  // standard handlers follow all targeted ones
+            if (!h->single) break;  // multi-touch handlers follow all single-touch ones
             if (h->removed) continue;
             if (phase == Phase::Began) {
-                if (h->targeted->onTouchBegan(touch, nullptr)) {
+                if (h->single->onTouchBegan(touch, nullptr)) {
                     // A handler that closed itself while claiming still took the touch.
                     if (!h->removed) h->claimed.insert(id);
                     if (h->swallows) {
@@ -194,13 +194,13 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
             if (!h->claimed.count(id)) continue;
             // Every claimer hears the rest of its touch, so no claim outlives it.
             if (phase == Phase::Moved) {
-                h->targeted->onTouchMoved(touch, nullptr);
+                h->single->onTouchMoved(touch, nullptr);
             } else {
                 h->claimed.erase(id);
                 if (phase == Phase::Ended)
-                    h->targeted->onTouchEnded(touch, nullptr);
+                    h->single->onTouchEnded(touch, nullptr);
                 else
-                    h->targeted->onTouchCancelled(touch, nullptr);
+                    h->single->onTouchCancelled(touch, nullptr);
             }
             if (h->swallows) swallowed = true;
         }
@@ -209,12 +209,12 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchInput>& input
 
     if (!unswallowed.empty()) {
         for (const HandlerPtr& h : snapshot) {
-            if (!h->standard || h->removed) continue;
+            if (!h->multi || h->removed) continue;
             switch (phase) {
-                case Phase::Began: h->standard->onTouchesBegan(unswallowed, nullptr); break;
-                case Phase::Moved: h->standard->onTouchesMoved(unswallowed, nullptr); break;
-                case Phase::Ended: h->standard->onTouchesEnded(unswallowed, nullptr); break;
-                case Phase::Cancelled: h->standard->onTouchesCancelled(unswallowed, nullptr); break;
+                case Phase::Began: h->multi->onTouchesBegan(unswallowed, nullptr); break;
+                case Phase::Moved: h->multi->onTouchesMoved(unswallowed, nullptr); break;
+                case Phase::Ended: h->multi->onTouchesEnded(unswallowed, nullptr); break;
+                case Phase::Cancelled: h->multi->onTouchesCancelled(unswallowed, nullptr); break;
             }
         }
     }

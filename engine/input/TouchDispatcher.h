@@ -25,15 +25,15 @@ struct TouchInput {
 
 // Routes the host's touches to handlers.
 //
-// Order: targeted handlers first, then standard ones. Within each kind the
+// Order: single-touch handlers first, then multi-touch ones. Within each kind the
 // lower priority value is served first; at equal priority the handler
 // registered later is served first, so a button registered after its screen
 // at the same priority sees the touch before the screen (parents register on
 // entering the stage before their children).
 //
-// A targeted handler claims a touch by returning true from onTouchBegan; only
+// A single-touch handler claims a touch by returning true from onTouchBegan; only
 // the claimers see that touch's moves and end. A swallowing claimer stops the
-// touch for every handler after it, standard handlers included.
+// touch for every handler after it, multi-touch handlers included.
 //
 // Used on the render thread only (the host posts touches there).
 //
@@ -51,15 +51,15 @@ public:
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
-    void addTargetedDelegate(SingleTouchHandler* delegate, int priority, bool swallowsTouches);
-    void addStandardDelegate(MultiTouchHandler* delegate, int priority);
-    void removeDelegate(TouchHandler* delegate);
-    void removeAllDelegates();
+    void addSingleHandler(SingleTouchHandler* target, int priority, bool swallowsTouches);
+    void addMultiHandler(MultiTouchHandler* target, int priority);
+    void removeHandler(TouchHandler* target);
+    void removeAllHandlers();
     // Moves a registered handler to another priority; it keeps its place in
     // the registration order.
-    void setPriority(int priority, TouchHandler* delegate);
-    bool isRegistered(TouchHandler* delegate) const;
-    int getPriority(TouchHandler* delegate) const;
+    void setPriority(int priority, TouchHandler* target);
+    bool isRegistered(TouchHandler* target) const;
+    int getPriority(TouchHandler* target) const;
 
     // While disabled every touch is ignored (the host's pause).
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
@@ -87,7 +87,7 @@ private:
     void insertSorted(HandlerPtr handler);
     void dispatch(Phase phase, const std::vector<TouchInput>& inputs);
     void finishDispatch();
-    HandlerPtr find(TouchHandler* delegate) const;
+    HandlerPtr find(TouchHandler* target) const;
 
     std::vector<HandlerPtr> handlers_;  // sorted by kind, priority, newest first
     std::vector<HandlerPtr> pendingAdds_;

@@ -5,7 +5,7 @@
 namespace engine {
 
 // Common base of the two handler kinds. The dispatcher keeps a registered
-// handler alive (retainDelegate) until it is unregistered and the dispatch in
+// handler alive (retainHandler) until it is unregistered and the dispatch in
 // progress, if any, has finished, so a handler may remove or destroy its own
 // node from inside a callback. Reference-counted handlers (layers) map these
 // to retain/release; plain objects may leave them empty and must then outlive
@@ -13,8 +13,8 @@ namespace engine {
 class TouchHandler {
 public:
     virtual ~TouchHandler() = default;
-    virtual void retainDelegate() {}
-    virtual void releaseDelegate() {}
+    virtual void retainHandler() {}
+    virtual void releaseHandler() {}
 };
 
 // One touch at a time: a handler claims a touch by returning true from
@@ -27,8 +27,8 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event) { (void)touch, (void)event; }
 };
 
-// All touches of a step at once, after the targeted handlers; it sees only
-// the touches no swallowing targeted handler took.
+// All touches of a step at once, after the single-touch handlers; it sees only
+// the touches no swallowing single-touch handler took.
 class MultiTouchHandler : public virtual TouchHandler {
 public:
     virtual void onTouchesBegan(const TouchSet& touches, Event* event) { (void)touches, (void)event; }

@@ -20,7 +20,7 @@ public:
                               int itemHeight, int startChar);
     bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                         int startChar);
-    const char* getDescription() const override { return "CharMapLabel"; }
+    const char* describe() const override { return "CharMapLabel"; }
 
     void setString(const std::string& text) override;
     const std::string& getString() const override { return text_; }

@@ -31,7 +31,7 @@ public:
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Center,
                         TextVAlignment vAlignment = TextVAlignment::Top);
-    const char* getDescription() const override { return "TextLabel"; }
+    const char* describe() const override { return "TextLabel"; }
 
     void setString(const std::string& text) override;
     const std::string& getString() const override { return text_; }

@@ -5,21 +5,21 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() { return create({}); }
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) { return create(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithItem(MenuItem* item) {
-    return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
+    return create(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
 }
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    return createInitialised<Menu>([&](Menu* menu) { return menu->initWithArray(items); });
+Menu* Menu::create(const std::vector<MenuItem*>& items) {
+    return createInitialised<Menu>([&](Menu* menu) { return menu->initWithItems(items); });
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() { return initWithItems({}); }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     setTouchMode(TouchMode::OneByOne);
     setSwallowsTouches(true);
@@ -37,8 +37,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
-void Menu::registerWithTouchDispatcher() {
-    TouchDispatcher::getInstance()->addTargetedDelegate(this, handlerPriority_, true);
+void Menu::registerTouches() {
+    TouchDispatcher::getInstance()->addSingleHandler(this, handlerPriority_, true);
 }
 
 void Menu::setHandlerPriority(int priority) {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A layer of menu items taking targeted touches at its handler priority
+// A layer of menu items taking single touches at its handler priority
 // (kDefaultHandlerPriority unless set) and swallowing the touches it claims.
 //
 // It claims a touch only when the menu is enabled and visible, every
@@ -29,14 +29,14 @@ public:
 
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
-    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    static Menu* create(const std::vector<MenuItem*>& items);
     static Menu* createWithItem(MenuItem* item);
 
     bool init() override;
-    bool initWithArray(const std::vector<MenuItem*>& items);
-    const char* getDescription() const override { return "Menu"; }
+    bool initWithItems(const std::vector<MenuItem*>& items);
+    const char* describe() const override { return "Menu"; }
 
-    void registerWithTouchDispatcher() override;
+    void registerTouches() override;
     void onExit() override;
 
     // Moves the menu's handler to another priority; it keeps its place among

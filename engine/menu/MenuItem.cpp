@@ -23,8 +23,8 @@ constexpr float kPressedLabelZoom = 1.2f;
 
 MenuItem* MenuItem::create() { return create(nullptr, nullptr); }
 
-MenuItem* MenuItem::create(RefCounted* target, MenuHandler selector) {
-    return createInitialised<MenuItem>([&](MenuItem* i) { return i->initWithTarget(target, selector); });
+MenuItem* MenuItem::create(RefCounted* target, MenuHandler method) {
+    return createInitialised<MenuItem>([&](MenuItem* i) { return i->initWithTarget(target, method); });
 }
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
@@ -33,11 +33,11 @@ MenuItem* MenuItem::create(const MenuCallback& callback) {
 
 MenuItem::MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
-bool MenuItem::initWithTarget(RefCounted* target, MenuHandler selector) {
+bool MenuItem::initWithTarget(RefCounted* target, MenuHandler method) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     target_ = target;
-    selector_ = selector;
+    method_ = method;
     callback_ = nullptr;
     enabled_ = true;
     selected_ = false;
@@ -50,16 +50,16 @@ bool MenuItem::initWithCallback(const MenuCallback& callback) {
     return true;
 }
 
-void MenuItem::setTarget(RefCounted* target, MenuHandler selector) {
+void MenuItem::setTarget(RefCounted* target, MenuHandler method) {
     target_ = target;
-    selector_ = selector;
+    method_ = method;
     callback_ = nullptr;
 }
 
 void MenuItem::setCallback(const MenuCallback& callback) {
     callback_ = callback;
     target_ = nullptr;
-    selector_ = nullptr;
+    method_ = nullptr;
 }
 
 void MenuItem::activate() {
@@ -69,8 +69,8 @@ void MenuItem::activate() {
     if (callback_) {
         MenuCallback callback = callback_;
         callback(this);
-    } else if (target_ != nullptr && selector_ != nullptr) {
-        (target_->*selector_)(this);
+    } else if (target_ != nullptr && method_ != nullptr) {
+        (target_->*method_)(this);
     }
 }
 
@@ -93,14 +93,14 @@ SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disab
     return create(normal, selected, disabled, nullptr, nullptr);
 }
 
-SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, RefCounted* target, MenuHandler selector) {
-    return create(normal, selected, nullptr, target, selector);
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, RefCounted* target, MenuHandler method) {
+    return create(normal, selected, nullptr, target, method);
 }
 
 SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, RefCounted* target,
-                                       MenuHandler selector) {
+                                       MenuHandler method) {
     return createInitialised<SpriteMenuItem>(
-        [&](SpriteMenuItem* i) { return i->initWithNormalSprite(normal, selected, disabled, target, selector); });
+        [&](SpriteMenuItem* i) { return i->initWithNormalSprite(normal, selected, disabled, target, method); });
 }
 
 SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
@@ -110,8 +110,8 @@ SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disab
 }
 
 bool SpriteMenuItem::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, RefCounted* target,
-                                          MenuHandler selector) {
-    if (normal == nullptr || !initWithTarget(target, selector)) return false;
+                                          MenuHandler method) {
+    if (normal == nullptr || !initWithTarget(target, method)) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);
@@ -174,14 +174,14 @@ ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::strin
 }
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected, RefCounted* target,
-                                     MenuHandler selector) {
-    return create(normal, selected, std::string(), target, selector);
+                                     MenuHandler method) {
+    return create(normal, selected, std::string(), target, method);
 }
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
-                                     const std::string& disabled, RefCounted* target, MenuHandler selector) {
+                                     const std::string& disabled, RefCounted* target, MenuHandler method) {
     return createInitialised<ImageMenuItem>(
-        [&](ImageMenuItem* i) { return i->initWithNormalImage(normal, selected, disabled, target, selector); });
+        [&](ImageMenuItem* i) { return i->initWithNormalImage(normal, selected, disabled, target, method); });
 }
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::string& selected,
@@ -197,20 +197,20 @@ ImageMenuItem* ImageMenuItem::create(const std::string& normal, const std::strin
 }
 
 bool ImageMenuItem::initWithNormalImage(const std::string& normal, const std::string& selected,
-                                        const std::string& disabled, RefCounted* target, MenuHandler selector) {
+                                        const std::string& disabled, RefCounted* target, MenuHandler method) {
     Node* normalImage = Sprite::create(normal);
     Node* selectedImage = selected.empty() ? nullptr : Sprite::create(selected);
     Node* disabledImage = disabled.empty() ? nullptr : Sprite::create(disabled);
-    return initWithNormalSprite(normalImage, selectedImage, disabledImage, target, selector);
+    return initWithNormalSprite(normalImage, selectedImage, disabledImage, target, method);
 }
 
 // ----------------------------------------------------------- LabelMenuItem
 
 LabelMenuItem* LabelMenuItem::create(Node* label) { return create(label, nullptr, nullptr); }
 
-LabelMenuItem* LabelMenuItem::create(Node* label, RefCounted* target, MenuHandler selector) {
+LabelMenuItem* LabelMenuItem::create(Node* label, RefCounted* target, MenuHandler method) {
     return createInitialised<LabelMenuItem>(
-        [&](LabelMenuItem* i) { return i->initWithLabel(label, target, selector); });
+        [&](LabelMenuItem* i) { return i->initWithLabel(label, target, method); });
 }
 
 LabelMenuItem* LabelMenuItem::create(Node* label, const MenuCallback& callback) {
@@ -219,8 +219,8 @@ LabelMenuItem* LabelMenuItem::create(Node* label, const MenuCallback& callback) 
     return item;
 }
 
-bool LabelMenuItem::initWithLabel(Node* label, RefCounted* target, MenuHandler selector) {
-    if (label == nullptr || !initWithTarget(target, selector)) return false;
+bool LabelMenuItem::initWithLabel(Node* label, RefCounted* target, MenuHandler method) {
+    if (label == nullptr || !initWithTarget(target, method)) return false;
     originalScale_ = 1;
     colorBackup_ = Rgb::WHITE;
     setLabel(label);
@@ -285,8 +285,8 @@ TextMenuItem* TextMenuItem::create(const std::string& text) {
     return create(text, kDefaultFontName, kDefaultFontSize, nullptr, nullptr);
 }
 
-TextMenuItem* TextMenuItem::create(const std::string& text, RefCounted* target, MenuHandler selector) {
-    return create(text, kDefaultFontName, kDefaultFontSize, target, selector);
+TextMenuItem* TextMenuItem::create(const std::string& text, RefCounted* target, MenuHandler method) {
+    return create(text, kDefaultFontName, kDefaultFontSize, target, method);
 }
 
 TextMenuItem* TextMenuItem::create(const std::string& text, const MenuCallback& callback) {
@@ -296,19 +296,19 @@ TextMenuItem* TextMenuItem::create(const std::string& text, const MenuCallback& 
 }
 
 TextMenuItem* TextMenuItem::create(const std::string& text, const std::string& fontName, float fontSize,
-                                   RefCounted* target, MenuHandler selector) {
+                                   RefCounted* target, MenuHandler method) {
     return createInitialised<TextMenuItem>(
-        [&](TextMenuItem* i) { return i->initWithString(text, fontName, fontSize, target, selector); });
+        [&](TextMenuItem* i) { return i->initWithString(text, fontName, fontSize, target, method); });
 }
 
 bool TextMenuItem::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                  RefCounted* target, MenuHandler selector) {
+                                  RefCounted* target, MenuHandler method) {
     fontName_ = fontName;
     fontSize_ = fontSize;
-    return initWithLabel(TextLabel::create(text, fontName, fontSize), target, selector);
+    return initWithLabel(TextLabel::create(text, fontName, fontSize), target, method);
 }
 
-void TextMenuItem::setFontSizeObj(float size) {
+void TextMenuItem::setFontSize(float size) {
     fontSize_ = size;
     if (auto* label = dynamic_cast<TextLabel*>(getLabel())) {
         label->setFontSize(size);
@@ -316,7 +316,7 @@ void TextMenuItem::setFontSizeObj(float size) {
     }
 }
 
-void TextMenuItem::setFontNameObj(const std::string& name) {
+void TextMenuItem::setFontName(const std::string& name) {
     fontName_ = name;
     if (auto* label = dynamic_cast<TextLabel*>(getLabel())) {
         label->setFontName(name);
@@ -326,9 +326,9 @@ void TextMenuItem::setFontNameObj(const std::string& name) {
 
 // ---------------------------------------------------------- ToggleMenuItem
 
-ToggleMenuItem* ToggleMenuItem::create(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items) {
+ToggleMenuItem* ToggleMenuItem::create(RefCounted* target, MenuHandler method, const std::vector<MenuItem*>& items) {
     return createInitialised<ToggleMenuItem>(
-        [&](ToggleMenuItem* i) { return i->initWithItems(target, selector, items); });
+        [&](ToggleMenuItem* i) { return i->initWithItems(target, method, items); });
 }
 
 ToggleMenuItem* ToggleMenuItem::create(const MenuCallback& callback, const std::vector<MenuItem*>& items) {
@@ -341,8 +341,8 @@ ToggleMenuItem* ToggleMenuItem::create(MenuItem* item) {
     return create(nullptr, nullptr, item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
 }
 
-bool ToggleMenuItem::initWithItems(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items) {
-    if (!initWithTarget(target, selector)) return false;
+bool ToggleMenuItem::initWithItems(RefCounted* target, MenuHandler method, const std::vector<MenuItem*>& items) {
+    if (!initWithTarget(target, method)) return false;
     subItems_.clear();
     shown_ = false;
     for (MenuItem* item : items) addSubItem(item);

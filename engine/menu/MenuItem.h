@@ -11,7 +11,7 @@ namespace engine {
 
 // The button callback: a member function of the target taking the sender.
 using MenuHandler = void (RefCounted::*)(RefCounted*);
-#define MENU_HANDLER(_SELECTOR) static_cast<engine::MenuHandler>(&_SELECTOR)
+#define MENU_HANDLER(_METHOD) static_cast<engine::MenuHandler>(&_METHOD)
 using MenuCallback = std::function<void(RefCounted* sender)>;
 
 // Something a menu lets the user press. The menu calls selected() when a
@@ -26,14 +26,14 @@ using MenuCallback = std::function<void(RefCounted* sender)>;
 class MenuItem : public Node {
 public:
     static MenuItem* create();
-    static MenuItem* create(RefCounted* target, MenuHandler selector);
+    static MenuItem* create(RefCounted* target, MenuHandler method);
     static MenuItem* create(const MenuCallback& callback);
 
     MenuItem();
     bool init() override { return initWithTarget(nullptr, nullptr); }
-    bool initWithTarget(RefCounted* target, MenuHandler selector);
+    bool initWithTarget(RefCounted* target, MenuHandler method);
     bool initWithCallback(const MenuCallback& callback);
-    const char* getDescription() const override { return "MenuItem"; }
+    const char* describe() const override { return "MenuItem"; }
 
     virtual void activate();
     virtual void selected();
@@ -46,12 +46,12 @@ public:
     // size; scale not applied).
     Rect rect() const;
 
-    void setTarget(RefCounted* target, MenuHandler selector);
+    void setTarget(RefCounted* target, MenuHandler method);
     void setCallback(const MenuCallback& callback);
 
 private:
     RefCounted* target_ = nullptr;  // not owned
-    MenuHandler selector_ = nullptr;
+    MenuHandler method_ = nullptr;
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -63,14 +63,14 @@ private:
 class SpriteMenuItem : public MenuItem {
 public:
     static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled = nullptr);
-    static SpriteMenuItem* create(Node* normal, Node* selected, RefCounted* target, MenuHandler selector);
+    static SpriteMenuItem* create(Node* normal, Node* selected, RefCounted* target, MenuHandler method);
     static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, RefCounted* target,
-                                  MenuHandler selector);
+                                  MenuHandler method);
     static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback);
 
     // False without a normal image.
-    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, RefCounted* target, MenuHandler selector);
-    const char* getDescription() const override { return "SpriteMenuItem"; }
+    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, RefCounted* target, MenuHandler method);
+    const char* describe() const override { return "SpriteMenuItem"; }
 
     Node* getNormalImage() const { return normal_; }
     void setNormalImage(Node* image);
@@ -101,17 +101,17 @@ public:
     static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled);
     static ImageMenuItem* create(const std::string& normal, const std::string& selected, RefCounted* target,
-                                 MenuHandler selector);
+                                 MenuHandler method);
     static ImageMenuItem* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, RefCounted* target, MenuHandler selector);
+                                 const std::string& disabled, RefCounted* target, MenuHandler method);
     static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const MenuCallback& callback);
     static ImageMenuItem* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, const MenuCallback& callback);
 
     bool initWithNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,
-                             RefCounted* target, MenuHandler selector);
-    const char* getDescription() const override { return "ImageMenuItem"; }
+                             RefCounted* target, MenuHandler method);
+    const char* describe() const override { return "ImageMenuItem"; }
 };
 
 // An item showing a label node (any node; text changes need a label). While
@@ -120,11 +120,11 @@ public:
 class LabelMenuItem : public MenuItem {
 public:
     static LabelMenuItem* create(Node* label);
-    static LabelMenuItem* create(Node* label, RefCounted* target, MenuHandler selector);
+    static LabelMenuItem* create(Node* label, RefCounted* target, MenuHandler method);
     static LabelMenuItem* create(Node* label, const MenuCallback& callback);
 
-    bool initWithLabel(Node* label, RefCounted* target, MenuHandler selector);
-    const char* getDescription() const override { return "LabelMenuItem"; }
+    bool initWithLabel(Node* label, RefCounted* target, MenuHandler method);
+    const char* describe() const override { return "LabelMenuItem"; }
 
     Node* getLabel() const { return label_; }
     void setLabel(Node* label);
@@ -145,26 +145,26 @@ private:
     bool zoomed_ = false;
 };
 
-// A LabelMenuItem of a TTF label made from text.
+// A LabelMenuItem of a text label made from text.
 class TextMenuItem : public LabelMenuItem {
 public:
     static constexpr float kDefaultFontSize = 32;
     static const char* const kDefaultFontName;  // "Arial"
 
     static TextMenuItem* create(const std::string& text);
-    static TextMenuItem* create(const std::string& text, RefCounted* target, MenuHandler selector);
+    static TextMenuItem* create(const std::string& text, RefCounted* target, MenuHandler method);
     static TextMenuItem* create(const std::string& text, const MenuCallback& callback);
     static TextMenuItem* create(const std::string& text, const std::string& fontName, float fontSize, RefCounted* target,
-                                MenuHandler selector);
+                                MenuHandler method);
 
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize, RefCounted* target,
-                        MenuHandler selector);
-    const char* getDescription() const override { return "TextMenuItem"; }
+                        MenuHandler method);
+    const char* describe() const override { return "TextMenuItem"; }
 
-    void setFontSizeObj(float size);
-    float fontSizeObj() const { return fontSize_; }
-    void setFontNameObj(const std::string& name);
-    const std::string& fontNameObj() const { return fontName_; }
+    void setFontSize(float size);
+    float fontSize() const { return fontSize_; }
+    void setFontName(const std::string& name);
+    const std::string& fontName() const { return fontName_; }
 
 private:
     float fontSize_ = kDefaultFontSize;
@@ -176,12 +176,12 @@ private:
 // new index).
 class ToggleMenuItem : public MenuItem {
 public:
-    static ToggleMenuItem* create(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items);
+    static ToggleMenuItem* create(RefCounted* target, MenuHandler method, const std::vector<MenuItem*>& items);
     static ToggleMenuItem* create(const MenuCallback& callback, const std::vector<MenuItem*>& items);
     static ToggleMenuItem* create(MenuItem* item);
 
-    bool initWithItems(RefCounted* target, MenuHandler selector, const std::vector<MenuItem*>& items);
-    const char* getDescription() const override { return "ToggleMenuItem"; }
+    bool initWithItems(RefCounted* target, MenuHandler method, const std::vector<MenuItem*>& items);
+    const char* describe() const override { return "ToggleMenuItem"; }
 
     void addSubItem(MenuItem* item);
     const std::vector<Retained<MenuItem>>& getSubItems() const { return subItems_; }

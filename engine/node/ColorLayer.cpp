@@ -31,6 +31,6 @@ bool ColorLayer::initWithColor(const Rgba& color, float width, float height) {
     return true;
 }
 
-Rgba ColorLayer::getColor4B() const { return Rgba(getColor(), getOpacity()); }
+Rgba ColorLayer::getRgba() const { return Rgba(getColor(), getOpacity()); }
 
 }  // namespace engine

@@ -16,9 +16,9 @@ public:
     bool init() override;
     bool initWithColor(const Rgba& color);
     bool initWithColor(const Rgba& color, float width, float height);
-    const char* getDescription() const override { return "ColorLayer"; }
+    const char* describe() const override { return "ColorLayer"; }
 
-    Rgba getColor4B() const;
+    Rgba getRgba() const;
     void changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
     void changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
     void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }

@@ -20,22 +20,22 @@ bool Layer::init() {
     return true;
 }
 
-void Layer::registerWithTouchDispatcher() {
+void Layer::registerTouches() {
     TouchDispatcher* dispatcher = TouchDispatcher::getInstance();
     if (touchMode_ == TouchMode::OneByOne)
-        dispatcher->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+        dispatcher->addSingleHandler(this, touchPriority_, swallowsTouches_);
     else
-        dispatcher->addStandardDelegate(this, touchPriority_);
+        dispatcher->addMultiHandler(this, touchPriority_);
 }
 
-void Layer::unregisterWithTouchDispatcher() { TouchDispatcher::getInstance()->removeDelegate(this); }
+void Layer::unregisterTouches() { TouchDispatcher::getInstance()->removeHandler(this); }
 
 void Layer::onEnter() {
     // Before the children enter: they register after their parent and so
     // are served before it at the same priority.
     if (touchEnabled_ && !registered_) {
         registered_ = true;
-        registerWithTouchDispatcher();
+        registerTouches();
     }
     Node::onEnter();
 }
@@ -43,7 +43,7 @@ void Layer::onEnter() {
 void Layer::onExit() {
     if (registered_) {
         registered_ = false;
-        unregisterWithTouchDispatcher();
+        unregisterTouches();
     }
     Node::onExit();
 }
@@ -54,17 +54,17 @@ void Layer::setTouchEnabled(bool enabled) {
     if (!isRunning()) return;
     if (enabled && !registered_) {
         registered_ = true;
-        registerWithTouchDispatcher();
+        registerTouches();
     } else if (!enabled && registered_) {
         registered_ = false;
-        unregisterWithTouchDispatcher();
+        unregisterTouches();
     }
 }
 
 void Layer::reregister() {
     if (!registered_) return;
-    unregisterWithTouchDispatcher();
-    registerWithTouchDispatcher();
+    unregisterTouches();
+    registerTouches();
 }
 
 void Layer::setTouchMode(TouchMode mode) {

@@ -12,9 +12,9 @@ namespace engine {
 // it enters the stage and unregisters when it leaves, so a parent layer
 // (entering first) is served after its children at equal priority. The
 // default registration follows the touch mode: one-by-one registers the
-// targeted handlers (onTouchBegan...) at the touch priority with the swallow
-// flag, all-at-once the standard handlers (onTouchesBegan...). Layers that
-// need another registration override registerWithTouchDispatcher.
+// single-touch handlers (onTouchBegan...) at the touch priority with the swallow
+// flag, all-at-once the multi-touch handlers (onTouchesBegan...). Layers that
+// need another registration override registerTouches.
 class Layer : public Node, public SingleTouchHandler, public MultiTouchHandler {
 public:
     enum class TouchMode { AllAtOnce, OneByOne };
@@ -22,13 +22,13 @@ public:
     static Layer* create();
     Layer();
     bool init() override;
-    const char* getDescription() const override { return "Layer"; }
+    const char* describe() const override { return "Layer"; }
 
     void onEnter() override;
     void onExit() override;
 
-    virtual void registerWithTouchDispatcher();
-    void unregisterWithTouchDispatcher();
+    virtual void registerTouches();
+    void unregisterTouches();
 
     bool isTouchEnabled() const { return touchEnabled_; }
     virtual void setTouchEnabled(bool enabled);
@@ -40,12 +40,12 @@ public:
     bool isSwallowsTouches() const { return swallowsTouches_; }
     void setSwallowsTouches(bool swallows);
 
-    // Targeted handlers: claim nothing unless overridden.
+    // Single-touch handlers: claim nothing unless overridden.
     bool onTouchBegan(Touch* touch, Event* event) override;
 
     // The dispatcher holds the layer by its reference count while registered.
-    void retainDelegate() override { retain(); }
-    void releaseDelegate() override { release(); }
+    void retainHandler() override { retain(); }
+    void releaseHandler() override { release(); }
 
 private:
     void reregister();

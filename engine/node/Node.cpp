@@ -112,11 +112,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(bool cleanup) {
     if (m_parent != nullptr) m_parent->removeChild(this, cleanup);
 }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
+void Node::removeAllChildren(bool cleanup) {
     while (!m_children.empty()) removeChild(m_children.back(), cleanup);
 }
 
@@ -148,7 +148,7 @@ void Node::forEachChild(const std::function<void(Node*)>& fn) {
 
 void Node::setPosition(const Vec2& position) { m_position = position; }
 
-Transform2D Node::nodeToParentTransform() const {
+Transform2D Node::toParent() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_position;
     if (m_ignoreAnchorPointForPosition) origin += anchor;
@@ -165,19 +165,19 @@ Transform2D Node::nodeToParentTransform() const {
         .concat(Transform2D::translation(-anchor.x, -anchor.y));
 }
 
-Transform2D Node::nodeToWorldTransform() const {
-    Transform2D t = nodeToParentTransform();
-    for (const Node* p = m_parent; p != nullptr; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+Transform2D Node::toWorld() const {
+    Transform2D t = toParent();
+    for (const Node* p = m_parent; p != nullptr; p = p->m_parent) t = p->toParent().concat(t);
     return t;
 }
 
-Rect Node::boundingBox() const {
-    return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+Rect Node::bounds() const {
+    return toParent().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return fromWorld().apply(worldPoint); }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return toWorld().apply(nodePoint); }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -229,9 +229,9 @@ void Node::setCascadeColorEnabled(bool enabled) {
     for (Node* child : m_children) child->updateDisplayedColor(value);
 }
 
-// --- orbit camera ---------------------------------------------------------------
+// --- orbit turn ---------------------------------------------------------------
 
-void Node::setOrbitCamera(float radius, float angleZ, float angleX) {
+void Node::setOrbitTurn(float radius, float angleZ, float angleX) {
     m_orbitRadius = radius;
     m_orbitAngleZ = angleZ;
     m_orbitAngleX = angleX;
@@ -246,7 +246,7 @@ bool Node::isShowingBack() const {
 
 void Node::onEnter() {
     m_running = true;
-    resumeSchedulerAndActions();
+    resumeAll();
     forEachChild([](Node* child) {
         if (!child->m_running) child->onEnter();
     });
@@ -257,7 +257,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExit() {
-    pauseSchedulerAndActions();
+    pauseAll();
     m_running = false;
     forEachChild([](Node* child) {
         if (child->m_running) child->onExit();
@@ -266,7 +266,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    unscheduleAllSelectors();
+    unscheduleAll();
     forEachChild([](Node* child) { child->cleanup(); });
 }
 
@@ -303,25 +303,25 @@ void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this);
 
 Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
 
-std::size_t Node::numberOfRunningActions() const {
-    return actionManager()->numberOfRunningActionsInTarget(this);
+std::size_t Node::runningActionCount() const {
+    return actionManager()->runningActionCount(this);
 }
 
 // --- scheduling -----------------------------------------------------------------
 
-void Node::scheduleUpdateWithPriority(int priority) {
+void Node::scheduleUpdate(int priority) {
     scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !m_running);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
 
-void Node::scheduleSelector(TimerMethod selector, float interval, unsigned int repeat, float delay) {
-    scheduler()->schedule(selector, this, interval, repeat, delay, !m_running);
+void Node::schedule(TimerMethod method, float interval, unsigned int repeat, float delay) {
+    scheduler()->schedule(method, this, interval, repeat, delay, !m_running);
 }
 
-void Node::unscheduleSelector(TimerMethod selector) { scheduler()->unschedule(selector, this); }
+void Node::unschedule(TimerMethod method) { scheduler()->unschedule(method, this); }
 
-bool Node::isSelectorScheduled(TimerMethod selector) const { return scheduler()->isScheduled(selector, this); }
+bool Node::isScheduled(TimerMethod method) const { return scheduler()->isScheduled(method, this); }
 
 void Node::schedule(SchedulerFunc callback, const std::string& key, float interval, unsigned int repeat,
                     float delay) {
@@ -336,14 +336,14 @@ void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, thi
 
 bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
 
-void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAll() { scheduler()->unscheduleAllForTarget(this); }
 
-void Node::pauseSchedulerAndActions() {
+void Node::pauseAll() {
     scheduler()->pauseTarget(this);
     actionManager()->pauseTarget(this);
 }
 
-void Node::resumeSchedulerAndActions() {
+void Node::resumeAll() {
     scheduler()->resumeTarget(this);
     actionManager()->resumeTarget(this);
 }

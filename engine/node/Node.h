@@ -23,7 +23,7 @@ constexpr int kInvalidTag = -1;
 //
 // Children are kept ordered by z, then by the order they were added (or last
 // reordered). A parent holds one reference to each child. Removing a child
-// hands that reference to the autorelease pool instead of dropping it, so a
+// hands that reference to the frame pool instead of dropping it, so a
 // node removed from inside a callback or a traversal stays alive until the end
 // of the frame; traversals skip children removed while they run.
 //
@@ -52,7 +52,7 @@ public:
     virtual bool init();
 
     // Class name used by tree dumps; subclasses override it.
-    virtual const char* getDescription() const { return "Node"; }
+    virtual const char* describe() const { return "Node"; }
 
     // --- children -------------------------------------------------------
     virtual void addChild(Node* child);
@@ -64,10 +64,8 @@ public:
     Node* getParent() const { return m_parent; }
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
-    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent(bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
     // Moves the child to the end of its new z group.
     virtual void reorderChild(Node* child, int zOrder);
 
@@ -118,12 +116,11 @@ public:
     virtual void setVisible(bool visible) { m_visible = visible; }
 
     // The content rectangle (0, 0, content size) in the parent's space.
-    Rect boundingBox() const;
-    Rect getBoundingBox() const { return boundingBox(); }
-    Transform2D nodeToParentTransform() const;
-    Transform2D parentToNodeTransform() const { return nodeToParentTransform().invert(); }
-    Transform2D nodeToWorldTransform() const;
-    Transform2D worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
+    Rect bounds() const;
+    Transform2D toParent() const;
+    Transform2D fromParent() const { return toParent().invert(); }
+    Transform2D toWorld() const;
+    Transform2D fromWorld() const { return toWorld().invert(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // The AR variants measure node points from the anchor point.
@@ -150,11 +147,11 @@ public:
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Rgb& parentColor);
 
-    // --- orbit camera (headless record of a card turn) -------------------
+    // --- orbit turn (headless record of a card turn) -------------------
     // The orbit action records its angles here. The node shows its back while
     // cos(angleZ) * cos(angleX) < 0, i.e. for angleX 0 while angleZ lies in
     // (90, 270) modulo 360: turned edge-on counts as the front.
-    void setOrbitCamera(float radius, float angleZ, float angleX);
+    void setOrbitTurn(float radius, float angleZ, float angleX);
     float getOrbitRadius() const { return m_orbitRadius; }
     float getOrbitAngleZ() const { return m_orbitAngleZ; }
     float getOrbitAngleX() const { return m_orbitAngleX; }
@@ -180,34 +177,32 @@ public:
     void stopActionByTag(int tag);
     void stopAllActions();
     Action* getActionByTag(int tag) const;
-    std::size_t numberOfRunningActions() const;
-    std::size_t getNumberOfRunningActions() const { return numberOfRunningActions(); }
+    std::size_t runningActionCount() const;
 
     // --- scheduling --------------------------------------------------------
     // update(dt) every frame; lower priority values run first.
-    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
-    void scheduleUpdateWithPriority(int priority);
+    void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
     // Timers on member functions, e.g. schedule(&MatchLayer::tick, 0.6f).
     template <typename T>
-    void schedule(void (T::*selector)(float), float interval = 0, unsigned int repeat = kEndlessRepeat,
+    void schedule(void (T::*method)(float), float interval = 0, unsigned int repeat = kEndlessRepeat,
                   float delay = 0) {
         static_assert(std::is_base_of<Node, T>::value, "timers run member functions of nodes");
-        scheduleSelector(static_cast<TimerMethod>(selector), interval, repeat, delay);
+        schedule(static_cast<TimerMethod>(method), interval, repeat, delay);
     }
     template <typename T>
-    void scheduleOnce(void (T::*selector)(float), float delay) {
-        schedule(selector, 0, 0, delay);
+    void scheduleOnce(void (T::*method)(float), float delay) {
+        schedule(method, 0, 0, delay);
     }
     template <typename T>
-    void unschedule(void (T::*selector)(float)) {
-        unscheduleSelector(static_cast<TimerMethod>(selector));
+    void unschedule(void (T::*method)(float)) {
+        unschedule(static_cast<TimerMethod>(method));
     }
     template <typename T>
-    bool isScheduled(void (T::*selector)(float)) const {
-        return isSelectorScheduled(static_cast<TimerMethod>(selector));
+    bool isScheduled(void (T::*method)(float)) const {
+        return isScheduled(static_cast<TimerMethod>(method));
     }
     // Timers on functions, named by a key unique within this node.
     void schedule(SchedulerFunc callback, const std::string& key, float interval = 0,
@@ -216,13 +211,13 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     // Removes every timer and the per-frame update of this node (not children).
-    void unscheduleAllSelectors();
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    void unscheduleAll();
+    void pauseAll();
+    void resumeAll();
 
-    void scheduleSelector(TimerMethod selector, float interval, unsigned int repeat, float delay);
-    void unscheduleSelector(TimerMethod selector);
-    bool isSelectorScheduled(TimerMethod selector) const;
+    void schedule(TimerMethod method, float interval, unsigned int repeat, float delay);
+    void unschedule(TimerMethod method);
+    bool isScheduled(TimerMethod method) const;
 
 protected:
     // Calls fn on a snapshot of the children, skipping any that leave this

@@ -10,7 +10,7 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
-    const char* getDescription() const override { return "Scene"; }
+    const char* describe() const override { return "Scene"; }
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace {
 void dumpNode(const Node* node, int depth, std::string& out) {
     char line[256];
     std::snprintf(line, sizeof line, "%*s%s tag=%d z=%d pos=(%g,%g) size=(%gx%g) visible=%d\n", depth * 2, "",
-                  node->getDescription(), node->getTag(), node->getZOrder(), node->getPositionX(),
+                  node->describe(), node->getTag(), node->getZOrder(), node->getPositionX(),
                   node->getPositionY(), node->getContentSize().width, node->getContentSize().height,
                   node->isVisible() ? 1 : 0);
     out += line;

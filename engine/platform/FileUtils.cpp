@@ -91,19 +91,19 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return searchPaths_;
 }
 
-void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& folders) {
+void FileUtils::setResolutionFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::mutex> lock(mutex_);
     resolutions_ = uniqueEntries(folders);
     fullPathCache_.clear();
 }
 
-void FileUtils::addSearchResolutionsOrder(const std::string& folder, bool front) {
+void FileUtils::addResolutionFolder(const std::string& folder, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     placeEntry(resolutions_, folder, front);
     fullPathCache_.clear();
 }
 
-std::vector<std::string> FileUtils::getSearchResolutionsOrder() const {
+std::vector<std::string> FileUtils::getResolutionFolders() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return resolutions_;
 }
@@ -135,7 +135,7 @@ bool FileUtils::resolveLocked(const std::string& filename, std::string& fullPath
     return false;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) {
+std::string FileUtils::resolve(const std::string& filename) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string full;
     resolveLocked(filename, full);

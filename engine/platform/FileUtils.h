@@ -39,14 +39,14 @@ public:
 
     // Resolution order: folders tried inside every search path, with the
     // same ordering rules as the search paths.
-    void setSearchResolutionsOrder(const std::vector<std::string>& folders);
-    void addSearchResolutionsOrder(const std::string& folder, bool front = false);
-    std::vector<std::string> getSearchResolutionsOrder() const;
+    void setResolutionFolders(const std::vector<std::string>& folders);
+    void addResolutionFolder(const std::string& folder, bool front = false);
+    std::vector<std::string> getResolutionFolders() const;
 
     // The full path of a resource. An absolute name is returned unchanged.
     // A name found nowhere is returned unchanged as well (callers that must
     // know use isFileExist); the empty name gives the empty text.
-    std::string fullPathForFilename(const std::string& filename);
+    std::string resolve(const std::string& filename);
 
     // True when the name (absolute, or resolved as above) is a regular file.
     bool isFileExist(const std::string& filename);

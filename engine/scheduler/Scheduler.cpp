@@ -7,7 +7,7 @@ namespace engine {
 
 struct Scheduler::Timer {
     const void* target = nullptr;
-    TimerMethod selector = nullptr;
+    TimerMethod method = nullptr;
     std::string key;
     SchedulerFunc callback;
     double interval = 0;
@@ -41,12 +41,12 @@ double toSeconds(float value) {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Timer* Scheduler::findTimer(const void* target, TimerMethod selector,
+Scheduler::Timer* Scheduler::findTimer(const void* target, TimerMethod method,
                                        const std::string& key) const {
     for (const auto& timer : m_timers) {
         if (timer->dead || timer->target != target) continue;
-        if (selector != nullptr ? timer->selector == selector
-                                : (timer->selector == nullptr && timer->key == key)) {
+        if (method != nullptr ? timer->method == method
+                                : (timer->method == nullptr && timer->key == key)) {
             return timer.get();
         }
     }
@@ -55,7 +55,7 @@ Scheduler::Timer* Scheduler::findTimer(const void* target, TimerMethod selector,
 
 void Scheduler::addTimer(std::unique_ptr<Timer> timer, bool paused) {
     if (paused) m_pausedTargets.insert(timer->target);
-    Timer* existing = findTimer(timer->target, timer->selector, timer->key);
+    Timer* existing = findTimer(timer->target, timer->method, timer->key);
     if (existing != nullptr) {
         existing->interval = timer->interval;
         return;
@@ -63,13 +63,13 @@ void Scheduler::addTimer(std::unique_ptr<Timer> timer, bool paused) {
     m_timers.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(TimerMethod selector, RefCounted* target, float interval,
+void Scheduler::schedule(TimerMethod method, RefCounted* target, float interval,
                          unsigned int repeat, float delay, bool paused) {
-    if (selector == nullptr || target == nullptr) return;
+    if (method == nullptr || target == nullptr) return;
     auto timer = std::make_unique<Timer>();
     timer->target = target;
-    timer->selector = selector;
-    timer->callback = [target, selector](float dt) { (target->*selector)(dt); };
+    timer->method = method;
+    timer->callback = [target, method](float dt) { (target->*method)(dt); };
     timer->interval = toSeconds(interval);
     timer->repeat = repeat;
     timer->delay = toSeconds(delay);
@@ -100,17 +100,17 @@ void Scheduler::removeTimer(Timer* timer) {
     if (!m_updating) compact();
 }
 
-void Scheduler::unschedule(TimerMethod selector, const void* target) {
-    if (selector == nullptr) return;
-    removeTimer(findTimer(target, selector, std::string()));
+void Scheduler::unschedule(TimerMethod method, const void* target) {
+    if (method == nullptr) return;
+    removeTimer(findTimer(target, method, std::string()));
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     removeTimer(findTimer(target, nullptr, key));
 }
 
-bool Scheduler::isScheduled(TimerMethod selector, const void* target) const {
-    return selector != nullptr && findTimer(target, selector, std::string()) != nullptr;
+bool Scheduler::isScheduled(TimerMethod method, const void* target) const {
+    return method != nullptr && findTimer(target, method, std::string()) != nullptr;
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {

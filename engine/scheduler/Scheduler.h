@@ -54,13 +54,13 @@ public:
     // the first one (so 0 fires once); `delay` replaces the first interval.
     // Scheduling a key that the target already has only changes its interval.
     // `paused` pauses the whole target (a node that is not running passes true).
-    void schedule(TimerMethod selector, RefCounted* target, float interval, unsigned int repeat,
+    void schedule(TimerMethod method, RefCounted* target, float interval, unsigned int repeat,
                   float delay, bool paused);
     void schedule(SchedulerFunc callback, const void* target, const std::string& key,
                   float interval, unsigned int repeat, float delay, bool paused);
-    void unschedule(TimerMethod selector, const void* target);
+    void unschedule(TimerMethod method, const void* target);
     void unschedule(const std::string& key, const void* target);
-    bool isScheduled(TimerMethod selector, const void* target) const;
+    bool isScheduled(TimerMethod method, const void* target) const;
     bool isScheduled(const std::string& key, const void* target) const;
 
     // Per-frame updates: one per target; called every frame with dt.
@@ -86,7 +86,7 @@ private:
     struct Timer;
     struct UpdateEntry;
 
-    Timer* findTimer(const void* target, TimerMethod selector, const std::string& key) const;
+    Timer* findTimer(const void* target, TimerMethod method, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer, bool paused);
     void removeTimer(Timer* timer);
     void fireTimer(Timer& timer, double dt);

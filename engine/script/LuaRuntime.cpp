@@ -169,7 +169,7 @@ bool LuaRuntime::executeScriptFile(const std::string& filename) {
         log("lua: script file not found: %s", filename.c_str());
         return false;
     }
-    std::string fullPath = files->fullPathForFilename(filename);
+    std::string fullPath = files->resolve(filename);
     FileUtils::Bytes bytes = files->getFileData(fullPath);
     int top = lua_gettop(state_);
     // "@" makes error messages show the file name instead of its text.

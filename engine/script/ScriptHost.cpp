@@ -26,15 +26,15 @@ void ScriptHost::destroyInstance() {
     instanceSlot().reset();
 }
 
-void ScriptHost::setScriptEngine(std::unique_ptr<LuaRuntime> engine) {
+void ScriptHost::setRuntime(std::unique_ptr<LuaRuntime> runtime) {
     // The old runtime goes before the new one is visible, so no bound code
-    // can reach a half-replaced engine.
-    engine_.reset();
-    engine_ = std::move(engine);
+    // can reach a half-replaced runtime.
+    runtime_.reset();
+    runtime_ = std::move(runtime);
 }
 
-void ScriptHost::removeScriptEngine() {
-    engine_.reset();
+void ScriptHost::removeRuntime() {
+    runtime_.reset();
 }
 
 }  // namespace engine

@@ -6,26 +6,26 @@ namespace engine {
 
 class LuaRuntime;
 
-// Holds the process's script engine. The game creates the engine when it
+// Holds the process's script runtime. The game creates the runtime when it
 // first routes to a script screen, registers its bindings, sets it here, and
-// bound code finds it through getScriptEngine(). Render thread only.
+// bound code finds it through getRuntime(). Render thread only.
 class ScriptHost {
 public:
     static ScriptHost* getInstance();
-    // Drops the manager and the engine it holds; tests start clean with it.
+    // Drops the host and the runtime it holds; tests start clean with it.
     static void destroyInstance();
 
-    // Takes ownership; a previous engine is destroyed first.
-    void setScriptEngine(std::unique_ptr<LuaRuntime> engine);
-    // The current engine, or null when none is set.
-    LuaRuntime* getScriptEngine() const { return engine_.get(); }
-    // Destroys the current engine (its handlers go with it).
-    void removeScriptEngine();
+    // Takes ownership; a previous runtime is destroyed first.
+    void setRuntime(std::unique_ptr<LuaRuntime> runtime);
+    // The current runtime, or null when none is set.
+    LuaRuntime* getRuntime() const { return runtime_.get(); }
+    // Destroys the current runtime (its handlers go with it).
+    void removeRuntime();
 
 private:
     ScriptHost() = default;
 
-    std::unique_ptr<LuaRuntime> engine_;
+    std::unique_ptr<LuaRuntime> runtime_;
 };
 
 }  // namespace engine

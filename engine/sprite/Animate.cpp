@@ -20,7 +20,7 @@ void Animate::startWithTarget(Node* target) {
     sprite_ = dynamic_cast<Sprite*>(target);
     shownIndex_ = -1;
     originalFrame_.reset();
-    if (sprite_ != nullptr && animation_->getRestoreOriginalFrame()) originalFrame_.reset(sprite_->displayFrame());
+    if (sprite_ != nullptr && animation_->getRestoreOriginalFrame()) originalFrame_.reset(sprite_->shownFrame());
 }
 
 void Animate::update(float t) {
@@ -37,11 +37,11 @@ void Animate::update(float t) {
     }
     if (index == shownIndex_) return;
     shownIndex_ = index;
-    sprite_->setDisplayFrame(frames[std::size_t(index % count)].get());
+    sprite_->setFrame(frames[std::size_t(index % count)].get());
 }
 
 void Animate::stop() {
-    if (sprite_ != nullptr && originalFrame_) sprite_->setDisplayFrame(originalFrame_.get());
+    if (sprite_ != nullptr && originalFrame_) sprite_->setFrame(originalFrame_.get());
     originalFrame_.reset();
     sprite_ = nullptr;
     TimedAction::stop();
@@ -51,7 +51,7 @@ Action* Animate::reverse() const {
     std::vector<SpriteFrame*> frames;
     const auto& own = animation_->getFrames();
     for (auto it = own.rbegin(); it != own.rend(); ++it) frames.push_back(it->get());
-    Animation* reversed = Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(), animation_->getLoops());
+    Animation* reversed = Animation::createWithFrames(frames, animation_->getDelayPerUnit(), animation_->getLoops());
     reversed->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
     return create(reversed);
 }

@@ -6,26 +6,26 @@ namespace engine {
 
 Animation* Animation::create() { return createAutoreleased<Animation>(); }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+Animation* Animation::createWithFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
     Animation* animation = create();
-    for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+    for (SpriteFrame* frame : frames) animation->addFrame(frame);
     animation->setDelayPerUnit(delayPerUnit);
     animation->setLoops(loops);
     return animation;
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame) {
+void Animation::addFrame(SpriteFrame* frame) {
     if (frame != nullptr) frames_.emplace_back(frame);
 }
 
-void Animation::addSpriteFrameWithFileName(const std::string& file) {
+void Animation::addFrameFromFile(const std::string& file) {
     Texture* texture = TextureCache::getInstance()->addImage(file);
-    if (texture != nullptr) addSpriteFrameWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
+    if (texture != nullptr) addFrameFromTexture(texture, Rect(Vec2(), texture->getContentSize()));
 }
 
-void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
-    addSpriteFrame(SpriteFrame::createWithTexture(texture, rect));
+void Animation::addFrameFromTexture(Texture* texture, const Rect& rect) {
+    addFrame(SpriteFrame::createWithTexture(texture, rect));
 }
 
 }  // namespace engine

@@ -16,14 +16,14 @@ namespace engine {
 class Animation : public RefCounted {
 public:
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
+    static Animation* createWithFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
                                              unsigned loops = 1);
     bool init() { return true; }
 
-    void addSpriteFrame(SpriteFrame* frame);
+    void addFrame(SpriteFrame* frame);
     // A frame of the whole picture; nothing when the picture is missing.
-    void addSpriteFrameWithFileName(const std::string& file);
-    void addSpriteFrameWithTexture(Texture* texture, const Rect& rect);
+    void addFrameFromFile(const std::string& file);
+    void addFrameFromTexture(Texture* texture, const Rect& rect);
     const std::vector<Retained<SpriteFrame>>& getFrames() const { return frames_; }
 
     float getDelayPerUnit() const { return delayPerUnit_; }

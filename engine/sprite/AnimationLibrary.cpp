@@ -23,12 +23,12 @@ void AnimationLibrary::addAnimation(Animation* animation, const std::string& nam
     if (animation != nullptr) animations_[name].reset(animation);
 }
 
-Animation* AnimationLibrary::animationByName(const std::string& name) const {
+Animation* AnimationLibrary::animationNamed(const std::string& name) const {
     auto it = animations_.find(name);
     return it == animations_.end() ? nullptr : it->second.get();
 }
 
-void AnimationLibrary::removeAnimationByName(const std::string& name) {
+void AnimationLibrary::removeAnimation(const std::string& name) {
     auto it = animations_.find(name);
     if (it == animations_.end()) return;
     Retained<Animation> keep = std::move(it->second);

@@ -20,8 +20,8 @@ public:
 
     // Replaces an animation already under that name.
     void addAnimation(Animation* animation, const std::string& name);
-    Animation* animationByName(const std::string& name) const;
-    void removeAnimationByName(const std::string& name);
+    Animation* animationNamed(const std::string& name) const;
+    void removeAnimation(const std::string& name);
     std::size_t getAnimationCount() const { return animations_.size(); }
 
 private:

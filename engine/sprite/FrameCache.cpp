@@ -81,14 +81,14 @@ FrameCache* FrameCache::getInstance() {
 void FrameCache::destroyInstance() { instanceSlot().reset(); }
 
 std::string FrameCache::sheetKey(const std::string& plist) const {
-    return FileUtils::getInstance()->fullPathForFilename(plist);
+    return FileUtils::getInstance()->resolve(plist);
 }
 
-bool FrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+bool FrameCache::isSheetLoaded(const std::string& plist) const {
     return loadedSheets_.count(sheetKey(plist)) != 0;
 }
 
-void FrameCache::addSpriteFramesWithFile(const std::string& plist) {
+void FrameCache::loadSheet(const std::string& plist) {
     const std::string key = sheetKey(plist);
     if (loadedSheets_.count(key)) return;
     Value sheet = PlistReader::readDictionaryFromFile(plist);
@@ -112,16 +112,16 @@ void FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     log("sprite frames: no texture for %s", plist.c_str());
 }
 
-void FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+void FrameCache::loadSheet(const std::string& plist, const std::string& textureFile) {
     Texture* texture = TextureCache::getInstance()->addImage(textureFile);
     if (texture == nullptr) {
         log("sprite frames: no texture %s for %s", textureFile.c_str(), plist.c_str());
         return;
     }
-    addSpriteFramesWithFile(plist, texture);
+    loadSheet(plist, texture);
 }
 
-void FrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
+void FrameCache::loadSheet(const std::string& plist, Texture* texture) {
     const std::string key = sheetKey(plist);
     if (texture == nullptr || loadedSheets_.count(key)) return;
     Value sheet = PlistReader::readDictionaryFromFile(plist);
@@ -165,13 +165,13 @@ void FrameCache::addFrames(const std::string& key, const Value& sheet, Texture* 
     loadedSheets_.insert(key);
 }
 
-void FrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void FrameCache::addFrame(SpriteFrame* frame, const std::string& name) {
     if (frame == nullptr || name.empty()) return;
     forgetFrame(name);
     frames_[name].reset(frame);
 }
 
-SpriteFrame* FrameCache::spriteFrameByName(const std::string& name) const {
+SpriteFrame* FrameCache::frameNamed(const std::string& name) const {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
         auto alias = aliases_.find(name);
@@ -196,7 +196,7 @@ void FrameCache::forgetFrame(const std::string& name) {
     }
 }
 
-void FrameCache::removeSpriteFrameByName(const std::string& name) {
+void FrameCache::removeFrame(const std::string& name) {
     std::string real = name;
     auto alias = aliases_.find(name);
     if (!frames_.count(name) && alias != aliases_.end()) real = alias->second;
@@ -207,25 +207,25 @@ void FrameCache::removeSpriteFrameByName(const std::string& name) {
     forgetFrame(real);
 }
 
-void FrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+void FrameCache::unloadSheet(const std::string& plist) {
     const std::string key = sheetKey(plist);
     auto sheet = sheets_.find(key);
     if (sheet != sheets_.end()) {
         std::set<std::string> names = sheet->second;
-        for (const std::string& name : names) removeSpriteFrameByName(name);
+        for (const std::string& name : names) removeFrame(name);
         sheets_.erase(key);
     }
     loadedSheets_.erase(key);
 }
 
-void FrameCache::removeUnusedSpriteFrames() {
+void FrameCache::purgeUnused() {
     std::vector<std::string> unused;
     for (const auto& [name, frame] : frames_)
         if (frame->getReferenceCount() == 1) unused.push_back(name);
-    for (const std::string& name : unused) removeSpriteFrameByName(name);
+    for (const std::string& name : unused) removeFrame(name);
 }
 
-void FrameCache::removeSpriteFrames() {
+void FrameCache::removeAllFrames() {
     std::map<std::string, Retained<SpriteFrame>> all;
     all.swap(frames_);
     aliases_.clear();

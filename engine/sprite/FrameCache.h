@@ -37,21 +37,21 @@ public:
     FrameCache(const FrameCache&) = delete;
     FrameCache& operator=(const FrameCache&) = delete;
 
-    void addSpriteFramesWithFile(const std::string& plist);
-    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
-    void addSpriteFramesWithFile(const std::string& plist, Texture* texture);
-    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    void loadSheet(const std::string& plist);
+    void loadSheet(const std::string& plist, const std::string& textureFile);
+    void loadSheet(const std::string& plist, Texture* texture);
+    bool isSheetLoaded(const std::string& plist) const;
 
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void addFrame(SpriteFrame* frame, const std::string& name);
     // The frame, or nullptr when no sheet defined that name.
-    SpriteFrame* spriteFrameByName(const std::string& name) const;
+    SpriteFrame* frameNamed(const std::string& name) const;
 
-    void removeSpriteFrameByName(const std::string& name);
-    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeFrame(const std::string& name);
+    void unloadSheet(const std::string& plist);
     // Drops the frames nothing but the cache holds.
-    void removeUnusedSpriteFrames();
-    void removeSpriteFrames();
-    std::size_t getSpriteFrameCount() const { return frames_.size(); }
+    void purgeUnused();
+    void removeAllFrames();
+    std::size_t getFrameCount() const { return frames_.size(); }
 
 private:
     void addFrames(const std::string& sheetKey, const Value& sheet, Texture* texture);

@@ -35,12 +35,12 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
     return createInitialised<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, false); });
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithFrame(frame); });
 }
 
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+Sprite* Sprite::createWithFrameName(const std::string& frameName) {
+    return createInitialised<Sprite>([&](Sprite* s) { return s->initWithFrameName(frameName); });
 }
 
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -76,15 +76,15 @@ bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     return initWithTexture(TextureCache::getInstance()->addImage(file), rect, false);
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::initWithFrame(SpriteFrame* frame) {
     if (frame == nullptr) return false;
     if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
-    setDisplayFrame(frame);
+    setFrame(frame);
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
-    return initWithSpriteFrame(FrameCache::getInstance()->spriteFrameByName(frameName));
+bool Sprite::initWithFrameName(const std::string& frameName) {
+    return initWithFrame(FrameCache::getInstance()->frameNamed(frameName));
 }
 
 void Sprite::setTexture(Texture* texture) { texture_.reset(texture); }
@@ -97,7 +97,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     setContentSize(untrimmedSize);
 }
 
-void Sprite::setDisplayFrame(SpriteFrame* frame) {
+void Sprite::setFrame(SpriteFrame* frame) {
     if (frame == nullptr) return;
     Retained<SpriteFrame> keep(frame);  // the frame may be the last holder of its texture
     offset_ = frame->getOffset();
@@ -106,20 +106,20 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
-SpriteFrame* Sprite::displayFrame() {
+SpriteFrame* Sprite::shownFrame() {
     if (!texture_) return nullptr;
     return SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, offset_, getContentSize());
 }
 
-bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+bool Sprite::isShowingFrame(SpriteFrame* frame) const {
     if (frame == nullptr) return false;
     return frame->getRect() == rect_ && frame->getTexture() == texture_.get();
 }
 
-void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, int index) {
-    Animation* animation = AnimationLibrary::getInstance()->animationByName(animationName);
+void Sprite::showAnimationFrame(const std::string& animationName, int index) {
+    Animation* animation = AnimationLibrary::getInstance()->animationNamed(animationName);
     if (animation == nullptr || index < 0 || std::size_t(index) >= animation->getFrames().size()) return;
-    setDisplayFrame(animation->getFrames()[std::size_t(index)].get());
+    setFrame(animation->getFrames()[std::size_t(index)].get());
 }
 
 }  // namespace engine

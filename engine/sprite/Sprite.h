@@ -40,11 +40,11 @@ public:
     static Sprite* create(const std::string& file, const Rect& rect);
     static Sprite* createWithTexture(Texture* texture);
     static Sprite* createWithTexture(Texture* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithFrame(SpriteFrame* frame);
+    static Sprite* createWithFrameName(const std::string& frameName);
 
     Sprite();
-    const char* getDescription() const override { return "Sprite"; }
+    const char* describe() const override { return "Sprite"; }
 
     // Initialisers for subclasses' factories; false when the picture is missing.
     bool init() override;
@@ -53,8 +53,8 @@ public:
     bool initWithTexture(Texture* texture);
     bool initWithFile(const std::string& file);
     bool initWithFile(const std::string& file, const Rect& rect);
-    bool initWithSpriteFrame(SpriteFrame* frame);
-    bool initWithSpriteFrameName(const std::string& frameName);
+    bool initWithFrame(SpriteFrame* frame);
+    bool initWithFrameName(const std::string& frameName);
 
     // Keeps the texture rectangle; callers showing a whole new picture also
     // call setTextureRect with the texture's full rectangle.
@@ -68,21 +68,21 @@ public:
     const Vec2& getOffsetPosition() const { return offset_; }
 
     // Shows a sprite frame: its texture, rectangle and untrimmed size.
-    virtual void setDisplayFrame(SpriteFrame* frame);
+    virtual void setFrame(SpriteFrame* frame);
     // A new autoreleased frame of what is shown now.
-    SpriteFrame* displayFrame();
-    bool isFrameDisplayed(SpriteFrame* frame) const;
-    // Shows frame `index` of an animation of the animation cache; nothing
+    SpriteFrame* shownFrame();
+    bool isShowingFrame(SpriteFrame* frame) const;
+    // Shows frame `index` of an animation of the animation library; nothing
     // when the animation or frame does not exist.
-    void setDisplayFrameWithAnimationName(const std::string& animationName, int index);
+    void showAnimationFrame(const std::string& animationName, int index);
 
     void setFlipX(bool flip) { flipX_ = flip; }
     bool isFlipX() const { return flipX_; }
     void setFlipY(bool flip) { flipY_ = flip; }
     bool isFlipY() const { return flipY_; }
 
-    void setBlendFunc(const BlendMode& blend) { blend_ = blend; }
-    const BlendMode& getBlendFunc() const { return blend_; }
+    void setBlendMode(const BlendMode& blend) { blend_ = blend; }
+    const BlendMode& blendMode() const { return blend_; }
 
 private:
     Retained<Texture> texture_;

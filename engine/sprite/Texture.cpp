@@ -20,11 +20,11 @@ Texture* Texture::create(const std::string& key, int pixelsWide, int pixelsHigh,
     return createAutoreleased<Texture>(key, pixelsWide, pixelsHigh, hasAlpha, format);
 }
 
-void Texture::setDefaultAlphaPixelFormat(PixelFormat format) {
+void Texture::setDefaultPixelFormat(PixelFormat format) {
     TextureCache::getInstance()->setDefaultPixelFormat(format);
 }
 
-Texture::PixelFormat Texture::defaultAlphaPixelFormat() {
+Texture::PixelFormat Texture::defaultPixelFormat() {
     return TextureCache::getInstance()->getDefaultPixelFormat();
 }
 

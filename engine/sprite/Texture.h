@@ -33,8 +33,8 @@ public:
     // The format given to textures created from now on; screens switch it to
     // a 16-bit format around the loads of large backdrops and back to
     // RGBA8888. Kept by the texture cache, so resetting the cache resets it.
-    static void setDefaultAlphaPixelFormat(PixelFormat format);
-    static PixelFormat defaultAlphaPixelFormat();
+    static void setDefaultPixelFormat(PixelFormat format);
+    static PixelFormat defaultPixelFormat();
 
 private:
     std::string key_;

@@ -31,7 +31,7 @@ TextureCache* TextureCache::getInstance() {
 void TextureCache::destroyInstance() { instanceSlot().reset(); }
 
 std::string TextureCache::keyFor(const std::string& file) const {
-    return FileUtils::getInstance()->fullPathForFilename(file);
+    return FileUtils::getInstance()->resolve(file);
 }
 
 Texture* TextureCache::store(const std::string& key, Texture* texture) {
@@ -90,7 +90,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (textures_.erase(key) == 0) textures_.erase(keyFor(key));
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureCache::purgeUnused() {
     // Released outside the walk: a texture's end must not see the map half-edited.
     std::vector<Retained<Texture>> unused;
     for (auto it = textures_.begin(); it != textures_.end();) {
@@ -108,19 +108,19 @@ void TextureCache::removeAllTextures() {
     all.swap(textures_);
 }
 
-void TextureCache::setPvrEncryptionKeyPart(int index, std::uint32_t value) {
-    if (index >= 0 && index < 4) pvrKey_[index] = value;
+void TextureCache::setCompressedTextureKey(int index, std::uint32_t value) {
+    if (index >= 0 && index < 4) compressedKey_[index] = value;
 }
 
-void TextureCache::setPvrEncryptionKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3) {
-    pvrKey_[0] = k0;
-    pvrKey_[1] = k1;
-    pvrKey_[2] = k2;
-    pvrKey_[3] = k3;
+void TextureCache::setCompressedTextureKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3) {
+    compressedKey_[0] = k0;
+    compressedKey_[1] = k1;
+    compressedKey_[2] = k2;
+    compressedKey_[3] = k3;
 }
 
-std::uint32_t TextureCache::getPvrEncryptionKeyPart(int index) const {
-    return index >= 0 && index < 4 ? pvrKey_[index] : 0;
+std::uint32_t TextureCache::getCompressedTextureKey(int index) const {
+    return index >= 0 && index < 4 ? compressedKey_[index] : 0;
 }
 
 }  // namespace engine

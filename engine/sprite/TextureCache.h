@@ -19,7 +19,7 @@ namespace engine {
 // choice, off by default) a missing image yields a small placeholder
 // texture instead, so screens can be looked at without the art.
 //
-// The cache holds one reference to each texture; removeUnusedTextures drops
+// The cache holds one reference to each texture; purgeUnused drops
 // those nobody else holds.
 class TextureCache {
 public:
@@ -44,7 +44,7 @@ public:
 
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& key);
-    void removeUnusedTextures();
+    void purgeUnused();
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
@@ -59,9 +59,9 @@ public:
 
     // The compressed-texture key, in four 32-bit parts (index 0-3). Recorded
     // for the loader; headless no compressed picture is decoded.
-    void setPvrEncryptionKeyPart(int index, std::uint32_t value);
-    void setPvrEncryptionKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3);
-    std::uint32_t getPvrEncryptionKeyPart(int index) const;
+    void setCompressedTextureKey(int index, std::uint32_t value);
+    void setCompressedTextureKey(std::uint32_t k0, std::uint32_t k1, std::uint32_t k2, std::uint32_t k3);
+    std::uint32_t getCompressedTextureKey(int index) const;
 
 private:
     std::string keyFor(const std::string& file) const;
@@ -70,7 +70,7 @@ private:
     std::map<std::string, Retained<Texture>> textures_;
     Texture::PixelFormat defaultFormat_ = Texture::PixelFormat::RGBA8888;
     bool placeholderForMissing_ = false;
-    std::uint32_t pvrKey_[4] = {0, 0, 0, 0};
+    std::uint32_t compressedKey_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -24,16 +24,16 @@ ArmatureLibrary* ArmatureLibrary::getInstance() {
 
 void ArmatureLibrary::destroyInstance() { managerSlot().reset(); }
 
-void ArmatureLibrary::addArmatureFileInfo(const std::string& image, const std::string& plist,
+void ArmatureLibrary::loadArmature(const std::string& image, const std::string& plist,
                                               const std::string& config) {
     if (isRegistered(config)) return;
     fileSets_.push_back(FileSet{image, plist, config});
     if (!plist.empty() && FileUtils::getInstance()->isFileExist(plist)) {
-        FrameCache::getInstance()->addSpriteFramesWithFile(plist, image);
+        FrameCache::getInstance()->loadSheet(plist, image);
     }
 }
 
-void ArmatureLibrary::removeArmatureFileInfo(const std::string& config) {
+void ArmatureLibrary::unloadArmature(const std::string& config) {
     fileSets_.erase(std::remove_if(fileSets_.begin(), fileSets_.end(),
                                    [&](const FileSet& set) { return set.config == config; }),
                     fileSets_.end());
@@ -47,8 +47,8 @@ BoneSkin* BoneSkin::create(const std::string& file) {
     return createInitialised<BoneSkin>([&](BoneSkin* skin) { return skin->initWithFile(file); });
 }
 
-BoneSkin* BoneSkin::createWithSpriteFrameName(const std::string& frameName) {
-    return createInitialised<BoneSkin>([&](BoneSkin* skin) { return skin->initWithSpriteFrameName(frameName); });
+BoneSkin* BoneSkin::createWithFrameName(const std::string& frameName) {
+    return createInitialised<BoneSkin>([&](BoneSkin* skin) { return skin->initWithFrameName(frameName); });
 }
 
 Bone* Bone::create(const std::string& name) { return createAutoreleased<Bone>(name); }
@@ -63,21 +63,21 @@ void Bone::addDisplay(Node* display, int index) {
     if (display == nullptr) return;
     if (index < 0) index = static_cast<int>(displays_.size());
     const bool shown = index == displayIndex_;
-    if (shown) changeDisplayWithIndex(-1, true);
+    if (shown) showDisplay(-1, true);
     if (static_cast<std::size_t>(index) >= displays_.size()) displays_.resize(static_cast<std::size_t>(index) + 1);
     displays_[static_cast<std::size_t>(index)].reset(display);
-    if (shown) changeDisplayWithIndex(index, true);
+    if (shown) showDisplay(index, true);
 }
 
-void Bone::changeDisplayWithIndex(int index, bool force) {
+void Bone::showDisplay(int index, bool force) {
     if (index < -1) return;
     if (index == displayIndex_ && !force) return;
-    if (Node* old = getDisplayRenderNode()) {
+    if (Node* old = shownDisplay()) {
         if (old->getParent() == this) removeChild(old, true);
     }
     displayIndex_ = index;
-    if (Node* shown = getDisplayRenderNode()) {
-        if (shown->getParent() != nullptr) shown->removeFromParentAndCleanup(false);
+    if (Node* shown = shownDisplay()) {
+        if (shown->getParent() != nullptr) shown->removeFromParent(false);
         addChild(shown);
     }
 }
@@ -86,7 +86,7 @@ Node* Bone::getDisplayAt(std::size_t index) const {
     return index < displays_.size() ? displays_[index].get() : nullptr;
 }
 
-Node* Bone::getDisplayRenderNode() const {
+Node* Bone::shownDisplay() const {
     return displayIndex_ < 0 ? nullptr : getDisplayAt(static_cast<std::size_t>(displayIndex_));
 }
 
@@ -107,7 +107,7 @@ void ArmaturePlayer::play(const std::string& movementName, int durationTo, int d
     started(durationTo, durationTween, loop, tweenEasing);
 }
 
-void ArmaturePlayer::playWithIndex(int movementIndex, int durationTo, int durationTween, int loop,
+void ArmaturePlayer::playMovement(int movementIndex, int durationTo, int durationTween, int loop,
                                       int tweenEasing) {
     if (movementIndex < 0) return;
     movementName_.clear();

@@ -37,9 +37,9 @@ public:
 
     // Registers a file set (again is harmless) and loads its sprite sheet's
     // frames when the sheet is there.
-    void addArmatureFileInfo(const std::string& image, const std::string& plist, const std::string& config);
+    void loadArmature(const std::string& image, const std::string& plist, const std::string& config);
     // Unloads the set of this description.
-    void removeArmatureFileInfo(const std::string& config);
+    void unloadArmature(const std::string& config);
     bool isRegistered(const std::string& config) const;
     const std::vector<FileSet>& getFileSets() const { return fileSets_; }
 
@@ -51,8 +51,8 @@ private:
 class BoneSkin : public Sprite {
 public:
     static BoneSkin* create(const std::string& file);
-    static BoneSkin* createWithSpriteFrameName(const std::string& frameName);
-    const char* getDescription() const override { return "BoneSkin"; }
+    static BoneSkin* createWithFrameName(const std::string& frameName);
+    const char* describe() const override { return "BoneSkin"; }
 };
 
 // One bone: a list of displays, at most one shown (as the bone's child).
@@ -60,7 +60,7 @@ class Bone : public Node {
 public:
     static Bone* create(const std::string& name);
     bool init(const std::string& name);
-    const char* getDescription() const override { return "Bone"; }
+    const char* describe() const override { return "Bone"; }
     const std::string& getName() const { return name_; }
 
     // Puts the display at `index`, replacing what was there. The authored
@@ -72,12 +72,12 @@ public:
     // Shows display `index` (-1: none). The index is kept even when no
     // display was added there (an authored one headless), and then
     // nothing is shown. `force` redisplays the one shown.
-    void changeDisplayWithIndex(int index, bool force);
+    void showDisplay(int index, bool force);
     int getDisplayIndex() const { return displayIndex_; }
     std::size_t getDisplayCount() const { return displays_.size(); }
     Node* getDisplayAt(std::size_t index) const;
     // The display shown now (nullptr when none).
-    Node* getDisplayRenderNode() const;
+    Node* shownDisplay() const;
 
 private:
     std::string name_;
@@ -95,7 +95,7 @@ public:
 
     void play(const std::string& movementName, int durationTo = kDefault, int durationTween = kDefault,
               int loop = kDefault, int tweenEasing = kDefaultEasing);
-    void playWithIndex(int movementIndex, int durationTo = kDefault, int durationTween = kDefault,
+    void playMovement(int movementIndex, int durationTo = kDefault, int durationTween = kDefault,
                        int loop = kDefault, int tweenEasing = kDefaultEasing);
     void stop() { playing_ = false; }
     void pause() { paused_ = true; }
@@ -104,9 +104,9 @@ public:
     bool isPlaying() const { return playing_ && !paused_; }
     bool isPaused() const { return paused_; }
     // "" when the movement was asked for by index.
-    const std::string& getCurrentMovementID() const { return movementName_; }
+    const std::string& currentMovementName() const { return movementName_; }
     // -1 when it was asked for by name.
-    int getCurrentMovementIndex() const { return movementIndex_; }
+    int currentMovement() const { return movementIndex_; }
     int getLoop() const { return loop_; }
     int getDurationTo() const { return durationTo_; }
     int getDurationTween() const { return durationTween_; }
@@ -136,7 +136,7 @@ public:
     // nullptr for an empty name or while no file set is registered.
     static Armature* create(const std::string& name);
     bool init(const std::string& name);
-    const char* getDescription() const override { return "Armature"; }
+    const char* describe() const override { return "Armature"; }
     const std::string& getName() const { return name_; }
 
     // The bone of that name (made on first lookup; nullptr for an empty name).

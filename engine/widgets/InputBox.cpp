@@ -18,10 +18,10 @@ constexpr float kTextInset = 5;
 InputBox* InputBox::create(const Size& size, NineSliceSprite* background, NineSliceSprite* /*pressed*/,
                          NineSliceSprite* /*disabled*/) {
     return createInitialised<InputBox>(
-        [&](InputBox* box) { return box->initWithSizeAndBackgroundSprite(size, background); });
+        [&](InputBox* box) { return box->initWithBackground(size, background); });
 }
 
-bool InputBox::initWithSizeAndBackgroundSprite(const Size& size, NineSliceSprite* background) {
+bool InputBox::initWithBackground(const Size& size, NineSliceSprite* background) {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     if (background != nullptr) {
@@ -107,22 +107,18 @@ void InputBox::setInputFlag(InputFlag flag) {
     refreshLabels();
 }
 
-bool InputBox::openKeyboard() { return attachWithIME(); }
-
-void InputBox::closeKeyboard() { detachWithIME(); }
-
-void InputBox::didAttachWithIME() {
+void InputBox::keyboardOpened() {
     returnPressed_ = false;
-    if (delegate_ != nullptr) delegate_->editBoxEditingDidBegin(this);
+    if (listener_ != nullptr) listener_->inputBoxEditingBegan(this);
 }
 
-void InputBox::didDetachWithIME() {
-    // The delegate may drop the box from the screen; keep it alive until done.
+void InputBox::keyboardClosed() {
+    // The listener may drop the box from the screen; keep it alive until done.
     Retained<InputBox> keep(this);
     const bool returned = returnPressed_;
     returnPressed_ = false;
-    if (delegate_ != nullptr) delegate_->editBoxEditingDidEnd(this);
-    if (returned && delegate_ != nullptr) delegate_->editBoxReturn(this);
+    if (listener_ != nullptr) listener_->inputBoxEditingEnded(this);
+    if (returned && listener_ != nullptr) listener_->inputBoxReturned(this);
 }
 
 void InputBox::insertText(const std::string& text) {
@@ -139,22 +135,22 @@ void InputBox::insertText(const std::string& text) {
     }
     if (changed) {
         setText(accepted);
-        if (delegate_ != nullptr) delegate_->editBoxTextChanged(this, text_);
+        if (listener_ != nullptr) listener_->inputBoxTextChanged(this, text_);
     }
-    if (newline != std::string::npos && isAttachedWithIME()) {
+    if (newline != std::string::npos && hasKeyboard()) {
         returnPressed_ = true;
-        detachWithIME();
+        closeKeyboard();
     }
 }
 
 void InputBox::deleteBackward() {
     if (text_.empty()) return;
     setText(dropLastCodePoint(text_));
-    if (delegate_ != nullptr) delegate_->editBoxTextChanged(this, text_);
+    if (listener_ != nullptr) listener_->inputBoxTextChanged(this, text_);
 }
 
 void InputBox::keyboardWillHide(KeyboardNotice& /*info*/) {
-    if (isAttachedWithIME()) detachWithIME();
+    if (hasKeyboard()) closeKeyboard();
 }
 
 bool InputBox::hitTest(const Vec2& location) const {
@@ -181,13 +177,13 @@ void InputBox::setTouchPriority(int priority) {
 void InputBox::registerTouch() {
     if (touchRegistered_) return;
     touchRegistered_ = true;
-    TouchDispatcher::getInstance()->addTargetedDelegate(this, touchPriority_, true);
+    TouchDispatcher::getInstance()->addSingleHandler(this, touchPriority_, true);
 }
 
 void InputBox::unregisterTouch() {
     if (!touchRegistered_) return;
     touchRegistered_ = false;
-    TouchDispatcher::getInstance()->removeDelegate(this);
+    TouchDispatcher::getInstance()->removeHandler(this);
 }
 
 void InputBox::onEnter() {
@@ -198,7 +194,7 @@ void InputBox::onEnter() {
 void InputBox::onExit() {
     unregisterTouch();
     // A box leaving the stage stops editing: nobody could see what is typed.
-    if (isAttachedWithIME()) detachWithIME();
+    if (hasKeyboard()) closeKeyboard();
     Node::onExit();
 }
 

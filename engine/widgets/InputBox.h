@@ -12,28 +12,28 @@ namespace engine {
 
 class InputBox;
 
-// The owner of an edit box hears of its editing. Order of one editing:
-// editBoxEditingDidBegin when it opens; editBoxTextChanged after each change
-// the user types; when the user presses return, editBoxEditingDidEnd then
-// editBoxReturn; when the editing ends otherwise (closed from code, the
-// keyboard hidden), editBoxEditingDidEnd only.
+// The owner of an input box hears of its editing. Order of one editing:
+// inputBoxEditingBegan when it opens; inputBoxTextChanged after each change
+// the user types; when the user presses return, inputBoxEditingEnded then
+// inputBoxReturned; when the editing ends otherwise (closed from code, the
+// keyboard hidden), inputBoxEditingEnded only.
 class InputBoxListener {
 public:
     virtual ~InputBoxListener() = default;
-    virtual void editBoxEditingDidBegin(InputBox* /*box*/) {}
-    virtual void editBoxEditingDidEnd(InputBox* /*box*/) {}
-    virtual void editBoxTextChanged(InputBox* /*box*/, const std::string& /*text*/) {}
-    virtual void editBoxReturn(InputBox* box) = 0;
+    virtual void inputBoxEditingBegan(InputBox* /*box*/) {}
+    virtual void inputBoxEditingEnded(InputBox* /*box*/) {}
+    virtual void inputBoxTextChanged(InputBox* /*box*/, const std::string& /*text*/) {}
+    virtual void inputBoxReturned(InputBox* box) = 0;
 };
 
 // A one-line text input over a nine-slice background. A tap inside the box
-// (or openKeyboard from code) attaches it to the input method; typed text
-// then arrives through the input-method dispatcher.
+// (or openKeyboard from code) opens the keyboard for it; typed text then
+// arrives through the keyboard input.
 //
 // Typed text is cut to the maximum length in characters (not bytes; 0 or
 // less means no limit); in the numeric mode only the digits 0-9 are taken,
 // as the device's number pad would give. setText from code is taken as
-// given and tells no delegate. A password box shows one bullet per
+// given and tells no listener. A password box shows one bullet per
 // character; getText still gives the text.
 class InputBox : public Node, public KeyboardClient, public SingleTouchHandler {
 public:
@@ -48,8 +48,8 @@ public:
     static InputBox* create(const Size& size, NineSliceSprite* background, NineSliceSprite* pressed = nullptr,
                            NineSliceSprite* disabled = nullptr);
     InputBox() = default;
-    bool initWithSizeAndBackgroundSprite(const Size& size, NineSliceSprite* background);
-    const char* getDescription() const override { return "InputBox"; }
+    bool initWithBackground(const Size& size, NineSliceSprite* background);
+    const char* describe() const override { return "InputBox"; }
 
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
@@ -75,17 +75,15 @@ public:
     void setReturnType(ReturnType type) { returnType_ = type; }
     ReturnType getReturnType() const { return returnType_; }
 
-    InputBoxListener* getDelegate() const { return delegate_; }
-    void setDelegate(InputBoxListener* delegate) { delegate_ = delegate; }
+    InputBoxListener* getListener() const { return listener_; }
+    void setListener(InputBoxListener* listener) { listener_ = listener; }
 
     NineSliceSprite* getBackgroundSprite() const { return background_; }
     void setContentSize(const Size& size) override;
 
-    // Opens the editing as a tap would; false when the input method refuses.
-    bool openKeyboard();
-    // Ends the editing without a return.
-    void closeKeyboard();
-    bool isEditing() const { return isAttachedWithIME(); }
+    // openKeyboard() opens the editing as a tap would (false when the
+    // keyboard input refuses); closeKeyboard() ends it without a return.
+    bool isEditing() const { return hasKeyboard(); }
 
     // --- touch ---------------------------------------------------------------
     // The box registers when it enters the stage (swallowing the touches it claims).
@@ -95,8 +93,8 @@ public:
     int getTouchPriority() const { return touchPriority_; }
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
-    void retainDelegate() override { retain(); }
-    void releaseDelegate() override { release(); }
+    void retainHandler() override { retain(); }
+    void releaseHandler() override { release(); }
 
     void onEnter() override;
     void onExit() override;
@@ -105,10 +103,10 @@ public:
     std::string getDisplayedText() const;
 
 protected:
-    bool canAttachWithIME() override { return true; }
-    bool canDetachWithIME() override { return true; }
-    void didAttachWithIME() override;
-    void didDetachWithIME() override;
+    bool canOpenKeyboard() override { return true; }
+    bool canCloseKeyboard() override { return true; }
+    void keyboardOpened() override;
+    void keyboardClosed() override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     const std::string& getContentText() override { return text_; }
@@ -132,7 +130,7 @@ private:
     InputMode inputMode_ = InputMode::Any;
     InputFlag inputFlag_ = InputFlag::InitialCapsAllCharacters;
     ReturnType returnType_ = ReturnType::Default;
-    InputBoxListener* delegate_ = nullptr;  // not owned
+    InputBoxListener* listener_ = nullptr;  // not owned
     bool touchEnabled_ = true;
     bool touchRegistered_ = false;
     int touchPriority_ = kDefaultTouchPriority;

@@ -40,14 +40,14 @@ NineSliceSprite* NineSliceSprite::create(const Rect& capInsets, const std::strin
     });
 }
 
-NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
+NineSliceSprite* NineSliceSprite::createWithFrame(SpriteFrame* frame, const Rect& capInsets) {
     return createInitialised<NineSliceSprite>([&](NineSliceSprite* s) {
         return frame != nullptr && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets);
     });
 }
 
-NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return createWithSpriteFrame(FrameCache::getInstance()->spriteFrameByName(name), capInsets);
+NineSliceSprite* NineSliceSprite::createWithFrameName(const std::string& name, const Rect& capInsets) {
+    return createWithFrame(FrameCache::getInstance()->frameNamed(name), capInsets);
 }
 
 bool NineSliceSprite::init() {

@@ -22,13 +22,13 @@ public:
     static NineSliceSprite* create(const std::string& file);
     static NineSliceSprite* create(const std::string& file, const Rect& rect, const Rect& capInsets);
     static NineSliceSprite* create(const Rect& capInsets, const std::string& file);
-    static NineSliceSprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
-    static NineSliceSprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
+    static NineSliceSprite* createWithFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
+    static NineSliceSprite* createWithFrameName(const std::string& name, const Rect& capInsets = Rect());
 
     NineSliceSprite();
     bool init() override;
     bool initWithTexture(Texture* texture, const Rect& rect, const Rect& capInsets);
-    const char* getDescription() const override { return "NineSliceSprite"; }
+    const char* describe() const override { return "NineSliceSprite"; }
 
     Texture* getTexture() const { return texture_.get(); }
     // The picture's rectangle in its texture (its original size).
@@ -43,8 +43,8 @@ public:
     const Size& getPreferredSize() const { return getContentSize(); }
     void setPreferredSize(const Size& size) { setContentSize(size); }
 
-    void setBlendFunc(const BlendMode& blend) { blend_ = blend; }
-    const BlendMode& getBlendFunc() const { return blend_; }
+    void setBlendMode(const BlendMode& blend) { blend_ = blend; }
+    const BlendMode& blendMode() const { return blend_; }
 
 private:
     Retained<Texture> texture_;

@@ -13,7 +13,7 @@ bool OffscreenCanvas::initWithWidthAndHeight(int width, int height) {
     if (width <= 0 || height <= 0 || !Node::init()) return false;
     // The texture is the target's own; it is not shared through the cache.
     Retained<Texture> texture(Texture::create("render-texture", width, height, true,
-                                                Texture::defaultAlphaPixelFormat()));
+                                                Texture::defaultPixelFormat()));
     if (!texture) return false;
     sprite_ = Sprite::createWithTexture(texture.get());
     if (sprite_ == nullptr) return false;

@@ -9,11 +9,11 @@
 namespace engine {
 
 // Off-screen drawing target: begin(), visit the nodes to draw, end(); the
-// result is the texture of getSprite(), a child of the render texture.
+// result is the texture of getSprite(), a child of the canvas.
 // Headless nothing is drawn; each begin-end pass is counted, with whether it
 // cleared the target first.
 //
-// While the application is in the background a render texture does not
+// While the application is in the background a canvas does not
 // clear its colour and depth when it begins drawing: the process-wide flag
 // below, set on going to the background and cleared on return.
 class OffscreenCanvas : public Node {
@@ -27,7 +27,7 @@ public:
     static OffscreenCanvas* create(int width, int height);
     OffscreenCanvas() = default;
     bool initWithWidthAndHeight(int width, int height);
-    const char* getDescription() const override { return "OffscreenCanvas"; }
+    const char* describe() const override { return "OffscreenCanvas"; }
 
     // Starts a pass without clearing.
     void begin();

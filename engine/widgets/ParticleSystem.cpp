@@ -33,14 +33,14 @@ bool ParticleSystem::initWithTotalParticles(int count) {
     positionType_ = PositionType::Free;
     emitterMode_ = EmitterMode::Gravity;
     // Frames drive the system once it runs (a node's timers wait until then).
-    scheduleUpdateWithPriority(1);
+    scheduleUpdate(1);
     return true;
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     if (plistFile.empty() || !files->isFileExist(plistFile)) return false;
-    const std::string fullPath = files->fullPathForFilename(plistFile);
+    const std::string fullPath = files->resolve(plistFile);
     const Value dict = PlistReader::readDictionaryFromFile(fullPath);
     const std::size_t slash = fullPath.find_last_of('/');
     const std::string directory = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);

@@ -44,7 +44,7 @@ public:
     bool initWithFile(const std::string& plistFile);
     bool initWithDictionary(const Value& dictionary, const std::string& directory);
     bool initWithTotalParticles(int count);
-    const char* getDescription() const override { return "ParticleSystem"; }
+    const char* describe() const override { return "ParticleSystem"; }
 
     void update(float dt) override;
 
@@ -95,8 +95,8 @@ public:
     const Vec2& getPosVar() const { return posVar_; }
     void setPosVar(const Vec2& posVar) { posVar_ = posVar; }
 
-    const BlendMode& getBlendFunc() const { return blend_; }
-    void setBlendFunc(const BlendMode& blend) { blend_ = blend; }
+    const BlendMode& blendMode() const { return blend_; }
+    void setBlendMode(const BlendMode& blend) { blend_ = blend; }
     // The particle picture named by the file (nullptr when it is missing).
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* texture) { texture_.reset(texture); }

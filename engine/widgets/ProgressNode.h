@@ -20,7 +20,7 @@ public:
     static ProgressNode* create(Sprite* sprite);
     ProgressNode() = default;
     bool initWithSprite(Sprite* sprite);
-    const char* getDescription() const override { return "ProgressNode"; }
+    const char* describe() const override { return "ProgressNode"; }
 
     Sprite* getSprite() const { return sprite_.get(); }
     void setSprite(Sprite* sprite);

@@ -72,7 +72,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     direction_ = Direction::Both;
     bounceable_ = true;
     clipping_ = true;
-    delegate_ = nullptr;
+    listener_ = nullptr;
     return true;
 }
 
@@ -124,13 +124,13 @@ void ScrollView::setOffsetNow(const Vec2& offset) {
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
-        setContentOffsetInDuration(offset, kBounceDuration);
+        scrollToOffset(offset, kBounceDuration);
     } else {
         setOffsetNow(offset);
     }
 }
 
-void ScrollView::setContentOffsetInDuration(const Vec2& offset, float duration) {
+void ScrollView::scrollToOffset(const Vec2& offset, float duration) {
     container_->stopActionByTag(kScrollActionTag);
     if (duration <= 0) {
         setOffsetNow(offset);
@@ -146,10 +146,10 @@ void ScrollView::containerMovedByAction() { notifyScrolled(); }
 void ScrollView::animatedScrollFinished() { notifyScrolled(); }
 
 void ScrollView::notifyScrolled() {
-    if (delegate_ != nullptr) delegate_->scrollViewDidScroll(this);
+    if (listener_ != nullptr) listener_->scrollViewDidScroll(this);
 }
 
-void ScrollView::relocateContainer(bool animated) {
+void ScrollView::settleContainer(bool animated) {
     const Vec2 old = getContentOffset();
     const Vec2 lo = minContainerOffset();
     const Vec2 hi = maxContainerOffset();
@@ -159,7 +159,7 @@ void ScrollView::relocateContainer(bool animated) {
     if (target != old) setContentOffset(target, animated);
 }
 
-bool ScrollView::isDecelerating() const { return isScheduled(&ScrollView::deaccelerateScrolling); }
+bool ScrollView::isDecelerating() const { return isScheduled(&ScrollView::decelerate); }
 
 float ScrollView::getZoomScale() const { return container_->getScale(); }
 
@@ -171,7 +171,7 @@ void ScrollView::setZoomScale(float scale) {
     const Vec2 inContainer = container_->convertToNodeSpace(convertToWorldSpace(centre));
     container_->setScale(scale);
     const Vec2 moved = convertToNodeSpace(container_->convertToWorldSpace(inContainer));
-    if (delegate_ != nullptr) delegate_->scrollViewDidZoom(this);
+    if (listener_ != nullptr) listener_->scrollViewDidZoom(this);
     setContentOffset(getContentOffset() - (moved - centre));
 }
 
@@ -198,12 +198,12 @@ Rect ScrollView::getViewRect() const {
 
 bool ScrollView::isNodeVisible(const Node* node) const {
     if (node == nullptr) return false;
-    const Rect inView = container_->nodeToParentTransform().apply(node->boundingBox());
+    const Rect inView = container_->toParent().apply(node->bounds());
     return Rect(Vec2(0, 0), getViewSize()).intersectsRect(inView);
 }
 
-void ScrollView::registerWithTouchDispatcher() {
-    TouchDispatcher::getInstance()->addTargetedDelegate(this, getTouchPriority(), false);
+void ScrollView::registerTouches() {
+    TouchDispatcher::getInstance()->addSingleHandler(this, getTouchPriority(), false);
 }
 
 void ScrollView::setTouchEnabled(bool enabled) {
@@ -255,7 +255,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/) {
 void ScrollView::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (touch->getID() != touchId_) return;
     touchId_ = -1;
-    if (isVisible() && touchMoved_) schedule(&ScrollView::deaccelerateScrolling);
+    if (isVisible() && touchMoved_) schedule(&ScrollView::decelerate);
     dragging_ = false;
     touchMoved_ = false;
 }
@@ -268,9 +268,9 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* /*event*/) {
     touchMoved_ = false;
 }
 
-void ScrollView::deaccelerateScrolling(float dt) {
+void ScrollView::decelerate(float dt) {
     if (dragging_) {
-        unschedule(&ScrollView::deaccelerateScrolling);
+        unschedule(&ScrollView::decelerate);
         return;
     }
     // The speed is kept per 1/60 s; a longer frame moves further and slows more.
@@ -292,8 +292,8 @@ void ScrollView::deaccelerateScrolling(float dt) {
     const bool slow = std::fabs(scrollDistance_.x) <= kStopSpeed && std::fabs(scrollDistance_.y) <= kStopSpeed;
     const bool atEnd = target.x != moved.x || target.y != moved.y;
     if (slow || atEnd) {
-        unschedule(&ScrollView::deaccelerateScrolling);
-        relocateContainer(true);
+        unschedule(&ScrollView::decelerate);
+        settleContainer(true);
     }
 }
 

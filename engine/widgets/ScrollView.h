@@ -6,8 +6,8 @@ namespace engine {
 
 class ScrollView;
 
-// What a scroll view tells its owner. The owner sets itself as the delegate
-// right after creating the view and outlives it (or clears the delegate).
+// What a scroll view tells its owner. The owner sets itself as the listener
+// right after creating the view and outlives it (or clears the listener).
 class ScrollViewListener {
 public:
     virtual ~ScrollViewListener() = default;
@@ -26,15 +26,15 @@ public:
 // of the view size past either end and springs back when the finger lifts; a
 // view that does not bounce is held inside the range.
 //
-// Touch: the view registers a targeted handler when it enters the stage, at
+// Touch: the view registers a single-touch handler when it enters the stage, at
 // the priority set with setTouchPrority (which may be called before it
 // enters), and never swallows, so the owner's own handler sees every touch.
 // A touch that begins inside the view rectangle drags the content along the
 // view's direction. When a drag ends the content keeps moving and slows down
-// in the timer deaccelerateScrolling, stepped by the director's frames: per
+// in the timer decelerate, stepped by the director's frames: per
 // 1/60 s the speed falls to 0.95 of itself; it stops under one point per
 // frame or at an end of the range, and then the offset is brought back into
-// range. unscheduleAllSelectors() on the view ends a deceleration, and
+// range. unscheduleAll() on the view ends a deceleration, and
 // stopAllActions() on the container ends an animated scroll.
 class ScrollView : public Layer {
 public:
@@ -52,7 +52,7 @@ public:
     static ScrollView* create();
     bool init() override;
     bool initWithViewSize(const Size& viewSize, Node* container);
-    const char* getDescription() const override { return "ScrollView"; }
+    const char* describe() const override { return "ScrollView"; }
 
     // --- geometry ----------------------------------------------------------
     const Size& getViewSize() const { return Layer::getContentSize(); }
@@ -73,17 +73,17 @@ public:
     // --- offset ------------------------------------------------------------
     Vec2 getContentOffset() const;
     // Without animation the offset changes at once (held inside the range
-    // unless the view bounces) and the delegate hears of it; with animation
+    // unless the view bounces) and the listener hears of it; with animation
     // it moves there in kBounceDuration.
     void setContentOffset(const Vec2& offset, bool animated = false);
     // Moves the container to the offset over `duration` seconds by an action
     // on the container (tag kScrollActionTag); 0 or less sets it at once.
-    // The delegate hears of every frame's offset.
-    void setContentOffsetInDuration(const Vec2& offset, float duration);
+    // The listener hears of every frame's offset.
+    void scrollToOffset(const Vec2& offset, float duration);
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
     // Brings the offset back into range.
-    void relocateContainer(bool animated);
+    void settleContainer(bool animated);
     bool isDragging() const { return dragging_; }
     bool isTouchMoved() const { return touchMoved_; }
     bool isDecelerating() const;
@@ -112,11 +112,11 @@ public:
     // Spelled so: screens and scripts call it by this name. Takes effect
     // when the view registers, or at once when it is already registered.
     void setTouchPrority(int priority) { setTouchPriority(priority); }
-    void registerWithTouchDispatcher() override;
+    void registerTouches() override;
     void setTouchEnabled(bool enabled) override;
 
-    ScrollViewListener* getDelegate() const { return delegate_; }
-    void setDelegate(ScrollViewListener* delegate) { delegate_ = delegate; }
+    ScrollViewListener* getListener() const { return listener_; }
+    void setListener(ScrollViewListener* listener) { listener_ = listener; }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -128,7 +128,7 @@ public:
     void onExit() override;
 
     // The deceleration timer (public so screens can test and stop it by name).
-    void deaccelerateScrolling(float dt);
+    void decelerate(float dt);
 
     // The animated-scroll action reports each frame here.
     void containerMovedByAction();
@@ -139,7 +139,7 @@ private:
     void setOffsetNow(const Vec2& offset);
 
     Node* container_ = nullptr;  // a child: the node tree owns it
-    ScrollViewListener* delegate_ = nullptr;  // not owned
+    ScrollViewListener* listener_ = nullptr;  // not owned
     Direction direction_ = Direction::Both;
     bool bounceable_ = true;
     bool clipping_ = true;

@@ -26,7 +26,7 @@ public:
     };
 
     static ShapeNode* create();
-    const char* getDescription() const override { return "ShapeNode"; }
+    const char* describe() const override { return "ShapeNode"; }
 
     void drawDot(const Vec2& position, float radius, const RgbaF& color);
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const RgbaF& color);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TextField* TextField::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+TextField* TextField::create(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
                                                      float fontSize) {
     return createInitialised<TextField>([&](TextField* field) {
@@ -12,7 +12,7 @@ TextField* TextField::textFieldWithPlaceHolder(const std::string& placeholder, c
     });
 }
 
-TextField* TextField::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+TextField* TextField::create(const std::string& placeholder, const std::string& fontName,
                                                      float fontSize) {
     return createInitialised<TextField>(
         [&](TextField* field) { return field->initWithPlaceHolder(placeholder, fontName, fontSize); });
@@ -48,16 +48,16 @@ void TextField::setPlaceHolder(const std::string& placeholder) {
 
 int TextField::getCharCount() const { return static_cast<int>(splitCodePoints(inputText_).size()); }
 
-bool TextField::attachWithIME() { return KeyboardClient::attachWithIME(); }
+bool TextField::openKeyboard() { return KeyboardClient::openKeyboard(); }
 
-bool TextField::detachWithIME() { return KeyboardClient::detachWithIME(); }
+bool TextField::closeKeyboard() { return KeyboardClient::closeKeyboard(); }
 
-bool TextField::canAttachWithIME() {
-    return delegate_ == nullptr || !delegate_->onTextFieldAttachWithIME(this);
+bool TextField::canOpenKeyboard() {
+    return listener_ == nullptr || !listener_->onTextFieldOpenKeyboard(this);
 }
 
-bool TextField::canDetachWithIME() {
-    return delegate_ == nullptr || !delegate_->onTextFieldDetachWithIME(this);
+bool TextField::canCloseKeyboard() {
+    return listener_ == nullptr || !listener_->onTextFieldCloseKeyboard(this);
 }
 
 void TextField::insertText(const std::string& text) {
@@ -65,20 +65,20 @@ void TextField::insertText(const std::string& text) {
     const std::string typed = text.substr(0, newline);
     if (!typed.empty()) {
         const bool refused =
-            delegate_ != nullptr && delegate_->onTextFieldInsertText(this, typed.c_str(), static_cast<int>(typed.size()));
+            listener_ != nullptr && listener_->onTextFieldInsert(this, typed.c_str(), static_cast<int>(typed.size()));
         if (!refused) setString(inputText_ + typed);
     }
     if (newline == std::string::npos) return;
-    if (delegate_ != nullptr && delegate_->onTextFieldInsertText(this, "\n", 1)) return;
-    detachWithIME();
+    if (listener_ != nullptr && listener_->onTextFieldInsert(this, "\n", 1)) return;
+    closeKeyboard();
 }
 
 void TextField::deleteBackward() {
     if (inputText_.empty()) return;
     const std::string kept = dropLastCodePoint(inputText_);
     const std::string deleted = inputText_.substr(kept.size());
-    if (delegate_ != nullptr &&
-        delegate_->onTextFieldDeleteBackward(this, deleted.c_str(), static_cast<int>(deleted.size()))) {
+    if (listener_ != nullptr &&
+        listener_->onTextFieldDelete(this, deleted.c_str(), static_cast<int>(deleted.size()))) {
         return;
     }
     setString(kept);

@@ -14,35 +14,35 @@ class TextField;
 class TextFieldListener {
 public:
     virtual ~TextFieldListener() = default;
-    virtual bool onTextFieldAttachWithIME(TextField* /*sender*/) { return false; }
-    virtual bool onTextFieldDetachWithIME(TextField* /*sender*/) { return false; }
+    virtual bool onTextFieldOpenKeyboard(TextField* /*sender*/) { return false; }
+    virtual bool onTextFieldCloseKeyboard(TextField* /*sender*/) { return false; }
     // `text` is what is about to be inserted; "\n" is the return key.
-    virtual bool onTextFieldInsertText(TextField* /*sender*/, const char* /*text*/, int /*length*/) {
+    virtual bool onTextFieldInsert(TextField* /*sender*/, const char* /*text*/, int /*length*/) {
         return false;
     }
-    virtual bool onTextFieldDeleteBackward(TextField* /*sender*/, const char* /*deleted*/, int /*length*/) {
+    virtual bool onTextFieldDelete(TextField* /*sender*/, const char* /*deleted*/, int /*length*/) {
         return false;
     }
 };
 
-// A label that takes typed text through the input method. getString is the
+// A label that takes typed text through the keyboard input. getString is the
 // typed text; the label shows the placeholder while that is empty. Typed
 // text arrives in chunks: the part before a "\n" is inserted (unless the
-// delegate refuses it) and the "\n" itself, unless refused, ends the editing
+// listener refuses it) and the "\n" itself, unless refused, ends the editing
 // (the field detaches).
 class TextField : public TextLabel, public KeyboardClient {
 public:
-    static TextField* textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+    static TextField* create(const std::string& placeholder, const Size& dimensions,
                                                   TextHAlignment alignment, const std::string& fontName,
                                                   float fontSize);
-    static TextField* textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
+    static TextField* create(const std::string& placeholder, const std::string& fontName,
                                                   float fontSize);
 
     TextField() = default;
     bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
                              const std::string& fontName, float fontSize);
     bool initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize);
-    const char* getDescription() const override { return "TextField"; }
+    const char* describe() const override { return "TextField"; }
 
     void setString(const std::string& text) override;
     const std::string& getString() const override { return inputText_; }
@@ -50,20 +50,20 @@ public:
     const std::string& getDisplayedString() const { return TextLabel::getString(); }
     void setPlaceHolder(const std::string& placeholder);
     const std::string& getPlaceHolder() const { return placeholder_; }
-    void setColorSpaceHolder(const Rgb& color) { placeholderColor_ = color; }
-    const Rgb& getColorSpaceHolder() const { return placeholderColor_; }
+    void setPlaceHolderColor(const Rgb& color) { placeholderColor_ = color; }
+    const Rgb& getPlaceHolderColor() const { return placeholderColor_; }
     // Characters typed (not bytes).
     int getCharCount() const;
 
-    TextFieldListener* getDelegate() const { return delegate_; }
-    void setDelegate(TextFieldListener* delegate) { delegate_ = delegate; }
+    TextFieldListener* getListener() const { return listener_; }
+    void setListener(TextFieldListener* listener) { listener_ = listener; }
 
-    bool attachWithIME() override;
-    bool detachWithIME() override;
+    bool openKeyboard() override;
+    bool closeKeyboard() override;
 
 protected:
-    bool canAttachWithIME() override;
-    bool canDetachWithIME() override;
+    bool canOpenKeyboard() override;
+    bool canCloseKeyboard() override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
     const std::string& getContentText() override { return inputText_; }
@@ -74,7 +74,7 @@ private:
     std::string inputText_;
     std::string placeholder_;
     Rgb placeholderColor_ = Rgb(127, 127, 127);
-    TextFieldListener* delegate_ = nullptr;  // not owned
+    TextFieldListener* listener_ = nullptr;  // not owned
 };
 
 }  // namespace engine

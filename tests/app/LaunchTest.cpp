@@ -40,7 +40,7 @@ protected:
     }
 
     void launchWithFrame(float width, float height) {
-        engine::Director::getInstance()->getGLView()->setFrameSize(width, height);
+        engine::Director::getInstance()->getSurface()->setFrameSize(width, height);
         ASSERT_TRUE(app()->launch());
     }
     void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
@@ -66,16 +66,16 @@ TEST_F(Launch, ScreenFitByRatio) {
         resetApp();
         launchWithFrame(c.width, c.height);
         engine::Director* director = engine::Director::getInstance();
-        EXPECT_EQ(director->getGLView()->getResolutionPolicy(), c.policy);
+        EXPECT_EQ(director->getSurface()->getResolutionPolicy(), c.policy);
         // The fixed side keeps its design length; the other follows the frame.
-        const engine::Size design = director->getGLView()->getDesignResolutionSize();
+        const engine::Size design = director->getSurface()->getDesignSize();
         if (c.flag == 0) {
             EXPECT_FLOAT_EQ(design.height, 640);
         } else {
             EXPECT_FLOAT_EQ(design.width, 960);
         }
         EXPECT_EQ(app()->getInt(17), c.flag);
-        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+        EXPECT_DOUBLE_EQ(director->getFrameInterval(), 1.0 / 60);
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(Launch, SearchPathsAndResolutionOrder) {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     engine::FileUtils::getInstance()->addSearchPath(res);
-    engine::FileUtils::getInstance()->setSearchResolutionsOrder({"hd", ""});
+    engine::FileUtils::getInstance()->setResolutionFolders({"hd", ""});
 
     launchWithFrame(1024, 768);
 
@@ -103,7 +103,7 @@ TEST_F(Launch, SearchPathsAndResolutionOrder) {
         "etTool", "dungeon", "division", "crossrealm", "createTeam", "court", "clothes", "card_img",
         "anim", "alipay", "activity", "achievement", "hd", "",
     };
-    std::vector<std::string> order = engine::FileUtils::getInstance()->getSearchResolutionsOrder();
+    std::vector<std::string> order = engine::FileUtils::getInstance()->getResolutionFolders();
     for (std::string& folder : order) {
         while (!folder.empty() && folder.back() == '/') folder.pop_back();
     }

@@ -23,7 +23,7 @@ protected:
         AppTest::SetUp();
         engine::Director::destroyInstance();
         engine::MessageBox::reset();
-        engine::Director::getInstance()->getGLView()->setFrameSize(1024, 768);
+        engine::Director::getInstance()->getSurface()->setFrameSize(1024, 768);
         app()->launch();
         frames(70);  // past the welcome scene
         ASSERT_NE(loginLayer(), nullptr);

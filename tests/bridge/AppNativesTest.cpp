@@ -220,7 +220,7 @@ TEST_F(AppNativesTest, FirstRendererStartLaunchesLaterOnesOnlyReload) {
     natives->rendererInit(2400, 1080);
     frame();
     engine::Director* director = engine::Director::getInstance();
-    EXPECT_EQ(director->getGLView()->getFrameSize(), engine::Size(2400, 1080));
+    EXPECT_EQ(director->getSurface()->getFrameSize(), engine::Size(2400, 1080));
     EXPECT_EQ(GameApp::getInstance()->getInt(17), 0);
     engine::Scene* launched = director->getRunningScene();
     ASSERT_NE(launched, nullptr);
@@ -232,7 +232,7 @@ TEST_F(AppNativesTest, FirstRendererStartLaunchesLaterOnesOnlyReload) {
     frame();
     EXPECT_EQ(foregroundPosts, 1);
     EXPECT_EQ(director->getRunningScene(), launched);
-    EXPECT_EQ(director->getGLView()->getFrameSize(), engine::Size(2400, 1080));
+    EXPECT_EQ(director->getSurface()->getFrameSize(), engine::Size(2400, 1080));
     EXPECT_EQ(GameApp::getInstance()->guideStep, 5);
     EXPECT_EQ(natives->rendererStarts(), 2);
     EXPECT_EQ(natives->surfaceWidth(), 1080);

@@ -120,9 +120,9 @@ TEST_F(ActionTest, EachActionKindReachesItsEndState) {
         ASSERT_NE(action, nullptr) << c.name;
         node->runAction(action);
         frames(32);  // 0.5 s plus the start frame, and a little more
-        EXPECT_EQ(node->numberOfRunningActions(), 0u) << c.name;
+        EXPECT_EQ(node->runningActionCount(), 0u) << c.name;
         expectState(stateOf(node), c.end, c.name);
-        node->removeFromParentAndCleanup(true);
+        node->removeFromParent(true);
     }
 }
 
@@ -134,10 +134,10 @@ TEST_F(ActionTest, IntervalActionsShowTheirStartStateInTheFirstFrameAndEndOnTime
     frames(30);
     EXPECT_NEAR(node->getPositionX(), 40, 1e-3);
     frames(29);
-    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node->runningActionCount(), 1u);
     frames(1);
     EXPECT_NEAR(node->getPositionX(), 70, 1e-3);
-    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTest, CompositesOfActions) {
@@ -185,7 +185,7 @@ TEST_F(ActionTest, CompositesOfActions) {
             << c.name << ": " << node->getPositionX() << "," << node->getPositionY();
         EXPECT_NEAR(node->getRotation(), c.rotation, 1e-3) << c.name;
         EXPECT_EQ(node->getOpacity(), c.opacity) << c.name;
-        node->removeFromParentAndCleanup(true);
+        node->removeFromParent(true);
     }
 }
 
@@ -200,13 +200,13 @@ TEST_F(ActionTest, ReverseWhereDefined) {
     EXPECT_FLOAT_EQ(jump->getDuration(), 1);
 }
 
-TEST_F(ActionTest, RepeatForeverCarriesOvershootAndNeverEnds) {
+TEST_F(ActionTest, ForeverCarriesOvershootAndNeverEnds) {
     Gauge* node = makeNode();
     node->setPosition(0, 0);
     node->runAction(Forever::create(MoveBy::create(0.5f, Vec2(1, 0))));
     frames(1 + 300);  // 5 s: ten rounds
     EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
-    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node->runningActionCount(), 1u);
 }
 
 TEST_F(ActionTest, TagsLookupAndStopping) {
@@ -215,17 +215,17 @@ TEST_F(ActionTest, TagsLookupAndStopping) {
     slow->setTag(7);
     node->runAction(slow);
     node->runAction(RotateBy::create(1, 90));
-    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    EXPECT_EQ(node->runningActionCount(), 2u);
     EXPECT_EQ(node->getActionByTag(7), slow);
     EXPECT_EQ(node->getActionByTag(8), nullptr);
     frames(31);
     node->stopActionByTag(7);
-    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node->runningActionCount(), 1u);
     const float x = node->getPositionX();
     frames(10);
     EXPECT_FLOAT_EQ(node->getPositionX(), x);
     node->stopAllActions();
-    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTest, ActionsOfANodeThatIsNotRunningWaitForIt) {
@@ -241,18 +241,18 @@ TEST_F(ActionTest, ActionsOfANodeThatIsNotRunningWaitForIt) {
 TEST_F(ActionTest, PausedNodeHoldsItsActions) {
     Gauge* node = makeNode();
     node->runAction(MoveBy::create(0.2f, Vec2(10, 0)));
-    node->pauseSchedulerAndActions();
+    node->pauseAll();
     node->runAction(RotateBy::create(0.2f, 10));  // added while paused: waits too
     frames(30);
     EXPECT_EQ(node->getPosition(), Vec2(10, 20));
     EXPECT_FLOAT_EQ(node->getRotation(), 30);
-    node->resumeSchedulerAndActions();
+    node->resumeAll();
     frames(30);
     EXPECT_EQ(node->getPosition(), Vec2(20, 20));
     EXPECT_FLOAT_EQ(node->getRotation(), 40);
 
     // Stopping every action does not lift a pause.
-    node->pauseSchedulerAndActions();
+    node->pauseAll();
     node->stopAllActions();
     node->runAction(PlaceAt::create(Vec2(0, 0)));
     frames(2);
@@ -309,7 +309,7 @@ TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
          [](Node* n, std::vector<std::string>& calls) {
              return Sequence::create(Call::create([n, &calls] {
                                          calls.push_back("remove");
-                                         n->removeFromParentAndCleanup(true);
+                                         n->removeFromParent(true);
                                      }),
                                      Call::create([&calls] { calls.push_back("after"); }));
          },
@@ -327,7 +327,7 @@ TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
          [](Node* n, std::vector<std::string>& calls) {
              return Parallel::create(Call::create([n, &calls] {
                                          calls.push_back("remove parent");
-                                         n->getParent()->removeFromParentAndCleanup(true);
+                                         n->getParent()->removeFromParent(true);
                                      }),
                                      MoveBy::create(0.1f, Vec2(1, 1)));
          },
@@ -351,7 +351,7 @@ TEST_F(ActionTest, ANodeRemovedByItsOwnActionsCallbackIsSafe) {
         node->runAction(c.make(node, calls));
         frames(10);
         EXPECT_EQ(calls, c.calls) << c.name;
-        scene->removeAllChildrenWithCleanup(true);
+        scene->removeAllChildren(true);
         frames(1);
     }
 }
@@ -382,13 +382,13 @@ TEST_F(ActionTest, ASequenceRestartedByItsOwnCallbackRunsAgainFromTheStart) {
         frames(16);  // the first frame starts the round; each round takes 15 frames
         EXPECT_EQ(rounds, 1) << c.name;
         EXPECT_FLOAT_EQ(node->getPositionX(), 10) << c.name;
-        EXPECT_EQ(node->numberOfRunningActions(), 1u) << c.name;
+        EXPECT_EQ(node->runningActionCount(), 1u) << c.name;
         frames(16);
         EXPECT_EQ(rounds, 2) << c.name;
         EXPECT_FLOAT_EQ(node->getPositionX(), 20) << c.name;
         frames(8);
         EXPECT_NEAR(node->getPositionX(), 25, 1) << c.name;  // half way through the third round
-        node->removeFromParentAndCleanup(true);
+        node->removeFromParent(true);
         loop.reset();
         frames(1);
     }

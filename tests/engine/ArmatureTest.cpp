@@ -39,8 +39,8 @@ protected:
 TEST_F(ArmatureTest, ArmaturesNeedARegisteredFileSetUntilUnloaded) {
     auto* data = ArmatureLibrary::getInstance();
     EXPECT_EQ(Armature::create("wanchengban0000001"), nullptr);
-    data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
-    data->addArmatureFileInfo("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
+    data->loadArmature("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
+    data->loadArmature("wanchengban0.png", "wanchengban0.plist", "wanchengban.ExportJson");
     ASSERT_EQ(data->getFileSets().size(), 1u);
     EXPECT_EQ(data->getFileSets()[0].plist, "wanchengban0.plist");
 
@@ -49,13 +49,13 @@ TEST_F(ArmatureTest, ArmaturesNeedARegisteredFileSetUntilUnloaded) {
     EXPECT_EQ(armature->getName(), "wanchengban0000001");
     EXPECT_EQ(Armature::create(""), nullptr);
 
-    data->removeArmatureFileInfo("wanchengban.ExportJson");
+    data->unloadArmature("wanchengban.ExportJson");
     EXPECT_FALSE(data->isRegistered("wanchengban.ExportJson"));
     EXPECT_EQ(Armature::create("wanchengban0000001"), nullptr);
 }
 
 TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
-    ArmatureLibrary::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    ArmatureLibrary::getInstance()->loadArmature("a.png", "a.plist", "a.ExportJson");
     Armature* armature = Armature::create("figure");
     Bone* body = armature->getBone("shenti");
     ASSERT_NE(body, nullptr);
@@ -71,7 +71,7 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     body->addDisplay(kit, 1);
     EXPECT_EQ(body->getDisplayCount(), 2u);
     EXPECT_EQ(body->getDisplayAt(0), nullptr);
-    EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(body->shownDisplay(), nullptr);
     Node* other = Node::create();
     body->addDisplay(other, -1);
     EXPECT_EQ(body->getDisplayAt(2), other);
@@ -83,10 +83,10 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     const Case cases[] = {{1, kit}, {0, nullptr}, {2, other}, {7, nullptr}, {-1, nullptr}, {-5, nullptr}, {1, kit}};
     int expectedIndex = -1;
     for (const Case& c : cases) {
-        body->changeDisplayWithIndex(c.index, true);
+        body->showDisplay(c.index, true);
         if (c.index >= -1) expectedIndex = c.index;
         EXPECT_EQ(body->getDisplayIndex(), expectedIndex) << c.index;
-        EXPECT_EQ(body->getDisplayRenderNode(), c.shown) << c.index;
+        EXPECT_EQ(body->shownDisplay(), c.shown) << c.index;
         EXPECT_EQ(body->getChildrenCount(), c.shown == nullptr ? 0u : 1u) << c.index;
         if (c.shown != nullptr) {
             EXPECT_EQ(c.shown->getParent(), body);
@@ -95,27 +95,27 @@ TEST_F(ArmatureTest, BonesShowTheDisplayChosenByIndex) {
     // Replacing the shown display shows the new one.
     BoneSkin* head = BoneSkin::create("team7_leg_4.png");
     body->addDisplay(head, 1);
-    EXPECT_EQ(body->getDisplayRenderNode(), head);
+    EXPECT_EQ(body->shownDisplay(), head);
     EXPECT_EQ(kit->getParent(), nullptr);
 }
 
 TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
-    ArmatureLibrary::getInstance()->addArmatureFileInfo("a.png", "a.plist", "a.ExportJson");
+    ArmatureLibrary::getInstance()->loadArmature("a.png", "a.plist", "a.ExportJson");
     Armature* armature = Armature::create("figure");
     ArmaturePlayer* animation = armature->getAnimation();
     ASSERT_NE(animation, nullptr);
     EXPECT_FALSE(animation->isPlaying());
 
-    animation->playWithIndex(22, -1, -1, -1, 10000);
+    animation->playMovement(22, -1, -1, -1, 10000);
     EXPECT_TRUE(animation->isPlaying());
-    EXPECT_EQ(animation->getCurrentMovementIndex(), 22);
-    EXPECT_EQ(animation->getCurrentMovementID(), "");
+    EXPECT_EQ(animation->currentMovement(), 22);
+    EXPECT_EQ(animation->currentMovementName(), "");
     EXPECT_EQ(animation->getLoop(), ArmaturePlayer::kDefault);
 
     animation->setSpeedScale(1.5f);
     animation->play("run", 10, 20, 1);
-    EXPECT_EQ(animation->getCurrentMovementID(), "run");
-    EXPECT_EQ(animation->getCurrentMovementIndex(), -1);
+    EXPECT_EQ(animation->currentMovementName(), "run");
+    EXPECT_EQ(animation->currentMovement(), -1);
     EXPECT_EQ(animation->getLoop(), 1);
     EXPECT_EQ(animation->getDurationTo(), 10);
     EXPECT_EQ(animation->getTweenEasing(), ArmaturePlayer::kDefaultEasing);

@@ -132,7 +132,7 @@ TEST_F(DirectorTest, StoppedAnimationRunsOnlyPostedWork) {
     EXPECT_EQ(director->getTotalFrames(), 1u);
     director->startAnimation();
     frames(1);
-    EXPECT_EQ(director->getRunningScene()->getDescription(), std::string("Scene"));
+    EXPECT_EQ(director->getRunningScene()->describe(), std::string("Scene"));
     EXPECT_EQ(journal, (Journal{"queued", "s:exit", "s:cleanup", "t:enter", "t:finish", "t:draw"}));
 }
 
@@ -200,8 +200,8 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
         {1920, 1080, ResolutionPolicy::ShowAll, {960, 640}, {960, 640}, {0, 0}},
     };
     for (const Case& c : cases) {
-        director->getGLView()->setFrameSize(c.frameW, c.frameH);
-        director->getGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, c.policy);
+        director->getSurface()->setFrameSize(c.frameW, c.frameH);
+        director->getSurface()->setDesignSize(kDesignWidth, kDesignHeight, c.policy);
         EXPECT_EQ(director->getWinSize(), c.win) << c.frameW << "x" << c.frameH;
         EXPECT_EQ(director->getVisibleSize(), c.visible) << c.frameW << "x" << c.frameH;
         EXPECT_EQ(director->getVisibleOrigin(), c.origin) << c.frameW << "x" << c.frameH;

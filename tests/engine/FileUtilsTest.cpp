@@ -26,7 +26,7 @@ protected:
 
 TEST_F(FileUtilsTest, DefaultsAreTheCurrentDirectoryAndAFolderUnderHome) {
     EXPECT_EQ(fu()->getSearchPaths(), std::vector<std::string>{""});
-    EXPECT_EQ(fu()->getSearchResolutionsOrder(), std::vector<std::string>{""});
+    EXPECT_EQ(fu()->getResolutionFolders(), std::vector<std::string>{""});
 
     const char* home = std::getenv("HOME");
     const std::string oldHome = home ? home : "";
@@ -55,8 +55,8 @@ TEST_F(FileUtilsTest, SearchOrderWithFoldersInsertedAtTheFront) {
     dir.write("b/sub/nested.plist", "7");
 
     fu()->setSearchPaths({a, b});
-    for (const char* folder : {"image", "login"}) fu()->addSearchResolutionsOrder(folder, true);
-    EXPECT_EQ(fu()->getSearchResolutionsOrder(), (std::vector<std::string>{"login/", "image/", ""}));
+    for (const char* folder : {"image", "login"}) fu()->addResolutionFolder(folder, true);
+    EXPECT_EQ(fu()->getResolutionFolders(), (std::vector<std::string>{"login/", "image/", ""}));
     EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{a + "/", b + "/"}));
 
     struct Case {
@@ -72,14 +72,14 @@ TEST_F(FileUtilsTest, SearchOrderWithFoldersInsertedAtTheFront) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fu()->fullPathForFilename(c.name), c.expected) << c.name;
+        EXPECT_EQ(fu()->resolve(c.name), c.expected) << c.name;
         EXPECT_EQ(fu()->isFileExist(c.name), c.expected != c.name) << c.name;
     }
 
     // A search path put first later on (a download folder) takes precedence.
     fu()->addSearchPath(b, true);
     EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{b + "/", a + "/"}));
-    EXPECT_EQ(fu()->fullPathForFilename("img.png"), b + "/login/img.png");
+    EXPECT_EQ(fu()->resolve("img.png"), b + "/login/img.png");
 }
 
 TEST_F(FileUtilsTest, RepeatedEntriesAreKeptOnce) {
@@ -87,17 +87,17 @@ TEST_F(FileUtilsTest, RepeatedEntriesAreKeptOnce) {
     EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{"x/", "y/"}));
     fu()->addSearchPath("y");
     EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{"x/", "y/"}));
-    fu()->addSearchResolutionsOrder("hd", true);
-    fu()->addSearchResolutionsOrder("hd", false);
-    EXPECT_EQ(fu()->getSearchResolutionsOrder(), (std::vector<std::string>{"", "hd/"}));
+    fu()->addResolutionFolder("hd", true);
+    fu()->addResolutionFolder("hd", false);
+    EXPECT_EQ(fu()->getResolutionFolders(), (std::vector<std::string>{"", "hd/"}));
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesPassThrough) {
     const std::string file = dir.write("abs.txt", "x");
     fu()->setSearchPaths({dir.path() + "elsewhere"});
-    EXPECT_EQ(fu()->fullPathForFilename(file), file);
+    EXPECT_EQ(fu()->resolve(file), file);
     EXPECT_TRUE(fu()->isFileExist(file));
-    EXPECT_EQ(fu()->fullPathForFilename("/no/such/file"), "/no/such/file");
+    EXPECT_EQ(fu()->resolve("/no/such/file"), "/no/such/file");
     EXPECT_FALSE(fu()->isFileExist("/no/such/file"));
     EXPECT_FALSE(fu()->isFileExist(dir.path()));  // a folder is not a file
 }
@@ -114,7 +114,7 @@ TEST_F(FileUtilsTest, CachedHitsLastUntilPurgedOrPathsChange) {
     dir.write("new/image/g.txt", "folder");
     dir.write("new/g.txt", "root");
     EXPECT_EQ(fu()->getStringFromFile("g.txt"), "root");
-    fu()->addSearchResolutionsOrder("image", true);
+    fu()->addResolutionFolder("image", true);
     EXPECT_EQ(fu()->getStringFromFile("g.txt"), "folder");
 }
 

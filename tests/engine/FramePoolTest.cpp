@@ -69,7 +69,7 @@ TEST_F(FramePoolTest, FactoryYieldsNothingWhenInitFails) {
     EXPECT_EQ(JumpBy::create(1, Vec2(), 10, 0), nullptr);
 }
 
-TEST_F(FramePoolTest, RefPtrHoldsOneReference) {
+TEST_F(FramePoolTest, RetainedHoldsOneReference) {
     Counted* raw = Counted::create();
     {
         Retained<Counted> held(raw);

@@ -15,10 +15,10 @@ using namespace engine;
 namespace {
 
 struct BoxRecorder : InputBoxListener {
-    void editBoxEditingDidBegin(InputBox*) override { events.push_back("begin"); }
-    void editBoxEditingDidEnd(InputBox* box) override { events.push_back("end:" + box->getText()); }
-    void editBoxTextChanged(InputBox*, const std::string& text) override { events.push_back("changed:" + text); }
-    void editBoxReturn(InputBox* box) override { events.push_back("return:" + box->getText()); }
+    void inputBoxEditingBegan(InputBox*) override { events.push_back("begin"); }
+    void inputBoxEditingEnded(InputBox* box) override { events.push_back("end:" + box->getText()); }
+    void inputBoxTextChanged(InputBox*, const std::string& text) override { events.push_back("changed:" + text); }
+    void inputBoxReturned(InputBox* box) override { events.push_back("return:" + box->getText()); }
     std::vector<std::string> events;
 };
 
@@ -28,7 +28,7 @@ protected:
         EngineTest::SetUp();
         KeyboardInput::destroyInstance();
         TouchDispatcher::destroyInstance();
-        ime = KeyboardInput::getInstance();
+        keyboard = KeyboardInput::getInstance();
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -37,26 +37,26 @@ protected:
     }
     InputBox* makeBox() {
         InputBox* box = InputBox::create(Size(373, 60), NineSliceSprite::create());
-        box->setDelegate(&recorder);
+        box->setListener(&recorder);
         return box;
     }
 
-    KeyboardInput* ime = nullptr;
+    KeyboardInput* keyboard = nullptr;
     BoxRecorder recorder;
 };
 
 using Events = std::vector<std::string>;
 
-TEST_F(InputBoxTest, EditBoxDelegateSequenceForReturnAndForClose) {
+TEST_F(InputBoxTest, InputBoxListenerSequenceForReturnAndForClose) {
     InputBox* box = makeBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(ime->dispatchInsertText("x"));  // nothing attached yet
+    EXPECT_FALSE(keyboard->dispatchInsertText("x"));  // no client has the keyboard yet
 
     ASSERT_TRUE(box->openKeyboard());
     EXPECT_TRUE(box->isEditing());
-    ime->dispatchInsertText("ab");
-    ime->dispatchDeleteBackward();
-    ime->dispatchInsertText("c\n");
+    keyboard->dispatchInsertText("ab");
+    keyboard->dispatchDeleteBackward();
+    keyboard->dispatchInsertText("c\n");
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(recorder.events, (Events{"begin", "changed:ab", "changed:a", "changed:ac", "end:ac", "return:ac"}));
 
@@ -64,18 +64,18 @@ TEST_F(InputBoxTest, EditBoxDelegateSequenceForReturnAndForClose) {
     for (int way = 0; way < 2; ++way) {
         recorder.events.clear();
         box->openKeyboard();
-        ime->dispatchInsertText("d");
+        keyboard->dispatchInsertText("d");
         if (way == 0) {
             box->closeKeyboard();
         } else {
-            ime->hideKeyboard();
+            keyboard->hideKeyboard();
         }
         EXPECT_EQ(recorder.events, (Events{"begin", "changed:acd", "end:acd"})) << way;
         box->setText("ac");
     }
 }
 
-TEST_F(InputBoxTest, EditBoxCutsTypedTextToItsMaxLengthInCharacters) {
+TEST_F(InputBoxTest, InputBoxCutsTypedTextToItsMaxLengthInCharacters) {
     struct Case {
         int maxLength;
         InputBox::InputMode mode;
@@ -97,14 +97,14 @@ TEST_F(InputBoxTest, EditBoxCutsTypedTextToItsMaxLengthInCharacters) {
         box->setInputMode(c.mode);
         recorder.events.clear();
         ASSERT_TRUE(box->openKeyboard());
-        for (const std::string& t : c.typed) ime->dispatchInsertText(t);
+        for (const std::string& t : c.typed) keyboard->dispatchInsertText(t);
         EXPECT_EQ(box->getText(), c.expected) << c.typed[0];
         EXPECT_EQ(recorder.events.size(), 1 + c.changes) << c.typed[0];
         box->closeKeyboard();
     }
 }
 
-TEST_F(InputBoxTest, EditBoxShowsPlaceholderOrBulletsAndOpensOnATap) {
+TEST_F(InputBoxTest, InputBoxShowsPlaceholderOrBulletsAndOpensOnATap) {
     InputBox* box = makeBox();
     box->setPlaceHolder("输入3-20位用户名");
     box->setFont("Helvetica", 30);
@@ -139,65 +139,65 @@ TEST_F(InputBoxTest, EditBoxShowsPlaceholderOrBulletsAndOpensOnATap) {
 // The owner of a text field may refuse text; the keyboard's own hide
 // button ends the editing only where the field asks for it.
 struct Veto : TextFieldListener {
-    bool onTextFieldInsertText(TextField*, const char* text, int length) override {
+    bool onTextFieldInsert(TextField*, const char* text, int length) override {
         inserted.emplace_back(text, length);
         return std::string(text, length).find('!') != std::string::npos;
     }
-    bool onTextFieldAttachWithIME(TextField*) override { return refuseAttach; }
+    bool onTextFieldOpenKeyboard(TextField*) override { return refuseAttach; }
     std::vector<std::string> inserted;
     bool refuseAttach = false;
 };
 
 class HidingField : public TextField {
 protected:
-    void keyboardWillHide(KeyboardNotice&) override { detachWithIME(); }
+    void keyboardWillHide(KeyboardNotice&) override { closeKeyboard(); }
 };
 
 TEST_F(InputBoxTest, TextFieldPlaceholderVetoAndReturn) {
-    TextField* field = TextField::textFieldWithPlaceHolder("请输入反馈意见", Size(540, 250),
+    TextField* field = TextField::create("请输入反馈意见", Size(540, 250),
                                                                  TextHAlignment::Left, "Helvetica", 24);
     ASSERT_NE(field, nullptr);
     Veto veto;
-    field->setDelegate(&veto);
+    field->setListener(&veto);
     EXPECT_EQ(field->getString(), "");
     EXPECT_EQ(field->getDisplayedString(), "请输入反馈意见");
 
     veto.refuseAttach = true;
-    EXPECT_FALSE(field->attachWithIME());
+    EXPECT_FALSE(field->openKeyboard());
     veto.refuseAttach = false;
-    ASSERT_TRUE(field->attachWithIME());
-    ime->dispatchInsertText("好的");
-    ime->dispatchInsertText("no!");  // refused
-    ime->dispatchInsertText("球");
+    ASSERT_TRUE(field->openKeyboard());
+    keyboard->dispatchInsertText("好的");
+    keyboard->dispatchInsertText("no!");  // refused
+    keyboard->dispatchInsertText("球");
     EXPECT_EQ(field->getString(), "好的球");
     EXPECT_EQ(field->getCharCount(), 3);
-    ime->dispatchDeleteBackward();
+    keyboard->dispatchDeleteBackward();
     EXPECT_EQ(field->getString(), "好的");
     EXPECT_EQ(field->getDisplayedString(), "好的");
 
-    ime->dispatchInsertText("\n");
-    EXPECT_FALSE(field->isAttachedWithIME());
+    keyboard->dispatchInsertText("\n");
+    EXPECT_FALSE(field->hasKeyboard());
     EXPECT_EQ(veto.inserted, (Events{"好的", "no!", "球", "\n"}));
     field->setString("");
     EXPECT_EQ(field->getDisplayedString(), "请输入反馈意见");
 }
 
 TEST_F(InputBoxTest, HidingTheKeyboardDetachesOnlyAFieldThatAsksForIt) {
-    TextField* plain = TextField::textFieldWithPlaceHolder("", "Helvetica", 20);
+    TextField* plain = TextField::create("", "Helvetica", 20);
     auto* hiding = new HidingField();
     ASSERT_TRUE(hiding->initWithPlaceHolder("", "Helvetica", 20));
     hiding->autorelease();
 
-    ASSERT_TRUE(plain->attachWithIME());
-    ime->hideKeyboard();
-    EXPECT_TRUE(plain->isAttachedWithIME());
+    ASSERT_TRUE(plain->openKeyboard());
+    keyboard->hideKeyboard();
+    EXPECT_TRUE(plain->hasKeyboard());
 
-    // Attaching another field moves the input method over.
-    ASSERT_TRUE(hiding->attachWithIME());
-    EXPECT_FALSE(plain->isAttachedWithIME());
-    ime->hideKeyboard();
-    EXPECT_FALSE(hiding->isAttachedWithIME());
-    EXPECT_EQ(ime->getAttachedDelegate(), nullptr);
+    // Opening the keyboard for another field moves it over.
+    ASSERT_TRUE(hiding->openKeyboard());
+    EXPECT_FALSE(plain->hasKeyboard());
+    keyboard->hideKeyboard();
+    EXPECT_FALSE(hiding->hasKeyboard());
+    EXPECT_EQ(keyboard->getFocusedClient(), nullptr);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(TextMetricTest, CountsCodePoints) {
     EXPECT_EQ(countCodePoints(std::string("\xFF\xE4", 2)), 2u);
 }
 
-// A label's width and an edit box's length limit count the same characters,
+// A label's width and an input box's length limit count the same characters,
 // malformed input included.
 TEST(TextMetricTest, LabelsAndTextFieldsAgreeOnWhatACharacterIs) {
     struct Case {

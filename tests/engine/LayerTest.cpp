@@ -30,23 +30,23 @@ public:
 };
 
 TEST_F(LayerTest, RegistrationFollowsTouchModeAndPriority) {
-    Probe* standard = Probe::create();
-    standard->setTouchEnabled(true);  // all at once unless asked otherwise
-    scene->addChild(standard);
+    Probe* multi = Probe::create();
+    multi->setTouchEnabled(true);  // all at once unless asked otherwise
+    scene->addChild(multi);
     TouchDispatcher::getInstance()->touchesBegan({{1, Vec2(1, 1)}, {2, Vec2(2, 2)}});
-    EXPECT_EQ(standard->heard, std::vector<std::string>{"all2"});
+    EXPECT_EQ(multi->heard, std::vector<std::string>{"all2"});
 
-    Probe* targeted = Probe::create();
-    targeted->setTouchMode(Layer::TouchMode::OneByOne);
-    targeted->setTouchPriority(kTouchPriorityDialog);
-    targeted->setTouchEnabled(true);
-    scene->addChild(targeted);
-    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(targeted), kTouchPriorityDialog);
-    targeted->setTouchPriority(kTouchPriorityWait);  // while registered: registers anew
-    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(targeted), kTouchPriorityWait);
+    Probe* single = Probe::create();
+    single->setTouchMode(Layer::TouchMode::OneByOne);
+    single->setTouchPriority(kTouchPriorityDialog);
+    single->setTouchEnabled(true);
+    scene->addChild(single);
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), kTouchPriorityDialog);
+    single->setTouchPriority(kTouchPriorityWait);  // while registered: registers anew
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), kTouchPriorityWait);
     TouchDispatcher::getInstance()->touchBegan(3, Vec2(5, 5));
-    EXPECT_EQ(targeted->heard, std::vector<std::string>{"one"});
-    EXPECT_EQ(standard->heard.size(), 1u);  // swallowed before the standard handlers
+    EXPECT_EQ(single->heard, std::vector<std::string>{"one"});
+    EXPECT_EQ(multi->heard.size(), 1u);  // swallowed before the multi-touch handlers
 }
 
 TEST_F(LayerTest, ColourLayerSizeAndColour) {
@@ -55,7 +55,7 @@ TEST_F(LayerTest, ColourLayerSizeAndColour) {
     EXPECT_EQ(dim->getOpacity(), 180);
     ColorLayer* stripe = ColorLayer::create(Rgba(6, 62, 105, 255), 825, 60);
     EXPECT_EQ(stripe->getContentSize(), Size(825, 60));
-    EXPECT_EQ(stripe->getColor4B(), Rgba(6, 62, 105, 255));
+    EXPECT_EQ(stripe->getRgba(), Rgba(6, 62, 105, 255));
     stripe->changeWidthAndHeight(10, 20);
     EXPECT_EQ(stripe->getContentSize(), Size(10, 20));
     EXPECT_TRUE(Layer::create()->isIgnoreAnchorPointForPosition());

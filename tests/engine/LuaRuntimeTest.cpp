@@ -63,7 +63,7 @@ TEST_F(LuaRuntimeTest, ScriptFileFoundThroughSearchPathsCallsBoundEngineFunction
               "files:addSearchPath(\"" + dir.path() + "scripts\", true)\n"
               "found = files:isFileExist(\"data.txt\")\n"
               "missing = files:isFileExist(\"nothing.txt\")\n"
-              "path = files:fullPathForFilename(\"data.txt\")\n");
+              "path = files:resolve(\"data.txt\")\n");
     FileUtils::getInstance()->addSearchPath(dir.path() + "scripts");
 
     ASSERT_TRUE(lua.executeScriptFile("main.lua"));
@@ -303,16 +303,16 @@ TEST_F(LuaRuntimeTest, AddedBindingsAreRegisteredAndAFailingOneIsReported) {
 TEST(ScriptHostTest, SetReplaceAndRemoveTheProcessEngine) {
     ScriptHost::destroyInstance();
     ScriptHost* manager = ScriptHost::getInstance();
-    EXPECT_EQ(manager->getScriptEngine(), nullptr);
+    EXPECT_EQ(manager->getRuntime(), nullptr);
 
     auto first = std::make_unique<LuaRuntime>();
     ASSERT_TRUE(first->executeString("mark = 'first'"));
     LuaRuntime* firstPtr = first.get();
-    manager->setScriptEngine(std::move(first));
-    EXPECT_EQ(ScriptHost::getInstance()->getScriptEngine(), firstPtr);
+    manager->setRuntime(std::move(first));
+    EXPECT_EQ(ScriptHost::getInstance()->getRuntime(), firstPtr);
 
-    manager->setScriptEngine(std::make_unique<LuaRuntime>());
-    LuaRuntime* second = manager->getScriptEngine();
+    manager->setRuntime(std::make_unique<LuaRuntime>());
+    LuaRuntime* second = manager->getRuntime();
     ASSERT_NE(second, nullptr);
     // A fresh runtime: nothing of the first one is left.
     ASSERT_TRUE(second->executeString("function getMark() return mark end"));
@@ -320,8 +320,8 @@ TEST(ScriptHostTest, SetReplaceAndRemoveTheProcessEngine) {
     ASSERT_TRUE(second->executeGlobalFunction("getMark", {}, &mark));
     EXPECT_TRUE(mark.isNil());
 
-    manager->removeScriptEngine();
-    EXPECT_EQ(manager->getScriptEngine(), nullptr);
+    manager->removeRuntime();
+    EXPECT_EQ(manager->getRuntime(), nullptr);
     ScriptHost::destroyInstance();
 }
 

@@ -257,7 +257,7 @@ TEST_F(MenuTest, ItemClosingItsScreenAndReplacingTheSceneIsSafe) {
     Layer* dialog = Layer::create();
     scene->addChild(dialog);
     MenuItem* close = MenuItem::create([&](RefCounted*) {
-        dialog->removeFromParentAndCleanup(true);  // the menu and this item go with it
+        dialog->removeFromParent(true);  // the menu and this item go with it
         director->replaceScene(Scene::create());
     });
     close->setContentSize(Size(40, 40));
@@ -272,7 +272,7 @@ TEST_F(MenuTest, ItemClosingItsScreenAndReplacingTheSceneIsSafe) {
 
 TEST_F(MenuTest, LayerRemovingItselfFromItsTouchHandler) {
     CatchAll* popup = CatchAll::create(&log, kTouchPriorityWait, "popup");
-    popup->onBegan = [popup] { popup->removeFromParentAndCleanup(true); };
+    popup->onBegan = [popup] { popup->removeFromParent(true); };
     scene->addChild(popup);
     scene->addChild(CatchAll::create(&log, 0, "screen"));
     tap(Vec2(5, 5));
@@ -342,7 +342,7 @@ TEST_F(MenuItemLookTest, ImageItemShowsTheImageOfItsState) {
 
 TEST_F(MenuItemLookTest, LabelItemsTakeTheirLabelsSize) {
     TextMenuItem* font = TextMenuItem::create("重置");
-    font->setFontSizeObj(20);
+    font->setFontSize(20);
     EXPECT_EQ(font->getContentSize(), Size(40, 20));
     font->setString("连续动作1");
     EXPECT_EQ(font->getContentSize(), Size(90, 20));

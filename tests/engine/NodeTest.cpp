@@ -77,7 +77,7 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival) {
     parent->removeChildByTag(5, true);
     EXPECT_EQ(parent->getChildByTag(5), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 5u);
-    parent->removeAllChildrenWithCleanup(true);
+    parent->removeAllChildren(true);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
@@ -122,7 +122,7 @@ TEST_F(NodeTest, ReparentingRunsExitThenEnter) {
     left->addChild(moving);
     journal.clear();
     moving->retain();
-    moving->removeFromParentAndCleanup(false);
+    moving->removeFromParent(false);
     right->addChild(moving);
     moving->release();
     EXPECT_EQ(moving->getParent(), right);
@@ -139,7 +139,7 @@ TEST_F(NodeTest, TransformsAndBoundingBox) {
     child->setPosition(10, 10);
     parent->addChild(child);
 
-    const Rect box = child->boundingBox();
+    const Rect box = child->bounds();
     EXPECT_FLOAT_EQ(box.origin.x, -10);
     EXPECT_FLOAT_EQ(box.origin.y, 0);
     EXPECT_FLOAT_EQ(box.size.width, 40);
@@ -151,7 +151,7 @@ TEST_F(NodeTest, TransformsAndBoundingBox) {
     EXPECT_TRUE(child->convertToNodeSpaceAR(Vec2(120, 70)).fuzzyEquals(Vec2(0, 0), 1e-4f));
 
     child->setRotation(90);  // clockwise: the box turns on its anchor
-    const Rect turned = child->boundingBox();
+    const Rect turned = child->bounds();
     EXPECT_NEAR(turned.size.width, 20, 1e-4);
     EXPECT_NEAR(turned.size.height, 40, 1e-4);
     EXPECT_TRUE(child->convertToWorldSpace(Vec2(40, 10)).fuzzyEquals(Vec2(120, 30), 1e-3f));
@@ -161,7 +161,7 @@ TEST_F(NodeTest, TransformsAndBoundingBox) {
     corner->setAnchorPoint(Vec2(0.5f, 0.5f));
     corner->ignoreAnchorPointForPosition(true);
     corner->setPosition(5, 5);
-    EXPECT_EQ(corner->boundingBox(), Rect(5, 5, 10, 10));
+    EXPECT_EQ(corner->bounds(), Rect(5, 5, 10, 10));
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {
@@ -206,7 +206,7 @@ TEST_F(NodeTest, RemovingNodesFromDrawDuringTheTraversalIsSafe) {
     // that sibling's child): neither is drawn, nothing is freed mid-visit.
     first->onDraw = [&] {
         scene->removeChild(second, true);
-        first->removeFromParentAndCleanup(true);
+        first->removeFromParent(true);
     };
     director->runWithScene(scene);
     frames(2);

@@ -61,7 +61,7 @@ TEST_F(OffscreenCanvasTest, ClearsOnlyWhileInTheForeground) {
     EXPECT_EQ(OffscreenCanvas::create(0, 10), nullptr);
 }
 
-TEST_F(OffscreenCanvasTest, DrawNodeRecordsPrimitivesInOrder) {
+TEST_F(OffscreenCanvasTest, ShapeNodeRecordsPrimitivesInOrder) {
     ShapeNode* draw = ShapeNode::create();
     const RgbaF red(1, 0, 0, 1);
     draw->drawLine(Vec2(0, 0), Vec2(10, 0), red);

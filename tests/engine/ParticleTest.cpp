@@ -70,7 +70,7 @@ TEST_F(ParticleTest, PropertiesComeFromTheFile) {
     EXPECT_EQ(p->getEndColor(), RgbaF(0, 0, 1, 0));
     EXPECT_FLOAT_EQ(p->getStartSize(), 32);
     EXPECT_FLOAT_EQ(p->getEndSize(), 8);
-    EXPECT_EQ(p->getBlendFunc(), kBlendModeAdditive);
+    EXPECT_EQ(p->blendMode(), kBlendModeAdditive);
     EXPECT_EQ(p->getTotalParticles(), 20);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 40);
     EXPECT_EQ(p->getTextureFileName(), "spark.png");

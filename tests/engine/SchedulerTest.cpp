@@ -57,7 +57,7 @@ TEST_F(SchedulerTest, TimersFireExactCountsOverLongFixedStepRuns) {
         frames(c.frameCount, c.dt);
         EXPECT_EQ(t->ticks, c.fires) << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay
                                      << " frames " << c.frameCount;
-        t->removeFromParentAndCleanup(true);
+        t->removeFromParent(true);
     }
 }
 
@@ -122,12 +122,12 @@ TEST_F(SchedulerTest, PauseAndResumeHoldTheTargetIncludingNewTimers) {
     t->schedule(&Ticker::tick, 0.25f);
     frames(30);
     EXPECT_EQ(t->ticks, 2);
-    t->pauseSchedulerAndActions();
+    t->pauseAll();
     t->scheduleUpdate();
     frames(60);
     EXPECT_EQ(t->ticks, 2);
     EXPECT_EQ(t->updates, 0);
-    t->resumeSchedulerAndActions();
+    t->resumeAll();
     frames(30);
     EXPECT_EQ(t->ticks, 4);
     EXPECT_EQ(t->updates, 30);
@@ -136,7 +136,7 @@ TEST_F(SchedulerTest, PauseAndResumeHoldTheTargetIncludingNewTimers) {
 TEST_F(SchedulerTest, TimersOfANodeOffTheTreeWaitAndCleanupRemovesThem) {
     Ticker* t = addTicker();
     t->retain();
-    t->removeFromParentAndCleanup(false);  // exits: paused, still scheduled
+    t->removeFromParent(false);  // exits: paused, still scheduled
     t->schedule(&Ticker::tick, 0.1f);
     frames(30);
     EXPECT_EQ(t->ticks, 0);
@@ -144,7 +144,7 @@ TEST_F(SchedulerTest, TimersOfANodeOffTheTreeWaitAndCleanupRemovesThem) {
     t->release();
     frames(30);
     EXPECT_EQ(t->ticks, 5);
-    t->removeFromParentAndCleanup(true);
+    t->removeFromParent(true);
     EXPECT_FALSE(t->isScheduled(&Ticker::tick));
 }
 
@@ -176,7 +176,7 @@ TEST_F(SchedulerTest, ATimerMayRemoveItsOwnNodeAndReplaceTheScene) {
     t->schedule(
         [&, t](float) {
             ++fired;
-            t->removeFromParentAndCleanup(true);
+            t->removeFromParent(true);
             director->replaceScene(Scene::create());
         },
         "leave", 0.1f);

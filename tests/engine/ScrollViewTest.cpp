@@ -42,7 +42,7 @@ protected:
         view->setContentSize(Size(1800, 300));
         view->setDirection(ScrollView::Direction::Horizontal);
         view->setPosition(100, 100);
-        view->setDelegate(&recorder);
+        view->setListener(&recorder);
     }
     void TearDown() override {
         TouchDispatcher::destroyInstance();
@@ -107,11 +107,11 @@ TEST_F(ScrollViewTest, PriorityIsSetBeforeRegisteringAndTouchesPassThrough) {
 
     // Served after the view: it still sees the touch because the view does not swallow.
     Watcher owner;
-    touches->addTargetedDelegate(&owner, kTouchPriorityMenu, true);
+    touches->addSingleHandler(&owner, kTouchPriorityMenu, true);
     drag(400, -10, 3);
     EXPECT_EQ(owner.began, 1);
     EXPECT_EQ(owner.ended, 1);
-    touches->removeDelegate(&owner);
+    touches->removeHandler(&owner);
 
     view->setTouchPrority(kTouchPriorityMenu);
     EXPECT_EQ(touches->getPriority(view), kTouchPriorityMenu);
@@ -140,7 +140,7 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerAlongTheDirectionOnly) {
     // Taken off the stage in the middle of a drag, it takes new touches when back.
     touches->touchBegan(3, Vec2(400, 250));
     view->retain();
-    view->removeFromParentAndCleanup(false);
+    view->removeFromParent(false);
     scene->addChild(view);
     view->release();
     touches->touchEnded(3, Vec2(400, 250));
@@ -173,7 +173,7 @@ TEST_F(ScrollViewTest, DecelerationCanBeStoppedAndEndsAtTheRangeEnd) {
     show();
     drag(600, -10, 5);
     frames(3);
-    view->unscheduleAllSelectors();
+    view->unscheduleAll();
     const Vec2 stopped = view->getContentOffset();
     frames(30);
     EXPECT_EQ(view->getContentOffset(), stopped);
@@ -188,15 +188,15 @@ TEST_F(ScrollViewTest, DecelerationCanBeStoppedAndEndsAtTheRangeEnd) {
 
 TEST_F(ScrollViewTest, AnimatedOffsetReportsEveryFrameAndCanBeStopped) {
     show();
-    view->setContentOffsetInDuration(Vec2(-600, 0), 0.5f);
+    view->scrollToOffset(Vec2(-600, 0), 0.5f);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
     const size_t calls = recorder.offsets.size();
     frames(31);  // the first frame shows the start, 30 more take 0.5 s
     EXPECT_NEAR(view->getContentOffset().x, -600, 1e-3);
     EXPECT_GE(recorder.offsets.size(), calls + 31);
-    EXPECT_EQ(view->getContainer()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(view->getContainer()->runningActionCount(), 0u);
 
-    view->setContentOffsetInDuration(Vec2(0, 0), 1.0f);
+    view->scrollToOffset(Vec2(0, 0), 1.0f);
     frames(31);
     view->getContainer()->stopAllActions();
     const Vec2 halfway = view->getContentOffset();
@@ -205,7 +205,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetReportsEveryFrameAndCanBeStopped) {
     EXPECT_EQ(view->getContentOffset(), halfway);
 
     // A zero duration is a plain set.
-    view->setContentOffsetInDuration(Vec2(-1200, 0), 0);
+    view->scrollToOffset(Vec2(-1200, 0), 0);
     EXPECT_EQ(view->getContentOffset(), Vec2(-1200, 0));
 }
 

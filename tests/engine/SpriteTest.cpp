@@ -99,8 +99,8 @@ TEST_F(SpriteTest, ContentSizeFromThePictureOrRect) {
 
     EXPECT_EQ(Sprite::create("nope.png"), nullptr);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithFrame(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithFrameName("nope.png"), nullptr);
 }
 
 TEST_F(SpriteTest, ChangingPictureFlipAndBlend) {
@@ -113,8 +113,8 @@ TEST_F(SpriteTest, ChangingPictureFlipAndBlend) {
     sprite->setFlipX(true);
     EXPECT_TRUE(sprite->isFlipX());
     EXPECT_FALSE(sprite->isFlipY());
-    sprite->setBlendFunc(kBlendModeAdditive);
-    EXPECT_EQ(sprite->getBlendFunc(), kBlendModeAdditive);
+    sprite->setBlendMode(kBlendModeAdditive);
+    EXPECT_EQ(sprite->blendMode(), kBlendModeAdditive);
 }
 
 struct SheetCase {
@@ -130,10 +130,10 @@ TEST_F(SpriteTest, FrameSheetsOfBothLayouts) {
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.plist);
         FrameCache::destroyInstance();
-        frameCache().addSpriteFramesWithFile(c.plist);
-        ASSERT_EQ(frameCache().getSpriteFrameCount(), 2u);
-        SpriteFrame* a = frameCache().spriteFrameByName("a.png");
-        SpriteFrame* b = frameCache().spriteFrameByName("b.png");
+        frameCache().loadSheet(c.plist);
+        ASSERT_EQ(frameCache().getFrameCount(), 2u);
+        SpriteFrame* a = frameCache().frameNamed("a.png");
+        SpriteFrame* b = frameCache().frameNamed("b.png");
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(a->getRect(), Rect(0, 0, 10, 20));
@@ -144,80 +144,80 @@ TEST_F(SpriteTest, FrameSheetsOfBothLayouts) {
         EXPECT_EQ(b->getOriginalSize(), Size(8, 8));
         EXPECT_EQ(b->getTexture(), TextureCache::getInstance()->textureForKey(c.texture));
 
-        Sprite* sprite = Sprite::createWithSpriteFrameName("b.png");
+        Sprite* sprite = Sprite::createWithFrameName("b.png");
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->getContentSize(), Size(8, 8));  // the untrimmed size
-        EXPECT_TRUE(sprite->isFrameDisplayed(b));
-        sprite->setDisplayFrame(a);
-        EXPECT_TRUE(sprite->isFrameDisplayed(a));
+        EXPECT_TRUE(sprite->isShowingFrame(b));
+        sprite->setFrame(a);
+        EXPECT_TRUE(sprite->isShowingFrame(a));
         EXPECT_EQ(sprite->getContentSize(), Size(10, 20));
-        EXPECT_EQ(frameCache().spriteFrameByName("c.png"), nullptr);
+        EXPECT_EQ(frameCache().frameNamed("c.png"), nullptr);
     }
-    EXPECT_EQ(frameCache().spriteFrameByName("alias.png"), frameCache().spriteFrameByName("a.png"));
+    EXPECT_EQ(frameCache().frameNamed("alias.png"), frameCache().frameNamed("a.png"));
 }
 
 TEST_F(SpriteTest, SheetWithoutItsPictureAddsNothing) {
     testutil::LogCapture logs;
-    frameCache().addSpriteFramesWithFile("lost.plist");
-    frameCache().addSpriteFramesWithFile("nothing.plist");
-    EXPECT_EQ(frameCache().getSpriteFrameCount(), 0u);
-    EXPECT_FALSE(frameCache().isSpriteFramesWithFileLoaded("lost.plist"));
+    frameCache().loadSheet("lost.plist");
+    frameCache().loadSheet("nothing.plist");
+    EXPECT_EQ(frameCache().getFrameCount(), 0u);
+    EXPECT_FALSE(frameCache().isSheetLoaded("lost.plist"));
     EXPECT_TRUE(logs.contains("lost.plist"));
 }
 
 TEST_F(SpriteTest, RemovingFramesAndLoadingTheSheetAgain) {
-    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
-    frameCache().addSpriteFramesWithFile("effects.plist");  // same names: the first sheet's frames stay
-    EXPECT_EQ(frameCache().getSpriteFrameCount(), 2u);
-    SpriteFrame* held = frameCache().spriteFrameByName("a.png");
+    frameCache().loadSheet("sheets/ui.plist");
+    frameCache().loadSheet("effects.plist");  // same names: the first sheet's frames stay
+    EXPECT_EQ(frameCache().getFrameCount(), 2u);
+    SpriteFrame* held = frameCache().frameNamed("a.png");
     held->retain();
     frames(1);  // the pool lets go of the factories' references
-    frameCache().removeUnusedSpriteFrames();
-    EXPECT_EQ(frameCache().getSpriteFrameCount(), 1u);
-    EXPECT_EQ(frameCache().spriteFrameByName("b.png"), nullptr);
+    frameCache().purgeUnused();
+    EXPECT_EQ(frameCache().getFrameCount(), 1u);
+    EXPECT_EQ(frameCache().frameNamed("b.png"), nullptr);
 
     // The sheet lost a frame, so adding it again restores that frame.
-    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
-    EXPECT_NE(frameCache().spriteFrameByName("b.png"), nullptr);
-    EXPECT_EQ(frameCache().spriteFrameByName("a.png"), held);
+    frameCache().loadSheet("sheets/ui.plist");
+    EXPECT_NE(frameCache().frameNamed("b.png"), nullptr);
+    EXPECT_EQ(frameCache().frameNamed("a.png"), held);
 
-    frameCache().removeSpriteFramesFromFile("sheets/ui.plist");
-    EXPECT_EQ(frameCache().getSpriteFrameCount(), 0u);
+    frameCache().unloadSheet("sheets/ui.plist");
+    EXPECT_EQ(frameCache().getFrameCount(), 0u);
     held->release();
-    frameCache().removeSpriteFrames();
+    frameCache().removeAllFrames();
 }
 
 TEST_F(SpriteTest, AnimateShowsEachFrameThenRestores) {
-    frameCache().addSpriteFramesWithFile("sheets/ui.plist");
-    SpriteFrame* a = frameCache().spriteFrameByName("a.png");
-    SpriteFrame* b = frameCache().spriteFrameByName("b.png");
+    frameCache().loadSheet("sheets/ui.plist");
+    SpriteFrame* a = frameCache().frameNamed("a.png");
+    SpriteFrame* b = frameCache().frameNamed("b.png");
     Sprite* sprite = Sprite::create("pic.png");
     director->getRunningScene()->addChild(sprite);
-    Retained<SpriteFrame> original(sprite->displayFrame());  // outlives the frames below
+    Retained<SpriteFrame> original(sprite->shownFrame());  // outlives the frames below
 
-    Animation* animation = Animation::createWithSpriteFrames({a, b}, 0.1f, 2);
+    Animation* animation = Animation::createWithFrames({a, b}, 0.1f, 2);
     animation->setRestoreOriginalFrame(true);
     AnimationLibrary::getInstance()->addAnimation(animation, "run");
-    sprite->runAction(Animate::create(AnimationLibrary::getInstance()->animationByName("run")));
+    sprite->runAction(Animate::create(AnimationLibrary::getInstance()->animationNamed("run")));
 
     // Frame-by-frame at 0.05 s: a, a, b, b, a, a, b, b, then the picture it had.
     std::vector<char> shown;
     for (int i = 0; i < 9; ++i) {
         frames(1, 0.05f);
-        shown.push_back(sprite->isFrameDisplayed(a) ? 'a' : sprite->isFrameDisplayed(b) ? 'b' : 'o');
+        shown.push_back(sprite->isShowingFrame(a) ? 'a' : sprite->isShowingFrame(b) ? 'b' : 'o');
     }
     EXPECT_EQ(std::string(shown.begin(), shown.end()), "aabbaabbo");
-    EXPECT_TRUE(sprite->isFrameDisplayed(original.get()));
-    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(sprite->isShowingFrame(original.get()));
+    EXPECT_EQ(sprite->runningActionCount(), 0u);
 
     animation->setRestoreOriginalFrame(false);
     animation->setLoops(1);
     sprite->runAction(Animate::create(animation));
     frames(4, 0.1f);
-    EXPECT_TRUE(sprite->isFrameDisplayed(b));  // without restoring, the last frame stays
+    EXPECT_TRUE(sprite->isShowingFrame(b));  // without restoring, the last frame stays
 
-    sprite->setDisplayFrameWithAnimationName("run", 0);
-    EXPECT_TRUE(sprite->isFrameDisplayed(a));
+    sprite->showAnimationFrame("run", 0);
+    EXPECT_TRUE(sprite->isShowingFrame(a));
     EXPECT_EQ(Animate::create(nullptr), nullptr);
     EXPECT_EQ(Animate::create(Animation::create()), nullptr);
 }

@@ -75,18 +75,18 @@ TEST_F(TextureCacheTest, SizeFromTheFileOrNothing) {
 }
 
 TEST_F(TextureCacheTest, DefaultPixelFormatIsRecordedPerTexture) {
-    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGB565);
+    Texture::setDefaultPixelFormat(Texture::PixelFormat::RGB565);
     Texture* backdrop = cache().addImage("opaque.png");
-    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGBA4444);
+    Texture::setDefaultPixelFormat(Texture::PixelFormat::RGBA4444);
     Texture* card = cache().addImage("player_1.pvr.ccz");
-    Texture::setDefaultAlphaPixelFormat(Texture::PixelFormat::RGBA8888);
+    Texture::setDefaultPixelFormat(Texture::PixelFormat::RGBA8888);
     Texture* button = cache().addImage("a.png");
     EXPECT_EQ(backdrop->getPixelFormat(), Texture::PixelFormat::RGB565);
     EXPECT_EQ(card->getPixelFormat(), Texture::PixelFormat::RGBA4444);
     EXPECT_EQ(button->getPixelFormat(), Texture::PixelFormat::RGBA8888);
 
     TextureCache::destroyInstance();
-    EXPECT_EQ(Texture::defaultAlphaPixelFormat(), Texture::PixelFormat::RGBA8888);
+    EXPECT_EQ(Texture::defaultPixelFormat(), Texture::PixelFormat::RGBA8888);
 }
 
 TEST_F(TextureCacheTest, PlaceholderModeStandsInForMissingImages) {
@@ -109,7 +109,7 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {
     director->getRunningScene()->addChild(shown);
     cache().addImage("photo.jpg");
     frames(1);  // the frame's pool lets go of the factories' references
-    cache().removeUnusedTextures();
+    cache().purgeUnused();
     EXPECT_EQ(cache().getTextureCount(), 1u);
     EXPECT_EQ(cache().textureForKey("a.png"), kept);
     EXPECT_EQ(cache().textureForKey("photo.jpg"), nullptr);

@@ -106,7 +106,7 @@ TEST_F(TouchTest, PriorityRegistrationOrderAndSwallowing) {
         std::vector<std::unique_ptr<Recorder>> handlers;
         for (const HandlerSetup& s : c.handlers) {
             handlers.push_back(std::make_unique<Recorder>(s.name, log, s.claims));
-            dispatcher().addTargetedDelegate(handlers.back().get(), s.priority, s.swallows);
+            dispatcher().addSingleHandler(handlers.back().get(), s.priority, s.swallows);
         }
         tap();
         EXPECT_EQ(join(log), c.expected);
@@ -118,8 +118,8 @@ TEST_F(TouchTest, StandardHandlersSeeOnlyUnswallowedTouches) {
     Log log;
     auto& grab = make<Recorder>("grab", log);
     auto& all = make<Recorder>("all", log);
-    dispatcher().addStandardDelegate(&all, -200);  // standard handlers still come after targeted ones
-    dispatcher().addTargetedDelegate(&grab, 0, true);
+    dispatcher().addMultiHandler(&all, -200);  // multi-touch handlers still come after single-touch ones
+    dispatcher().addSingleHandler(&grab, 0, true);
     grab.showIds = true;
 
     // Two fingers: the swallowing handler claims both, the standard one sees none.
@@ -131,9 +131,9 @@ TEST_F(TouchTest, StandardHandlersSeeOnlyUnswallowedTouches) {
     EXPECT_EQ(join(log), "ended:grab#1 ended:grab#2");
 
     log.clear();
-    dispatcher().removeDelegate(&grab);
+    dispatcher().removeHandler(&grab);
     auto& peek = make<Recorder>("peek", log, true);
-    dispatcher().addTargetedDelegate(&peek, 0, false);
+    dispatcher().addSingleHandler(&peek, 0, false);
     tap();
     EXPECT_EQ(join(log), "began:peek all-began:allx1 ended:peek all-ended:allx1");
 }
@@ -153,8 +153,8 @@ TEST_F(TouchTest, MovesAndEndsGoOnlyToClaimersOfThatTouch) {
     auto& r = make<Half>("r", log);
     l.showIds = r.showIds = true;
     r.leftSide = false;
-    dispatcher().addTargetedDelegate(&l, 0, true);
-    dispatcher().addTargetedDelegate(&r, 0, true);
+    dispatcher().addSingleHandler(&l, 0, true);
+    dispatcher().addSingleHandler(&r, 0, true);
 
     dispatcher().touchesBegan({{7, Vec2(100, 100)}, {8, Vec2(800, 100)}});
     EXPECT_EQ(join(log), "began:r#7 began:l#7 began:r#8");
@@ -181,7 +181,7 @@ TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
         }
     };
     auto& probe = make<Probe>();
-    dispatcher().addTargetedDelegate(&probe, 0, true);
+    dispatcher().addSingleHandler(&probe, 0, true);
     dispatcher().touchBegan(1, Vec2(10, 20));
     dispatcher().touchMoved(1, Vec2(15, 25));
     dispatcher().touchMoved(1, Vec2(30, 40));
@@ -193,7 +193,7 @@ TEST_F(TouchTest, TouchKeepsStartAndPreviousLocation) {
 TEST_F(TouchTest, FingerReportedDownTwiceCancelsTheOldTouch) {
     Log log;
     auto& a = make<Recorder>("a", log);
-    dispatcher().addTargetedDelegate(&a, 0, true);
+    dispatcher().addSingleHandler(&a, 0, true);
     dispatcher().touchBegan(1, Vec2(0, 0));
     dispatcher().touchBegan(1, Vec2(0, 0));
     dispatcher().touchEnded(1, Vec2(0, 0));
@@ -205,13 +205,13 @@ TEST_F(TouchTest, ChangesDuringDispatchTakeEffectAfterIt) {
     auto& first = make<Recorder>("first", log, false);
     auto& second = make<Recorder>("second", log, false);
     auto& late = make<Recorder>("late", log, true);
-    dispatcher().addTargetedDelegate(&second, 0, true);
-    dispatcher().addTargetedDelegate(&first, -10, true);
+    dispatcher().addSingleHandler(&second, 0, true);
+    dispatcher().addSingleHandler(&first, -10, true);
     // While the touch is dispatched: register a handler in front of everyone
     // and drop the one after.
     first.onBegan = [&](Touch*) {
-        dispatcher().addTargetedDelegate(&late, -200, true);
-        dispatcher().removeDelegate(&second);
+        dispatcher().addSingleHandler(&late, -200, true);
+        dispatcher().removeHandler(&second);
     };
     tap();
     EXPECT_EQ(join(log), "began:first");
@@ -229,12 +229,12 @@ class SelfRemoving : public SingleTouchHandler {
 public:
     SelfRemoving(int& destroyed, Log& log) : destroyed_(destroyed), log_(log) {}
     ~SelfRemoving() override { ++destroyed_; }
-    void retainDelegate() override { ++refs_; }
-    void releaseDelegate() override {
+    void retainHandler() override { ++refs_; }
+    void releaseHandler() override {
         if (--refs_ == 0) delete this;
     }
     bool onTouchBegan(Touch*, Event*) override {
-        TouchDispatcher::getInstance()->removeDelegate(this);
+        TouchDispatcher::getInstance()->removeHandler(this);
         log_.push_back(destroyed_ ? "freed-too-early" : "still-alive");
         return true;
     }
@@ -249,9 +249,9 @@ TEST_F(TouchTest, HandlerUnregisteringItselfSurvivesItsCallback) {
     Log log;
     int destroyed = 0;
     auto* h = new SelfRemoving(destroyed, log);
-    dispatcher().addTargetedDelegate(h, 0, true);
+    dispatcher().addSingleHandler(h, 0, true);
     auto& below = make<Recorder>("below", log);
-    dispatcher().addTargetedDelegate(&below, 1, true);
+    dispatcher().addSingleHandler(&below, 1, true);
     tap();
     EXPECT_EQ(join(log), "still-alive");  // it claimed and swallowed, then left
     EXPECT_EQ(destroyed, 1);
@@ -268,8 +268,8 @@ TEST_F(TouchTest, AFingerReportedAgainFromInsideItsDispatchIsSafe) {
     auto& later = make<Recorder>("later", log);
     auto& first = make<Recorder>("first", log);
     later.showIds = first.showIds = true;
-    dispatcher().addTargetedDelegate(&later, 0, false);
-    dispatcher().addTargetedDelegate(&first, 0, false);
+    dispatcher().addSingleHandler(&later, 0, false);
+    dispatcher().addSingleHandler(&first, 0, false);
     bool again = true;
     first.onBegan = [&](Touch*) {
         if (!again) return;
@@ -286,7 +286,7 @@ TEST_F(TouchTest, AFingerReportedAgainFromInsideItsDispatchIsSafe) {
 TEST_F(TouchTest, DisabledDispatchIgnoresTouches) {
     Log log;
     auto& a = make<Recorder>("a", log);
-    dispatcher().addTargetedDelegate(&a, 0, true);
+    dispatcher().addSingleHandler(&a, 0, true);
     dispatcher().setDispatchEvents(false);
     tap();
     EXPECT_TRUE(log.empty());
@@ -297,8 +297,8 @@ TEST_F(TouchTest, PriorityChangeKeepsRegistrationOrder) {
     Log log;
     auto& a = make<Recorder>("a", log);
     auto& b = make<Recorder>("b", log);
-    dispatcher().addTargetedDelegate(&a, -128, true);
-    dispatcher().addTargetedDelegate(&b, 0, true);
+    dispatcher().addSingleHandler(&a, -128, true);
+    dispatcher().addSingleHandler(&b, 0, true);
     dispatcher().setPriority(-128, &b);  // b was registered later: served first at equal priority
     tap();
     EXPECT_EQ(join(log), "began:b ended:b");

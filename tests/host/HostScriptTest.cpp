@@ -139,9 +139,9 @@ protected:
             engine::Texture* texture =
                 engine::Texture::create("/art/logo.png", 8, 8, true, engine::Texture::PixelFormat::RGBA8888);
             log->addChild(engine::Sprite::createWithTexture(texture), 2, 4);
-            field = engine::TextField::textFieldWithPlaceHolder("请输入", "Helvetica", 20);
+            field = engine::TextField::create("请输入", "Helvetica", 20);
             log->addChild(field, 3, 5);
-            field->attachWithIME();
+            field->openKeyboard();
             engine::Director::getInstance()->runWithScene(scene);
         };
         hooks.background = [this] {
