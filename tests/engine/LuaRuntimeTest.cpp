@@ -300,19 +300,19 @@ TEST_F(LuaRuntimeTest, AddedBindingsAreRegisteredAndAFailingOneIsReported) {
     EXPECT_EQ(eval("answer()").intValue(), 42);
 }
 
-TEST(ScriptHostTest, SetReplaceAndRemoveTheProcessEngine) {
+TEST(ScriptHostTest, SetReplaceAndRemoveTheProcessRuntime) {
     ScriptHost::destroyInstance();
-    ScriptHost* manager = ScriptHost::getInstance();
-    EXPECT_EQ(manager->getRuntime(), nullptr);
+    ScriptHost* host = ScriptHost::getInstance();
+    EXPECT_EQ(host->getRuntime(), nullptr);
 
     auto first = std::make_unique<LuaRuntime>();
     ASSERT_TRUE(first->executeString("mark = 'first'"));
     LuaRuntime* firstPtr = first.get();
-    manager->setRuntime(std::move(first));
+    host->setRuntime(std::move(first));
     EXPECT_EQ(ScriptHost::getInstance()->getRuntime(), firstPtr);
 
-    manager->setRuntime(std::make_unique<LuaRuntime>());
-    LuaRuntime* second = manager->getRuntime();
+    host->setRuntime(std::make_unique<LuaRuntime>());
+    LuaRuntime* second = host->getRuntime();
     ASSERT_NE(second, nullptr);
     // A fresh runtime: nothing of the first one is left.
     ASSERT_TRUE(second->executeString("function getMark() return mark end"));
@@ -320,8 +320,8 @@ TEST(ScriptHostTest, SetReplaceAndRemoveTheProcessEngine) {
     ASSERT_TRUE(second->executeGlobalFunction("getMark", {}, &mark));
     EXPECT_TRUE(mark.isNil());
 
-    manager->removeRuntime();
-    EXPECT_EQ(manager->getRuntime(), nullptr);
+    host->removeRuntime();
+    EXPECT_EQ(host->getRuntime(), nullptr);
     ScriptHost::destroyInstance();
 }
 
