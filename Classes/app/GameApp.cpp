@@ -23,7 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
@@ -474,7 +474,7 @@ bool GameApp::launch() {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     const std::string key = settings->getStringForKey(kResourceKeySetting, kDefaultResourceKey);
     const std::string sign = settings->getStringForKey(kResourceSignSetting, kDefaultResourceSign);
-    engine::ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
+    ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
 
     applyHostSettings();
 

@@ -1,92 +1,60 @@
-#include "jni/JniHostServices.h"
+#include "app/JniHostServices.h"
 
+#include "app/JniBridge.h"
 #include "base/Log.h"
-#include "jni/JniBridge.h"
+#include "jni/JavaClass.h"
 #include "jni/JavaEnv.h"
 
-namespace engine {
+using engine::JavaClass;
+using engine::JavaEnv;
+using engine::LocalRef;
+using Outcome = engine::JavaClass::Outcome;
+
 namespace {
 
 void notAvailable(const char* name) {
-    log("host: %s not available", name);
+    engine::log("host: %s not available", name);
 }
 
-// The activity object from the static rtnActivity, as a local reference.
-jobject activityObject(JNIEnv* env, jclass cls) {
-    jmethodID method = env->GetStaticMethodID(cls, "rtnActivity", "()Ljava/lang/Object;");
-    if (method == nullptr) {
-        JavaEnv::clearException(env);
-        return nullptr;
-    }
-    jobject activity = env->CallStaticObjectMethod(cls, method);
-    if (JavaEnv::clearException(env)) {
-        if (activity != nullptr) {
-            env->DeleteLocalRef(activity);
-        }
-        return nullptr;
-    }
+// The activity object from the class's static rtnActivity, as a local
+// reference; null when the host hands none out.
+jobject activityObject(JNIEnv* env) {
+    jobject activity = nullptr;
+    JavaClass::callStaticObject(env, JniBridge::activityClass(), "rtnActivity", "()Ljava/lang/Object;", activity);
     return activity;
 }
 
 }  // namespace
 
 std::string JniHostServices::callStaticString(const char* name) {
-    JNIEnv* env = JavaEnv::getEnv();
-    jclass cls = JniBridge::activityClass();
-    if (env == nullptr || cls == nullptr) {
-        notAvailable(name);
-        return std::string();
+    std::string text;
+    switch (JavaClass::callStaticString(JavaEnv::getEnv(), JniBridge::activityClass(), name, text)) {
+    case Outcome::Done: return text;
+    case Outcome::Missing: notAvailable(name); break;
+    case Outcome::Threw: engine::log("host: %s failed in the host", name); break;
     }
-    jmethodID method = env->GetStaticMethodID(cls, name, "()Ljava/lang/String;");
-    if (method == nullptr) {
-        JavaEnv::clearException(env);
-        notAvailable(name);
-        return std::string();
-    }
-    LocalRef result(env, env->CallStaticObjectMethod(cls, method));
-    if (JavaEnv::clearException(env)) {
-        log("host: %s failed in the host", name);
-        return std::string();
-    }
-    return JavaEnv::toStdString(env, static_cast<jstring>(result.get()));
+    return std::string();
 }
 
 template <typename Call>
 bool JniHostServices::callActivity(const char* name, const char* signature, Call call) {
     JNIEnv* env = JavaEnv::getEnv();
-    jclass cls = JniBridge::activityClass();
-    if (env == nullptr || cls == nullptr) {
-        notAvailable(name);
-        return false;
-    }
-    LocalRef activity(env, activityObject(env, cls));
+    LocalRef activity(env, activityObject(env));
     if (!activity) {
         notAvailable(name);
         return false;
     }
-    LocalRef activityClass(env, env->GetObjectClass(activity.get()));
-    jmethodID method = env->GetMethodID(static_cast<jclass>(activityClass.get()), name, signature);
-    if (method == nullptr) {
-        JavaEnv::clearException(env);
-        notAvailable(name);
-        return false;
+    switch (JavaClass::callVoid(env, activity.get(), name, signature, call)) {
+    case Outcome::Done: return true;
+    case Outcome::Missing: notAvailable(name); return false;
+    case Outcome::Threw: engine::log("host: %s failed in the host", name); return false;
     }
-    call(env, activity.get(), method);
-    if (JavaEnv::clearException(env)) {
-        log("host: %s failed in the host", name);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool JniHostServices::rtnActivity() {
     JNIEnv* env = JavaEnv::getEnv();
-    jclass cls = JniBridge::activityClass();
-    if (env == nullptr || cls == nullptr) {
-        notAvailable("rtnActivity");
-        return false;
-    }
-    LocalRef activity(env, activityObject(env, cls));
+    LocalRef activity(env, activityObject(env));
     if (!activity) {
         notAvailable("rtnActivity");
         return false;
@@ -173,5 +141,3 @@ bool JniHostServices::doServices() {
     return callActivity("doServices", "()V",
                         [](JNIEnv* env, jobject obj, jmethodID m) { env->CallVoidMethod(obj, m); });
 }
-
-}  // namespace engine

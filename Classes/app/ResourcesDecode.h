@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-
 // The process-wide resource decoder. Shipped property lists and XML files
 // that begin with the sign are enciphered (XXTEA under the key); the file
 // loader passes every such file through decodeData before parsing. Until a
@@ -47,5 +45,3 @@ private:
     std::vector<uint8_t> m_key;
     std::vector<uint8_t> m_sign;
 };
-
-}  // namespace engine

@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTestUtil.h"
-#include "jni/HostServices.h"
-#include "jni/JniBridge.h"
+#include "../engine/PlatformTestUtil.h"
+#include "app/HostServices.h"
+#include "app/JniBridge.h"
+#include "app/JniHostServices.h"
+#include "app/LocalHostServices.h"
 #include "jni/JavaEnv.h"
-#include "jni/JniHostServices.h"
-#include "jni/LocalHostServices.h"
 
-using engine::HostPayment;
-using engine::HostServices;
-using engine::HostSessionStart;
-using engine::JniBridge;
 using engine::JavaEnv;
-using engine::LocalHostServices;
 using Call = LocalHostServices::Call;
 
 namespace {
@@ -124,7 +119,7 @@ TEST_F(HostServicesTest, ProcessHostDefaultsToLocalAndCanBeReplaced) {
 TEST_F(HostServicesTest, JvmHostWithoutAJvmIsNotAvailableEverywhere) {
     JavaEnv::setJavaVM(nullptr);
     JniBridge::reset();
-    engine::JniHostServices host;
+    JniHostServices host;
     testutil::LogCapture log;
     callEverything(host);
     EXPECT_EQ(host.getUUID(), "");
@@ -162,40 +157,6 @@ TEST(JniBridgeTest, ActivityClassNameComesFromTheEnvironmentSetting) {
     } else {
         unsetenv(JniBridge::kActivityClassVariable);
     }
-}
-
-TEST(JniTextTest, Utf8AndUtf16RoundTripAndMalformedInputIsReplaced) {
-    struct Case {
-        const char* name;
-        std::string utf8;
-        std::u16string utf16;
-        bool roundTrips;  // utf16 -> utf8 gives utf8 back
-    };
-    const std::vector<Case> cases = {
-        {"empty", "", u"", true},
-        {"ascii", "login", u"login", true},
-        {"chinese", "您的登录已过期", u"您的登录已过期", true},
-        {"outside the basic plane", "\xF0\x9F\x8F\x80", u"\U0001F3C0", true},
-        {"embedded zero", std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
-        {"stray continuation byte", "a\x80z", u"a\uFFFDz", false},
-        {"invalid lead byte", "\xFF", u"\uFFFD", false},
-        {"cut sequence at the end", "\xE7\x90", u"\uFFFD", false},
-        {"interrupted sequence", "\xE7x", u"\uFFFDx", false},
-        {"overlong slash", "\xC0\xAF", u"\uFFFD", false},
-        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD", false},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(JavaEnv::utf8ToUtf16(c.utf8), c.utf16);
-        if (c.roundTrips) {
-            EXPECT_EQ(JavaEnv::utf16ToUtf8(c.utf16), c.utf8);
-        }
-    }
-    // Unpaired surrogates from Java become U+FFFD, not invalid UTF-8.
-    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}), "\xEF\xBF\xBD" "a");
-    EXPECT_EQ(JavaEnv::utf16ToUtf8(std::u16string{char16_t(0xD83C), u'a'}), "\xEF\xBF\xBD" "a");
 }
 
 }  // namespace

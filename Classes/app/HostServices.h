@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-
 // The seven texts of a payment, in the order the host's `pay` takes them.
 struct HostPayment {
     std::string price;
@@ -64,5 +62,3 @@ public:
     virtual bool openAddressByUrl(const std::string& url) = 0;
     virtual bool doServices() = 0;
 };
-
-}  // namespace engine

@@ -4,8 +4,6 @@
 
 #include <string>
 
-namespace engine {
-
 class HostNatives;
 
 // Library load: keeps the VM, finds the host activity class, registers the
@@ -41,5 +39,3 @@ public:
     // Forgets the class and the natives (tests).
     static void reset();
 };
-
-}  // namespace engine

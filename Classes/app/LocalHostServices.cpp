@@ -1,11 +1,9 @@
-#include "jni/LocalHostServices.h"
+#include "app/LocalHostServices.h"
 
 #include <cstdio>
 #include <utility>
 
 #include "base/Log.h"
-
-namespace engine {
 
 void LocalHostServices::setUUID(const std::string& uuid) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -47,7 +45,7 @@ bool LocalHostServices::record(const std::string& method, std::vector<std::strin
             return true;
         }
     }
-    log("host: %s not available", method.c_str());
+    engine::log("host: %s not available", method.c_str());
     return false;
 }
 
@@ -114,5 +112,3 @@ bool LocalHostServices::openAddressByUrl(const std::string& url) {
 bool LocalHostServices::doServices() {
     return record("doServices", {}, true);
 }
-
-}  // namespace engine

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-
 // XXTEA (corrected block TEA) in the byte format the shipped resources use:
 // the key is zero-padded (or cut) to 16 bytes, the data is read as
 // little-endian 32-bit words, and encryption appends the plain length as a
@@ -20,5 +18,3 @@ std::vector<uint8_t> xxteaEncrypt(const uint8_t* data, size_t length, const uint
 // does not fit the words present. Never reads outside [data, data + length).
 bool xxteaDecrypt(const uint8_t* data, size_t length, const uint8_t* key, size_t keyLength,
                   std::vector<uint8_t>& plain);
-
-}  // namespace engine

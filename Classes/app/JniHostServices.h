@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "jni/HostServices.h"
-
-namespace engine {
+#include "app/HostServices.h"
 
 // The host reached through the JVM: static methods of the activity class
 // found at load (JniBridge), instance methods of the object its static
@@ -36,5 +34,3 @@ private:
     template <typename Call>
     bool callActivity(const char* name, const char* signature, Call call);
 };
-
-}  // namespace engine

@@ -1,17 +1,20 @@
-#include "jni/JniBridge.h"
+#include "app/JniBridge.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
+#include "app/HostNatives.h"
+#include "app/HostServices.h"
+#include "app/JniHostServices.h"
 #include "base/Log.h"
-#include "jni/HostNatives.h"
-#include "jni/HostServices.h"
+#include "jni/JavaClass.h"
 #include "jni/JavaEnv.h"
-#include "jni/JniHostServices.h"
 
-namespace engine {
+using engine::JavaClass;
+using engine::JavaEnv;
+
 namespace {
 
 std::atomic<HostNatives*>& nativesSlot() {
@@ -30,9 +33,9 @@ void guarded(const char* name, Body body) {
     try {
         body();
     } catch (const std::exception& e) {
-        log("jni: %s failed: %s", name, e.what());
+        engine::log("jni: %s failed: %s", name, e.what());
     } catch (...) {
-        log("jni: %s failed", name);
+        engine::log("jni: %s failed", name);
     }
 }
 
@@ -105,19 +108,14 @@ HostNatives* JniBridge::natives() {
 
 void JniBridge::reset() {
     nativesSlot().store(nullptr);
-    jclass cls = classSlot().exchange(nullptr);
-    if (cls != nullptr) {
-        if (JNIEnv* env = JavaEnv::getEnv()) {
-            env->DeleteGlobalRef(cls);
-        }
-    }
+    JavaClass::releaseGlobal(JavaEnv::getEnv(), classSlot().exchange(nullptr));
 }
 
 jint JniBridge::onLoad(JavaVM* vm, HostNatives* natives) {
     JavaEnv::setJavaVM(vm);
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
-        log("jni: no environment at load");
+        engine::log("jni: no environment at load");
         return JNI_ERR;
     }
     nativesSlot().store(natives);
@@ -125,30 +123,15 @@ jint JniBridge::onLoad(JavaVM* vm, HostNatives* natives) {
     // The class is looked up here, on the loading thread: its class loader
     // knows the application's classes, which a native thread's does not.
     std::string className = activityClassName();
-    jclass found = env->FindClass(className.c_str());
+    jclass found = JavaClass::findGlobal(env, className);
     if (found == nullptr) {
-        JavaEnv::clearException(env);
-        log("jni: host class %s not found; native methods not registered", className.c_str());
+        engine::log("jni: host class %s not found; native methods not registered", className.c_str());
     } else {
-        jclass global = static_cast<jclass>(env->NewGlobalRef(found));
-        env->DeleteLocalRef(found);
-        jclass previous = classSlot().exchange(global);
-        if (previous != nullptr) {
-            env->DeleteGlobalRef(previous);
-        }
-        int registered = 0;
-        for (const JNINativeMethod& method : kNativeMethods) {
-            if (env->RegisterNatives(global, &method, 1) == JNI_OK) {
-                ++registered;
-            } else {
-                JavaEnv::clearException(env);
-                log("jni: %s has no native %s%s", className.c_str(), method.name, method.signature);
-            }
-        }
-        log("jni: %d native methods registered on %s", registered, className.c_str());
+        JavaClass::releaseGlobal(env, classSlot().exchange(found));
+        int registered = JavaClass::registerNatives(env, found, className, kNativeMethods,
+                                                    sizeof kNativeMethods / sizeof kNativeMethods[0]);
+        engine::log("jni: %d native methods registered on %s", registered, className.c_str());
     }
     HostServices::setInstance(std::make_unique<JniHostServices>());
     return JNI_VERSION_1_4;
 }
-
-}  // namespace engine

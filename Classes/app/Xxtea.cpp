@@ -1,9 +1,8 @@
-#include "platform/Xxtea.h"
+#include "app/Xxtea.h"
 
 #include <algorithm>
 #include <array>
 
-namespace engine {
 namespace {
 
 constexpr uint32_t kDelta = 0x9e3779b9u;
@@ -102,4 +101,3 @@ bool xxteaDecrypt(const uint8_t* data, size_t length, const uint8_t* key, size_t
     return true;
 }
 
-}  // namespace engine

@@ -1,13 +1,12 @@
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 
 #include "platform/DecodeHook.h"
 #include "platform/FileUtils.h"
-#include "platform/Xxtea.h"
+#include "app/Xxtea.h"
 
 #include <algorithm>
 #include <memory>
 
-namespace engine {
 namespace {
 
 std::unique_ptr<ResourcesDecode>& instanceSlot() {
@@ -30,7 +29,7 @@ ResourcesDecode* ResourcesDecode::sharedDecode() {
         slot.reset(new ResourcesDecode());
         // From now on every property list and XML file the engine parses
         // comes through this decoder.
-        setDecodeHook([](const std::vector<unsigned char>& data) -> std::optional<std::vector<unsigned char>> {
+        engine::setDecodeHook([](const std::vector<unsigned char>& data) -> std::optional<std::vector<unsigned char>> {
             bool ok = true;
             std::vector<unsigned char> plain = sharedDecode()->decodeData(data, &ok);
             if (!ok) return std::nullopt;
@@ -41,7 +40,7 @@ ResourcesDecode* ResourcesDecode::sharedDecode() {
 }
 
 void ResourcesDecode::destroyInstance() {
-    clearDecodeHook();
+    engine::clearDecodeHook();
     instanceSlot().reset();
 }
 
@@ -79,7 +78,6 @@ std::vector<uint8_t> ResourcesDecode::decodeData(std::vector<uint8_t> data, bool
 }
 
 std::vector<uint8_t> ResourcesDecode::getFileData(const std::string& filename) const {
-    return decodeData(FileUtils::getInstance()->getFileData(filename));
+    return decodeData(engine::FileUtils::getInstance()->getFileData(filename));
 }
 
-}  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <string>
 
-namespace engine {
-
 // What the game answers when the host calls the library's native methods.
 // The bridge converts the Java arguments and calls these on the host's own
 // thread: an implementation copies what it needs and hands state changes to
@@ -22,5 +20,3 @@ public:
     // Whether push notices are on.
     virtual bool getMessageStates() = 0;
 };
-
-}  // namespace engine

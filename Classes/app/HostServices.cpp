@@ -1,11 +1,10 @@
-#include "jni/HostServices.h"
+#include "app/HostServices.h"
 
 #include <mutex>
 #include <utility>
 
-#include "jni/LocalHostServices.h"
+#include "app/LocalHostServices.h"
 
-namespace engine {
 namespace {
 
 std::mutex& slotMutex() {
@@ -37,5 +36,3 @@ void HostServices::destroyInstance() {
     std::lock_guard<std::mutex> lock(slotMutex());
     slot().reset();
 }
-
-}  // namespace engine

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jni/HostServices.h"
-
-namespace engine {
+#include "app/HostServices.h"
 
 // The host of the desktop program and the tests: it records every call that
 // reached it, in order, with its arguments as texts, and answers from its
@@ -55,5 +53,3 @@ private:
     std::set<std::string> unavailable_;
     std::vector<Call> calls_;
 };
-
-}  // namespace engine
