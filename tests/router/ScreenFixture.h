@@ -20,7 +20,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/JumpTable.h"
 #include "public/PlayerAttributeUtils.h"
@@ -44,7 +44,7 @@ inline void resetEverything() {
     engine::KeyboardInput::destroyInstance();
     engine::FrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
-    engine::ResourcesDecode::destroyInstance();
+    ResourcesDecode::destroyInstance();
     engine::CredentialStore::destroyInstance();
     engine::SettingsStore::destroyInstance();
     engine::FileUtils::destroyInstance();
