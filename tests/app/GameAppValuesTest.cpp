@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "net/CCQueue.h"
+#include "net/NetSession.h"
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/CardRecords.h"
 #include "net/records/RawRecords.h"
@@ -239,6 +240,24 @@ TEST_F(GameAppValues, TextTable) {
     EXPECT_EQ(app()->getString(2), "");
     app()->valToken.reset();
     EXPECT_EQ(app()->getString(0), "");
+}
+
+// What the requests carry follows the application's server and session.
+TEST_F(GameAppValues, TheNetworkSessionFollowsServerKeyAndLogin) {
+    app()->setServer("10.0.0.1", 7001);
+    app()->setSessionKey("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(NetSession::get().host, "10.0.0.1");
+    EXPECT_EQ(NetSession::get().port, 7001);
+    EXPECT_EQ(NetSession::get().key, "0123456789abcdef0123456789abcdef");
+
+    app()->cleanCache();  // the session ends; the server stays chosen
+    EXPECT_EQ(NetSession::get().key, "");
+    EXPECT_EQ(NetSession::get().host, "10.0.0.1");
+
+    resetApp();  // a new application object starts without either
+    app();
+    EXPECT_EQ(NetSession::get().host, "");
+    EXPECT_EQ(NetSession::get().port, 0);
 }
 
 TEST_F(GameAppValues, TypedAccessorsWithAndWithoutRole) {
