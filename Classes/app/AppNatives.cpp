@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
-#include "jni/JniBridge.h"
+#include "app/JniBridge.h"
 #include "login/LoginScene.h"
 #include "node/Scene.h"
 #include "platform/PlatformInfo.h"
@@ -36,7 +36,7 @@ engine::Node* hostReceiver() {
 // through a Java VM, so from here on the engine runs as Android.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::PlatformInfo::setCurrent(engine::PlatformKind::Android);
-    return engine::JniBridge::onLoad(vm, AppNatives::getInstance());
+    return JniBridge::onLoad(vm, AppNatives::getInstance());
 }
 
 AppNatives* AppNatives::getInstance() {
