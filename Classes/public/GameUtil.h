@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
+#include "menu/MenuItem.h"
 #include "public/PlayerAttribute.h"
 #include "public/TitleInfo.h"
 
 namespace engine {
+class Menu;
+class Node;
 class Value;
 }
 
@@ -51,6 +55,43 @@ public:
     // already above the maximum is kept. Without a role record only the time
     // stamp and remainder move. The energy bar refresh builds on this.
     static int updateEnergy();
+
+    // ---- Energy bar, top bar, session end, host calls ----
+    // The energy bar's children and the top bar's, found again by these tags.
+    static constexpr int kTagEnergyProgress = 99999991;
+    static constexpr int kTagEnergyText = 99999992;
+    static constexpr int kTagEnergyDrink = 99999993;
+    static constexpr int kTagEnergyTouch = 99999994;
+    static constexpr int kTagTopBar = 89999991;
+    static constexpr int kTagTopCoins = 89999992;
+    static constexpr int kTagTopCoinIcon = 89999993;
+    static constexpr int kTagTopDiamonds = 89999994;
+    static constexpr int kTagTopDiamondIcon = 89999995;
+    static constexpr int kTagTopPower = 89999996;
+    static constexpr int kTagTopPowerCaption = 89999997;
+    static constexpr int kTagTopSalary = 89999998;
+    static constexpr int kTagTopSalaryCaption = 89999999;
+
+    // The energy bar at the position (its left end): the progress, the text
+    // "energy/maximum" and, with the button, the drink button and a touch
+    // area over the whole bar, both in the menu and calling the selector on
+    // the node.
+    static void createEnergyBar(engine::Node* node, engine::Menu* menu, engine::MenuHandler selector,
+                                const engine::Vec2& position, bool withButton);
+    // Credits the regenerated energy, then shows it on the node's energy bar
+    // (its text and progress children, where present). Returns the energy.
+    static int updateEnergy(engine::Node* node);
+    // The black bar along the top of the node with the chosen groups, right
+    // to left: coins, diamonds, salary "%d/%d" of the line-up's salary and the
+    // club level's cap, team power. A second call rebuilds the same bar.
+    static void createTopInfo(engine::Node* node, bool coins, bool diamonds, bool salary, bool power);
+    // Refreshes the values of the node's top bar and lays it out again; a
+    // node without one is left alone.
+    static void changeTopInfo(engine::Node* node);
+    // Asks the host to open the address (scripts call it).
+    static void openAddress(const std::string& url);
+    // The device address the host holds, asked for until a non-empty one is cached.
+    static std::string getAddress();
 
     // ---- Titles ----
     // The title of that id from the given entry, or from the title table when
