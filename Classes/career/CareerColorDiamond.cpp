@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "career/CareerText.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
+#include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
 #include "widgets/ParticleSystem.h"
 
@@ -48,14 +48,14 @@ bool CareerColorDiamond::initWithInfo(const MSG_CAREERPLAYER_INFO* record) {
     }
 
     const int power = PlayerAttributeUtils::getCareerPower(record, PlayerAttributeUtils::kModeAlone);
-    engine::TextLabel* powerLabel = engine::TextLabel::create(std::to_string(power), careertext::gameFont(), 44);
+    engine::TextLabel* powerLabel = engine::TextLabel::create(std::to_string(power), GameUtil::getTTF(), 44);
     powerLabel->setPosition(centre);
-    careertext::outline(powerLabel, kOutline);
+    GameUtil::createStroke(powerLabel, kOutline, false, 2);
     addChild(powerLabel);
 
-    engine::TextLabel* grade = engine::TextLabel::create("S", careertext::gameFont(), 62);
+    engine::TextLabel* grade = engine::TextLabel::create("S", GameUtil::getTTF(), 62);
     grade->setPosition(171, 42);
-    careertext::outline(grade, kOutline);
+    GameUtil::createStroke(grade, kOutline, false, 2);
     addChild(grade);
     return true;
 }

@@ -12,11 +12,11 @@
 #include "app/GameApp.h"
 #include "base/Log.h"
 #include "career/CareerColorDiamond.h"
-#include "career/CareerText.h"
 #include "career/ChangeColorSprite.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
 #include "platform/FileUtils.h"
+#include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
@@ -408,7 +408,7 @@ engine::Node* CareerPlayerItem::makeNumberLabel(const std::string& text) const {
     if (label == nullptr) return nullptr;
     label->setColor(engine::Rgb::WHITE);
     label->setSkewX(kNumberSkew);
-    careertext::outline(label, kNumberOutline);
+    GameUtil::createStroke(label, kNumberOutline, false, 2);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "FigureFixture.h"
 #include "career/CareerColorDiamond.h"
 #include "net/records/CardRecords.h"
+#include "public/GameUtil.h"
 
 using careertest::FigureTest;
 using careertest::partsOf;
@@ -109,6 +110,7 @@ TEST_F(CareerFigure, LargeFigurePlacesItsParts) {
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getFontName(), "Arial-BoldMT");
     EXPECT_FLOAT_EQ(number->getFontSize(), 40);
+    EXPECT_NE(number->getChildByTag(GameUtil::kTagStroke), nullptr);  // outlined
     EXPECT_EQ(body(item)->getChildren().back()->getPosition(), engine::Vec2(212.5f - 175, 361.5f - 218));
     EXPECT_EQ(body(item)->getChildByTag(Item::kTagEffects), nullptr);  // effects off
     EXPECT_EQ(item->getChildByTag(Item::kTagBadge), nullptr);
