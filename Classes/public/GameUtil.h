@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 namespace engine {
 class Menu;
 class Node;
+class Sprite;
+class TextLabel;
 class Value;
 }
 
-// Static services every screen calls. This half holds the clock, text and
-// design-table services that need no view; the view services join it later.
+// Static services every screen calls: the clock, text and design-table
+// services, and the view services that give every screen the same look.
 class GameUtil {
 public:
     GameUtil() = delete;
@@ -46,6 +49,44 @@ public:
     // conversion cannot be opened or the text holds a character the target set
     // lacks, and the text is then left as it was.
     static int GBKToUTF8(std::string& text, const char* fromCharset, const char* toCharset);
+
+    // ---- Views: layout, outlined labels, the game font, effects ----
+    // A point of the 960 x 640 layout on this window: it keeps its offset
+    // from the layout's centre, so wider or taller windows grow at the edges.
+    static engine::Vec2 getPointByMid(const engine::Vec2& designPoint);
+    static engine::Vec2 getPointByMid(float x, float y) { return getPointByMid(engine::Vec2(x, y)); }
+    // Outlines a label: its glyphs drawn twelve times around a circle of the
+    // width's radius in the colour, into a picture put behind the label
+    // (child tag kTagStroke, z -1). A second call replaces the first outline.
+    // Half-transparent outlines show at opacity 122.
+    static void createStroke(engine::TextLabel* label, const engine::Rgb& color, bool halfTransparent,
+                             float width);
+    // A drop shadow: a copy of the label's text behind it (child tag
+    // kTagFontShade, z -2), `offset` right and down, at opacity 180. With
+    // keepBox the copy also takes the label's box.
+    static void createFontShade(engine::TextLabel* label, const engine::Rgb& color, float offset,
+                                bool keepBox = false);
+    // A black copy of the sprite's picture at opacity 180 on it; the sprite
+    // moves to (width / 2, height / 2) of its parent.
+    static void createShade(engine::Sprite* sprite);
+    // The font every caption uses: a file on Android, an installed face elsewhere.
+    static const char* getTTF();
+    // Fades the node and all it holds (children first) to the opacity.
+    static void fadeAnim(engine::Node* node, uint8_t opacity, float duration);
+    // The card-obtained sparkle at the node's centre for 2 s, when the user
+    // keeps effects on ("bEffShow").
+    static void showGetCardEff(engine::Node* node);
+    // Card blinking was dropped; callers still call it.
+    static void createShowCardBlink(engine::Node* node, int kind);
+    // A rotating light of the colour on the node, fading in over its life.
+    static void showRotateLightEff(engine::Node* node, const engine::Vec2& point, float scale,
+                                   const engine::Rgb& color, int zOrder);
+    // Screens keep a branch for the store's review build behind this; this
+    // build is never one.
+    static bool isReviewed() { return false; }
+
+    static constexpr int kTagStroke = 123;
+    static constexpr int kTagFontShade = 999;
 
     // ---- Energy ----
     // 120 + 5 per VIP level + the equipped title's energy reward.
