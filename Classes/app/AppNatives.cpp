@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/LoginTokenReceiver.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
-#include "jni/JniBridge.h"
+#include "app/JniBridge.h"
 #include "login/LoginScene.h"
-#include "node/Scene.h"
+#include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "sprite/TextureCache.h"
 
@@ -21,19 +22,15 @@ std::unique_ptr<AppNatives>& instanceSlot() {
     return instance;
 }
 
-// The running scene's child that receives the host's results.
-engine::Node* hostReceiver() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    return running ? running->getChildByTag(LoginScene::kTag) : nullptr;
-}
-
 }  // namespace
 
 // Library load: the engine's bridge keeps the VM, registers the natives on
 // the host activity class (a setting, see JniBridge.h) and installs the
-// JVM-backed host services.
+// JVM-backed host services. Only the phone's application loads the library
+// through a Java VM, so from here on the engine runs as Android.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    return engine::JniBridge::onLoad(vm, AppNatives::getInstance());
+    engine::PlatformInfo::setCurrent(engine::PlatformKind::Android);
+    return JniBridge::onLoad(vm, AppNatives::getInstance());
 }
 
 AppNatives* AppNatives::getInstance() {
@@ -70,8 +67,9 @@ void AppNatives::setToken(const std::string& userId, const std::string& token,
                           const std::string& userName, const std::string& channelId) {
     // The copies travel with the queued call; the host's strings are gone by
     // then. The receiver is looked up when the call runs, not when it was queued.
-    engine::Director::getInstance()->runOnRenderThread(
-        [userId, token, userName, channelId] { deliverToken(userId, token, userName, channelId); });
+    engine::Director::getInstance()->runOnRenderThread([userId, token, userName, channelId] {
+        AppNatives::getInstance()->deliverToken(userId, token, userName, channelId);
+    });
 }
 
 void AppNatives::payResult(int code, int amount) {
@@ -85,9 +83,9 @@ bool AppNatives::getMessageStates() {
 
 void AppNatives::deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
                               const std::string& channelId) {
-    if (auto* login = dynamic_cast<LoginScene*>(hostReceiver())) {
+    if (m_tokenReceiver != nullptr) {
         engine::log("app: setToken arrived for the login screen");
-        login->setToken(userId, token, userName, channelId);
+        m_tokenReceiver->setToken(userId, token, userName, channelId);
         return;
     }
     engine::log("app: setToken arrived without a login screen; kept for the next one");
