@@ -9,9 +9,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "net/DevelopmentRecords.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/CardRecords.h"
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"

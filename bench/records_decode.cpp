@@ -9,7 +9,7 @@
 #include "FrameBuilder.h"
 #include "MatchFixtures.h"
 #include "base/Log.h"
-#include "net/ReplyDecoder.h"
+#include "net/records/ReplyDecoder.h"
 
 namespace {
 

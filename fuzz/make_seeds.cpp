@@ -7,7 +7,7 @@
 #include "CardFixtures.h"
 #include "FrameBuilder.h"
 #include "MatchFixtures.h"
-#include "net/ReplyTable.h"
+#include "net/records/ReplyTable.h"
 
 namespace {
 

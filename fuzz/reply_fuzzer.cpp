@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/Log.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
-#include "net/ModeRecords.h"
-#include "net/ReplyDecoder.h"
+#include "net/records/CardRecords.h"
+#include "net/records/MatchRecords.h"
+#include "net/records/ModeRecords.h"
+#include "net/records/ReplyDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](const std::string&) {});

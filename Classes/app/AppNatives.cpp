@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
-#include "jni/JniBridge.h"
+#include "app/JniBridge.h"
 #include "login/LoginScene.h"
 #include "node/Scene.h"
 #include "platform/SettingsStore.h"
@@ -33,7 +33,7 @@ engine::Node* hostReceiver() {
 // the host activity class (a setting, see JniBridge.h) and installs the
 // JVM-backed host services.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    return engine::JniBridge::onLoad(vm, AppNatives::getInstance());
+    return JniBridge::onLoad(vm, AppNatives::getInstance());
 }
 
 AppNatives* AppNatives::getInstance() {

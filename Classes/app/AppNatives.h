@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "jni/HostNatives.h"
+#include "app/HostNatives.h"
 
 // The game's answers to the host's native calls (JNI_OnLoad, in
 // AppNatives.cpp, hands this object to the engine's bridge).
@@ -20,7 +20,7 @@
 // recharge panel for the payment). A token that finds no login layer is kept
 // until one enters; a payment is credited by the store's own path. The
 // token texts are never logged.
-class AppNatives : public engine::HostNatives {
+class AppNatives : public HostNatives {
 public:
     static constexpr const char* kForegroundEvent = "event_come_to_foreground";
 

@@ -7,23 +7,19 @@
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
 #include "net/CCQueue.h"
-#include "net/DevelopmentRecords.h"
-#include "net/HomeRecords.h"
-#include "net/LoginRecords.h"
-#include "net/MSG_BASE.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_CAREERPLAYER_INFO.h"
-#include "net/MSG_RAW_RESPONSE.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
-#include "net/MSG_THREETEAMINFO_LIST.h"
-#include "net/MSG_TOOLINFO_LIST.h"
-#include "net/ModeRecords.h"
-#include "net/StoreRecords.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/HomeRecords.h"
+#include "net/records/LoginRecords.h"
+#include "net/records/MSG_BASE.h"
+#include "net/records/CardRecords.h"
+#include "net/records/RawRecords.h"
+#include "net/records/ModeRecords.h"
+#include "net/records/StoreRecords.h"
 #include "node/Scene.h"
 #include "platform/Clock.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
@@ -474,7 +470,7 @@ bool GameApp::launch() {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     const std::string key = settings->getStringForKey(kResourceKeySetting, kDefaultResourceKey);
     const std::string sign = settings->getStringForKey(kResourceSignSetting, kDefaultResourceSign);
-    engine::ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
+    ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
 
     applyHostSettings();
 

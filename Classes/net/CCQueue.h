@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/CCQueueItem.h"
-#include "net/MSG_HEAD.h"
+#include "net/records/MSG_HEAD.h"
 
 class SocketClient;
 

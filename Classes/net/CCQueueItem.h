@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "net/MSG_HEAD.h"
+#include "net/records/MSG_HEAD.h"
 
 // One entry of the reply queue. While the record is queued the item owns it;
 // taking the record off the queue hands it to the taker.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "net/CCQueue.h"
-#include "net/MSG_BASE.h"
-#include "net/MSG_RAW_RESPONSE.h"
+#include "net/records/MSG_BASE.h"
+#include "net/records/RawRecords.h"
 
 int ReplyPoller::sessionReason(const MSG_HEAD& record) {
     if (const auto* validate = dynamic_cast<const MSG_VALIDATE_RESPONSE*>(&record)) return validate->getValidate();

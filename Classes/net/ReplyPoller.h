@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/MSG_HEAD.h"
+#include "net/records/MSG_HEAD.h"
 #include "net/PollingUi.h"
 
 // The reply-polling convention, once for every screen. Call it from the

@@ -10,10 +10,10 @@
 #include "base/Log.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
-#include "net/ReplyDecoder.h"
-#include "net/SocketException.h"
-#include "net/ThreadBase.h"
-#include "net/ThreadException.h"
+#include "net/records/ReplyDecoder.h"
+#include "net/socket/SocketException.h"
+#include "net/socket/ThreadBase.h"
+#include "net/socket/ThreadException.h"
 
 namespace {
 

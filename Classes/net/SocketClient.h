@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "net/CCMutableData.h"
-#include "net/IPAddress.h"
+#include "net/socket/IPAddress.h"
 #include "net/SocketDelegate.h"
-#include "net/TCPClientSocket.h"
+#include "net/socket/TCPClientSocket.h"
 
 // Every exchange with the game servers: one request, one reply, one short TCP
 // connection and two detached threads. The send thread connects, starts the

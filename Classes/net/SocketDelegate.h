@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/MSG_HEAD.h"
+#include "net/records/MSG_HEAD.h"
 
 // Kept for the script side, which may set one on a connection. Native code
 // never calls it: replies reach the screens through the reply queue.

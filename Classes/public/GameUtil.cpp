@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/CardRecords.h"
 #include "platform/Clock.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"

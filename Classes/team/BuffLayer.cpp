@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "net/DevelopmentRecords.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/CardRecords.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
 #include "public/TableAccess.h"

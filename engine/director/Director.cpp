@@ -110,6 +110,9 @@ void Director::applyNextScene() {
         // A scene still on the stack was only covered and keeps its timers
         // and actions for when it comes back.
         if (std::find(m_sceneStack.begin(), m_sceneStack.end(), old) == m_sceneStack.end()) old->cleanup();
+        // Let go of the old scene before the new one enters: a scene that
+        // frees unused textures as it enters must find the old one gone.
+        old.reset();
     }
     if (next) {
         next->onEnter();

@@ -30,7 +30,9 @@ constexpr float kDesignHeight = 640;
 //   1. work posted with runOnRenderThread, in posting order;
 //   2. a pending scene change (runWithScene, replaceScene, pushScene,
 //      popScene): the old scene gets onExit (and cleanup unless it stays on
-//      the stack), the new one onEnter then onEnterTransitionDidFinish;
+//      the stack) and the director lets go of it (a replaced scene nobody
+//      else holds is gone), then the new one gets onEnter and
+//      onEnterTransitionDidFinish;
 //   3. the scheduler, 4. the actions, 5. visit() of the running scene, which
 //      calls draw() on every visible node;
 //   6. the frame pool is drained.

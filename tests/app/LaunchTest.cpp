@@ -6,7 +6,7 @@
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
 #include "node/Scene.h"
-#include "platform/Xxtea.h"
+#include "app/Xxtea.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
 
@@ -154,7 +154,7 @@ TEST_F(Launch, EachFirstRunGroupHasItsOwnMark) {
 }
 
 std::string signedTable(const std::string& key, const std::string& sign, const std::string& plain) {
-    auto cipher = engine::xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+    auto cipher = xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
                                        reinterpret_cast<const uint8_t*>(key.data()), key.size());
     return sign + std::string(cipher.begin(), cipher.end());
 }
@@ -187,7 +187,7 @@ TEST_F(Launch, ResourceKeyAndSignComeFromSettingsAndAreNotLogged) {
         const std::string sign = c.sign.empty() ? "HoopmasterSign" : c.sign;
         const std::string file = signedTable(key, sign, plain);
         const auto decoded =
-            engine::ResourcesDecode::sharedDecode()->decodeData(std::vector<uint8_t>(file.begin(), file.end()));
+            ResourcesDecode::sharedDecode()->decodeData(std::vector<uint8_t>(file.begin(), file.end()));
         EXPECT_EQ(std::string(decoded.begin(), decoded.end()), plain);
         for (const std::string& line : lines) {
             EXPECT_EQ(line.find(key), std::string::npos) << line;

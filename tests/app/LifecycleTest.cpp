@@ -3,7 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
 #include "login/LoginScene.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/CardRecords.h"
 #include "node/Scene.h"
 #include "platform/MessageBox.h"
 #include "widgets/OffscreenCanvas.h"

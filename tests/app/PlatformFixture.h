@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 
 namespace apptest {
@@ -60,7 +60,7 @@ public:
 
 private:
     void dropPlatform() {
-        engine::ResourcesDecode::destroyInstance();
+        ResourcesDecode::destroyInstance();
         engine::CredentialStore::destroyInstance();
         engine::SettingsStore::destroyInstance();
         engine::FileUtils::destroyInstance();

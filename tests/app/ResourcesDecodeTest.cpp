@@ -1,7 +1,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
-#include "platform/ResourcesDecode.h"
-#include "platform/Xxtea.h"
+#include "app/ResourcesDecode.h"
+#include "app/Xxtea.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::vector<uint8_t> bytes(const std::string& s) {
 }
 
 std::vector<uint8_t> signedFile(const std::string& plain) {
-    auto cipher = engine::xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+    auto cipher = xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
                                        reinterpret_cast<const uint8_t*>(kKey.data()), kKey.size());
     auto file = bytes(kSign);
     file.insert(file.end(), cipher.begin(), cipher.end());
@@ -32,13 +32,13 @@ std::vector<uint8_t> signedFile(const std::string& plain) {
 class ResourcesDecodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResourcesDecode::destroyInstance();
-        decoder = engine::ResourcesDecode::sharedDecode();
+        ResourcesDecode::destroyInstance();
+        decoder = ResourcesDecode::sharedDecode();
         decoder->setXXTeaKey(kKey.data(), int(kKey.size()), kSign.data(), int(kSign.size()));
     }
-    void TearDown() override { engine::ResourcesDecode::destroyInstance(); }
+    void TearDown() override { ResourcesDecode::destroyInstance(); }
 
-    engine::ResourcesDecode* decoder = nullptr;
+    ResourcesDecode* decoder = nullptr;
 };
 
 TEST_F(ResourcesDecodeTest, DecipheresSignedDataAndPassesTheRest) {

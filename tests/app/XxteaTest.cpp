@@ -1,4 +1,4 @@
-#include "platform/Xxtea.h"
+#include "app/Xxtea.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::vector<uint8_t> fromHex(const std::string& hex) {
 }
 
 std::vector<uint8_t> encrypt(const std::string& plain, const std::string& key) {
-    return engine::xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
+    return xxteaEncrypt(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(),
                                 reinterpret_cast<const uint8_t*>(key.data()), key.size());
 }
 
@@ -49,7 +49,7 @@ TEST(Xxtea, MatchesKnownCipherTextsBothWays) {
 
         std::vector<uint8_t> plain;
         const std::string key = v.key;
-        ASSERT_TRUE(engine::xxteaDecrypt(expected.data(), expected.size(),
+        ASSERT_TRUE(xxteaDecrypt(expected.data(), expected.size(),
                                          reinterpret_cast<const uint8_t*>(key.data()), key.size(), plain));
         EXPECT_EQ(plain, bytes(v.plain));
     }
@@ -64,7 +64,7 @@ TEST(Xxtea, RoundTripsEveryLengthAroundTheWordSize) {
         ASSERT_EQ(cipher.size() % 4, 0u);
         ASSERT_GE(cipher.size(), 8u);
         std::vector<uint8_t> back;
-        ASSERT_TRUE(engine::xxteaDecrypt(cipher.data(), cipher.size(), reinterpret_cast<const uint8_t*>(key.data()),
+        ASSERT_TRUE(xxteaDecrypt(cipher.data(), cipher.size(), reinterpret_cast<const uint8_t*>(key.data()),
                                          key.size(), back))
             << n;
         EXPECT_EQ(back, bytes(plain));
@@ -92,13 +92,13 @@ TEST(Xxtea, RefusesInputThatCannotBeACipherText) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> plain{1, 2, 3};
-        EXPECT_FALSE(engine::xxteaDecrypt(c.input.data(), c.input.size(), k, key.size(), plain)) << c.name;
+        EXPECT_FALSE(xxteaDecrypt(c.input.data(), c.input.size(), k, key.size(), plain)) << c.name;
         EXPECT_TRUE(plain.empty()) << c.name;
     }
 
     std::vector<uint8_t> plain;
     const std::string wrong = "WrongKeyWord!";
-    EXPECT_FALSE(engine::xxteaDecrypt(good.data(), good.size(), reinterpret_cast<const uint8_t*>(wrong.data()),
+    EXPECT_FALSE(xxteaDecrypt(good.data(), good.size(), reinterpret_cast<const uint8_t*>(wrong.data()),
                                       wrong.size(), plain));
 }
 
@@ -166,7 +166,7 @@ TEST(Xxtea, TheLengthWordMustFitTheWordsBeforeIt) {
         SCOPED_TRACE(c.stated);
         const auto cipher = sealWords({0x64636261, 0x68676665, 0x6c6b6a69, c.stated}, key);
         std::vector<uint8_t> plain;
-        EXPECT_EQ(engine::xxteaDecrypt(cipher.data(), cipher.size(), k, key.size(), plain), c.accepted);
+        EXPECT_EQ(xxteaDecrypt(cipher.data(), cipher.size(), k, key.size(), plain), c.accepted);
         EXPECT_EQ(plain, c.accepted ? bytes(std::string("abcdefghijkl", c.stated)) : std::vector<uint8_t>{});
     }
 }

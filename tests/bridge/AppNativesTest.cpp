@@ -20,7 +20,7 @@
 #include "node/Scene.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -74,7 +74,7 @@ protected:
         GameApp::destroyInstance();
         CCQueue::shareCCQueue()->reset();
         engine::NotificationCenter::destroyInstance();
-        engine::ResourcesDecode::destroyInstance();
+        ResourcesDecode::destroyInstance();
         engine::CredentialStore::destroyInstance();
         engine::SettingsStore::destroyInstance();
         engine::FileUtils::destroyInstance();

@@ -1,10 +1,8 @@
 #include <memory>
 
 #include "TableFixture.h"
-#include "net/DevelopmentRecords.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_CARDINFO_RESPONSE.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/CardRecords.h"
 #include "team/BuffLayer.h"
 
 namespace {

@@ -2,9 +2,7 @@
 #include <memory>
 
 #include "TableFixture.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_CARDINFO_RESPONSE.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/CardRecords.h"
 
 namespace {
 

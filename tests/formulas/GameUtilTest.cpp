@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "TableFixture.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
+#include "net/records/CardRecords.h"
 #include "public/GameUtil.h"
 
 namespace {

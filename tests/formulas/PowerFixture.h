@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "TableFixture.h"
-#include "net/MSG_CARDINFO_RESPONSE.h"
-#include "net/MSG_CAREERPLAYER_INFO.h"
+#include "net/records/CardRecords.h"
 
 // Models 101-107 of qualities 1-7 (ratios 80 + q, 60 + 2q, 70 - q), colours
 // 1-7 (maxima 1000 + 137c, 900 + 121c, 800 + 113c) and two tags that add up

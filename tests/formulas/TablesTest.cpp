@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "TableFixture.h"
-#include "net/MSG_CARDINFO_RESPONSE.h"
-#include "net/MSG_CAREERPLAYER_INFO.h"
-#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
+#include "net/records/CardRecords.h"
+#include "net/records/MatchRecords.h"
 #include "platform/DecodeHook.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "platform/ResourcesDecode.h"
+#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/PlayerAttributeUtils.h"
 #include "sprite/Texture.h"
@@ -43,7 +43,7 @@ void resetEverything() {
     engine::TouchDispatcher::destroyInstance();
     engine::KeyboardInput::destroyInstance();
     engine::TextureCache::destroyInstance();
-    engine::ResourcesDecode::destroyInstance();
+    ResourcesDecode::destroyInstance();
     engine::CredentialStore::destroyInstance();
     engine::SettingsStore::destroyInstance();
     engine::FileUtils::destroyInstance();

@@ -11,7 +11,7 @@
 #include "base/Retained.h"
 #include "net/CCQueue.h"
 #include "net/PollingDialog.h"
-#include "net/ReplyDecoder.h"
+#include "net/records/ReplyDecoder.h"
 #include "net/ReplyPoller.h"
 #include "net/SocketClient.h"
 #include "node/Node.h"

@@ -15,7 +15,7 @@
 #include "NetFixture.h"
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
-#include "net/MSG_BASE.h"
+#include "net/records/MSG_BASE.h"
 #include "net/NetConfig.h"
 #include "net/SocketClient.h"
 

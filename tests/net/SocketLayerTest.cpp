@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "net/IPAddress.h"
-#include "net/SocketException.h"
-#include "net/TCPClientSocket.h"
+#include "net/socket/IPAddress.h"
+#include "net/socket/SocketException.h"
+#include "net/socket/TCPClientSocket.h"
 
 namespace {
 

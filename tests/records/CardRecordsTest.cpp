@@ -3,13 +3,7 @@
 #include "CardFixtures.h"
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
-#include "net/MSG_CARDINFO_LIST.h"
-#include "net/MSG_CAREERPLAYER_INFO.h"
-#include "net/MSG_CAREER_ROLEINFO.h"
-#include "net/MSG_ROLEINFOWITHCARD_RESPONSE.h"
-#include "net/MSG_ROLEINFO_RESPONSE.h"
-#include "net/MSG_THREETEAMINFO_LIST.h"
-#include "net/MSG_TOOLINFO_LIST.h"
+#include "net/records/CardRecords.h"
 
 namespace {
 

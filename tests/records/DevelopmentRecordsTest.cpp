@@ -2,7 +2,7 @@
 
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
-#include "net/DevelopmentRecords.h"
+#include "net/records/DevelopmentRecords.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
-#include "net/HomeRecords.h"
-#include "net/LoginRecords.h"
-#include "net/StoreRecords.h"
+#include "net/records/HomeRecords.h"
+#include "net/records/LoginRecords.h"
+#include "net/records/StoreRecords.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include "FrameBuilder.h"
 #include "MatchFixtures.h"
 #include "RecordTestUtil.h"
-#include "net/MSG_BASE.h"
-#include "net/MSG_DUNGEON_GAME_RESPONSE.h"
-#include "net/MSG_GAMEINFO_RESPONSE_LIST.h"
-#include "net/MSG_RAW_RESPONSE.h"
+#include "net/records/MSG_BASE.h"
+#include "net/records/MatchRecords.h"
+#include "net/records/RawRecords.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
-#include "net/ModeRecords.h"
+#include "net/records/ModeRecords.h"
 
 namespace {
 

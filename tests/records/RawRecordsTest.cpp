@@ -2,8 +2,8 @@
 
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
-#include "net/MSG_BASE.h"
-#include "net/MSG_RAW_RESPONSE.h"
+#include "net/records/MSG_BASE.h"
+#include "net/records/RawRecords.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "net/MSG_HEAD.h"
-#include "net/ReplyDecoder.h"
+#include "net/records/MSG_HEAD.h"
+#include "net/records/ReplyDecoder.h"
 
 // Decodes a frame through the receive path and returns its only record as T
 // (null, with a test failure, when it is not exactly one record of type T).

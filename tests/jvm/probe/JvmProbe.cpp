@@ -12,7 +12,7 @@
 #include "app/AppNatives.h"
 #include "base/Log.h"
 #include "director/Director.h"
-#include "jni/HostServices.h"
+#include "app/HostServices.h"
 #include "jni/JavaEnv.h"
 #include "login/LoginScene.h"
 #include "node/Layer.h"
@@ -74,7 +74,7 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_surfaceSize(JNIEnv* e
 
 // Every host call once, in one order; the answers come back as one text.
 JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_callHost(JNIEnv* env, jclass) {
-    engine::HostServices* host = engine::HostServices::getInstance();
+    HostServices* host = HostServices::getInstance();
     std::string uuid = host->getUUID();
     std::string out = "uuid=" + uuid;
     out += ";address=" + host->getAddress();
@@ -98,7 +98,7 @@ JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_callHost(JNIEnv* env,
 // and detached when it ends.
 JNIEXPORT jstring JNICALL Java_org_courtclub_jvmtest_Probe_uuidFromNativeThread(JNIEnv* env, jclass) {
     std::string uuid;
-    std::thread worker([&uuid] { uuid = engine::HostServices::getInstance()->getUUID(); });
+    std::thread worker([&uuid] { uuid = HostServices::getInstance()->getUUID(); });
     worker.join();
     return text(env, uuid);
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/HostServices.h"
+
+// The host of the desktop program and the tests: it records every call that
+// reached it, in order, with its arguments as texts, and answers from its
+// configuration. A method marked unavailable behaves as on a host that lacks
+// it: not recorded, answered with false or the empty text.
+class LocalHostServices : public HostServices {
+public:
+    struct Call {
+        std::string method;
+        std::vector<std::string> args;
+        bool operator==(const Call& other) const {
+            return method == other.method && args == other.args;
+        }
+    };
+
+    // Configuration.
+    void setUUID(const std::string& uuid);
+    void setAddress(const std::string& address);
+    void setAvailable(const std::string& method, bool available);
+
+    std::vector<Call> calls() const;
+    void clearCalls();
+
+    bool rtnActivity() override;
+    std::string getUUID() override;
+    std::string getAddress() override;
+    bool initKeld() override;
+    bool login(int partnerLoginId) override;
+    bool pay(const HostPayment& payment) override;
+    bool startgame(const HostSessionStart& session) override;
+    bool doOpenWeb(float scale) override;
+    bool doRemoveWeb() override;
+    bool openAddress() override;
+    bool openAddressByUrl(const std::string& url) override;
+    bool doServices() override;
+
+private:
+    // Records the call unless the method (or, for activity methods, the
+    // activity itself) is unavailable; answers whether it was recorded.
+    bool record(const std::string& method, std::vector<std::string> args, bool onActivity);
+
+    mutable std::mutex mutex_;
+    std::string uuid_;
+    std::string address_;
+    std::set<std::string> unavailable_;
+    std::vector<Call> calls_;
+};

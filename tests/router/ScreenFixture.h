@@ -1,0 +1,97 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../engine/ImageFixtures.h"
+#include "../engine/PlatformTestUtil.h"
+#include "HostRunner.h"
+#include "app/AppNatives.h"
+#include "app/GameApp.h"
+#include "base/FramePool.h"
+#include "director/Director.h"
+#include "input/KeyboardInput.h"
+#include "input/TouchDispatcher.h"
+#include "net/CCQueue.h"
+#include "node/Scene.h"
+#include "platform/CredentialStore.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBox.h"
+#include "app/ResourcesDecode.h"
+#include "platform/SettingsStore.h"
+#include "public/JumpTable.h"
+#include "public/PlayerAttributeUtils.h"
+#include "script/ScriptHost.h"
+#include "sprite/FrameCache.h"
+#include "sprite/TextureCache.h"
+
+namespace screentest {
+
+// Every process-wide object a screen touches starts and ends clean.
+inline void resetEverything() {
+    engine::ScriptHost::destroyInstance();
+    JumpTable::clearScenes();
+    GameApp::destroyInstance();
+    AppNatives::destroyInstance();
+    CCQueue::shareCCQueue()->reset();
+    PlayerAttributeUtils::destoryPlist();
+    engine::Director::destroyInstance();
+    engine::FramePool::destroyInstance();
+    engine::TouchDispatcher::destroyInstance();
+    engine::KeyboardInput::destroyInstance();
+    engine::FrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    ResourcesDecode::destroyInstance();
+    engine::CredentialStore::destroyInstance();
+    engine::SettingsStore::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::MessageBox::reset();
+}
+
+// A headless run of the library as the desktop host does it: a resource
+// folder the test fills, a fixed-step director, a first scene the test
+// gives, and the host's dump.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEverything();
+        engine::FileUtils::getInstance()->setWritablePath(resources.path());
+    }
+    void TearDown() override {
+        runner.reset();
+        resetEverything();
+    }
+
+    // Starts the host with an empty scene running (one frame).
+    void start() {
+        host::HostOptions options;
+        options.searchRoots = {resources.path()};
+        options.writablePath = resources.path();
+        options.surfaceWidth = 960;
+        options.surfaceHeight = 640;
+        host::HostHooks hooks;
+        hooks.start = [](int, int) { engine::Director::getInstance()->runWithScene(engine::Scene::create()); };
+        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
+        runner->start();
+        frames(1);
+    }
+
+    void frames(long n) { runner->runFrames(n); }
+    std::string dump() const { return runner->dump(); }
+    engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
+
+    // A picture file the texture cache can read (only its header).
+    void addPicture(const std::string& name, unsigned w = 4, unsigned h = 4) {
+        resources.write(name, imagefixture::png(w, h));
+    }
+
+    testutil::TempDir resources;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::unique_ptr<host::HostRunner> runner;
+};
+
+}  // namespace screentest
