@@ -11,6 +11,7 @@
 #include "app/JniBridge.h"
 #include "login/LoginScene.h"
 #include "node/Scene.h"
+#include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "sprite/TextureCache.h"
 
@@ -31,8 +32,10 @@ engine::Node* hostReceiver() {
 
 // Library load: the engine's bridge keeps the VM, registers the natives on
 // the host activity class (a setting, see JniBridge.h) and installs the
-// JVM-backed host services.
+// JVM-backed host services. Only the phone's application loads the library
+// through a Java VM, so from here on the engine runs as Android.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    engine::PlatformInfo::setCurrent(engine::PlatformKind::Android);
     return JniBridge::onLoad(vm, AppNatives::getInstance());
 }
 

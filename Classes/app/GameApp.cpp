@@ -7,6 +7,7 @@
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
 #include "net/CCQueue.h"
+#include "net/NetSession.h"
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/HomeRecords.h"
 #include "net/records/LoginRecords.h"
@@ -104,8 +105,8 @@ GameApp::~GameApp() = default;
 // ---- Start values ----
 
 void GameApp::resetAll() {
-    m_host.clear();
-    m_port = 0;
+    NetSession::setServer("", 0);
+    NetSession::setKey(valToken ? valToken->sKey : std::string());
     serverId = 0;
     partnerLoginId = 0;
     newTeamFlag = false;
@@ -238,6 +239,7 @@ void GameApp::cleanCache() {
     cleanTeamInfo();
     cleanActInfo();
     valToken.reset();
+    NetSession::setKey("");
     cleanBuffList();
     homeInfoList.reset();
     unreadInfo.reset();
@@ -423,22 +425,22 @@ void GameApp::doPaySuccess() {
 // ---- Current game server ----
 
 void GameApp::setServer(const std::string& host, int port) {
-    m_host = host;
-    m_port = port;
+    NetSession::setServer(host, port);
 }
 
 std::string GameApp::getServerHost() const {
-    return m_host;
+    return NetSession::get().host;
 }
 
 int GameApp::getServerPort() const {
-    return m_port;
+    return NetSession::get().port;
 }
 
 void GameApp::setSessionKey(const std::string& key) {
     if (!valToken) valToken = std::make_unique<MSG_VALTOKEN>();
     valToken->sKey = key;
     valToken->iKeyLen = uint8_t(std::min<size_t>(key.size(), 255));
+    NetSession::setKey(key);
 }
 
 // ---- Lifecycle ----

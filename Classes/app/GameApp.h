@@ -27,9 +27,9 @@ struct MSG_UNREADMAIL_RESPONSE;
 struct MSG_TOOLINFO_LIST;
 
 // The application object: start-up, pause and resume, and the process-wide
-// cache of the server's records and of the session. Render thread only,
-// except that the send thread reads the host, port and session key, which
-// change only during login while no request is out.
+// cache of the server's records and of the session. Render thread only.
+// The server and the session key it hands on to the network client's
+// session (NetSession), which the send path reads.
 //
 // Records: a screen that takes a record off the reply queue and stores it
 // here hands its ownership over (the unique_ptr fields below own them);
@@ -132,7 +132,9 @@ public:
     void setServer(const std::string& host, int port);
     std::string getServerHost() const;
     int getServerPort() const;
-    // Sets the session record's key (creating a record when none is cached).
+    // Sets the session record's key (creating a record when none is cached)
+    // and the key the requests carry. A screen that stores a session record
+    // of its own hands its key on through here.
     void setSessionKey(const std::string& key);
 
     // ---- Session and process values ----
@@ -196,7 +198,4 @@ private:
     static constexpr int kStoredInts = 26;
     std::array<int, kStoredInts> m_storedInts{};
     bool m_storedFlag = false;
-
-    std::string m_host;
-    int m_port = 0;
 };

@@ -6,10 +6,10 @@
 #include <exception>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "base/Log.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
+#include "net/NetSession.h"
 #include "net/records/ReplyDecoder.h"
 #include "net/socket/SocketException.h"
 #include "net/socket/ThreadBase.h"
@@ -50,7 +50,7 @@ SocketClient::~SocketClient() {
 }
 
 void SocketClient::addSessionKey(CCMutableData& request) {
-    request.addFixedString(GameApp::getInstance()->getString(0), kKeyBytes);
+    request.addFixedString(NetSession::get().key, kKeyBytes);
 }
 
 std::shared_ptr<SocketClient> SocketClient::sockClient() {
@@ -63,9 +63,9 @@ std::shared_ptr<SocketClient> SocketClient::createSocket() {
 }
 
 void SocketClient::sendData(std::unique_ptr<CCMutableData> request) {
-    // Read on the caller's (render) thread: GameApp is not shared with the threads.
-    GameApp* app = GameApp::getInstance();
-    startRequest(std::move(request), app->getServerHost(), app->getServerPort());
+    // Read on the caller's thread; the request threads get copies.
+    NetSession::Values session = NetSession::get();
+    startRequest(std::move(request), session.host, session.port);
 }
 
 void SocketClient::sendDataToGate(std::unique_ptr<CCMutableData> request) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "public/CareerPlayerInfo.h"
+#include "public/DesignTables.h"
 #include "public/ModelSkillInfo.h"
 #include "public/PlayerAttribute.h"
 #include "public/SkillDes.h"
@@ -24,44 +25,6 @@ struct MSG_CARDINFO_LIST;
 struct MSG_CAREERPLAYER_INFO;
 struct MSG_BUFFTEAM_LIST;
 struct MSG_GAMECARD_INFO;
-
-// Table indexes; scripts use the same numbers.
-enum {
-    PLIST_EXP = 0,
-    PLIST_MODEL = 1,
-    PLIST_COLOR = 2,
-    PLIST_QUALITY = 3,
-    PLIST_SKILL = 4,
-    PLIST_TEAM = 5,
-    PLIST_TOOL = 6,
-    PLIST_STORE = 7,
-    PLIST_CLUB = 8,
-    PLIST_TIPS = 9,
-    PLIST_TRAINER = 10,
-    PLIST_TACTICS = 11,
-    PLIST_TACTICSADD = 12,
-    PLIST_TAG = 13,
-    PLIST_TITLE = 14,
-    PLIST_ACHIEVEMENT = 15,
-    PLIST_BUFF = 16,
-    PLIST_BUFFLVLADD = 17,
-    PLIST_BUFFQUALITY = 18,
-    PLIST_GAMETHREE = 19,
-    PLIST_GAMETHREETEAM = 20,
-    PLIST_GAMETHREETASK = 21,
-    PLIST_TEAMLOGO = 22,
-    PLIST_CAREERBODY = 23,
-    PLIST_CAREERMATCH = 24,
-    PLIST_CAREERMATCHREPORT = 25,
-    PLIST_CAREERMATCHSCHEDULE = 26,
-    PLIST_CAREERSKILL = 27,
-    PLIST_CAREERSIGN = 28,
-    PLIST_CAREEREXP = 29,
-    PLIST_CAREERSTRENGTH = 30,
-    PLIST_CAREERSTRREQUIRE = 31,
-    PLIST_CAREERSKILLLIMIT = 32,
-    PLIST_COUNT = 33
-};
 
 // The design tables and the card formulas built on them. Static members only.
 //

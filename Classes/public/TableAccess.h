@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/DesignTables.h"
 
 // How the formula code reads the cached design tables: the text keys, the
 // numbered field names and the "absent reads as 0 or empty" rule, in one
 // place so every lookup answers a missing table, entry or field alike.
-// For PlayerAttributeUtils, GameUtil and BuffLayer; screens go through those.
+// For PlayerAttributeUtils, GameUtil and the team-training rules; screens
+// go through those.
 namespace tables {
 
 // Entries are keyed by their id written in decimal.
@@ -29,18 +30,14 @@ inline std::string fieldName(const char* format, int n) {
 
 // The whole table of that index; a null value when it is missing.
 inline const engine::Value& tableOf(int index) {
-    const engine::Value* table = PlayerAttributeUtils::sharePlist(index);
+    const engine::Value* table = DesignTables::table(index);
     return table ? *table : engine::Value::null();
 }
 
 // The entry of that id in a table (the club table included); a null value
 // when the table or the entry is missing.
 inline const engine::Value& entryOf(int index, int id) {
-    // sharePlist loads the club table too but answers null for it.
-    const engine::Value* table = PlayerAttributeUtils::sharePlist(index);
-    if (index == PLIST_CLUB) {
-        table = PlayerAttributeUtils::clubPlist();
-    }
+    const engine::Value* table = DesignTables::table(index);
     return table ? table->objectForKey(keyOf(id)) : engine::Value::null();
 }
 

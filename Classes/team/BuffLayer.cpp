@@ -10,6 +10,7 @@
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
 #include "public/TableAccess.h"
+#include "public/TeamTrainingLookups.h"
 
 using engine::Value;
 
@@ -21,24 +22,8 @@ using tables::intField;
 using tables::keyOf;
 using tables::tableOf;
 
-// The top team level: the entry count of the quality table.
-int topTeamLevel() {
-    return static_cast<int>(tableOf(PLIST_BUFFQUALITY).count());
-}
-
 int capOf(int teamLevel, int addType) {
     return intField(entryOf(PLIST_BUFFQUALITY, teamLevel), fieldName("needlv%d", addType));
-}
-
-// The first item whose id field holds that id.
-template <typename Item, typename Id>
-const Item* firstWithId(const std::vector<Item>& items, Id Item::*idField, int id) {
-    for (const Item& item : items) {
-        if (static_cast<int>(item.*idField) == id) {
-            return &item;
-        }
-    }
-    return nullptr;
 }
 
 bool allTrainingComplete() {
@@ -49,26 +34,15 @@ bool allTrainingComplete() {
 }  // namespace
 
 int BuffLayer::addTypeOf(const Value& teamEntry) {
-    return teamEntry.hasKey("addtype") ? intField(teamEntry, "addtype") : 3;
+    return TeamTrainingLookups::addTypeOf(teamEntry);
 }
 
 const char* BuffLayer::groupOf(int teamId) {
-    if (teamId < 1000) {
-        return "team3";
-    }
-    return teamId < 2000 ? "team1" : "team2";
+    return TeamTrainingLookups::groupOf(teamId);
 }
 
 const Value* BuffLayer::teamEntryOf(int teamId) {
-    const Value& group = tableOf(PLIST_BUFF).objectForKey(groupOf(teamId));
-    int count = static_cast<int>(group.count());
-    for (int i = 1; i <= count; ++i) {
-        const Value& e = group.objectForKey(keyOf(i));
-        if (intField(e, "teamid") == teamId) {
-            return &e;
-        }
-    }
-    return nullptr;
+    return TeamTrainingLookups::teamEntryOf(teamId);
 }
 
 int BuffLayer::wildcardModelOf(int teamId) {
@@ -79,24 +53,22 @@ int BuffLayer::wildcardModelOf(int teamId) {
 }
 
 int BuffLayer::getPlayerLvlLimit(int teamLevel, int addType) {
-    if (teamLevel > topTeamLevel()) {
+    if (teamLevel > TeamTrainingLookups::topTeamLevel()) {
         return 0;
     }
     return capOf(teamLevel, addType);
 }
 
 int BuffLayer::getPlayerMaxLvl(int addType) {
-    return capOf(topTeamLevel(), addType);
+    return capOf(TeamTrainingLookups::topTeamLevel(), addType);
 }
 
 int BuffLayer::getRelateAddByTeamLvl(int teamLevel) {
-    int top = topTeamLevel();
-    int level = teamLevel < top ? teamLevel : top;
-    return intField(entryOf(PLIST_BUFFQUALITY, level), "relateadd");
+    return TeamTrainingLookups::relateAddByTeamLevel(teamLevel);
 }
 
 int BuffLayer::getTeamLvlByPlayerLvl(int playerLevel, int addType, int teamLevel) {
-    int top = topTeamLevel();
+    int top = TeamTrainingLookups::topTeamLevel();
     for (int e = 1; e <= top; ++e) {
         int cap = capOf(e, addType);
         if (cap >= playerLevel) {
@@ -110,7 +82,7 @@ int BuffLayer::getTeamLvlByPlayerLvl(int playerLevel, int addType, int teamLevel
 
 int BuffLayer::getTeamIsCanUp(int teamId, int teamLevel, int levelCount, int addType) {
     if (levelCount <= 0) {
-        levelCount = topTeamLevel();
+        levelCount = TeamTrainingLookups::topTeamLevel();
     }
     if (teamLevel >= levelCount) {
         return 2;
@@ -169,11 +141,11 @@ int BuffLayer::getTeamFinishByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
 }
 
 const MSG_BUFFTEAM_ITEM* BuffLayer::findTeam(const MSG_BUFFTEAM_LIST* list, int teamId) {
-    return list ? firstWithId(list->arrTeam, &MSG_BUFFTEAM_ITEM::iTeamId, teamId) : nullptr;
+    return TeamTrainingLookups::findTeam(list, teamId);
 }
 
 const MSG_BUFFPLAYER_ITEM* BuffLayer::findMember(const MSG_BUFFTEAM_ITEM* team, int modelId) {
-    return team ? firstWithId(team->arrPlayer, &MSG_BUFFPLAYER_ITEM::iModelId, modelId) : nullptr;
+    return TeamTrainingLookups::findMember(team, modelId);
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {

@@ -9,7 +9,8 @@ struct MSG_BUFFPLAYER_ITEM;
 
 // Team training. This class holds the shared rules over the three training
 // tables and the club's training list; the training tab's screen builds on
-// it. Every rule reads the cached tables and sends nothing. "The own list" is
+// it. The look-ups the card formulas share live in TeamTrainingLookups; the
+// ones below that carry the same words answer as those do. Every rule reads the cached tables and sends nothing. "The own list" is
 // GameApp's cached training list.
 class BuffLayer {
 public:

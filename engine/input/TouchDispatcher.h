@@ -8,15 +8,6 @@
 
 namespace engine {
 
-// The touch priorities the screens layer their modal views with (lower is
-// served first).
-constexpr int kTouchPriorityWait = -138;         // wait layer, item detail pop-up
-constexpr int kTouchPriorityDialogMenu = -130;   // menus inside dialogs
-constexpr int kTouchPriorityDialog = -129;       // dialogs and pop-ups
-constexpr int kTouchPriorityMenu = -128;         // default menu priority, blockers, scroll views
-constexpr int kTouchPriorityUnderMenu = -127;    // screens served just after the menus on them
-constexpr int kTouchPriorityDefault = 0;
-
 // One touch as the host reports it, in design coordinates.
 struct TouchInput {
     int id;

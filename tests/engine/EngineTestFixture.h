@@ -7,6 +7,15 @@
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
 
+// Priorities of the kind screens stack their views with (lower is served
+// first); the engine only orders them.
+namespace testpriority {
+constexpr int kOverlay = -138;
+constexpr int kInnerMenu = -130;
+constexpr int kModal = -129;
+constexpr int kMenu = -128;
+}  // namespace testpriority
+
 // Every engine test starts with a fresh director and an empty pool, and
 // leaves none behind (so LeakSanitizer sees only what the test leaked).
 class EngineTest : public ::testing::Test {

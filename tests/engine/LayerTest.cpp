@@ -38,12 +38,12 @@ TEST_F(LayerTest, RegistrationFollowsTouchModeAndPriority) {
 
     Probe* single = Probe::create();
     single->setTouchMode(Layer::TouchMode::OneByOne);
-    single->setTouchPriority(kTouchPriorityDialog);
+    single->setTouchPriority(testpriority::kModal);
     single->setTouchEnabled(true);
     scene->addChild(single);
-    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), kTouchPriorityDialog);
-    single->setTouchPriority(kTouchPriorityWait);  // while registered: registers anew
-    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), kTouchPriorityWait);
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), testpriority::kModal);
+    single->setTouchPriority(testpriority::kOverlay);  // while registered: registers anew
+    EXPECT_EQ(TouchDispatcher::getInstance()->getPriority(single), testpriority::kOverlay);
     TouchDispatcher::getInstance()->touchBegan(3, Vec2(5, 5));
     EXPECT_EQ(single->heard, std::vector<std::string>{"one"});
     EXPECT_EQ(multi->heard.size(), 1u);  // swallowed before the multi-touch handlers

@@ -199,18 +199,18 @@ TEST_F(MenuTest, CallbacksReceiveTheSender) {
 
 TEST_F(MenuTest, DialogMenuAboveItsDialog) {
     // A dialog at -129 swallows everything; its own menu at -130 is served first.
-    Layer* dialog = CatchAll::create(&log, kTouchPriorityDialog, "dialog");
+    Layer* dialog = CatchAll::create(&log, testpriority::kModal, "dialog");
     scene->addChild(dialog);
     Menu* menu = addMenu({LoggingItem::create("ok", &log, Vec2(480, 200))}, dialog);
-    menu->setHandlerPriority(kTouchPriorityDialogMenu);
-    scene->addChild(CatchAll::create(&log, kTouchPriorityMenu, "screen"));
+    menu->setHandlerPriority(testpriority::kInnerMenu);
+    scene->addChild(CatchAll::create(&log, testpriority::kMenu, "screen"));
     tap(Vec2(480, 200));
     tap(Vec2(10, 10));
     EXPECT_EQ(join(log), "selected:ok unselected:ok activate:ok began:dialog");
 }
 
 TEST_F(MenuTest, ScreenMenuAtEqualPriorityIsServedBeforeItsScreen) {
-    Layer* screen = CatchAll::create(&log, kTouchPriorityMenu, "screen");
+    Layer* screen = CatchAll::create(&log, testpriority::kMenu, "screen");
     scene->addChild(screen);
     addMenu({LoggingItem::create("btn", &log, Vec2(100, 100))}, screen);
     tap(Vec2(100, 100));
@@ -271,7 +271,7 @@ TEST_F(MenuTest, ItemClosingItsScreenAndReplacingTheSceneIsSafe) {
 }
 
 TEST_F(MenuTest, LayerRemovingItselfFromItsTouchHandler) {
-    CatchAll* popup = CatchAll::create(&log, kTouchPriorityWait, "popup");
+    CatchAll* popup = CatchAll::create(&log, testpriority::kOverlay, "popup");
     popup->onBegan = [popup] { popup->removeFromParent(true); };
     scene->addChild(popup);
     scene->addChild(CatchAll::create(&log, 0, "screen"));

@@ -98,23 +98,23 @@ TEST_F(ScrollViewTest, OffsetRangeAndClamping) {
 }
 
 TEST_F(ScrollViewTest, PriorityIsSetBeforeRegisteringAndTouchesPassThrough) {
-    view->setTouchPrority(kTouchPriorityDialog);
+    view->setTouchPrority(testpriority::kModal);
     auto* touches = TouchDispatcher::getInstance();
     EXPECT_FALSE(touches->isRegistered(view));
     show();
     ASSERT_TRUE(touches->isRegistered(view));
-    EXPECT_EQ(touches->getPriority(view), kTouchPriorityDialog);
+    EXPECT_EQ(touches->getPriority(view), testpriority::kModal);
 
     // Served after the view: it still sees the touch because the view does not swallow.
     Watcher owner;
-    touches->addSingleHandler(&owner, kTouchPriorityMenu, true);
+    touches->addSingleHandler(&owner, testpriority::kMenu, true);
     drag(400, -10, 3);
     EXPECT_EQ(owner.began, 1);
     EXPECT_EQ(owner.ended, 1);
     touches->removeHandler(&owner);
 
-    view->setTouchPrority(kTouchPriorityMenu);
-    EXPECT_EQ(touches->getPriority(view), kTouchPriorityMenu);
+    view->setTouchPrority(testpriority::kMenu);
+    EXPECT_EQ(touches->getPriority(view), testpriority::kMenu);
 }
 
 TEST_F(ScrollViewTest, DragFollowsTheFingerAlongTheDirectionOnly) {

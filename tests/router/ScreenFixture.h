@@ -5,10 +5,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../engine/ImageFixtures.h"
 #include "../engine/PlatformTestUtil.h"
 #include "HostRunner.h"
+#include "HostScript.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
 #include "base/FramePool.h"
@@ -80,6 +82,13 @@ protected:
     }
 
     void frames(long n) { runner->runFrames(n); }
+    // Plays host script commands ("tap 10000/3", "down 5 6", "wait 1" ...).
+    bool play(const std::string& script) {
+        std::vector<host::Command> commands;
+        std::string error;
+        EXPECT_TRUE(host::parseScript(script, commands, error)) << error;
+        return runner->run(commands);
+    }
     std::string dump() const { return runner->dump(); }
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+// What a list screen keeps of the sort and filter chooser (CCSortLayer): the
+// chosen stage or filter, and the callbacks the chooser makes on confirm.
+// Each list screen derives from it and so keeps its own filter.
+class CCSortDelegate {
+public:
+    static constexpr const char* kSortModelKey = "KEY_SORTMODEL";
+    static constexpr int kFlagCount = 11;
+    // Flag indices: qualities 1-4, colours 2-7, limited cards.
+    static constexpr int kFirstQualityFlag = 0;
+    static constexpr int kFirstColorFlag = 4;
+    static constexpr int kLimitFlag = 10;
+
+    // Starts iSortIndex from the remembered sort mode.
+    CCSortDelegate();
+    virtual ~CCSortDelegate() = default;
+
+    virtual void doChoseSort(int index);
+    virtual void doChoseSortArr();
+    // Whether a card passes the filter. kind 0 is a player card, others are
+    // trainers (the limited-card filter is for players only). A quality or
+    // colour outside the toggles does not pass an active filter.
+    virtual bool getIsSortPlayer(int kind, int quality, int colour, int model);
+
+    // Difficulty chooser: the chosen stage (0-9). Filters: non-zero while a
+    // filter is active (the screen's doChoseSortArr sets it).
+    int iSortIndex = 0;
+    // How many flags the screen uses (the chooser walks at most this many).
+    int iFlagNum = 0;
+    std::array<int, kFlagCount> arrFlag{};
+    bool bColorOn = false;
+    bool bQualityOn = false;
+    bool bLimitOn = false;
+};

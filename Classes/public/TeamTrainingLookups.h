@@ -1,0 +1,35 @@
+#pragma once
+
+namespace engine {
+class Value;
+}
+struct MSG_BUFFTEAM_LIST;
+struct MSG_BUFFTEAM_ITEM;
+struct MSG_BUFFPLAYER_ITEM;
+
+// The look-ups over the three team-training tables and a club's training
+// list that both the card formulas (the training percentage of a card) and
+// the team-training screens need. They read the cached tables, send nothing
+// and know no screen.
+class TeamTrainingLookups {
+public:
+    TeamTrainingLookups() = delete;
+
+    // The design group of a team id: "team3" below 1000, "team1" to 1999, "team2" from 2000.
+    static const char* groupOf(int teamId);
+    // The first team entry of that id in its design group, or null.
+    static const engine::Value* teamEntryOf(int teamId);
+    // The bonus type of a team entry: which "addinfo%d" and "needlv%d"
+    // fields apply to it; 3 when the entry names none.
+    static int addTypeOf(const engine::Value& teamEntry);
+    // The top team level: the entry count of the quality table.
+    static int topTeamLevel();
+    // The percentage a team at that level gives to the teams naming it as
+    // related (the level capped at the top team level).
+    static int relateAddByTeamLevel(int teamLevel);
+
+    // The first entry of a team in a training list, and the first entry of a
+    // member in a team; null without a list (team) or entry.
+    static const MSG_BUFFTEAM_ITEM* findTeam(const MSG_BUFFTEAM_LIST* list, int teamId);
+    static const MSG_BUFFPLAYER_ITEM* findMember(const MSG_BUFFTEAM_ITEM* team, int modelId);
+};

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRunner.h"
+#include "HostScript.h"
+#include "app/GameApp.h"
+#include "audio/AudioEngine.h"
+#include "base/FramePool.h"
+#include "director/Director.h"
+#include "input/KeyboardInput.h"
+#include "input/TouchDispatcher.h"
+#include "input/Touch.h"
+#include "net/CCQueue.h"
+#include "net/PollingUi.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformInfo.h"
+#include "platform/SettingsStore.h"
+#include "public/TouchPriorities.h"
+#include "sprite/AnimationLibrary.h"
+#include "sprite/FrameCache.h"
+#include "sprite/TextureCache.h"
+
+namespace toolkittest {
+
+// The screen under the views a test opens: a full-window layer that claims
+// every touch at the list screens' priority and notes where each began.
+class ScreenLayer : public engine::Layer {
+public:
+    static ScreenLayer* create() { return engine::createAutoreleased<ScreenLayer>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchMode(TouchMode::OneByOne);
+        setTouchPriority(kPriorityBlocker);
+        setTouchEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch* touch, engine::Event*) override {
+        began.push_back(touch->getLocation());
+        return true;
+    }
+    std::vector<engine::Vec2> began;
+};
+
+// Every process singleton the toolkit touches, dropped as a new process
+// would find them.
+inline void resetProcess() {
+    GameApp::destroyInstance();
+    CCQueue::shareCCQueue()->reset();
+    engine::Director::destroyInstance();
+    engine::FramePool::destroyInstance();
+    engine::TouchDispatcher::destroyInstance();
+    engine::KeyboardInput::destroyInstance();
+    engine::AnimationLibrary::destroyInstance();
+    engine::FrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::SettingsStore::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::MessageBox::reset();
+    engine::PlatformInfo::setCurrent(engine::PlatformKind::Desktop);
+}
+
+// A 1136 x 640 window (the 960 x 640 layout widened by 88 points each side)
+// run by the desktop host's runner at its fixed step, with a resource folder
+// the test fills itself: nothing is found that the test did not write.
+class ToolkitTest : public ::testing::Test {
+protected:
+    static constexpr float kWinWidth = 1136;
+    static constexpr float kWinHeight = 640;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "toolkit-test-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+        dir = std::string(buf.data()) + "/";
+        resetProcess();
+    }
+    void TearDown() override {
+        runner.reset();
+        resetProcess();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A picture file of that size (only the header the texture cache reads).
+    void image(const std::string& name, unsigned w, unsigned h) {
+        std::string b("\x89PNG\r\n\x1a\n", 8);
+        b += std::string("\0\0\0\x0dIHDR", 8);
+        for (unsigned v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char((v >> shift) & 0xFF));
+        b += char(8);
+        b += char(6);
+        b += std::string(7, '\0');
+        write(name, b);
+    }
+    void write(const std::string& name, const std::string& content) {
+        std::FILE* f = std::fopen((dir + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+
+    // Starts the host: the running scene holds the screen under tag 10000
+    // and has run one frame.
+    void start() {
+        host::HostOptions options;
+        options.searchRoots = {dir};
+        options.writablePath = dir;
+        options.surfaceWidth = int(kWinWidth);
+        options.surfaceHeight = int(kWinHeight);
+        host::HostHooks hooks;
+        hooks.start = [this](int width, int height) {
+            engine::Director* director = engine::Director::getInstance();
+            director->getSurface()->setFrameSize(float(width), float(height));
+            director->getSurface()->setDesignSize(960, 640, engine::ResolutionPolicy::FixedHeight);
+            scene = engine::Scene::create();
+            screen = ScreenLayer::create();
+            scene->addChild(screen, 0, kTagScreen);
+            director->runWithScene(scene);
+        };
+        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
+        runner->start();
+        frames(1);
+    }
+
+    // Runs desktop-host script lines (tap, down, move, up, wait, frames, dump...).
+    bool script(const std::string& text) {
+        std::vector<host::Command> commands;
+        std::string error;
+        if (!host::parseScript(text, commands, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return runner->run(commands);
+    }
+    void frames(long count) { runner->runFrames(count); }
+    std::string dump() const { return runner->dump(); }
+    engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
+
+    static constexpr int kTagScreen = 10000;
+
+    std::string dir;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::unique_ptr<host::HostRunner> runner;
+    engine::Scene* scene = nullptr;
+    ScreenLayer* screen = nullptr;
+};
+
+}  // namespace toolkittest
