@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NetFixture.h"
 #include "ScriptFixture.h"
 #include "app/GameApp.h"
 #include "net/CCMutableData.h"
@@ -23,9 +24,10 @@ struct Row {
     const char* error;     // part of the logged error when it fails
 };
 
-class ScriptBoundsTest : public ::testing::Test {
+class ScriptBoundsTest : public NetFixture {
 protected:
-    void SetUp() override {
+    // Each row starts from the same state.
+    void prepare() {
         GameApp::destroyInstance();
         CCQueue::shareCCQueue()->reset();
         // A cached card list of two cards, and a 9-byte frame on the queue.
@@ -44,13 +46,14 @@ protected:
         CCQueue::shareCCQueue()->pushMsg(std::move(result));
     }
     void TearDown() override {
-        CCQueue::shareCCQueue()->reset();
+        NetFixture::TearDown();  // waits for the requests the rows sent
         GameApp::destroyInstance();
     }
 
     void check(const std::vector<Row>& rows) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
+            prepare();
             ScriptRuntime script;
             ASSERT_TRUE(script.run("function fill(data, n) for i = 1, n do data:addBytes(0, 1) end end"));
             bool ok = script.run(std::string("result = nil\n") + row.code);
@@ -149,9 +152,8 @@ TEST_F(ScriptBoundsTest, BorrowedRecordsAndSharedObjectsAreNotTheScriptsToFreeOr
 }
 
 TEST_F(ScriptBoundsTest, ABufferIsSentOnceAndIsGoneAfterwards) {
-    // No server is set: the request fails on its own thread; what matters
+    // No server is set: each request fails on its own thread; what matters
     // here is what the script may still do with the buffer.
-    GameApp::getInstance()->setServer("", 0);
     check({
         {"using a buffer after sending it",
          "local d = CCMutableData:createWithLua(); SocketClient.sockClient:sendData(d); d:getLength()", nullptr,
@@ -161,8 +163,6 @@ TEST_F(ScriptBoundsTest, ABufferIsSentOnceAndIsGoneAfterwards) {
          "SocketClient.sockClient:sendData(d)",
          nullptr, "invalid 'self' in function 'sendData'"},
     });
-    while (CCQueue::shareCCQueue()->requestsInFlight() > 0) {
-    }
 }
 
 }  // namespace
