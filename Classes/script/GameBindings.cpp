@@ -15,6 +15,7 @@ extern "C" {
 int tolua_GameNet_open(lua_State* L);
 int tolua_GameApp_open(lua_State* L);
 int tolua_GameTables_open(lua_State* L);
+int tolua_GameScreens_open(lua_State* L);
 
 namespace {
 
@@ -34,6 +35,7 @@ bool GameBindings::registerInto(engine::LuaRuntime& runtime) {
     bool ok = runtime.addBindings(tolua_GameNet_open, "game bindings: network");
     ok = runtime.addBindings(tolua_GameApp_open, "game bindings: application") && ok;
     ok = runtime.addBindings(tolua_GameTables_open, "game bindings: tables") && ok;
+    ok = runtime.addBindings(tolua_GameScreens_open, "game bindings: screens") && ok;
     ok = runtime.addBindings(openHandWritten, "game bindings: records and fields") && ok;
     return ok;
 }
