@@ -7,7 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev          # fuzzing and the clang sanitizer runtimes
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libplist-dev                      # property lists (XML and binary)
+  libexpat1-dev                     # XML property lists
+  libplist-dev                      # a second binary-list writer for the tests
   libluajit-5.1-dev libtolua++5.1-dev
   libbox2d-dev
   libcurl4-openssl-dev

@@ -17,7 +17,11 @@ namespace {
 // is not ours (then nothing in it is trusted).
 bool checkOwnerOnly(int fd, const std::string& path) {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        log("CredentialStore: \"%s\" is not a regular file, ignored", path.c_str());
+        return false;
+    }
     if (st.st_uid != ::geteuid()) {
         log("CredentialStore: \"%s\" belongs to another user, ignored", path.c_str());
         return false;
@@ -36,7 +40,8 @@ FileCredentialStore::FileCredentialStore(std::string path) : path_(std::move(pat
 }
 
 void FileCredentialStore::load() {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place must not hold up start-up.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) log("CredentialStore: cannot open \"%s\": %s", path_.c_str(), std::strerror(errno));
         return;
@@ -72,6 +77,10 @@ std::string FileCredentialStore::getString(const std::string& key, const std::st
 }
 
 bool FileCredentialStore::setString(const std::string& key, const std::string& value) {
+    if (!PlistReader::canStoreKey(key)) {
+        log("CredentialStore: a key with characters a property list cannot hold is refused");
+        return false;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     values_.setObject(key, Value(value));
     return writeLocked();
@@ -86,7 +95,7 @@ bool FileCredentialStore::remove(const std::string& key) {
 
 bool FileCredentialStore::writeLocked() {
     if (!AtomicFile::write(path_, PlistReader::toXml(values_), kFileMode, stop_)) return false;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = checkOwnerOnly(fd, path_);
     ::close(fd);

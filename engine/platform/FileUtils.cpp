@@ -206,7 +206,12 @@ bool FileUtils::createDirectory(const std::string& path) {
         pos = path.find('/', pos + 1);
         partial = path.substr(0, pos);
         if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(partial.c_str(), kDirectoryMode) == 0) {
+            // Exactly owner-only, whatever the umask.
+            ::chmod(partial.c_str(), kDirectoryMode);
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

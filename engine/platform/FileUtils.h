@@ -69,6 +69,10 @@ public:
     std::string getWritablePath() const;
 
     // Creates a directory and its missing parents; true when it exists after.
+    // What it creates is owner-only (kDirectoryMode): the writable folder
+    // holds the user's settings and credentials. Existing folders keep
+    // their mode.
+    static constexpr unsigned kDirectoryMode = 0700;
     static bool createDirectory(const std::string& path);
     // Removes a file; true when it is gone after (a missing file counts).
     static bool removeFile(const std::string& path);

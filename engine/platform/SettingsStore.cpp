@@ -1,6 +1,11 @@
 #include "platform/SettingsStore.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -19,15 +24,38 @@ std::unique_ptr<SettingsStore>& instanceSlot() {
     return instance;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+enum class ReadResult { Read, Missing, Refused };
+
+// Opened without blocking and checked before reading: a FIFO, a device or
+// a folder at the store's name must not hold up start-up.
+ReadResult readStoreFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        log("SettingsStore: cannot open \"%s\": %s, starting empty", path.c_str(), std::strerror(errno));
+        return ReadResult::Refused;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log("SettingsStore: \"%s\" is not a regular file, starting empty", path.c_str());
+        return ReadResult::Refused;
+    }
     char buf[16 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        log("SettingsStore: cannot read \"%s\", starting empty", path.c_str());
+        return ReadResult::Refused;
+    }
+    return ReadResult::Read;
 }
 
 }  // namespace
@@ -49,9 +77,10 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), values_
     // Our own file, never a shipped resource: it is not passed through the
     // resource decode hook.
     std::string text;
-    if (!readWholeFile(path_, text)) {
-        log("SettingsStore: no settings at \"%s\", starting empty", path_.c_str());
-        return;
+    switch (readStoreFile(path_, text)) {
+        case ReadResult::Read: break;
+        case ReadResult::Missing: log("SettingsStore: no settings at \"%s\", starting empty", path_.c_str()); return;
+        case ReadResult::Refused: return;
     }
     Value loaded = PlistReader::readBytes(text);
     if (!loaded.isDictionary()) {
@@ -100,6 +129,11 @@ void SettingsStore::setDoubleForKey(const std::string& key, double value) { setL
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) { setLocked(key, Value(value)); }
 
 void SettingsStore::setLocked(const std::string& key, Value value) {
+    // Stored whole or not at all: a key the file cannot hold is never cut.
+    if (!PlistReader::canStoreKey(key)) {
+        log("SettingsStore: a key with characters a property list cannot hold is refused");
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (values_.hasKey(key) && values_.objectForKey(key) == value && !dirty_) return;
     values_.setObject(key, std::move(value));
@@ -123,7 +157,7 @@ bool SettingsStore::flush() {
 bool SettingsStore::flushLocked() {
     if (!dirty_) return true;
     std::string xml = PlistReader::toXml(values_);
-    if (AtomicFile::write(path_, xml, 0644, stop_)) dirty_ = false;
+    if (AtomicFile::write(path_, xml, kFileMode, stop_)) dirty_ = false;
     return !dirty_;
 }
 

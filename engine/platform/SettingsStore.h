@@ -16,13 +16,19 @@ namespace engine {
 // Every change is written at once, atomically (platform/AtomicFile.h), so a
 // crash loses at most the change being written and never the store; a
 // failed write leaves the change in memory and the next change or flush()
-// retries. A missing or unreadable store starts empty with one log line.
+// retries. A missing or unreadable store, or something other than a
+// regular file in its place (a FIFO, a device, a folder: never read),
+// starts empty with one log line. Texts are stored whole; a key a property
+// list cannot hold (NUL, control characters, not UTF-8) is refused with a
+// log line.
 //
 // Reads convert between kinds the way Value does ("12" reads as 12); a
 // missing key reads as the given default. Safe to call from any thread.
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.xml";
+    // Owner-only: the user id and the partner user name are in it.
+    static constexpr unsigned kFileMode = 0600;
 
     static SettingsStore* getInstance();
     // Drops the instance; the next getInstance() reads the store again from

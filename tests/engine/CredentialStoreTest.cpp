@@ -147,4 +147,29 @@ TEST_F(CredentialStoreTest, TheHostCanReplaceTheStore) {
     EXPECT_FALSE(dir.exists("w/Credentials.plist"));
 }
 
+TEST_F(CredentialStoreTest, WhatIsNotAFileIsRefusedAndTheStoreStartsEmpty) {
+    for (testutil::NotAFile kind :
+         {testutil::NotAFile::Fifo, testutil::NotAFile::EndlessDevice, testutil::NotAFile::Folder}) {
+        SCOPED_TRACE(testutil::nameOf(kind));
+        CredentialStore::destroyInstance();
+        ASSERT_TRUE(testutil::plant(kind, file));
+        testutil::LogCapture log;
+        EXPECT_TRUE(testutil::returnsWithoutAWriter([] { CredentialStore::getInstance(); }, file));
+        EXPECT_FALSE(CredentialStore::getInstance()->hasKey("KEY_PASSWORD"));
+        EXPECT_FALSE(log.lines().empty());
+    }
+}
+
+TEST_F(CredentialStoreTest, SecretsAreStoredWholeAndUnstorableKeysRefused) {
+    const std::string withNul(std::string(kToken) + '\0' + "tail");
+    EXPECT_TRUE(relaunch()->setString("KEY_KELDTOKEN", withNul));
+    testutil::LogCapture log;
+    EXPECT_FALSE(CredentialStore::getInstance()->setString(std::string("KEY\0X", 5), kDigest));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(log.contains(kDigest));
+    CredentialStore* store = relaunch();
+    EXPECT_EQ(store->getString("KEY_KELDTOKEN"), withNul);
+    EXPECT_FALSE(store->hasKey("KEY"));
+}
+
 }  // namespace

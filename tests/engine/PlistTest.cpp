@@ -2,11 +2,13 @@
 #include <plist/plist.h>
 
 #include <climits>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PlatformTestUtil.h"
+#include "PlistBuilder.h"
 #include "platform/DecodeHook.h"
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
@@ -141,49 +143,11 @@ TEST_F(PlistTest, BadInputGivesNull) {
     EXPECT_TRUE(log.contains("absent.plist"));
 }
 
-// Binary property lists written object by object: 4-byte offsets and
-// references, object 0 on top.
-std::string be32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-std::string binaryArray(const std::vector<uint32_t>& refs) {
-    std::string out = refs.size() < 15 ? std::string(1, char(0xA0 | refs.size()))
-                                       : std::string("\xAF\x12", 2) + be32(uint32_t(refs.size()));
-    for (uint32_t ref : refs) out += be32(ref);
-    return out;
-}
-std::string binaryText(const std::string& text) { return char(0x50 | text.size()) + text; }
-std::string binaryPlist(const std::vector<std::string>& objects) {
-    std::string out = "bplist00";
-    std::string table;
-    for (const std::string& object : objects) {
-        table += be32(uint32_t(out.size()));
-        out += object;
-    }
-    const uint32_t tableStart = uint32_t(out.size());
-    out += table;
-    out += std::string(6, '\0') + "\x04\x04";
-    out += std::string(4, '\0') + be32(uint32_t(objects.size()));  // object count
-    out += std::string(8, '\0');                                    // top object
-    out += std::string(4, '\0') + be32(tableStart);
-    return out;
-}
-// `levels` arrays, each holding `fanOut` references to the next, then a text.
-std::string binaryChain(uint32_t levels, std::size_t fanOut) {
-    std::vector<std::string> objects;
-    for (uint32_t i = 0; i < levels; ++i) objects.push_back(binaryArray(std::vector<uint32_t>(fanOut, i + 1)));
-    objects.push_back(binaryText("deep"));
-    return binaryPlist(objects);
-}
-
-// `levels` arrays in XML, each holding the next, then a text.
-std::string nestedXml(int levels) {
-    std::string xml = "<plist version=\"1.0\">";
-    for (int i = 0; i < levels; ++i) xml += "<array>";
-    xml += "<string>deep</string>";
-    for (int i = 0; i < levels; ++i) xml += "</array>";
-    return xml + "</plist>";
-}
+using plistbuild::nestedXml;
+std::string binaryArray(const std::vector<uint32_t>& refs) { return plistbuild::array(refs); }
+std::string binaryText(const std::string& text) { return plistbuild::text(text); }
+std::string binaryPlist(const std::vector<std::string>& objects) { return plistbuild::list(objects); }
+std::string binaryChain(uint32_t levels, std::size_t fanOut) { return plistbuild::chain(levels, fanOut); }
 
 TEST_F(PlistTest, DeepNestingIsCutNotFollowed) {
     for (const std::string& bytes : {nestedXml(300), binaryChain(300, 1)}) {
@@ -224,6 +188,60 @@ TEST_F(PlistTest, HostileShapesAreRefusedBeforeParsing) {
         "<plist version=\"1.0\"><array><!-- <array><array> --><array/><string>a</string></array></plist>");
     ASSERT_EQ(commented.count(), 2u);
     EXPECT_EQ(commented.objectAtIndex(1).stringValue(), "a");
+}
+
+// Whatever the bytes, reading ends in a value or a refusal: shapes that
+// once crashed, aborted or ballooned the reader.
+TEST_F(PlistTest, HostileListsAreRefusedWhole) {
+    using namespace plistbuild;
+    const std::string deepBehindSubset =
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"><!--\">]>" + nestedXml(300000);
+    const std::string sharedTwice = chain(20, 2);
+    ASSERT_LT(sharedTwice.size(), 400u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"deep nesting behind a document type subset", deepBehindSubset},
+        {"an entity declared in the subset",
+         "<!DOCTYPE plist [<!ENTITY big \"xxxxxxxx\">]><plist><string>&big;</string></plist>"},
+        {"a parameter entity", "<!DOCTYPE plist [<!ENTITY % p \"\">]><plist><true/></plist>"},
+        {"an undeclared entity", "<plist><string>&nope;</string></plist>"},
+        {"a key outside a dictionary", "<plist><array><key>k</key></array></plist>"},
+        {"a key without its value", "<plist><dict><key>k</key></dict></plist>"},
+        {"two roots", "<plist><true/><false/></plist>"},
+        {"markup inside a text", "<plist><string>a<true/></string></plist>"},
+        {"an unknown element", "<plist><set/></plist>"},
+        {"an integer that is not one", "<plist><integer>12x</integer></plist>"},
+        {"data that is not base64", "<plist><data>@@@@</data></plist>"},
+        {"binary key: utf-16 holding U+0000", list({dictionary({1}, {2}), utf16Text({0x41, 0x0000}), text("v")})},
+        {"binary key: a lone surrogate", list({dictionary({1}, {2}), utf16Text({0xD800}), text("v")})},
+        {"binary key: text holding NUL", list({dictionary({1}, {2}), text(std::string("a\0b", 3)), text("v")})},
+        {"binary key: an integer", list({dictionary({1}, {2}), integer(5), text("v")})},
+        {"binary key: an array", list({dictionary({1}, {2}), array({}), text("v")})},
+        {"binary key: past the objects", list({dictionary({9}, {1}), text("v")})},
+        {"binary arrays each sharing the next twice, 20 deep", sharedTwice},
+        {"binary long text shared thousands of times",
+         list({array(std::vector<uint32_t>(3000, 1)), text(std::string(4000, 'x'))})},
+        {"binary array holding itself", list({array({0})})},
+    };
+    for (const Case& c : cases) {
+        testutil::LogCapture log;
+        EXPECT_TRUE(PlistReader::readBytes(c.bytes).isNull()) << c.what;
+    }
+
+    // The well-formed neighbours of those shapes still read.
+    const Value named = PlistReader::readBytes(list({dictionary({1}, {2}), utf16Text({0x540D, 0x5B57}), text("v")}));
+    EXPECT_EQ(named.valueForKey("名字"), "v");
+    const Value noted = PlistReader::readBytes(
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!-- a note -->]><plist><dict><key>k</key><integer>3</integer>"
+        "<key>d</key><data>AAF/gA==</data><key>t</key><date>2001-01-02T00:00:01Z</date></dict></plist>");
+    EXPECT_EQ(noted.objectForKey("k").intValue(), 3);
+    EXPECT_EQ(noted.valueForKey("d"), std::string("\x00\x01\x7f\x80", 4));
+    EXPECT_EQ(noted.objectForKey("t").int64Value(), 978307200 + 86401);
+    const Value reused = PlistReader::readBytes(list({array(std::vector<uint32_t>(3000, 1)), text("0")}));
+    ASSERT_EQ(reused.count(), 3000u);
+    EXPECT_EQ(reused.objectAtIndex(2999).stringValue(), "0");
 }
 
 TEST(ValueReads, NumericTextReadsLikeAtoiAndAtof) {
@@ -319,6 +337,30 @@ TEST(PlistWrite, XmlRoundTripKeepsKindsAndValues) {
     const Value back = PlistReader::readBytes(PlistReader::toXml(root));
     EXPECT_EQ(back, root);
     EXPECT_EQ(PlistReader::toXml(Value()), "");
+}
+
+// Texts an XML text node cannot hold (NUL, control characters, bytes
+// that are not UTF-8, a carriage return the parser would fold) are stored
+// whole, never cut; keys that cannot be stored are left out, with a line.
+TEST(PlistWrite, EveryTextIsStoredWhole) {
+    const std::string texts[] = {
+        std::string("a\0b", 3), "\x01\x02\x1f", "\xff\xfe latin", "line\r\nend\r", "]]> & <", "  spaced  ", "",
+        "\xed\xa0\x80 surrogate", "名字\t\n",
+    };
+    for (const std::string& text : texts) {
+        const Value root(Value::Dictionary{{"k", Value(text)}, {"list", Value(Value::Array{Value(text)})}});
+        const Value back = PlistReader::readBytes(PlistReader::toXml(root));
+        EXPECT_EQ(back, root) << testing::PrintToString(text);
+    }
+    const Value numbers(Value::Array{Value(INT64_MIN), Value(INT64_MAX), Value(1e300), Value(-1e-300),
+                                     Value(-std::numeric_limits<double>::infinity())});
+    EXPECT_EQ(PlistReader::readBytes(PlistReader::toXml(numbers)), numbers);
+
+    testutil::LogCapture log;
+    const Value keys(Value::Dictionary{{std::string("a\0b", 3), Value(1)}, {"ok", Value(2)}});
+    const Value back = PlistReader::readBytes(PlistReader::toXml(keys));
+    EXPECT_EQ(back, Value(Value::Dictionary{{"ok", Value(2)}}));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -118,6 +119,55 @@ TEST_F(SettingsStoreTest, ACorruptOrMissingStoreStartsEmpty) {
     testutil::LogCapture log;
     EXPECT_FALSE(relaunch()->hasKey("bFirst"));
     EXPECT_TRUE(log.contains("starting empty"));
+}
+
+// Whatever sits at the store's name, start-up goes on: what is not a
+// regular file is refused with a line and the store starts empty.
+TEST_F(SettingsStoreTest, WhatIsNotAFileIsRefusedAndTheStoreStartsEmpty) {
+    const std::string path = dir.path() + "w/settings.xml";
+    for (testutil::NotAFile kind :
+         {testutil::NotAFile::Fifo, testutil::NotAFile::EndlessDevice, testutil::NotAFile::Folder}) {
+        SCOPED_TRACE(testutil::nameOf(kind));
+        SettingsStore::destroyInstance();
+        ASSERT_TRUE(testutil::plant(kind, path));
+        testutil::LogCapture log;
+        EXPECT_TRUE(testutil::returnsWithoutAWriter([] { SettingsStore::getInstance(); }, path));
+        EXPECT_FALSE(SettingsStore::getInstance()->hasKey("bFirst"));
+        EXPECT_TRUE(log.contains("not a regular file")) << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+}
+
+// The user id and the partner's user name are kept here.
+TEST_F(SettingsStoreTest, TheFolderAndTheFileAreTheUsersAlone) {
+    const mode_t old = ::umask(0);
+    SettingsStore::getInstance()->setStringForKey("KEY_USERNAME", "someone");
+    ::umask(old);
+    struct stat folder;
+    struct stat file;
+    ASSERT_EQ(::stat((dir.path() + "w").c_str(), &folder), 0);
+    ASSERT_EQ(::stat((dir.path() + "w/settings.xml").c_str(), &file), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+}
+
+// A text is stored whole or not at all; a key that cannot be stored is
+// refused with a line and changes nothing.
+TEST_F(SettingsStoreTest, TextsAreStoredWholeAndUnstorableKeysRefused) {
+    const std::string withNul("a\0b", 3);
+    SettingsStore* settings = SettingsStore::getInstance();
+    settings->setStringForKey("name", withNul);
+    settings->setStringForKey("cr", "one\r\ntwo");
+    testutil::LogCapture log;
+    settings->setStringForKey(std::string("k\0x", 3), "v");
+    settings->setIntegerForKey(std::string("n\0", 2), 3);
+    EXPECT_EQ(log.lines().size(), 2u);
+
+    settings = relaunch();
+    EXPECT_EQ(settings->getStringForKey("name"), withNul);
+    EXPECT_EQ(settings->getStringForKey("cr"), "one\r\ntwo");
+    EXPECT_FALSE(settings->hasKey(std::string("k\0x", 3)));
+    EXPECT_FALSE(settings->hasKey("k"));
+    EXPECT_FALSE(settings->hasKey("n"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../engine/ImageFixtures.h"
@@ -95,6 +96,14 @@ protected:
     // A picture file the texture cache can read (only its header).
     void addPicture(const std::string& name, unsigned w = 4, unsigned h = 4) {
         resources.write(name, imagefixture::png(w, h));
+    }
+
+    // A property list of dictionary entries, each given as its XML body
+    // ("<key>type</key><integer>2</integer>...") under its key.
+    void addTable(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+        for (const auto& e : entries) xml += "<key>" + e.first + "</key><dict>" + e.second + "</dict>";
+        resources.write(name, xml + "</dict></plist>");
     }
 
     testutil::TempDir resources;
