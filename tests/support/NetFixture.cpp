@@ -5,11 +5,11 @@
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
+#include "Singletons.h"
 
 void NetFixture::SetUp() {
     ASSERT_TRUE(waitIdle()) << "a request of an earlier test is still out";
-    CCQueue::shareCCQueue()->reset();
-    NetConfig::reset();
+    testutil::resetSingletons();
     NetConfig::setIoTimeout(kShortTimeout);
     GameApp::getInstance()->setSessionKey("");
     GameApp::getInstance()->setServer("", 0);
@@ -22,8 +22,7 @@ void NetFixture::SetUp() {
 void NetFixture::TearDown() {
     EXPECT_TRUE(waitIdle()) << "requests still in flight at the end of the test";
     engine::setLogSink(std::move(m_previousSink));
-    CCQueue::shareCCQueue()->reset();
-    NetConfig::reset();
+    testutil::resetSingletons();
 }
 
 bool NetFixture::waitIdle(std::chrono::milliseconds limit) {
