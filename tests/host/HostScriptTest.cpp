@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Singletons.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,20 +36,7 @@ namespace {
 
 // Every process-wide object the host touches starts and ends clean.
 void resetEverything() {
-    GameApp::destroyInstance();
-    AppNatives::destroyInstance();
-    CCQueue::shareCCQueue()->reset();
-    PlayerAttributeUtils::destoryPlist();
-    engine::Director::destroyInstance();
-    engine::FramePool::destroyInstance();
-    engine::TouchDispatcher::destroyInstance();
-    engine::KeyboardInput::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    ResourcesDecode::destroyInstance();
-    engine::CredentialStore::destroyInstance();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::MessageBox::reset();
+    testutil::resetSingletons();
 }
 
 TEST(HostScriptParse, CommandsAndTheirArguments) {
