@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "RefusingPort.h"
+#include "WaitFor.h"
 #include "net/socket/IPAddress.h"
 #include "net/socket/SocketException.h"
 #include "net/socket/TCPClientSocket.h"
@@ -161,16 +163,10 @@ TEST(TCPClientSocket, UnconnectedOperationsAndClosedPeerAreCode28) {
 }
 
 TEST(TCPClientSocket, RefusedConnectionAndReceiveTimeOut) {
-    // A port nobody listens on: bind one, learn it, close it.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    socklen_t size = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    int closedPort = ntohs(addr.sin_port);
-    ::close(fd);
+    // A port held bound by the test that never listens.
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    int closedPort = refusing.port();
 
     IPAddress local;
     try {
@@ -211,7 +207,7 @@ TEST(TCPClientSocket, ShutdownWakesABlockedReader) {
             code.store(e.code());
         }
     });
-    while (server.requests().empty()) std::this_thread::yield();
+    ASSERT_TRUE(testutil::waitFor("the server to receive the request", [&server] { return !server.requests().empty(); }));
     client.Shutdown();
     reader.join();
     EXPECT_EQ(code.load(), SE::NotConnected);

@@ -6,6 +6,7 @@
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
 #include "Singletons.h"
+#include "WaitFor.h"
 
 void NetFixture::SetUp() {
     ASSERT_TRUE(waitIdle()) << "a request of an earlier test is still out";
@@ -26,12 +27,8 @@ void NetFixture::TearDown() {
 }
 
 bool NetFixture::waitIdle(std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (CCQueue::shareCCQueue()->requestsInFlight() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testutil::waitFor("every request to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; },
+                             limit);
 }
 
 std::vector<std::string> NetFixture::logLines() {
