@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -103,6 +105,49 @@ TEST(IPAddress, StartsAsLocalhostAndResolvesTexts) {
     byAddress.SetAddress(loop6, true);
     EXPECT_FALSE(byAddress.GetHostName().empty());
     EXPECT_EQ(byAddress.GetAddressString(), "::1");
+}
+
+// Address texts of either family resolve to their own family; a text of one
+// family asked for as the other resolves to nothing.
+TEST(IPAddress, ResolvesIPv6TextsAndRefusesTheWrongFamily) {
+    IPAddress v6;
+    v6.SetHostName("::1", true);
+    EXPECT_EQ(v6.GetAddressFamily(), IPAddress::IPv6);
+    EXPECT_EQ(v6.GetAddressLength(), 16);
+    EXPECT_EQ(v6.GetAddressString(), "::1");
+    v6.SetHostName("2001:db8::7", true);
+    EXPECT_EQ(v6.GetAddressString(), "2001:db8::7");
+    EXPECT_EQ(v6.GetAddressBytes()[0], 0x20);
+    EXPECT_EQ(v6.GetAddressBytes()[15], 7);
+
+    struct Case {
+        const char* host;
+        bool ipv6;
+    };
+    for (const Case& c : {Case{"::1", false}, Case{"10.0.0.1", true}}) {
+        SCOPED_TRACE(c.host);
+        IPAddress address;
+        try {
+            address.SetHostName(c.host, c.ipv6);
+            FAIL() << "resolved to " << address.GetAddressString();
+        } catch (const SE& e) {
+            EXPECT_TRUE(e.code() == SE::BadHostName || e.code() == SE::NoIPAddress) << e.code();
+        }
+        EXPECT_EQ(address.GetAddressString(), "127.0.0.1");  // unchanged by the failure
+    }
+}
+
+TEST(IPAddress, ResolverErrorsMapToTheLayersCodes) {
+    struct Case {
+        int gaiError;
+        int code;
+    };
+    const Case cases[] = {
+        {EAI_NONAME, SE::BadHostName}, {EAI_NODATA, SE::NoIPAddress}, {EAI_ADDRFAMILY, SE::NoIPAddress},
+        {EAI_AGAIN, SE::DnsError},     {EAI_FAIL, SE::DnsError},      {EAI_MEMORY, SE::UnknownError},
+        {EAI_SYSTEM, SE::UnknownError}, {EAI_SERVICE, SE::UnknownError},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IPAddress::lookupErrorCode(c.gaiError), c.code) << gai_strerror(c.gaiError);
 }
 
 TEST(IPAddress, ConvertsBetweenFamiliesOnlyThroughTheMappedForm) {
