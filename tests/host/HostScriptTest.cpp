@@ -233,6 +233,38 @@ TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
     }
 }
 
+// Without --writable the desktop host keeps its files in its own folder
+// under $HOME; with it, in the folder given.
+TEST_F(HostRunTest, WritableFolderIsTheHostsOwnUnderHomeUnlessGiven) {
+    testutil::TempDir home;
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    setenv("HOME", home.path().c_str(), 1);
+    struct Case {
+        std::string writable;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", home.path() + ".courtclub/"},
+        {home.path() + "given", home.path() + "given/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        resetEverything();
+        HostOptions options;
+        options.writablePath = c.writable;
+        std::ostringstream out, err;
+        HostRunner runner(options, sceneHooks(), out, err);
+        runner.start();
+        EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), c.expected);
+    }
+    if (saved) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+}
+
 TEST_F(HostRunTest, DefaultRunStartsTheLibraryAndShowsTheSplashThenTheLogin) {
     testutil::TempDir writable;
     std::istringstream in;
