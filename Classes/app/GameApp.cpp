@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
+#include "public/DialogPollingUi.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
 #include "widgets/OffscreenCanvas.h"
@@ -482,6 +483,8 @@ bool GameApp::launch() {
     ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
 
     applyHostSettings();
+    // Every screen's reply polling shows its dialogs as the toolkit draws them.
+    DialogPollingUi::install();
 
     director->runWithScene(WelcomeScene::scene());
     return true;
