@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and runs every test.
 # Ends with one summary line: "tests: N passed, N failed".
+# JOBS=n caps the parallel jobs of every build and test run (default: the
+# number of processors); the extra suites get it too.
 set -uo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "test.sh: JOBS must be a positive whole number, not \"$jobs\"" >&2
+  exit 2
+fi
+export JOBS=$jobs
 passed=0
 failed=0
 status=0
@@ -61,9 +68,12 @@ fi
 for extra in scripts/test-*.sh; do
   [ -x "$extra" ] || continue
   echo "== $extra"
-  out=$("$extra" 2>&1); rc=$?
-  printf '%s\n' "$out"
-  counts=$(printf '%s\n' "$out" | grep -E '^[a-z-]+: [0-9]+ passed, [0-9]+ failed' | tail -n 1)
+  # Streamed as it runs; the copy gives the suite's counts at the end.
+  log=$(mktemp)
+  "$extra" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  counts=$(grep -E '^[a-z-]+: [0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  rm -f "$log"
   if [ -n "$counts" ]; then
     p=$(sed -E 's/.*: ([0-9]+) passed.*/\1/' <<<"$counts")
     f=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$counts")

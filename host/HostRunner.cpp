@@ -1,6 +1,12 @@
 #include "HostRunner.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +25,10 @@
 #include "sprite/TextureCache.h"
 
 namespace host {
+
+const char* const kMissingArtNotice =
+    "gamehost: an image is missing: the game's art is not part of this project; "
+    "--placeholder stands in for it with placeholder pictures";
 
 HostHooks libraryHooks() {
     HostHooks hooks;
@@ -43,7 +53,9 @@ void HostRunner::start() {
     // Given roots replace the default (the current directory); the library's
     // launch then puts the folder it anchors on in front of them.
     if (!options_.searchRoots.empty()) files->setSearchPaths(options_.searchRoots);
-    engine::TextureCache::getInstance()->setPlaceholderForMissingImages(options_.placeholderImages);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setPlaceholderForMissingImages(options_.placeholderImages);
+    if (!options_.placeholderImages) textures->setMissingImageNotice(kMissingArtNotice);
     std::ostream& out = out_;
     engine::MessageBox::setSink([&out](const std::string& text, const std::string& title) {
         out << "message box: [" << title << "] " << text << "\n";
@@ -154,9 +166,13 @@ const char* const kUsage =
     "  --realtime        60 frames a second of wall time (default: as fast as possible)\n"
     "  --help            this text\n";
 
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool parseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos || !allDigits(text.substr(0, x)) || !allDigits(text.substr(x + 1))) return false;
     try {
         std::size_t used = 0;
         width = std::stoi(text.substr(0, x), &used);
@@ -168,6 +184,35 @@ bool parseSize(const std::string& text, int& width, int& height) {
         return false;
     }
     return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// Whether settings and credentials can be written under `path`: it is (or
+// becomes) a folder and a file can be created in it. Otherwise `why` says
+// what is wrong.
+bool usableFolder(const std::string& path, std::string& why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        why = "is not a folder";
+        return false;
+    }
+    if (!engine::FileUtils::createDirectory(path)) {
+        why = std::string("cannot be created: ") + std::strerror(errno);
+        return false;
+    }
+    std::string probe = path + "/.gamehost-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        why = std::string("is not writable: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -203,6 +248,14 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
         }
     }
 
+    // Checked before the library starts: it would only log a failed write
+    // on every change.
+    std::string why;
+    if (!options.writablePath.empty() && !usableFolder(options.writablePath, why)) {
+        err << "gamehost: --writable \"" << options.writablePath << "\" " << why << "\n";
+        return 2;
+    }
+
     std::vector<Command> commands;
     std::string error;
     bool parsed = false;
@@ -210,6 +263,9 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
         parsed = parseScript(std::string(kDefaultScript), commands, error);
     } else if (scriptFile == "-") {
         parsed = parseScript(standardInput, commands, error);
+    } else if (isFolder(scriptFile)) {
+        err << "gamehost: the script \"" << scriptFile << "\" is a folder\n";
+        return 2;
     } else {
         std::ifstream file(scriptFile);
         if (!file) {

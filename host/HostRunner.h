@@ -70,8 +70,12 @@ private:
     bool started_ = false;
 };
 
+// Logged once, at the first image not found, when placeholders are off.
+extern const char* const kMissingArtNotice;
+
 // The whole program: arguments, script, run. Returns the exit status
-// (0 done, 1 a command failed, 2 bad arguments or script).
+// (0 done, 1 a command failed, 2 bad arguments or script, or a --writable
+// folder that cannot be created or written: then the library never starts).
 int runHost(const std::vector<std::string>& args, std::istream& standardInput, std::ostream& out,
             std::ostream& err, HostHooks hooks = libraryHooks());
 

@@ -15,8 +15,22 @@ const char* const kDefaultScript =
 
 namespace {
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal only: an optional minus, digits, an optional fraction. No
+// sign "+", no hexadecimal, exponent, infinity or nan.
+bool isDecimal(const std::string& word, bool fraction) {
+    std::size_t i = word.size() > 0 && word[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    for (; i < word.size() && isDigit(word[i]); ++i) ++digits;
+    if (fraction && i < word.size() && word[i] == '.') {
+        for (++i; i < word.size() && isDigit(word[i]); ++i) ++digits;
+    }
+    return digits > 0 && i == word.size();
+}
+
 bool readNumber(const std::string& word, double& value) {
-    if (word.empty()) return false;
+    if (!isDecimal(word, true)) return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
@@ -24,7 +38,7 @@ bool readNumber(const std::string& word, double& value) {
 }
 
 bool readInt(const std::string& word, long& value) {
-    if (word.empty()) return false;
+    if (!isDecimal(word, false)) return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtol(word.c_str(), &end, 10);
@@ -52,9 +66,13 @@ std::string unescape(const std::string& text) {
     return out;
 }
 
-bool parseLine(const std::string& raw, Command& command, std::string& problem) {
-    std::istringstream words(raw);
+bool parseLine(const std::string& line, Command& command, std::string& problem) {
     std::string verb;
+    std::istringstream(line) >> verb;
+    // A "#" starts a comment anywhere, except in the text a type command
+    // sends, which is the whole rest of its line.
+    const std::string raw = verb == "type" ? line : line.substr(0, line.find('#'));
+    std::istringstream words(raw);
     words >> verb;
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
@@ -153,6 +171,9 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+        if (lineNo == 1 && raw.compare(0, 3, kByteOrderMark) == 0) raw.erase(0, 3);
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::size_t first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#') continue;

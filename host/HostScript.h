@@ -8,8 +8,11 @@
 
 namespace host {
 
-// One step of a desktop-host script. Scripts are plain text, one command a
-// line; blank lines and lines starting with "#" are skipped:
+// One step of a desktop-host script. Scripts are plain text (a UTF-8
+// byte-order mark at the start is skipped), one command a line; blank lines
+// are skipped and "#" starts a comment anywhere on a line but in the text
+// of a type command. Text after a command's arguments is an error; numbers
+// are plain decimal (no "+", hexadecimal or exponent):
 //
 //   down X Y [ID]      a finger goes down at design point (X, Y) (ID 0 by default)
 //   move X Y [ID]      it moves there

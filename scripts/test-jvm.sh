@@ -24,12 +24,13 @@ if ! command -v javac >/dev/null 2>&1 || ! command -v java >/dev/null 2>&1; then
   exit 0
 fi
 java_home=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 tree=build/jvm
+echo "jvm: building the library in $tree"
 if ! { cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE= \
          -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF >/dev/null &&
-       cmake --build "$tree" --target game -j "$jobs" >/dev/null; }; then
+       cmake --build "$tree" --target game -j "$jobs"; }; then
   fail "the library builds"
   finish
 fi

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/LoginTokenReceiver.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "app/JniBridge.h"
 #include "login/LoginScene.h"
-#include "node/Scene.h"
 #include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "sprite/TextureCache.h"
@@ -20,12 +20,6 @@ namespace {
 std::unique_ptr<AppNatives>& instanceSlot() {
     static std::unique_ptr<AppNatives> instance;
     return instance;
-}
-
-// The running scene's child that receives the host's results.
-engine::Node* hostReceiver() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    return running ? running->getChildByTag(LoginScene::kTag) : nullptr;
 }
 
 }  // namespace
@@ -73,8 +67,9 @@ void AppNatives::setToken(const std::string& userId, const std::string& token,
                           const std::string& userName, const std::string& channelId) {
     // The copies travel with the queued call; the host's strings are gone by
     // then. The receiver is looked up when the call runs, not when it was queued.
-    engine::Director::getInstance()->runOnRenderThread(
-        [userId, token, userName, channelId] { deliverToken(userId, token, userName, channelId); });
+    engine::Director::getInstance()->runOnRenderThread([userId, token, userName, channelId] {
+        AppNatives::getInstance()->deliverToken(userId, token, userName, channelId);
+    });
 }
 
 void AppNatives::payResult(int code, int amount) {
@@ -88,9 +83,9 @@ bool AppNatives::getMessageStates() {
 
 void AppNatives::deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
                               const std::string& channelId) {
-    if (auto* login = dynamic_cast<LoginScene*>(hostReceiver())) {
+    if (m_tokenReceiver != nullptr) {
         engine::log("app: setToken arrived for the login screen");
-        login->setToken(userId, token, userName, channelId);
+        m_tokenReceiver->setToken(userId, token, userName, channelId);
         return;
     }
     engine::log("app: setToken arrived without a login screen; kept for the next one");

@@ -5,6 +5,8 @@
 
 #include "app/HostNatives.h"
 
+class LoginTokenReceiver;
+
 // The game's answers to the host's native calls (JNI_OnLoad, in
 // AppNatives.cpp, hands this object to the engine's bridge).
 //
@@ -15,10 +17,9 @@
 //
 // setToken and payResult arrive on the host's thread: their arguments are
 // copied and the call is queued to run on the render thread at the start of
-// the next frame. There the running scene's child with tag 10000 receives
-// it only when it is of the receiving kind (a login layer for the token, a
-// recharge panel for the payment). A token that finds no login layer is kept
-// until one enters; a payment is credited by the store's own path. The
+// the next frame. There the token goes to the login layer on stage (the
+// receiver that announced itself); a token that finds none is kept until a
+// login layer enters. A payment is credited by the store's own path. The
 // token texts are never logged.
 class AppNatives : public HostNatives {
 public:
@@ -34,6 +35,14 @@ public:
     // The "bMessage" setting (push notices); false until first-run settings exist.
     bool getMessageStates() override;
 
+    // The login layer on stage announces itself on entering and withdraws on
+    // leaving (render thread); it is not owned. Withdrawing a receiver that
+    // is not the current one changes nothing.
+    void setTokenReceiver(LoginTokenReceiver* receiver) { m_tokenReceiver = receiver; }
+    void withdrawTokenReceiver(const LoginTokenReceiver* receiver) {
+        if (m_tokenReceiver == receiver) m_tokenReceiver = nullptr;
+    }
+
     // The surface size of the last renderer start (0 x 0 before the first)
     // and how many starts there were.
     int surfaceWidth() const { return m_width.load(); }
@@ -44,7 +53,7 @@ private:
     AppNatives() = default;
 
     // Render thread: the queued halves of setToken and payResult.
-    static void deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
+    void deliverToken(const std::string& userId, const std::string& token, const std::string& userName,
                              const std::string& channelId);
     static void deliverPayment(int code, int amount);
 
@@ -52,4 +61,5 @@ private:
     std::atomic<int> m_height{0};
     std::atomic<int> m_starts{0};
     std::atomic<bool> m_launched{false};
+    LoginTokenReceiver* m_tokenReceiver = nullptr;  // render thread only
 };

@@ -22,11 +22,13 @@
 #include "platform/MessageBox.h"
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
+#include "public/DialogPollingUi.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
 #include "widgets/OffscreenCanvas.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 #include <memory>
 
@@ -46,9 +48,6 @@ constexpr int kFreeIntLast = 110;
 constexpr int kUnreadAchievements = 4;
 constexpr int kUnreadSecondActivity = 5;
 
-// Stored-int ids that setIntValue writes as they are (id 2 writes the slot
-// getInt 6 reads; it is stored at index 2).
-constexpr int kWritableStoredInts[] = {8, 9, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 25};
 // Stored ints that survive cleanCache.
 constexpr int kKeptStoredInts[] = {2, 8, 9, 13};
 
@@ -80,10 +79,6 @@ constexpr int kSecondsPerEnergyPoint = 300;
 // the application returns to one.
 constexpr int kTagMatchScene = 5555;
 
-bool isFreeInt(int id) {
-    return id >= kFreeIntFirst && id <= kFreeIntLast;
-}
-
 }  // namespace
 
 GameApp* GameApp::getInstance() {
@@ -107,50 +102,14 @@ GameApp::~GameApp() = default;
 void GameApp::resetAll() {
     NetSession::setServer("", 0);
     NetSession::setKey(valToken ? valToken->sKey : std::string());
-    serverId = 0;
-    partnerLoginId = 0;
-    newTeamFlag = false;
-    accountPending = false;
-    energyTime = -1;
-    energyDirty = false;
-    rechargeDone = false;
-    deviceAddress.clear();
+    static_cast<KeptValues&>(*this) = KeptValues();
     m_storedInts.fill(0);
     m_storedFlag = false;
     resetSession();
 }
 
 void GameApp::resetSession() {
-    loginClubId = -1;
-    guideStep = 0;
-    lastChallengeTeam = -1;
-    entryTeam = -1;
-    careerModeFlag = 0;
-    mailCheckTime = 0;
-    homeInfoTime = 0;
-    roleInfoTime = 0;
-    actNewSeen = false;
-    actLimitedSeen = false;
-    crossSeen = false;
-    energyRemain = 0;
-    luaScreenRunning = false;
-    loginExpiredInLua = false;
-    payAmount = 0;
-    serverTimeSync = -1;
-    elapsedSync = -1;
-    syncLocalTime = -1;
-    elapsedOff = 0;
-    iCareerRedraw = 0;
-    lastDungeonLevel = 0;
-    ladderCdTime = 0;
-    payNotice = false;
-    scriptParam = 0;
-    careerGuideTrigger = 0;
-    careerExpTime = 0;
-    freeInts.fill(0);
-    arrCareerItemUsed.fill(0);
-    arrCareerItem.fill(nullptr);
-
+    static_cast<SessionValues&>(*this) = SessionValues();
     std::array<int, kStoredInts> kept{};
     for (int id : kKeptStoredInts) kept[id] = m_storedInts[id];
     m_storedInts = kept;
@@ -158,92 +117,85 @@ void GameApp::resetSession() {
 
 // ---- Cached records ----
 
-void GameApp::cleanRoleInfo() {
-    roleInfo.reset();
+const std::vector<GameApp::CachedRecord>& GameApp::cachedRecords() {
+    using G = CacheGroup;
+    // A record held in one field of the given kind; dropping it deletes it.
+#define CACHED(name, group, field, Record)                                                  \
+    CachedRecord {                                                                          \
+        name, group, [](const GameApp& app) { return app.field != nullptr; },               \
+            [](GameApp& app) { app.field.reset(); },                                        \
+            [](GameApp& app) { app.field = std::make_unique<Record>(); }                    \
+    }
+    static const std::vector<CachedRecord> records = {
+        CACHED("role", G::Role, roleInfo, MSG_ROLEINFO_RESPONSE),
+        CACHED("line-up", G::LineUp, lineList, MSG_CARDINFO_LIST),
+        CACHED("handbook", G::Cards, cardBookInfo, MSG_HANDBOOK_RESPONSE),
+        // The guide card points into the list and the companion is kept
+        // beside it: both go with it.
+        CachedRecord{"all cards", G::Cards, [](const GameApp& app) { return app.allCardList != nullptr; },
+                     [](GameApp& app) {
+                         app.guideCard = nullptr;
+                         app.allCardCompanion.reset();
+                         app.allCardList.reset();
+                     },
+                     [](GameApp& app) { app.allCardList = std::make_unique<MSG_CARDINFO_LIST>(); }},
+        CACHED("career cards", G::CareerCards, allCareerCardList, MSG_CARDINFO_LIST),
+        CACHED("career player", G::CareerPlayer, careerPlayerInfo, MSG_CAREERPLAYER_INFO),
+        CACHED("trainers", G::Trainers, trainerList, MSG_TRAINER_LIST),
+        CACHED("three-a-side teams", G::None, arrThreeTeam, MSG_THREETEAMINFO_LIST),
+        CACHED("ranking 0", G::None, rankingList[0], MSG_RANKING_LIST),
+        CACHED("ranking 1", G::None, rankingList[1], MSG_RANKING_LIST),
+        CACHED("ranking 2", G::None, rankingList[2], MSG_RANKING_LIST),
+        CACHED("ranking 3", G::None, rankingList[3], MSG_RANKING_LIST),
+        CACHED("items", G::Items, propsList, MSG_TOOLINFO_LIST),
+        CACHED("skill cards", G::SkillCards, skillList, MSG_TOOLINFO_LIST),
+        CACHED("fragments", G::Fragments, jokerList, MSG_TOOLINFO_LIST),
+        CACHED("career items", G::CareerItems, propsCareerList, MSG_TOOLINFO_LIST),
+        CACHED("career skills", G::CareerSkills, skillCareerList, MSG_TOOLINFO_LIST),
+        CACHED("team list", G::TeamList, teamInfo, MSG_TEAMLIST_RESPONSE),
+        CACHED("activity", G::Activity, actInfo, MSG_ACTIVITY_INFO),
+        CACHED("login club list", G::LoginClubs, loginClubList, MSG_LOGINCLUBLIST),
+        // The requests stop carrying the key with the session record.
+        CachedRecord{"session", G::None, [](const GameApp& app) { return app.valToken != nullptr; },
+                     [](GameApp& app) {
+                         app.valToken.reset();
+                         NetSession::setKey("");
+                     },
+                     [](GameApp& app) { app.valToken = std::make_unique<MSG_VALTOKEN>(); }},
+        CACHED("team training", G::TrainingTeams, buffTeamList, MSG_BUFFTEAM_LIST),
+        CACHED("home news", G::None, homeInfoList, MSG_HOMEINFO_LIST),
+        CACHED("unread mail", G::None, unreadInfo, MSG_UNREADMAIL_RESPONSE),
+    };
+#undef CACHED
+    return records;
 }
 
-void GameApp::cleanLineList() {
-    lineList.reset();
+void GameApp::cleanGroup(CacheGroup group) {
+    for (const CachedRecord& record : cachedRecords()) {
+        if (record.group == group) record.drop(*this);
+    }
 }
 
-void GameApp::cleanCardList() {
-    // The guide card points into the list: it goes with it.
-    guideCard = nullptr;
-    allCardCompanion.reset();
-    allCardList.reset();
-    cardBookInfo.reset();
-}
-
-void GameApp::cleanCareerCardList() {
-    allCareerCardList.reset();
-}
-
-void GameApp::cleanCareerPlayerInfo() {
-    careerPlayerInfo.reset();
-}
-
-void GameApp::cleanTrainerCard() {
-    trainerList.reset();
-}
-
-void GameApp::cleanPropsList() {
-    propsList.reset();
-}
-
-void GameApp::cleanSkillList() {
-    skillList.reset();
-}
-
-void GameApp::cleanJokerList() {
-    jokerList.reset();
-}
-
-void GameApp::cleamCareerPropsList() {
-    propsCareerList.reset();
-}
-
-void GameApp::cleanCareerSkillList() {
-    skillCareerList.reset();
-}
-
-void GameApp::cleanBuffList() {
-    buffTeamList.reset();
-}
-
-void GameApp::cleanTeamInfo() {
-    teamInfo.reset();
-}
-
-void GameApp::cleanActInfo() {
-    actInfo.reset();
-}
-
-void GameApp::cleanLoginRes() {
-    loginClubList.reset();
-}
+void GameApp::cleanRoleInfo() { cleanGroup(CacheGroup::Role); }
+void GameApp::cleanLineList() { cleanGroup(CacheGroup::LineUp); }
+void GameApp::cleanCardList() { cleanGroup(CacheGroup::Cards); }
+void GameApp::cleanCareerCardList() { cleanGroup(CacheGroup::CareerCards); }
+void GameApp::cleanCareerPlayerInfo() { cleanGroup(CacheGroup::CareerPlayer); }
+void GameApp::cleanTrainerCard() { cleanGroup(CacheGroup::Trainers); }
+void GameApp::cleanPropsList() { cleanGroup(CacheGroup::Items); }
+void GameApp::cleanSkillList() { cleanGroup(CacheGroup::SkillCards); }
+void GameApp::cleanJokerList() { cleanGroup(CacheGroup::Fragments); }
+void GameApp::cleamCareerPropsList() { cleanGroup(CacheGroup::CareerItems); }
+void GameApp::cleanCareerSkillList() { cleanGroup(CacheGroup::CareerSkills); }
+void GameApp::cleanBuffList() { cleanGroup(CacheGroup::TrainingTeams); }
+void GameApp::cleanTeamInfo() { cleanGroup(CacheGroup::TeamList); }
+void GameApp::cleanActInfo() { cleanGroup(CacheGroup::Activity); }
+void GameApp::cleanLoginRes() { cleanGroup(CacheGroup::LoginClubs); }
 
 void GameApp::cleanCache() {
-    cleanRoleInfo();
-    cleanLineList();
-    cleanCardList();
-    cleanCareerCardList();
-    cleanCareerPlayerInfo();
-    cleanTrainerCard();
-    arrThreeTeam.reset();
-    for (auto& ranking : rankingList) ranking.reset();
-    cleanPropsList();
-    cleanSkillList();
-    cleanJokerList();
-    cleamCareerPropsList();
-    cleanCareerSkillList();
-    cleanTeamInfo();
-    cleanActInfo();
-    valToken.reset();
-    NetSession::setKey("");
-    cleanBuffList();
-    homeInfoList.reset();
-    unreadInfo.reset();
-
+    for (const CachedRecord& record : cachedRecords()) {
+        if (record.group != CacheGroup::LoginClubs) record.drop(*this);
+    }
     CCQueue::shareCCQueue()->removeAllMsg();
     resetSession();
     PlayerAttributeUtils::destoryPlist();
@@ -285,71 +237,150 @@ MSG_TOOLINFO_LIST* GameApp::getAnyInfo(int id) const {
 
 // ---- Value tables ----
 
+namespace {
+
+template <size_t Slot>
+int freeRead(GameApp& app) {
+    return app.freeInts[Slot];
+}
+
+template <size_t Slot>
+void freeWrite(GameApp& app, int value) {
+    app.freeInts[Slot] = value;
+}
+
+template <size_t... Slots>
+void addFreeSlots(std::vector<GameApp::IntValue>& rows, std::index_sequence<Slots...>) {
+    (rows.push_back({kFreeIntFirst + int(Slots), &freeRead<Slots>, &freeWrite<Slots>}), ...);
+}
+
+}  // namespace
+
+const std::vector<GameApp::IntValue>& GameApp::intValues() {
+    // Reads and writes of the role record and the unread counts do nothing
+    // while the record is missing.
+    static const std::vector<IntValue> values = [] {
+        std::vector<IntValue> rows = {
+            {0, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iLoginDays) : 0; },
+             [](GameApp& a, int v) {
+                 if (a.roleInfo) a.roleInfo->bMonthCard = uint8_t(v);
+             }},
+            {1, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iVip) : 0; },
+             [](GameApp& a, int v) {
+                 if (a.unreadInfo) a.unreadInfo->arrUnread[kUnreadAchievements] = uint8_t(v);
+             }},
+            // Id 2 writes the slot id 6 reads.
+            {2, [](GameApp& a) { return a.serverId; }, [](GameApp& a, int v) { a.m_storedInts[2] = v; }},
+            {3, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iMonthCardDays) : 0; },
+             [](GameApp& a, int) { a.cleanJokerList(); }},
+            {4, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->bMonthCard) : 0; }, nullptr},
+            {5, [](GameApp& a) { return a.unreadInfo ? int(a.unreadInfo->arrUnread[kUnreadAchievements]) : 0; },
+             nullptr},
+            {6, [](GameApp& a) { return a.m_storedInts[2]; }, nullptr},
+            {7, [](GameApp&) { return GameUtil::getTimes(); }, nullptr},
+            {8, storedRead<8>, storedWrite<8>},
+            {9, storedRead<9>, storedWrite<9>},
+            // Server now: the absolute server time of the last sync moved on
+            // by the local seconds since (summed in that order: a real server
+            // time plus a real local time does not fit an int).
+            {10, [](GameApp& a) { return a.serverTimeSync + (GameUtil::getTimes() - a.syncLocalTime); }, nullptr},
+            {11, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iLevel) : 0; }, nullptr},
+            {12, [](GameApp& a) { return a.elapsedOff; }, [](GameApp& a, int v) { a.elapsedOff = v; }},
+            {13, storedRead<13>, storedWrite<13>},
+            {14, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iRoleValue12) : 0; }, storedWrite<14>},
+            {15, [](GameApp& a) { return a.unreadInfo ? int(a.unreadInfo->arrUnread[kUnreadSecondActivity]) : 0; },
+             nullptr},
+            {16, storedRead<16>, storedWrite<16>},
+            {17, [](GameApp& a) { return a.screenRatioFlag; }, storedWrite<17>},
+            {18, [](GameApp&) { return 2; }, storedWrite<18>},
+            // A hand-over value: read once.
+            {19,
+             [](GameApp& a) {
+                 const int value = a.m_storedInts[20];
+                 a.m_storedInts[20] = 0;
+                 return value;
+             },
+             storedWrite<19>},
+            {20,
+             [](GameApp& a) {
+                 const int now = GameUtil::getNowServerTime();
+                 a.m_storedInts[21] = now;
+                 return now;
+             },
+             storedWrite<20>},
+            {21, nullptr, storedWrite<21>},
+            {22, [](GameApp& a) { return a.roleInfo ? int(a.roleInfo->iCareerHelpStep) : 0; },
+             [](GameApp& a, int v) {
+                 if (a.roleInfo) a.roleInfo->iCareerHelpStep = uint8_t(v);
+             }},
+            {23, storedRead<23>, storedWrite<23>},
+            {24, nullptr, storedWrite<24>},
+            {25, storedRead<25>, storedWrite<25>},
+        };
+        // Ids 100-110: free slots the scripts keep their own numbers in.
+        addFreeSlots(rows, std::make_index_sequence<kFreeIntLast - kFreeIntFirst + 1>());
+        return rows;
+    }();
+    return values;
+}
+
+const std::vector<GameApp::BoolValue>& GameApp::boolValues() {
+    static const std::vector<BoolValue> values = {
+        // The flag written is ignored: the account must be completed.
+        {0, nullptr, [](GameApp& a, bool) { a.accountPending = true; }},
+        {1, [](const GameApp& a) { return a.m_storedFlag; }, [](GameApp& a, bool flag) { a.m_storedFlag = flag; }},
+        // The 51048 reply's elapsed seconds, moved on by the local seconds
+        // since it arrived, while the event counter is switched on.
+        {2,
+         [](const GameApp& a) {
+             if (a.elapsedSync < 0 || a.elapsedOff != 0) return false;
+             return a.elapsedSync + (GameUtil::getTimes() - a.syncLocalTime) < kSecondsPerDay;
+         },
+         [](GameApp& a, bool) { a.cleanActInfo(); }},
+        {3,
+         [](const GameApp& a) {
+             if (a.serverTimeSync < 0) return false;
+             const int hour =
+                 engine::Clock::localTime(int64_t(a.serverTimeSync) + (GameUtil::getTimes() - a.syncLocalTime)).tm_hour;
+             return hour == 20 || hour == 21;
+         },
+         nullptr},
+        {4, [](const GameApp&) { return engine::SettingsStore::getInstance()->getBoolForKey("bEffShow", false); },
+         nullptr},
+        {22, [](const GameApp& a) { return a.roleInfo && a.roleInfo->iCareerHelpStep < 9; }, nullptr},
+    };
+    return values;
+}
+
+const std::vector<GameApp::TextValue>& GameApp::textValues() {
+    static const std::vector<TextValue> values = {
+        {0, [](const GameApp& a) { return a.valToken ? a.valToken->sKey : std::string(); }, nullptr},
+        {1, [](const GameApp& a) { return a.deviceAddress; }, nullptr},
+        // Id 2 opens the title-won pop-up of the match result screens, which
+        // are not part of this build yet.
+        {2, nullptr, nullptr},
+    };
+    return values;
+}
+
+namespace {
+
+template <typename Row>
+const Row* rowOf(const std::vector<Row>& rows, int id) {
+    auto found = std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
 int GameApp::getInt(int id) {
-    if (isFreeInt(id)) return freeInts[size_t(id - kFreeIntFirst)];
-    const MSG_ROLEINFO_RESPONSE* role = roleInfo.get();
-    switch (id) {
-    case 0: return role ? role->iLoginDays : 0;
-    case 1: return role ? role->iVip : 0;
-    case 2: return serverId;
-    case 3: return role ? role->iMonthCardDays : 0;
-    case 4: return role ? role->bMonthCard : 0;
-    case 5: return unreadInfo ? unreadInfo->arrUnread[kUnreadAchievements] : 0;
-    case 6: return m_storedInts[2];
-    case 7: return GameUtil::getTimes();
-    case 8: case 9: case 13: case 23: case 25: return m_storedInts[size_t(id)];
-    case 12: return elapsedOff;
-    case 10:
-        // Server now: the absolute server time of the last sync moved on by
-        // the local seconds since (summed in that order: a real server time
-        // plus a real local time does not fit an int).
-        return serverTimeSync + (GameUtil::getTimes() - syncLocalTime);
-    case 11: return role ? role->iLevel : 0;
-    case 14: return role ? int(role->iRoleValue12) : 0;
-    case 15: return unreadInfo ? unreadInfo->arrUnread[kUnreadSecondActivity] : 0;
-    case 16: return m_storedInts[16];
-    case 17: return screenRatioFlag;
-    case 18: return 2;
-    case 19: {
-        // A hand-over value: read once.
-        const int value = m_storedInts[20];
-        m_storedInts[20] = 0;
-        return value;
-    }
-    case 20: {
-        const int now = GameUtil::getNowServerTime();
-        m_storedInts[21] = now;
-        return now;
-    }
-    case 22: return role ? role->iCareerHelpStep : 0;
-    default: return 0;
-    }
+    const IntValue* row = rowOf(intValues(), id);
+    return row && row->get ? row->get(*this) : 0;
 }
 
 void GameApp::setIntValue(int id, int value) {
-    if (isFreeInt(id)) {
-        freeInts[size_t(id - kFreeIntFirst)] = value;
-        return;
-    }
-    switch (id) {
-    case 0:
-        if (roleInfo) roleInfo->bMonthCard = uint8_t(value);
-        return;
-    case 1:
-        if (unreadInfo) unreadInfo->arrUnread[kUnreadAchievements] = uint8_t(value);
-        return;
-    case 2: m_storedInts[2] = value; return;
-    case 3: cleanJokerList(); return;
-    case 12: elapsedOff = value; return;
-    case 22:
-        if (roleInfo) roleInfo->iCareerHelpStep = uint8_t(value);
-        return;
-    default: break;
-    }
-    if (std::find(std::begin(kWritableStoredInts), std::end(kWritableStoredInts), id) !=
-        std::end(kWritableStoredInts)) {
-        m_storedInts[size_t(id)] = value;
-    }
+    const IntValue* row = rowOf(intValues(), id);
+    if (row && row->set) row->set(*this, value);
 }
 
 int GameApp::storedInt(int id) const {
@@ -359,46 +390,23 @@ int GameApp::storedInt(int id) const {
 }
 
 bool GameApp::getBool(int id) const {
-    switch (id) {
-    case 1: return m_storedFlag;
-    case 2:
-        // The 51048 reply's elapsed seconds, moved on by the local seconds
-        // since it arrived, while the event counter is switched on.
-        if (elapsedSync < 0 || elapsedOff != 0) return false;
-        return elapsedSync + (GameUtil::getTimes() - syncLocalTime) < kSecondsPerDay;
-    case 3: {
-        if (serverTimeSync < 0) return false;
-        const int hour = engine::Clock::localTime(int64_t(serverTimeSync) + (GameUtil::getTimes() - syncLocalTime)).tm_hour;
-        return hour == 20 || hour == 21;
-    }
-    case 4: return engine::SettingsStore::getInstance()->getBoolForKey("bEffShow", false);
-    case 22: return roleInfo && roleInfo->iCareerHelpStep < 9;
-    default: return false;
-    }
+    const BoolValue* row = rowOf(boolValues(), id);
+    return row && row->get ? row->get(*this) : false;
 }
 
 void GameApp::setBoolValue(int id, bool flag) {
-    switch (id) {
-    case 0: accountPending = true; return;
-    case 1: m_storedFlag = flag; return;
-    case 2: cleanActInfo(); return;
-    default: return;
-    }
+    const BoolValue* row = rowOf(boolValues(), id);
+    if (row && row->set) row->set(*this, flag);
 }
 
 std::string GameApp::getString(int id) const {
-    switch (id) {
-    case 0: return valToken ? valToken->sKey : std::string();
-    case 1: return deviceAddress;
-    default: return std::string();
-    }
+    const TextValue* row = rowOf(textValues(), id);
+    return row && row->get ? row->get(*this) : std::string();
 }
 
 void GameApp::setStringValue(int id, const std::string& text) {
-    // Id 2 opens the title-won pop-up of the match result screens, which
-    // are not part of this build yet; no other id does anything.
-    (void)id;
-    (void)text;
+    const TextValue* row = rowOf(textValues(), id);
+    if (row && row->set) row->set(*this, text);
 }
 
 // ---- Purchases ----
@@ -475,6 +483,8 @@ bool GameApp::launch() {
     ResourcesDecode::sharedDecode()->setXXTeaKey(key.data(), int(key.size()), sign.data(), int(sign.size()));
 
     applyHostSettings();
+    // Every screen's reply polling shows its dialogs as the toolkit draws them.
+    DialogPollingUi::install();
 
     director->runWithScene(WelcomeScene::scene());
     return true;

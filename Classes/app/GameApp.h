@@ -3,6 +3,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/KeptValues.h"
+#include "app/SessionValues.h"
 
 namespace engine {
 class Node;
@@ -34,7 +38,7 @@ struct MSG_TOOLINFO_LIST;
 // Records: a screen that takes a record off the reply queue and stores it
 // here hands its ownership over (the unique_ptr fields below own them);
 // storing a new one replaces (and deletes) the old one.
-class GameApp {
+class GameApp : public KeptValues, public SessionValues {
 public:
     // The process's application object, created on first use.
     static GameApp* getInstance();
@@ -138,62 +142,72 @@ public:
     void setSessionKey(const std::string& key);
 
     // ---- Session and process values ----
-    // Kept by cleanCache: host, port, server id, partner login id, new-team
-    // flag, account-completion flag, energy time stamp, returned-from-
-    // background flag, recharge-done flag, screen-ratio flag, device address,
-    // the stored ints 2, 8, 9, 13 and the stored flag.
-    int serverId = 0;
-    int partnerLoginId = 0;  // the chosen server entry's second u32
-    int loginClubId = -1;
-    int guideStep = 0;
-    int lastChallengeTeam = -1;  // the challenge team being played, -1 the newest
-    int entryTeam = -1;
-    bool newTeamFlag = false;
-    int careerModeFlag = 0;
-    int mailCheckTime = 0;
-    int homeInfoTime = 0;
-    int roleInfoTime = 0;
-    bool actNewSeen = false;      // the two activity-window flags
-    bool actLimitedSeen = false;
-    bool crossSeen = false;
-    bool accountPending = false;
-    int energyTime = -1;
-    int energyRemain = 0;
-    bool energyDirty = false;  // set by the return to the foreground
-    bool luaScreenRunning = false;
-    bool loginExpiredInLua = false;
-    int payAmount = 0;  // pending purchase amount
-    bool rechargeDone = false;
-    int serverTimeSync = -1;  // absolute server time at the last 51048 reply
-    int elapsedSync = -1;     // the reply's elapsed seconds
-    int syncLocalTime = -1;   // local seconds when it arrived
-    int elapsedOff = 0;       // the reply's off switch of the event counter; value-table id 12
-    // 0 fixed-height fit, 1 fixed-width fit: set by the launch step's screen
-    // fit, before the reset of the other values, which leaves it alone.
+    // The session values (SessionValues) and the kept ones (KeptValues) are
+    // fields of the application object itself. This one belongs to neither:
+    // 0 fixed-height fit, 1 fixed-width fit, set by the launch step's screen
+    // fit before the values start again, which leaves it alone.
     int screenRatioFlag = 0;
-    int iCareerRedraw = 0;
-    int lastDungeonLevel = 0;
-    int ladderCdTime = 0;
-    bool payNotice = false;
-    int scriptParam = 0;         // handed to the career script screens
-    int careerGuideTrigger = 0;  // 1: the career hub shows its tutorial once
-    int careerExpTime = 0;       // local seconds of the last career experience refresh
-    std::array<int, 11> freeInts{};  // value-table ids 100-110
-    // Career figures on stage: a figure takes a free slot when it enters
-    // and clears it when it leaves. The figures are not owned here.
-    std::array<int, 10> arrCareerItemUsed{};
-    std::array<engine::Node*, 10> arrCareerItem{};
-    std::string deviceAddress;
+
+    // ---- The tables behind the accessors (tests and tools walk them) ----
+
+    // One id of the value tables: what reading it answers and what writing
+    // it does; either may be absent (a read answers 0, false or the empty
+    // text; a write does nothing). Reading and writing one id need not touch
+    // the same value: the ids are fixed by the scripts.
+    struct IntValue {
+        int id;
+        int (*get)(GameApp&);
+        void (*set)(GameApp&, int);
+    };
+    struct BoolValue {
+        int id;
+        bool (*get)(const GameApp&);
+        void (*set)(GameApp&, bool);
+    };
+    struct TextValue {
+        int id;
+        std::string (*get)(const GameApp&);
+        void (*set)(GameApp&, const std::string&);
+    };
+    static const std::vector<IntValue>& intValues();
+    static const std::vector<BoolValue>& boolValues();
+    static const std::vector<TextValue>& textValues();
+
+    // The clean operation a cached record goes with (None: only cleanCache
+    // deletes it; LoginClubs: cleanCache keeps it).
+    enum class CacheGroup {
+        None, Role, LineUp, Cards, CareerCards, CareerPlayer, Trainers, Items, SkillCards, Fragments,
+        CareerItems, CareerSkills, TrainingTeams, TeamList, Activity, LoginClubs,
+    };
+    // One cached record: its name, its clean operation, whether it is held,
+    // how it is dropped (with whatever goes with it), and how an empty one is
+    // put in its place (tests and tools).
+    struct CachedRecord {
+        const char* name;
+        CacheGroup group;
+        bool (*held)(const GameApp&);
+        void (*drop)(GameApp&);
+        void (*storeEmpty)(GameApp&);
+    };
+    static const std::vector<CachedRecord>& cachedRecords();
+    // Drops every record of the group.
+    void cleanGroup(CacheGroup group);
 
 private:
     GameApp();
-    // Start values of every session value (the launch step).
+    // Start values of every session and kept value (the launch step).
     void resetAll();
     // Start values of the values cleanCache does not keep.
     void resetSession();
     void writeFirstRunSettings();
     // Foreground catch-up of the energy for an absence on the same day.
     void creditEnergyOnReturn(int now);
+
+    // The stored ints the value tables read and write as they are.
+    template <int Id>
+    static int storedRead(GameApp& app) { return app.m_storedInts[Id]; }
+    template <int Id>
+    static void storedWrite(GameApp& app, int value) { app.m_storedInts[Id] = value; }
 
     static constexpr int kStoredInts = 26;
     std::array<int, kStoredInts> m_storedInts{};

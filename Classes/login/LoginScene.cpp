@@ -1,5 +1,6 @@
 #include "login/LoginScene.h"
 
+#include "app/AppNatives.h"
 #include "app/GameApp.h"
 #include "app/SecureSettings.h"
 #include "node/Scene.h"
@@ -40,6 +41,7 @@ bool LoginScene::init() {
 
 void LoginScene::onEnter() {
     engine::Layer::onEnter();
+    AppNatives::getInstance()->setTokenReceiver(this);
     // Every arrival at the login screen starts from a clean session. Done on
     // the first entering, not when the scene is built, so the screen being
     // replaced still finds its records during its last frame; entering again
@@ -51,6 +53,11 @@ void LoginScene::onEnter() {
     if (std::unique_ptr<PartnerToken> pending = std::move(pendingToken())) {
         setToken(pending->userId, pending->token, pending->userName, pending->channelId);
     }
+}
+
+void LoginScene::onExit() {
+    AppNatives::getInstance()->withdrawTokenReceiver(this);
+    engine::Layer::onExit();
 }
 
 void LoginScene::setToken(const std::string& userId, const std::string& token, const std::string& userName,

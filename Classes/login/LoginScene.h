@@ -2,17 +2,18 @@
 
 #include <string>
 
+#include "app/LoginTokenReceiver.h"
 #include "node/Layer.h"
 
 namespace engine {
 class Scene;
 }
 
-// The login screen's layer. The scene holds it under kTag, by which the
-// host's token callback finds it. This is the part the rest of the game
-// relies on (the scene, the token hand-over); the login flow itself builds
-// on it.
-class LoginScene : public engine::Layer {
+// The login screen's layer, held by its scene under kTag. While it is on
+// stage it is the receiver of the host's partner login result. This is the
+// part the rest of the game relies on (the scene, the token hand-over); the
+// login flow itself builds on it.
+class LoginScene : public engine::Layer, public LoginTokenReceiver {
 public:
     static constexpr int kTag = 10000;
 
@@ -21,13 +22,14 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     const char* describe() const override { return "LoginScene"; }
 
     // The partner login result: user id, partner token, partner user name,
     // channel id. Stores them (the token in protected storage), flushes the
     // settings and sets "KEY_LOGIN". Never logs the token.
     void setToken(const std::string& userId, const std::string& token, const std::string& userName,
-                  const std::string& channelId);
+                  const std::string& channelId) override;
 
     // A token that arrived while no login layer was running is kept here
     // (latest wins) and taken by the next login layer that enters.

@@ -58,43 +58,31 @@ const unsigned char* CCMutableData::getBuffer() const {
 }
 
 void CCMutableData::setFrame(const unsigned char* bytes, size_t count) {
-    size_t kept = std::min(count, static_cast<size_t>(kFrameBytes));
-    if (bytes != nullptr && kept > 0) std::memcpy(m_bytes, bytes, kept);
-    m_loaded = static_cast<int>(kept);
+    size_t kept = bytes == nullptr ? 0 : std::min(count, static_cast<size_t>(kFrameBytes));
+    if (kept > 0) std::memcpy(m_bytes, bytes, kept);
+    m_reader = FrameReader(m_bytes, kept);
     m_position = 0;
 }
 
-int CCMutableData::readLimit() const {
-    if (m_loaded < 2) return m_loaded;
-    int head = (m_bytes[0] << 8) | m_bytes[1];
-    return std::min(head, m_loaded);
-}
-
 unsigned int CCMutableData::getBytes(int width) {
-    if (width != 1 && width != 2 && width != 4) return 0;
-    int limit = readLimit();
-    if (m_position + width > limit) {
-        m_position = std::max(m_position, limit);
-        return 0;
-    }
     unsigned int value = 0;
-    for (int i = 0; i < width; ++i) value = (value << 8) | m_bytes[m_position++];
+    switch (width) {
+    case 1: value = m_reader.u8(); break;
+    case 2: value = m_reader.u16(); break;
+    case 4: value = m_reader.u32(); break;
+    default: return 0;
+    }
+    m_position = static_cast<int>(m_reader.position());
     return value;
 }
 
 char* CCMutableData::getString(int count) {
-    int limit = readLimit();
-    char* text;
-    if (count < 0 || count > limit - m_position) {
-        m_position = std::max(m_position, limit);
-        text = new char[1];
-        text[0] = '\0';
-    } else {
-        text = new char[static_cast<size_t>(count) + 1];
-        std::memcpy(text, m_bytes + m_position, static_cast<size_t>(count));
-        text[count] = '\0';
-        m_position += count;
-    }
+    // A negative count asks for more than any frame holds: it reads as cut.
+    std::string read = m_reader.text(count < 0 ? FrameReader::kFrameLimit + 1 : static_cast<size_t>(count));
+    m_position = static_cast<int>(m_reader.position());
+    char* text = new char[read.size() + 1];
+    std::memcpy(text, read.data(), read.size());
+    text[read.size()] = '\0';
     if (m_stringCount < kMaxStrings) m_strings[m_stringCount++] = text;
     return text;
 }

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "net/FrameReader.h"
+
 // One message's bytes: a request being written or a received frame being read.
 // Numbers are big-endian on the wire. A buffer is used for writing or for
-// reading, never both. Reads never pass the frame's end; writes never pass the
-// 12000 frame bytes.
+// reading, never both. A loaded frame is read through FrameReader, so its end
+// is the one every decoder sees; writes never pass the 12000 frame bytes.
 class CCMutableData {
 public:
     static constexpr int kFrameBytes = 12000;
@@ -50,12 +52,11 @@ public:
     int getStringCount() const { return m_stringCount; }
 
 private:
-    int readLimit() const;
     int spaceLeft() const;  // bytes a writer may still append
 
     unsigned char m_bytes[kFrameBytes];
     char* m_strings[kMaxStrings];
     int m_stringCount = 0;
     int m_position = 0;
-    int m_loaded = 0;  // bytes of a received frame; 0 while writing
+    FrameReader m_reader{nullptr, 0};  // over a loaded frame
 };

@@ -1,6 +1,12 @@
 #include "net/PollingUi.h"
 
-#include "net/PollingDialog.h"
+#include <atomic>
+
+#include "base/Log.h"
+
+namespace {
+std::atomic<PollingUi*> s_installed{nullptr};
+}  // namespace
 
 bool PollingUi::isWaiting(engine::Node* screen) {
     return screen->getChildByTag(kTagWaitLayer) != nullptr;
@@ -10,31 +16,22 @@ void PollingUi::removeWaitLayer(engine::Node* screen) {
     screen->removeChildByTag(kTagWaitLayer, true);
 }
 
-void PollingUi::showSessionDialog(engine::Node* screen, int reason) {
-    if (PollingDialog* dialog = PollingDialog::create(sessionText(reason), PollingDialog::kModelSession)) {
-        screen->addChild(dialog, kZSessionDialog);
-    }
+void PollingUi::showSessionDialog(engine::Node* /*screen*/, int reason) {
+    engine::log("net: the session ended (reason %d); no dialog form is installed", reason);
 }
 
 bool PollingUi::hasNetworkErrorDialog(engine::Node* screen) {
     return screen->getChildByTag(kTagNetworkDialog) != nullptr;
 }
 
-void PollingUi::showNetworkErrorDialog(engine::Node* screen) {
-    if (PollingDialog* dialog = PollingDialog::create(networkErrorText(), PollingDialog::kModelWarn)) {
-        screen->addChild(dialog, kZNetworkDialog, kTagNetworkDialog);
-    }
-}
-
-const char* PollingUi::sessionText(int reason) {
-    return reason == kReasonBanned ? "您的账号因异常操作已被封号。" : "您的登录已过期,请重新登录";
-}
-
-const char* PollingUi::networkErrorText() {
-    return "请检查网络环境";
+void PollingUi::showNetworkErrorDialog(engine::Node* /*screen*/) {
+    engine::log("net: the network failed; no dialog form is installed");
 }
 
 PollingUi& PollingUi::standard() {
-    static PollingUi ui;
-    return ui;
+    static PollingUi base;
+    PollingUi* installed = s_installed.load();
+    return installed != nullptr ? *installed : base;
 }
+
+void PollingUi::setStandard(PollingUi* ui) { s_installed.store(ui); }

@@ -4,9 +4,12 @@
 
 // What the reply-polling convention does to a screen, in one replaceable
 // place: the wait layer (tag 21000), the session-end dialog and the
-// network-error dialog (tag 1234567). The standard form works on those tags
-// with plain engine nodes; when the real wait layer, dialog and session-end
-// service exist, standard() is pointed at them and no screen changes.
+// network-error dialog (tag 1234567).
+//
+// This base knows only the tags. The dialogs belong to the UI toolkit, which
+// installs its form with setStandard at start-up; until one is installed the
+// two dialogs are only logged, so the convention still clears the wait layer
+// and the failure flag.
 class PollingUi {
 public:
     static constexpr int kTagWaitLayer = 21000;
@@ -24,10 +27,9 @@ public:
     virtual bool hasNetworkErrorDialog(engine::Node* screen);
     virtual void showNetworkErrorDialog(engine::Node* screen);
 
-    // The texts the dialogs show.
-    static const char* sessionText(int reason);
-    static const char* networkErrorText();
-
-    // The form every screen uses (stateless).
+    // The form every screen uses: the installed one, else this base.
     static PollingUi& standard();
+    // Installs the form (not owned: it must outlive its use; the toolkit's is
+    // a static). Null brings back the base.
+    static void setStandard(PollingUi* ui);
 };

@@ -39,6 +39,16 @@ void logSocketFailure(const SocketException& e) {
     engine::log("Socket Exception:%s", text.c_str());
 }
 
+// To the system a zero time-out means none: the request would stay out
+// for good. The shortest one is a millisecond.
+void setWait(TCPClientSocket& socket, int option, std::chrono::milliseconds wait) {
+    const long long ms = std::max<long long>(wait.count(), 1);
+    timeval timeout{};
+    timeout.tv_sec = static_cast<time_t>(ms / 1000);
+    timeout.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
+    socket.SetSockOpt(SOL_SOCKET, option, &timeout, sizeof(timeout));
+}
+
 }  // namespace
 
 SocketClient::SocketClient() = default;
@@ -166,14 +176,8 @@ void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::sha
 void SocketClient::initWithIpAndPort(const std::string& host, int port) {
     m_address.SetHostName(host, false);
     m_socket = std::make_unique<TCPClientSocket>(m_address, port);
-    // To the system a zero time-out means none: the request would stay out
-    // for good. The shortest one is a millisecond.
-    long long ms = std::max<long long>(m_timeout.count(), 1);
-    timeval timeout{};
-    timeout.tv_sec = static_cast<time_t>(ms / 1000);
-    timeout.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
-    m_socket->SetSockOpt(SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    m_socket->SetSockOpt(SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    setWait(*m_socket, SO_RCVTIMEO, m_timeout);
+    setWait(*m_socket, SO_SNDTIMEO, m_timeout);
     std::shared_ptr<SocketClient> self = shared_from_this();
     ThreadBase::startDetached([self]() mutable { reciveData(std::move(self)); });
     m_receiveStarted = true;
@@ -185,6 +189,12 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
     std::vector<unsigned char> frame(CCMutableData::kFrameBytes);
     int received = 0;
     int frameLength = 0;
+    // The read time-out bounds each wait; this bounds the whole frame, so a
+    // peer that trickles a byte just inside the time-out cannot hold the
+    // request for hours. It starts as the request goes out.
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::milliseconds timeout = std::max(connection->m_timeout, std::chrono::milliseconds(1));
+    const Clock::time_point deadline = Clock::now() + 2 * timeout;
     try {
         TCPClientSocket& socket = *connection->m_socket;
         for (;;) {
@@ -195,6 +205,9 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
             if (frameLength != 0 && received >= frameLength) break;
             // Never more than the space left in the frame buffer.
             int want = std::min(kReadChunk, CCMutableData::kFrameBytes - received);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) throw SocketException(SocketException::WouldBlock);
+            if (left < timeout) setWait(socket, SO_RCVTIMEO, left);
             received += socket.RecvData(frame.data() + received, want);
         }
         // Bytes after the frame's length are ignored.

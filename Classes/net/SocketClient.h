@@ -15,7 +15,9 @@
 // receive thread and writes the frame; the receive thread reads one reply
 // frame, decodes it and pushes its records on CCQueue. Any failure raises the
 // queue's failure flag instead; nothing is retried and nothing is thrown to
-// the caller.
+// the caller. Each read waits at most the time-out setting, and a reply frame
+// not whole twice the time-out after the request went out fails as a
+// time-out does, however the peer paces its bytes.
 //
 // A SocketClient is one request's connection object. Both threads hold it by
 // shared_ptr, so the socket is closed only once neither thread can touch it;

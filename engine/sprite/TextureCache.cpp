@@ -47,6 +47,10 @@ Texture* TextureCache::addImage(const std::string& file) {
 
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(key)) {
+        if (!missingNotice_.empty()) {
+            log("%s", missingNotice_.c_str());
+            missingNotice_.clear();
+        }
         if (!placeholderForMissing_) return nullptr;
         Texture* placeholder = Texture::create(key, kPlaceholderSide, kPlaceholderSide, true, defaultFormat_);
         placeholder->setPlaceholder(true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/Retained.h"
 #include "sprite/Texture.h"
@@ -56,6 +57,9 @@ public:
 
     void setPlaceholderForMissingImages(bool enabled) { placeholderForMissing_ = enabled; }
     bool isPlaceholderForMissingImages() const { return placeholderForMissing_; }
+    // A line logged once, at the first image that is not found (empty: none),
+    // so whoever runs without the art learns why pictures are missing.
+    void setMissingImageNotice(std::string line) { missingNotice_ = std::move(line); }
 
     // The compressed-texture key, in four 32-bit parts (index 0-3). Recorded
     // for the loader; headless no compressed picture is decoded.
@@ -70,6 +74,7 @@ private:
     std::map<std::string, Retained<Texture>> textures_;
     Texture::PixelFormat defaultFormat_ = Texture::PixelFormat::RGBA8888;
     bool placeholderForMissing_ = false;
+    std::string missingNotice_;
     std::uint32_t compressedKey_[4] = {0, 0, 0, 0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "net/CCQueue.h"
+#include "net/NetSession.h"
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/CardRecords.h"
 #include "net/records/RawRecords.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,24 @@ TEST_F(GameAppValues, TextTable) {
     EXPECT_EQ(app()->getString(0), "");
 }
 
+// What the requests carry follows the application's server and session.
+TEST_F(GameAppValues, TheNetworkSessionFollowsServerKeyAndLogin) {
+    app()->setServer("10.0.0.1", 7001);
+    app()->setSessionKey("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(NetSession::get().host, "10.0.0.1");
+    EXPECT_EQ(NetSession::get().port, 7001);
+    EXPECT_EQ(NetSession::get().key, "0123456789abcdef0123456789abcdef");
+
+    app()->cleanCache();  // the session ends; the server stays chosen
+    EXPECT_EQ(NetSession::get().key, "");
+    EXPECT_EQ(NetSession::get().host, "10.0.0.1");
+
+    resetApp();  // a new application object starts without either
+    app();
+    EXPECT_EQ(NetSession::get().host, "");
+    EXPECT_EQ(NetSession::get().port, 0);
+}
+
 TEST_F(GameAppValues, TypedAccessorsWithAndWithoutRole) {
     EXPECT_EQ(app()->getMoney(), 0);
     app()->chgMoney(10);
@@ -262,73 +282,90 @@ TEST_F(GameAppValues, TypedAccessorsWithAndWithoutRole) {
     EXPECT_EQ(app()->getAnyInfo(0), nullptr);
 }
 
-// Every cached record: how a screen stores it and which operation deletes it
-// (none: only cleanCache does).
-struct CachedRecord {
-    const char* name;
-    std::function<void(GameApp&)> store;
-    std::function<bool(const GameApp&)> present;
-    void (GameApp::*clean)();
-};
-
-template <typename Record, typename Slot>
-CachedRecord record(const char* name, Slot slot, void (GameApp::*clean)() = nullptr) {
-    return {name, [slot](GameApp& app) { (app.*slot) = std::make_unique<Record>(); },
-            [slot](const GameApp& app) { return (app.*slot) != nullptr; }, clean};
-}
-
-CachedRecord ranking(size_t type) {
-    return {"ranking", [type](GameApp& app) { app.rankingList[type] = std::make_unique<MSG_RANKING_LIST>(); },
-            [type](const GameApp& app) { return app.rankingList[type] != nullptr; }, nullptr};
-}
-
-std::vector<CachedRecord> everyCachedRecord() {
-    return {
-        record<MSG_ROLEINFO_RESPONSE>("role", &GameApp::roleInfo, &GameApp::cleanRoleInfo),
-        record<MSG_CARDINFO_LIST>("line-up", &GameApp::lineList, &GameApp::cleanLineList),
-        record<MSG_HANDBOOK_RESPONSE>("handbook", &GameApp::cardBookInfo, &GameApp::cleanCardList),
-        record<MSG_CARDINFO_LIST>("all cards", &GameApp::allCardList, &GameApp::cleanCardList),
-        record<MSG_CARDINFO_LIST>("career cards", &GameApp::allCareerCardList, &GameApp::cleanCareerCardList),
-        record<MSG_CAREERPLAYER_INFO>("career player", &GameApp::careerPlayerInfo, &GameApp::cleanCareerPlayerInfo),
-        record<MSG_TRAINER_LIST>("trainers", &GameApp::trainerList, &GameApp::cleanTrainerCard),
-        record<MSG_THREETEAMINFO_LIST>("three-a-side teams", &GameApp::arrThreeTeam),
-        ranking(0), ranking(1), ranking(2), ranking(3),
-        record<MSG_TOOLINFO_LIST>("items", &GameApp::propsList, &GameApp::cleanPropsList),
-        record<MSG_TOOLINFO_LIST>("skill cards", &GameApp::skillList, &GameApp::cleanSkillList),
-        record<MSG_TOOLINFO_LIST>("fragments", &GameApp::jokerList, &GameApp::cleanJokerList),
-        record<MSG_TOOLINFO_LIST>("career items", &GameApp::propsCareerList, &GameApp::cleamCareerPropsList),
-        record<MSG_TOOLINFO_LIST>("career skills", &GameApp::skillCareerList, &GameApp::cleanCareerSkillList),
-        record<MSG_TEAMLIST_RESPONSE>("team list", &GameApp::teamInfo, &GameApp::cleanTeamInfo),
-        record<MSG_ACTIVITY_INFO>("activity", &GameApp::actInfo, &GameApp::cleanActInfo),
-        record<MSG_LOGINCLUBLIST>("login club list", &GameApp::loginClubList, &GameApp::cleanLoginRes),
-        record<MSG_VALTOKEN>("session", &GameApp::valToken),
-        record<MSG_BUFFTEAM_LIST>("team training", &GameApp::buffTeamList, &GameApp::cleanBuffList),
-        record<MSG_HOMEINFO_LIST>("home news", &GameApp::homeInfoList),
-        record<MSG_UNREADMAIL_RESPONSE>("unread mail", &GameApp::unreadInfo),
-    };
-}
-
+// Each clean operation and the cached records it deletes; every record of
+// GameApp's list is stored first, so a record that joins the list is covered.
 TEST_F(GameAppValues, EachCleanOperationDeletesItsOwnRecordsOnly) {
-    const std::vector<CachedRecord> records = everyCachedRecord();
-    for (const CachedRecord& target : records) {
-        if (!target.clean) continue;
-        SCOPED_TRACE(target.name);
+    struct Case {
+        void (GameApp::*clean)();
+        std::set<std::string> deleted;
+    };
+    const Case cases[] = {
+        {&GameApp::cleanRoleInfo, {"role"}},
+        {&GameApp::cleanLineList, {"line-up"}},
+        {&GameApp::cleanCardList, {"handbook", "all cards"}},
+        {&GameApp::cleanCareerCardList, {"career cards"}},
+        {&GameApp::cleanCareerPlayerInfo, {"career player"}},
+        {&GameApp::cleanTrainerCard, {"trainers"}},
+        {&GameApp::cleanPropsList, {"items"}},
+        {&GameApp::cleanSkillList, {"skill cards"}},
+        {&GameApp::cleanJokerList, {"fragments"}},
+        {&GameApp::cleamCareerPropsList, {"career items"}},
+        {&GameApp::cleanCareerSkillList, {"career skills"}},
+        {&GameApp::cleanBuffList, {"team training"}},
+        {&GameApp::cleanTeamInfo, {"team list"}},
+        {&GameApp::cleanActInfo, {"activity"}},
+        {&GameApp::cleanLoginRes, {"login club list"}},
+    };
+    const std::vector<GameApp::CachedRecord>& records = GameApp::cachedRecords();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.deleted.begin());
         resetApp();
-        for (const CachedRecord& r : records) r.store(*app());
-        (app()->*target.clean)();
-        for (const CachedRecord& r : records) {
-            EXPECT_EQ(r.present(*app()), r.clean != target.clean) << r.name;
+        for (const GameApp::CachedRecord& r : records) r.storeEmpty(*app());
+        (app()->*c.clean)();
+        for (const GameApp::CachedRecord& r : records) {
+            EXPECT_EQ(r.held(*app()), c.deleted.count(r.name) == 0) << r.name;
         }
     }
 }
 
 TEST_F(GameAppValues, CleanCacheDeletesEveryRecordButTheLoginClubList) {
-    const std::vector<CachedRecord> records = everyCachedRecord();
-    for (const CachedRecord& r : records) r.store(*app());
+    const std::vector<GameApp::CachedRecord>& records = GameApp::cachedRecords();
+    EXPECT_EQ(records.size(), 24u);  // 21 fields, the rankings one of them with four slots
+    for (const GameApp::CachedRecord& r : records) r.storeEmpty(*app());
     app()->cleanCache();
-    for (const CachedRecord& r : records) {
-        EXPECT_EQ(r.present(*app()), r.clean == &GameApp::cleanLoginRes) << r.name;
+    for (const GameApp::CachedRecord& r : records) {
+        EXPECT_EQ(r.held(*app()), std::string(r.name) == "login club list") << r.name;
     }
+}
+
+// Ids outside the value tables read as nothing and writing them changes no
+// id that is in them.
+TEST_F(GameAppValues, IdsOutsideTheTablesReadAsNothingAndWriteNothing) {
+    giveRole();
+    giveUnread();
+    std::set<int> intIds, boolIds, textIds;
+    for (const auto& row : GameApp::intValues()) intIds.insert(row.id);
+    for (const auto& row : GameApp::boolValues()) boolIds.insert(row.id);
+    for (const auto& row : GameApp::textValues()) textIds.insert(row.id);
+    EXPECT_EQ(intIds.size(), GameApp::intValues().size()) << "an id listed twice";
+    // Snapshot of what the listed ids read (id 19 is read once and 7, 10,
+    // 20 follow the clock, which is fixed here).
+    auto snapshot = [&] {
+        std::vector<int> values;
+        for (int id : intIds) {
+            if (id != 19) values.push_back(app()->getInt(id));
+        }
+        for (int id : boolIds) values.push_back(app()->getBool(id));
+        return values;
+    };
+    const std::vector<int> before = snapshot();
+    for (int id = -2; id <= 120; ++id) {
+        if (!intIds.count(id)) {
+            app()->setIntValue(id, 77);
+            EXPECT_EQ(app()->getInt(id), 0) << id;
+        }
+        if (!boolIds.count(id)) {
+            app()->setBoolValue(id, true);
+            EXPECT_FALSE(app()->getBool(id)) << id;
+        }
+        if (!textIds.count(id)) {
+            app()->setStringValue(id, "x");
+            EXPECT_EQ(app()->getString(id), "") << id;
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_NE(app()->roleInfo, nullptr);
+    EXPECT_NE(app()->unreadInfo, nullptr);
 }
 
 TEST_F(GameAppValues, CleanCardListTakesTheGuideCardAlong) {

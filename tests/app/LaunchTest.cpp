@@ -5,7 +5,9 @@
 #include "director/Director.h"
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
+#include "net/PollingUi.h"
 #include "node/Scene.h"
+#include "public/DialogPollingUi.h"
 #include "app/Xxtea.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
@@ -217,6 +219,13 @@ TEST_F(Launch, WelcomeSceneThenLoginSceneAfterOneSecond) {
     engine::Scene* login = director->getRunningScene();
     ASSERT_NE(login, nullptr);
     EXPECT_NE(dynamic_cast<LoginScene*>(login->getChildByTag(LoginScene::kTag)), nullptr);
+}
+
+TEST_F(Launch, ScreensPollWithTheToolkitsDialogs) {
+    PollingUi::setStandard(nullptr);
+    launchWithFrame(1136, 640);
+    EXPECT_NE(dynamic_cast<DialogPollingUi*>(&PollingUi::standard()), nullptr);
+    PollingUi::setStandard(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/PlayerAttributeUtils.h"
+#include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 #include "sprite/TextureCache.h"
 #include "widgets/TextField.h"
@@ -89,6 +91,8 @@ TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         "jump 1 2",   "down 1",     "down 1 2 3 4", "down x 2",    "move 1 2 10", "tap",
         "tap 1//2",   "tap 1/a",    "type",         "key enter",   "wait",        "wait -1",
         "wait 1e9",   "wait nan",   "frames 1.5",   "dump now",    "background 1",
+        "wait 0x10",  "wait 1e1",   "wait +1",      "wait inf",    "frames 0x3",  "frames +3",
+        "down 1 2 +3", "down 0x1 2", "tap 1/+2",    "key return x", "wait 1 2",
     };
     for (const char* line : bad) {
         std::vector<Command> commands;
@@ -96,6 +100,29 @@ TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         EXPECT_FALSE(parseScript(std::string("dump\n") + line + "\n", commands, error)) << line;
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << " -> " << error;
     }
+}
+
+// "#" starts a comment anywhere on a line, except inside typed text; an
+// editor's byte-order mark before the first line is no command.
+TEST(HostScriptParse, CommentsAfterCommandsAndAByteOrderMark) {
+    std::vector<Command> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("\xEF\xBB\xBFwait 1 # a second\n"
+                            "dump# now\n"
+                            "tap 10000/3 #the button\n"
+                            "down -5 6.5 2 # finger two\n"
+                            "type #7 号 # as typed\n",
+                            commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_DOUBLE_EQ(commands[0].seconds, 1);
+    EXPECT_EQ(commands[1].kind, Kind::Dump);
+    EXPECT_EQ(commands[2].tagPath, (std::vector<int>{10000, 3}));
+    EXPECT_EQ(commands[3].point, engine::Vec2(-5, 6.5f));
+    EXPECT_EQ(commands[4].text, "#7 号 # as typed");
+
+    // Only at the very start: later it is text like any other.
+    EXPECT_FALSE(parseScript("dump\n\xEF\xBB\xBF" "dump\n", commands, error));
 }
 
 // A layer that records the touches it claims.
@@ -220,6 +247,8 @@ TEST_F(HostRunTest, FailedCommandsAreReportedAndTheRestStillRuns) {
 }
 
 TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
+    testutil::TempDir dir;
+    const std::string aFile = dir.write("a-file", "x");
     struct Case {
         std::vector<std::string> args;
         std::string stdinText;
@@ -230,9 +259,16 @@ TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
         {{"--help"}, "", 0, ""},
         {{"--size", "wide"}, "", 2, "--size wants WIDTHxHEIGHT"},
         {{"--size", "0x640"}, "", 2, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "+10x+10"}, "", 2, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "0x10x10"}, "", 2, "--size wants WIDTHxHEIGHT"},
+        {{"--size", " 10x10"}, "", 2, "--size wants WIDTHxHEIGHT"},
         {{"--frobnicate"}, "", 2, "unexpected argument \"--frobnicate\""},
         {{"/no/such/script.txt"}, "", 2, "cannot read the script"},
+        {{dir.path()}, "", 2, "is a folder"},
         {{"-"}, "dump\nfly away\n", 2, "line 2: unknown command \"fly\""},
+        {{"--writable", aFile, "-"}, "dump\n", 2, "--writable \"" + aFile + "\" is not a folder"},
+        {{"--writable", aFile + "/sub", "-"}, "dump\n", 2, "--writable \"" + aFile + "/sub\" cannot be created"},
+        {{"--writable", "/proc", "-"}, "dump\n", 2, "--writable \"/proc\" is not writable"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.stdinText);
@@ -240,7 +276,38 @@ TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
         std::ostringstream err;
         EXPECT_EQ(runHost(c.args, in, out, err, sceneHooks()), c.status) << c.args[0];
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        if (c.message.find("--writable") != std::string::npos || c.message == "is a folder") {
+            const std::string text = err.str();
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one clear line
+        }
         EXPECT_TRUE(started.empty()) << c.args[0];  // nothing ran
+    }
+}
+
+// Without placeholders, whoever runs the host without the art learns once
+// why pictures are missing and what stands in for them.
+TEST_F(HostRunTest, TheFirstMissingImageSaysWhyOnce) {
+    for (bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder);
+        resetEverything();
+        testutil::TempDir empty;
+        HostHooks hooks;
+        hooks.start = [](int, int) {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(engine::Sprite::create("art/missing-one.png"));
+            scene->addChild(engine::Sprite::create("art/missing-two.png"));
+            engine::Director::getInstance()->runWithScene(scene);
+        };
+        std::vector<std::string> args = {"--root", empty.path(), "-"};
+        if (placeholder) args.insert(args.begin(), "--placeholder");
+        std::istringstream in("frames 1\n");
+        std::ostringstream out;
+        std::ostringstream err;
+        testutil::LogCapture log;
+        runHost(args, in, out, err, hooks);
+        int notices = 0;
+        for (const std::string& line : log.lines()) notices += line.find("--placeholder") != std::string::npos;
+        EXPECT_EQ(notices, placeholder ? 0 : 1);
     }
 }
 

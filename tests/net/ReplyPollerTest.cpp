@@ -10,7 +10,6 @@
 #include "base/FramePool.h"
 #include "base/Retained.h"
 #include "net/CCQueue.h"
-#include "net/PollingDialog.h"
 #include "net/records/ReplyDecoder.h"
 #include "net/ReplyPoller.h"
 #include "net/SocketClient.h"
@@ -23,14 +22,31 @@ using Bytes = LoopbackServer::Bytes;
 constexpr int kAwaited = 51048;  // plain records in the reply table
 constexpr int kStray = 55012;
 
+// The dialog form the convention is given: it notes which dialog it was
+// asked for ("session 2", "network") and, like a real form, leaves a node of
+// the network dialog's tag, by which the convention sees one is open.
+class NotingUi : public PollingUi {
+public:
+    void showSessionDialog(engine::Node* /*screen*/, int reason) override {
+        shown.push_back("session " + std::to_string(reason));
+    }
+    void showNetworkErrorDialog(engine::Node* screen) override {
+        shown.push_back("network");
+        screen->addChild(engine::Node::create(), kZNetworkDialog, kTagNetworkDialog);
+    }
+    std::vector<std::string> shown;
+};
+
 // A screen as the convention sees it: a node that may hold the wait layer.
 class PollingScreen : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
         screen = engine::Retained<engine::Node>(engine::Node::create());
+        PollingUi::setStandard(&ui);
     }
     void TearDown() override {
+        PollingUi::setStandard(nullptr);
         screen.reset();
         engine::FramePool::getInstance().clear();
         NetFixture::TearDown();
@@ -46,14 +62,9 @@ protected:
         return LoopbackServer::frame(ReplyPoller::kSessionInvalidId, Bytes{reason});
     }
 
-    std::vector<PollingDialog*> dialogs() const {
-        std::vector<PollingDialog*> found;
-        for (engine::Node* child : screen->getChildren()) {
-            if (auto* d = dynamic_cast<PollingDialog*>(child)) found.push_back(d);
-        }
-        return found;
-    }
+    const std::vector<std::string>& dialogs() const { return ui.shown; }
 
+    NotingUi ui;
     engine::Retained<engine::Node> screen;
     CCQueue* queue = CCQueue::shareCCQueue();
 };
@@ -68,34 +79,30 @@ TEST_F(PollingScreen, FollowsTheConventionInItsOrder) {
         bool waitLayerAfter;
         size_t queuedAfter;
         bool failedAfter;
-        const char* dialogText;     // null: no dialog
-        int dialogModel;
+        const char* dialog;         // null: none
     };
     const Bytes awaited = LoopbackServer::frame(kAwaited, {7});
     const Bytes stray = LoopbackServer::frame(kStray, {8});
-    const std::string banned = PollingUi::sessionText(2);
-    const std::string expired = PollingUi::sessionText(1);
     const Row rows[] = {
-        {"awaited reply", true, {awaited}, false, kAwaited, false, 0, false, nullptr, 0},
-        {"a newer stray reply does not hide it", true, {awaited, stray}, false, kAwaited, false, 1, false, nullptr, 0},
-        {"someone else's reply is left", true, {stray}, false, 0, true, 1, false, nullptr, 0},
-        {"session banned", true, {sessionInvalid(2)}, false, 0, false, 0, false, banned.c_str(), 3000},
-        {"session expired", true, {sessionInvalid(1)}, false, 0, false, 0, false, expired.c_str(), 3000},
-        {"session invalid behind a stray", true, {sessionInvalid(0), stray}, false, 0, false, 1, false,
-         PollingUi::sessionText(0), 3000},
+        {"awaited reply", true, {awaited}, false, kAwaited, false, 0, false, nullptr},
+        {"a newer stray reply does not hide it", true, {awaited, stray}, false, kAwaited, false, 1, false, nullptr},
+        {"someone else's reply is left", true, {stray}, false, 0, true, 1, false, nullptr},
+        {"session banned", true, {sessionInvalid(2)}, false, 0, false, 0, false, "session 2"},
+        {"session expired", true, {sessionInvalid(1)}, false, 0, false, 0, false, "session 1"},
+        {"session invalid behind a stray", true, {sessionInvalid(0), stray}, false, 0, false, 1, false, "session 0"},
         {"the awaited reply comes before 10100", true, {sessionInvalid(2), awaited}, false, kAwaited, false, 1, false,
-         nullptr, 0},
-        {"10100 comes before the failure", true, {sessionInvalid(2)}, true, 0, false, 0, true, banned.c_str(), 3000},
-        {"network failure", true, {}, true, 0, false, 0, false, PollingUi::networkErrorText(), 1000},
-        {"network failure behind a stray", true, {stray}, true, 0, false, 1, false, PollingUi::networkErrorText(),
-         1000},
-        {"no wait layer: the failure waits", false, {}, true, 0, false, 0, true, nullptr, 0},
-        {"no wait layer: 10100 stays", false, {sessionInvalid(2)}, false, 0, false, 1, false, nullptr, 0},
-        {"no wait layer: the reply stays", false, {awaited}, false, 0, false, 1, false, nullptr, 0},
+         nullptr},
+        {"10100 comes before the failure", true, {sessionInvalid(2)}, true, 0, false, 0, true, "session 2"},
+        {"network failure", true, {}, true, 0, false, 0, false, "network"},
+        {"network failure behind a stray", true, {stray}, true, 0, false, 1, false, "network"},
+        {"no wait layer: the failure waits", false, {}, true, 0, false, 0, true, nullptr},
+        {"no wait layer: 10100 stays", false, {sessionInvalid(2)}, false, 0, false, 1, false, nullptr},
+        {"no wait layer: the reply stays", false, {awaited}, false, 0, false, 1, false, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         queue->reset();
+        ui.shown.clear();
         screen = engine::Retained<engine::Node>(engine::Node::create());
         if (row.waitLayer) addWaitLayer();
         for (const Bytes& frame : row.queued) push(frame);
@@ -106,16 +113,10 @@ TEST_F(PollingScreen, FollowsTheConventionInItsOrder) {
         EXPECT_EQ(waiting(), row.waitLayerAfter);
         EXPECT_EQ(queue->size(), row.queuedAfter);
         EXPECT_EQ(queue->getBeFailed(), row.failedAfter);
-        std::vector<PollingDialog*> shown = dialogs();
-        if (row.dialogText == nullptr) {
-            EXPECT_TRUE(shown.empty());
+        if (row.dialog == nullptr) {
+            EXPECT_TRUE(dialogs().empty());
         } else {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0]->getText(), row.dialogText);
-            EXPECT_EQ(shown[0]->getModel(), row.dialogModel);
-            bool network = row.dialogModel == PollingDialog::kModelWarn;
-            EXPECT_EQ(shown[0]->getTag() == PollingUi::kTagNetworkDialog, network);
-            EXPECT_EQ(shown[0]->getZOrder(), network ? PollingUi::kZNetworkDialog : PollingUi::kZSessionDialog);
+            EXPECT_EQ(dialogs(), std::vector<std::string>{row.dialog});
         }
     }
 }
@@ -144,6 +145,7 @@ TEST_F(PollingScreen, TakesARealReplyAndReportsARealFailure) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        ui.shown.clear();
         LoopbackServer::Reply reply = row.reply;
         LoopbackServer server([reply](const Bytes&) { return reply; });
         GameApp::getInstance()->setServer("127.0.0.1", server.port());

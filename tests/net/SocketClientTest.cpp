@@ -238,6 +238,27 @@ TEST_F(SocketClientTest, AResetMidRequestFailsCleanly) {
     }
 }
 
+// A peer that trickles its reply a byte at a time, each byte well inside the
+// read time-out, cannot hold a request (and the wait layer) for long: a
+// request without its whole frame twice the time-out after it was sent
+// fails as a time-out does.
+TEST_F(SocketClientTest, ATricklingPeerFailsAsATimeOutDoes) {
+    NetConfig::setIoTimeout(std::chrono::milliseconds(300));
+    const Bytes reply = LoopbackServer::frame(kPlainId, Bytes(400, 1));
+    LoopbackServer server([reply](const Bytes&) {
+        return LoopbackServer::split(reply, std::vector<size_t>(reply.size(), 1), std::chrono::milliseconds(60));
+    });
+    pointAt(server);
+    size_t logged = logLines().size();
+    SocketClient::sendInfoById(20000);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(queue->getBeFailed());
+    EXPECT_EQ(queue->size(), 0u);
+    const std::vector<std::string> lines = logLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(logged), lines.end()),
+              (std::vector<std::string>{"断线", "Socket Exception:Socket is Non-Blocking, requested operation would block"}));
+}
+
 // A time-out of zero is the shortest one, not none at all.
 TEST_F(SocketClientTest, ZeroTimeOutStillTimesOut) {
     NetConfig::setIoTimeout(std::chrono::milliseconds(0));

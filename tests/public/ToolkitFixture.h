@@ -28,6 +28,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
+#include "public/SoundUtil.h"
 #include "public/TouchPriorities.h"
 #include "sprite/AnimationLibrary.h"
 #include "sprite/FrameCache.h"
@@ -57,6 +58,8 @@ public:
 // Every process singleton the toolkit touches, dropped as a new process
 // would find them.
 inline void resetProcess() {
+    PollingUi::setStandard(nullptr);
+    SoundUtil::destroyInstance();
     GameApp::destroyInstance();
     CCQueue::shareCCQueue()->reset();
     engine::Director::destroyInstance();
@@ -148,6 +151,11 @@ protected:
         return runner->run(commands);
     }
     void frames(long count) { runner->runFrames(count); }
+    // A finger down and up at a window point, a frame apart.
+    bool tapAt(float x, float y) {
+        return script("down " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\nup " + std::to_string(x) +
+                      " " + std::to_string(y) + "\nframes 1");
+    }
     std::string dump() const { return runner->dump(); }
     engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
 

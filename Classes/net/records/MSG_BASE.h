@@ -10,14 +10,14 @@
 // reads the payload from `data` itself.
 struct MSG_BASE : MSG_HEAD {
     MSG_BASE() = default;
-    ~MSG_BASE() override;
     MSG_BASE(const MSG_BASE&) = delete;
     MSG_BASE& operator=(const MSG_BASE&) = delete;
 
     // Copies the frame into `data` and reads the head again from it.
     void decodeBase(const unsigned char* frame, size_t count);
 
-    CCMutableData* data = nullptr;  // owned
+    // The frame's own copy, owned by the record (and freed with it).
+    std::unique_ptr<CCMutableData> data;
 
     // Set when the frame ended before its decoder did: the missing fields
     // read as 0 and the missing texts as empty.
