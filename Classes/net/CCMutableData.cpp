@@ -7,7 +7,11 @@ CCMutableData::CCMutableData() {
     std::memset(m_bytes, 0, sizeof(m_bytes));
 }
 
-CCMutableData::~CCMutableData() = default;
+// Texts handed out by getString and never freed by destoryByLua go with the
+// buffer rather than leak.
+CCMutableData::~CCMutableData() {
+    destoryByLua();
+}
 
 CCMutableData* CCMutableData::createWithLua() {
     return new CCMutableData();

@@ -45,7 +45,8 @@ public:
     // A new zero-terminated text of `count` bytes (empty past the end), owned
     // by the caller and recorded for destoryByLua.
     char* getString(int count);
-    // Frees every text handed out by getString (Lua's free-all).
+    // Frees every text handed out by getString (Lua's free-all); the
+    // buffer's destruction frees those still out.
     void destoryByLua();
 
     int getPosition() const { return m_position; }

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "public/JumpTable.h"
 #include "public/PlayerAttributeUtils.h"
+#include "script/GameBindings.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptHost.h"
 #include "sprite/FrameCache.h"
@@ -30,8 +31,7 @@ constexpr int kReturnChipRob = 4;
 // The runtime a Lua screen runs in: the engine's bindings, then the game's.
 std::unique_ptr<engine::LuaRuntime> newScriptRuntime() {
     auto runtime = std::make_unique<engine::LuaRuntime>();
-    // The game's bindings are registered into the runtime here, before the
-    // screen's script runs.
+    registerGameBindings(*runtime);
     return runtime;
 }
 

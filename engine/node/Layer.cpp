@@ -85,6 +85,17 @@ void Layer::setSwallowsTouches(bool swallows) {
     reregister();
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::callTouchCallback(TouchPhase phase, Touch* touch) {
+    if (!touchCallback_) return false;
+    // The callback may remove this layer or replace its own callback.
+    Retained<Layer> keep(this);
+    TouchCallback callback = touchCallback_;
+    return callback(phase, touch);
+}
+
+bool Layer::onTouchBegan(Touch* touch, Event*) { return callTouchCallback(TouchPhase::Began, touch); }
+void Layer::onTouchMoved(Touch* touch, Event*) { callTouchCallback(TouchPhase::Moved, touch); }
+void Layer::onTouchEnded(Touch* touch, Event*) { callTouchCallback(TouchPhase::Ended, touch); }
+void Layer::onTouchCancelled(Touch* touch, Event*) { callTouchCallback(TouchPhase::Cancelled, touch); }
 
 }  // namespace engine

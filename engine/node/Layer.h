@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "input/TouchHandler.h"
 #include "node/Node.h"
 
@@ -18,6 +20,10 @@ namespace engine {
 class Layer : public Node, public SingleTouchHandler, public MultiTouchHandler {
 public:
     enum class TouchMode { AllAtOnce, OneByOne };
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    // A layer without a touch class of its own (a script's) hears its
+    // single touches through this; the answer to Began claims the touch.
+    using TouchCallback = std::function<bool(TouchPhase phase, Touch* touch)>;
 
     static Layer* create();
     Layer();
@@ -40,8 +46,16 @@ public:
     bool isSwallowsTouches() const { return swallowsTouches_; }
     void setSwallowsTouches(bool swallows);
 
-    // Single-touch handlers: claim nothing unless overridden.
+    // Replaces the touch callback (an empty one removes it).
+    void setTouchCallback(TouchCallback callback) { touchCallback_ = std::move(callback); }
+    bool hasTouchCallback() const { return static_cast<bool>(touchCallback_); }
+
+    // Single-touch handlers: claim nothing unless overridden or a touch
+    // callback is set.
     bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
     // The dispatcher holds the layer by its reference count while registered.
     void retainHandler() override { retain(); }
@@ -49,12 +63,14 @@ public:
 
 private:
     void reregister();
+    bool callTouchCallback(TouchPhase phase, Touch* touch);
 
     bool touchEnabled_ = false;
     bool registered_ = false;
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
+    TouchCallback touchCallback_;
 };
 
 }  // namespace engine

@@ -12,16 +12,20 @@ set_target_properties(tolua_static PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${TOLUA_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES PkgConfig::LUAJIT)
 
+set(ENGINE_SCRIPT_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
+
 # add_tolua_bindings(<target> <package> <file.pkg> [headers the .pkg reads...])
 # generates lua_<package>.cpp, defining `int tolua_<package>_open(lua_State*)`,
 # and compiles it into <target>. The generated code is not ours, so it is
 # built without our warning flags.
 function(add_tolua_bindings target package pkg)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/lua_${package}.cpp)
+  set(raw ${CMAKE_CURRENT_BINARY_DIR}/lua_${package}.raw.cpp)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${TOLUA_EXECUTABLE} -n ${package} -o ${output} ${pkg}
-    DEPENDS ${pkg} ${ARGN}
+    COMMAND ${TOLUA_EXECUTABLE} -n ${package} -o ${raw} ${pkg}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${raw} -DOUTPUT=${output} -P ${ENGINE_SCRIPT_DIR}/CheckedNumbers.cmake
+    DEPENDS ${pkg} ${ARGN} ${ENGINE_SCRIPT_DIR}/CheckedNumbers.cmake
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMENT "Generating the ${package} script bindings"
     VERBATIM)
@@ -30,7 +34,6 @@ function(add_tolua_bindings target package pkg)
 endfunction()
 
 target_link_libraries(engine PUBLIC PkgConfig::LUAJIT tolua_static)
+file(GLOB ENGINE_BINDING_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
 add_tolua_bindings(engine engine ${CMAKE_CURRENT_SOURCE_DIR}/script/bindings/engine.pkg
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/FileUtils.h ${CMAKE_CURRENT_SOURCE_DIR}/node/Node.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/base/RefCounted.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ScrollView.h)
+  ${ENGINE_BINDING_HEADERS})

@@ -82,14 +82,19 @@ ScriptValue toValue(lua_State* L, int index) {
     }
 }
 
+// The registry key under which a state knows its runtime.
+const char kRuntimeKey[] = "engine.runtime";
+
 }  // namespace
 
-LuaRuntime::LuaRuntime() {
+LuaRuntime::LuaRuntime() : self_(std::make_shared<LuaRuntime* const>(this)) {
     state_ = luaL_newstate();
     if (state_ == nullptr) {
         log("lua: cannot create the script runtime (out of memory)");
         return;
     }
+    lua_pushlightuserdata(state_, this);
+    lua_setfield(state_, LUA_REGISTRYINDEX, kRuntimeKey);
     if (lua_cpcall(state_, openStandard, nullptr) != 0) {
         reportError("opening the standard libraries");
     }
@@ -97,9 +102,20 @@ LuaRuntime::LuaRuntime() {
 }
 
 LuaRuntime::~LuaRuntime() {
+    // Handlers released while the state closes (objects the collector frees)
+    // must find the runtime gone, not half-closed.
+    self_.reset();
     if (state_ != nullptr) {
         lua_close(state_);
     }
+}
+
+LuaRuntime* LuaRuntime::fromState(lua_State* L) {
+    if (L == nullptr) return nullptr;
+    lua_getfield(L, LUA_REGISTRYINDEX, kRuntimeKey);
+    auto* runtime = static_cast<LuaRuntime*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return runtime;
 }
 
 bool LuaRuntime::addBindings(BindingOpen open, const char* what) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "script/ScriptValue.h"
@@ -60,6 +61,12 @@ public:
     // Pushes one value the way handler arguments are pushed (for bindings).
     void pushValue(const ScriptValue& value);
 
+    // Expires when this runtime starts to close: holders of handler ids
+    // (ScriptHandler) check it before they touch the runtime again.
+    std::weak_ptr<LuaRuntime* const> liveness() const { return self_; }
+    // The runtime that owns this Lua state, or null (for bindings).
+    static LuaRuntime* fromState(lua_State* L);
+
 private:
     bool callFunctionOnTop(int argCount, ScriptValue* result, const char* what);
     bool runLoaded(int loadStatus, const std::string& chunkName);
@@ -67,6 +74,7 @@ private:
 
     lua_State* state_ = nullptr;
     std::set<int> handlers_;
+    std::shared_ptr<LuaRuntime* const> self_;
 };
 
 }  // namespace engine
