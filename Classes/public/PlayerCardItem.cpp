@@ -72,7 +72,7 @@ void bob(engine::Node* node, float height, float seconds) {
 PlayerCardItem* PlayerCardItem::createWithInfo(const MSG_CARDINFO_RESPONSE* card, int type) {
     if (card == nullptr) return nullptr;
     return engine::createInitialised<PlayerCardItem>(
-        [&](PlayerCardItem* item) { return item->initWithInfo(card, type); });
+        [&](PlayerCardItem* item) { return item->initWith(card, type, nullptr, false); });
 }
 
 PlayerCardItem* PlayerCardItem::createWithCareerInfo(const MSG_CARDINFO_RESPONSE* card,
@@ -97,7 +97,15 @@ bool PlayerCardItem::isCareerCard() const {
 }
 
 bool PlayerCardItem::initWithInfo(const MSG_CARDINFO_RESPONSE* source, int type) {
-    return initWith(source, type, nullptr, false);
+    if (source == nullptr) return false;
+    iType = type;
+    card = *source;
+    bLimited = card.modelId >= kLimitedFirst && card.modelId <= 2999;
+    if (GameApp::getInstance()->careerPlayerInfo) {
+        career = PlayerAttributeUtils::getCareerPlayerInfo(GameApp::getInstance()->careerPlayerInfo.get());
+        bHasCareer = true;
+    }
+    return initListCell();
 }
 
 bool PlayerCardItem::initWith(const MSG_CARDINFO_RESPONSE* source, int type, const CareerPlayerInfo* view,
@@ -485,7 +493,6 @@ bool PlayerCardItem::initListCell() {
     const engine::Size size = getContentSize();
     createCardInfo(PLAYERITEM_MODEL_CARDBIG);
     engine::Node* face = getChildByTag(kTagFace);
-    if (face) face->setPosition(size.width / 2, size.height - 2 - kBigFaceHeight * kFaceScale / 2);
     if (!cellWithoutFrame(iType)) {
         const Vec2 at = face ? Vec2(face->getPositionX(), size.height - 2) : Vec2(size.width / 2, size.height - 2);
         if (engine::Sprite* frame = addSprite(this, "renwukuang_3_select.png", at)) frame->setAnchorPoint(Vec2(0.5f, 1));
@@ -561,7 +568,8 @@ void PlayerCardItem::createCardInfo(int type) {
     if (!face) return;
     face->compareCard = compareCard;
     const engine::Size size = getContentSize();
-    face->setPosition(size.width / 2, size.height / 2);
+    // Centred across the cell, its top 2 below the cell's top edge.
+    face->setPosition(size.width / 2, size.height - 2 - kBigFaceHeight * kFaceScale / 2);
     addChild(face, 1, kTagFace);
     switch (iType) {
     case 1000: case 2000: case 2001: case 2002: case 2004: case 2005: case 2006: case 2008:

@@ -56,6 +56,7 @@ public:
                                                 const MSG_CAREERPLAYER_INFO* career, int type);
     static PlayerCardItem* createByLua(int modelId, int color, int type);
 
+    // A list cell of that type whatever the type (the material picker's cells).
     bool initWithInfo(const MSG_CARDINFO_RESPONSE* card, int type);
     const char* describe() const override { return "PlayerCardItem"; }
 

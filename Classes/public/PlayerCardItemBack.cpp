@@ -89,7 +89,7 @@ engine::Sprite* PlayerCardItem::createPlayerBack() {
     if (mode != kBareMode) {
         const PlayerAttribute title = GameUtil::getPlayerTitleAddByPos(card.bUsed, -1);
         const PlayerAttribute trainer = GameUtil::getPlayerTrainerAddByPos(card.bUsed, -1, 0);
-        const int buff = card.iBuffAdd == PlayerAttributeUtils::kBuffUnknown ? 0 : card.iBuffAdd;
+        const int buff = at.iBuffAdd;
         titlePercent[0] = title.iAttack;
         titlePercent[1] = title.iDefence;
         titlePercent[2] = title.iAssist;
