@@ -337,3 +337,21 @@ TEST_F(TeamTrainingTest, ResultCodesShowTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chosen-index table holds 1000 entries: selecting all of a longer list
+// hands back the first 1000 cards' indices, each valid in the owner's list.
+TEST_F(MaterialTest, AListBeyondAThousandCardsHandsBackValidIndices) {
+    list = makeList(std::vector<CardSpec>(1004, CardSpec{100, 3}));
+    open();
+    PlayerExpLayer* picker = openPicker(10, nullptr);
+    EXPECT_EQ(picker->offeredIndices().size(), 1000u);
+    tapNode(picker->getChildByTag(PlayerExpLayer::kTagSelectAll));
+    tapButton(picker, PlayerExpLayer::kTagConfirm);
+    ASSERT_EQ(owner->expCalls.size(), 1u);
+    ASSERT_EQ(owner->expCalls[0].size(), 1000u);
+    for (int index : owner->expCalls[0]) ASSERT_LT(index, 1000);
+}
+
+}  // namespace

@@ -236,3 +236,44 @@ TEST_F(PickerTest, AListBeyondAThousandCardsShowsItsFirstThousand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quality-4 skill rises to 19 (one more per three strengthen levels): at
+// 16 or 18 it can still be raised with the skill card it needs, at 19 it
+// cannot until the card is strengthened.
+TEST_F(PickerTest, SkillsOfQualityFourRiseToNineteen) {
+    const struct {
+        int level;
+        int strengthen;
+        const char* hint;
+    } rows[] = {{16, 0, "可升级"}, {18, 0, "可升级"}, {19, 0, ""}, {19, 3, "可升级"}, {20, 3, ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        TearDown();
+        SetUp();
+        addTable("Skill.plist", {{"7", "<key>quality</key><integer>4</integer><key>tools</key>"
+                                       "<string>{9001,9002,9003,9004}</string>"}});
+        addTable("QualityProperty.plist",
+                 {{"4", "<key>skill_potentiality</key><array><integer>40</integer><integer>40</integer>"
+                        "<integer>40</integer><integer>40</integer></array>"}});
+        list = makeList({{101, 4, 1, 0, 0, row.strengthen}});
+        list->arrCard[0].iSkNum = 1;
+        list->arrCard[0].skId[0] = 7;
+        list->arrCard[0].sk[0] = uint8_t(row.level);
+        open();
+        auto skillCards = std::make_unique<MSG_TOOLINFO_LIST>();
+        for (uint32_t id : {9001u, 9002u, 9003u, 9004u}) {
+            MSG_TOOLINFO_RESPONSE tool;
+            tool.toolId = id;
+            tool.toolNum = 1;
+            skillCards->arrTool.push_back(tool);
+        }
+        GameApp::getInstance()->skillList = std::move(skillCards);
+        PlayerSelectLayer* picker = openPicker(4000, nullptr, false);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(shown(picker).hints, std::vector<std::string>({row.hint}));
+    }
+}
+
+}  // namespace
