@@ -11,7 +11,8 @@ namespace engine {
 struct ActionManager::Element {
     Node* target = nullptr;
     std::vector<Action*> actions;  // nullptr where an action was dropped mid-update
-    bool removed = false;
+    bool removed = false;  // off the index; freed by the next compaction
+    bool paused = false;   // the target's entry in m_pausedTargets, read every frame
 };
 
 ActionManager::ActionManager() = default;
@@ -33,12 +34,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m_elements.push_back(std::make_unique<Element>());
         element = m_elements.back().get();
         element->target = target;
+        element->paused = m_pausedTargets.count(target) != 0;
         m_index[target] = element;
+        target->m_hasActionRecord = true;
     } else if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
         log("ActionManager: the action already runs on this node, ignored");
         return;
     }
-    if (paused) m_pausedTargets.insert(target);
+    if (paused) pauseTarget(target);
     action->retain();
     action->m_owner = nullptr;
     element->actions.push_back(action);
@@ -94,10 +97,24 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     // Off the index first: a new node at the same address must get a fresh
     // element, not this dying one.
     m_index.erase(target);
+    const_cast<Node*>(target)->m_hasActionRecord = m_pausedTargets.count(target) != 0;
     element->removed = true;
-    for (std::size_t i = element->actions.size(); i-- > 0;) discard(*element, i);
-    m_needsCompaction = true;
-    if (!m_updating) compact();
+    ++m_removedElements;
+    if (m_updating) {
+        for (std::size_t i = element->actions.size(); i-- > 0;) discard(*element, i);
+        return;
+    }
+    // Taken out before any release: a release may free nodes whose own
+    // clean-up comes back here and compacts, freeing this element.
+    std::vector<Action*> doomed;
+    doomed.swap(element->actions);
+    for (Action* action : doomed) {
+        if (action != nullptr) action->m_cancelled = true;
+    }
+    for (std::size_t i = doomed.size(); i-- > 0;) {
+        if (doomed[i] != nullptr) doomed[i]->release();
+    }
+    compactIfMostlyRemoved();
 }
 
 void ActionManager::removeAllActions() {
@@ -107,6 +124,10 @@ void ActionManager::removeAllActions() {
         if (!entry->removed) targets.push_back(entry->target);
     }
     for (const Node* target : targets) removeAllActionsFromTarget(target);
+    // Paused targets are alive: a node lifts its pause as it dies.
+    for (const Node* target : m_pausedTargets) {
+        if (find(target) == nullptr) const_cast<Node*>(target)->m_hasActionRecord = false;
+    }
     m_pausedTargets.clear();
 }
 
@@ -127,10 +148,20 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (target != nullptr) m_pausedTargets.insert(target);
+    if (target == nullptr) return;
+    m_pausedTargets.insert(target);
+    const_cast<Node*>(target)->m_hasActionRecord = true;
+    if (Element* element = find(target)) element->paused = true;
 }
 
-void ActionManager::resumeTarget(const Node* target) { m_pausedTargets.erase(target); }
+void ActionManager::resumeTarget(const Node* target) {
+    if (m_pausedTargets.erase(target) == 0) return;
+    if (Element* element = find(target)) {
+        element->paused = false;
+    } else {
+        const_cast<Node*>(target)->m_hasActionRecord = false;
+    }
+}
 
 bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
 
@@ -139,7 +170,7 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = m_elements.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
         Element& element = *m_elements[e];
-        if (element.removed || isTargetPaused(element.target)) continue;
+        if (element.removed || element.paused) continue;
         // Kept alive across its actions' callbacks, which may drop the
         // parent's last reference to it.
         Node* target = element.target;
@@ -155,7 +186,7 @@ void ActionManager::update(float dt) {
                 action->stop();
                 if (element.actions[i] == action) discard(element, i);
             }
-            if (isTargetPaused(target)) break;
+            if (element.paused) break;
         }
         target->release();
     }
@@ -182,11 +213,21 @@ void ActionManager::startDeferred() {
     }
 }
 
+void ActionManager::compactIfMostlyRemoved() {
+    if (!m_updating && m_removedElements > 64 && m_removedElements * 2 > m_elements.size()) {
+        m_needsCompaction = true;
+        compact();
+    }
+}
+
 void ActionManager::compact() {
+    if (m_compacting) return;
+    m_compacting = true;
     std::vector<Action*> released;
     released.swap(m_released);
-    if (m_needsCompaction) {
+    if (m_needsCompaction || m_removedElements > 0) {
         m_needsCompaction = false;
+        m_removedElements = 0;
         for (auto& element : m_elements) {
             auto& list = element->actions;
             list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
@@ -196,11 +237,15 @@ void ActionManager::compact() {
                                         [this](const std::unique_ptr<Element>& element) {
                                             if (element->removed) return true;
                                             if (!element->actions.empty()) return false;
+                                            // A live target: a dying one removed its element.
                                             m_index.erase(element->target);
+                                            element->target->m_hasActionRecord =
+                                                m_pausedTargets.count(element->target) != 0;
                                             return true;
                                         }),
                          m_elements.end());
     }
+    m_compacting = false;
     // Released last: an action's destructor may free nodes that call back in.
     for (Action* action : released) action->release();
 }

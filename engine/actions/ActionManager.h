@@ -23,6 +23,11 @@ class Node;
 // skipped at once and released after the update. An action stopped and run
 // again within one update (a sequence whose last callback restarts it)
 // starts afresh when the update is over.
+//
+// Cost: a target's actions are found through an index, and a target that goes
+// leaves its slot marked; the slots are compacted once, after the next update
+// (or once marked slots outnumber the live ones), so tearing down a tree costs
+// time in proportion to its nodes and actions.
 class ActionManager {
 public:
     ActionManager();
@@ -55,13 +60,16 @@ private:
     void discard(Element& element, std::size_t index);
     void startDeferred();
     void compact();
+    void compactIfMostlyRemoved();
 
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unordered_map<const Node*, Element*> m_index;
-    std::unordered_set<const Node*> m_pausedTargets;
+    std::unordered_set<const Node*> m_pausedTargets;  // the truth; each element keeps a copy of its flag
     std::vector<Action*> m_released;  // dropped during an update, released after it
     std::vector<std::pair<Action*, Node*>> m_deferredStarts;  // run again after being dropped in this update
+    std::size_t m_removedElements = 0;  // marked, awaiting compaction
     bool m_updating = false;
+    bool m_compacting = false;
     bool m_needsCompaction = false;
 };
 

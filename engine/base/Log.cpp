@@ -6,7 +6,19 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+#ifdef NDEBUG
+std::atomic<int> g_activeLogLevel{static_cast<int>(LogLevel::Info)};
+#else
+std::atomic<int> g_activeLogLevel{static_cast<int>(LogLevel::Debug)};
+#endif
+}  // namespace detail
+
 namespace {
+
+// Lines are short; the rare longer one is formatted a second time on the heap.
+constexpr int kStackLine = 512;
 
 std::mutex& sinkMutex() {
     static std::mutex m;
@@ -18,29 +30,58 @@ LogSink& currentSink() {
     return sink;
 }
 
-}  // namespace
-
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(needed));
-    }
-    va_end(args);
-
+void emit(const char* text, size_t length) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {
-        currentSink()(line);
+        currentSink()(std::string(text, length));
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fwrite(text, 1, length, stderr);
+        std::fputc('\n', stderr);
     }
+}
+
+void write(const char* format, va_list args) {
+    char line[kStackLine];
+    va_list again;
+    va_copy(again, args);
+    const int needed = std::vsnprintf(line, sizeof(line), format, args);
+    if (needed < 0) {
+        emit("", 0);
+    } else if (needed < kStackLine) {
+        emit(line, static_cast<size_t>(needed));
+    } else {
+        std::vector<char> longLine(static_cast<size_t>(needed) + 1);
+        std::vsnprintf(longLine.data(), longLine.size(), format, again);
+        emit(longLine.data(), static_cast<size_t>(needed));
+    }
+    va_end(again);
+}
+
+}  // namespace
+
+LogLevel getLogLevel() { return static_cast<LogLevel>(detail::g_activeLogLevel.load(std::memory_order_relaxed)); }
+
+LogLevel setLogLevel(LogLevel level) {
+    int value = static_cast<int>(level);
+    if (value < static_cast<int>(LogLevel::Debug)) value = static_cast<int>(LogLevel::Debug);
+    if (value > static_cast<int>(LogLevel::Error)) value = static_cast<int>(LogLevel::Error);
+    return static_cast<LogLevel>(detail::g_activeLogLevel.exchange(value, std::memory_order_relaxed));
+}
+
+void log(const char* format, ...) {
+    if (!isLogged(LogLevel::Info)) return;
+    va_list args;
+    va_start(args, format);
+    write(format, args);
+    va_end(args);
+}
+
+void logAt(LogLevel level, const char* format, ...) {
+    if (!isLogged(level)) return;
+    va_list args;
+    va_start(args, format);
+    write(format, args);
+    va_end(args);
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <new>
 #include <utility>
 
@@ -16,8 +17,15 @@ public:
     RefCounted& operator=(const RefCounted&) = delete;
     virtual ~RefCounted();
 
-    void retain();
-    void release();
+    // Inline: the frame loop retains what its callbacks might free.
+    void retain() {
+        assert(m_referenceCount > 0 && "retain of a freed object");
+        ++m_referenceCount;
+    }
+    void release() {
+        assert(m_referenceCount > 0 && "release of a freed object");
+        if (--m_referenceCount == 0) delete this;
+    }
     // Hands one reference to the current frame pool, which releases it
     // when the director drains the pool at the end of the frame.
     RefCounted* autorelease();

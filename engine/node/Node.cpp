@@ -32,8 +32,10 @@ Node::~Node() {
     if (Director* director = Director::peekInstance()) {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getScheduler()->resumeTarget(this);
-        director->getActionManager()->removeAllActionsFromTarget(this);
-        director->getActionManager()->resumeTarget(this);
+        if (m_hasActionRecord) {
+            director->getActionManager()->removeAllActionsFromTarget(this);
+            director->getActionManager()->resumeTarget(this);
+        }
     }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -74,7 +76,23 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     }
 }
 
+Node::ChildWalk::ChildWalk(Node* walked) : parent(walked), list(&walked->m_children), outer(walked->m_walks) {
+    walked->m_walks = this;
+}
+
+Node::ChildWalk::~ChildWalk() { parent->m_walks = outer; }
+
+void Node::beforeChildrenChange() {
+    // Walks that began after the last change share the live list; older
+    // ones already hold their copy, and so does everything further out.
+    for (ChildWalk* walk = m_walks; walk != nullptr && walk->list == &m_children; walk = walk->outer) {
+        walk->saved = m_children;
+        walk->list = &walk->saved;
+    }
+}
+
 void Node::insertChild(Node* child, int zOrder) {
+    beforeChildrenChange();
     child->m_zOrder = zOrder;
     child->m_arrival = m_nextArrival++;
     auto at = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
@@ -94,6 +112,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
     // Out of the list first, so that callbacks run by onExit see it gone.
+    beforeChildrenChange();
     m_children.erase(it);
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
@@ -124,6 +143,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (child == nullptr || child->m_parent != this) return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    beforeChildrenChange();
     m_children.erase(it);
     insertChild(child, zOrder);
 }
@@ -138,8 +158,9 @@ void Node::setZOrder(int zOrder) {
 
 void Node::forEachChild(const std::function<void(Node*)>& fn) {
     if (m_children.empty()) return;
-    const std::vector<Node*> snapshot = m_children;
-    for (Node* child : snapshot) {
+    ChildWalk walk(this);
+    for (std::size_t i = 0; i < walk.list->size(); ++i) {
+        Node* child = (*walk.list)[i];
         if (child->m_parent == this) fn(child);
     }
 }
@@ -276,14 +297,16 @@ void Node::visit() {
         draw();
         return;
     }
-    const std::vector<Node*> snapshot = m_children;
+    ChildWalk walk(this);
     std::size_t i = 0;
-    for (; i < snapshot.size() && snapshot[i]->m_zOrder < 0; ++i) {
-        if (snapshot[i]->m_parent == this) snapshot[i]->visit();
+    for (; i < walk.list->size() && (*walk.list)[i]->m_zOrder < 0; ++i) {
+        Node* child = (*walk.list)[i];
+        if (child->m_parent == this) child->visit();
     }
     draw();
-    for (; i < snapshot.size(); ++i) {
-        if (snapshot[i]->m_parent == this) snapshot[i]->visit();
+    for (; i < walk.list->size(); ++i) {
+        Node* child = (*walk.list)[i];
+        if (child->m_parent == this) child->visit();
     }
 }
 
@@ -291,7 +314,7 @@ void Node::visit() {
 
 Action* Node::runAction(Action* action) {
     if (action == nullptr) return nullptr;
-    actionManager()->addAction(action, this, !m_running);
+    actionManager()->addAction(action, this, holdsEntries());
     return action;
 }
 
@@ -299,7 +322,9 @@ void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
 
 void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (m_hasActionRecord) actionManager()->removeAllActionsFromTarget(this);
+}
 
 Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
 
@@ -310,13 +335,13 @@ std::size_t Node::runningActionCount() const {
 // --- scheduling -----------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !m_running);
+    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, holdsEntries());
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(TimerMethod method, float interval, unsigned int repeat, float delay) {
-    scheduler()->schedule(method, this, interval, repeat, delay, !m_running);
+    scheduler()->schedule(method, this, interval, repeat, delay, holdsEntries());
 }
 
 void Node::unschedule(TimerMethod method) { scheduler()->unschedule(method, this); }
@@ -325,7 +350,7 @@ bool Node::isScheduled(TimerMethod method) const { return scheduler()->isSchedul
 
 void Node::schedule(SchedulerFunc callback, const std::string& key, float interval, unsigned int repeat,
                     float delay) {
-    scheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, !m_running);
+    scheduler()->schedule(std::move(callback), this, key, interval, repeat, delay, holdsEntries());
 }
 
 void Node::scheduleOnce(SchedulerFunc callback, const std::string& key, float delay) {
@@ -339,13 +364,21 @@ bool Node::isScheduled(const std::string& key) const { return scheduler()->isSch
 void Node::unscheduleAll() { scheduler()->unscheduleAllForTarget(this); }
 
 void Node::pauseAll() {
-    scheduler()->pauseTarget(this);
-    actionManager()->pauseTarget(this);
+    // Only where the node has entries: every entry it adds later passes its
+    // pause along, so a tree that leaves the stage records nothing for its
+    // many nodes that have no timer or action.
+    m_paused = true;
+    Scheduler* timers = scheduler();
+    if (timers->hasEntries(this)) timers->pauseTarget(this);
+    if (m_hasActionRecord) actionManager()->pauseTarget(this);
 }
 
 void Node::resumeAll() {
+    m_paused = false;
     scheduler()->resumeTarget(this);
-    actionManager()->resumeTarget(this);
+    if (m_hasActionRecord) actionManager()->resumeTarget(this);
 }
+
+bool Node::holdsEntries() const { return m_paused || !m_running; }
 
 }  // namespace engine

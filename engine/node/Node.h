@@ -220,22 +220,51 @@ public:
     bool isScheduled(TimerMethod method) const;
 
 protected:
-    // Calls fn on a snapshot of the children, skipping any that leave this
-    // node while it runs.
+    // Calls fn on the children as they were when it began, skipping any that
+    // leave this node while it runs.
     void forEachChild(const std::function<void(Node*)>& fn);
 
 private:
+    friend class ActionManager;
+
+    // A walk over the children in progress (on the walker's stack). Walks see
+    // the list as it was when they began: a change to the list while walks
+    // are under way first gives each of them its own copy, so an unchanged
+    // list, the usual case in a frame, is walked without one.
+    struct ChildWalk {
+        explicit ChildWalk(Node* parent);
+        ~ChildWalk();
+        ChildWalk(const ChildWalk&) = delete;
+        ChildWalk& operator=(const ChildWalk&) = delete;
+        Node* parent;
+        const std::vector<Node*>* list;
+        std::vector<Node*> saved;
+        ChildWalk* outer;
+    };
+    void beforeChildrenChange();
+    // Whether entries added now start paused: off the stage, or paused.
+    bool holdsEntries() const;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
     static Scheduler* scheduler();
     static ActionManager* actionManager();
 
+    // What a frame reads of every node comes first, so that a traversal
+    // touches one cache line per node.
+    int m_zOrder = 0;
+    bool m_visible = true;
+    bool m_running = false;
+    bool m_paused = false;  // by pauseAll, until resumeAll
+    // Kept by the action manager: it holds actions or a pause for this node.
+    // Most nodes never run an action, and then leave without asking it.
+    bool m_hasActionRecord = false;
+    int m_tag = kInvalidTag;
     Node* m_parent = nullptr;  // not owned: the parent owns this node
     std::vector<Node*> m_children;  // each holds one reference
+    ChildWalk* m_walks = nullptr;   // innermost walk first
+
     uint64_t m_nextArrival = 0;
     uint64_t m_arrival = 0;
-    int m_zOrder = 0;
-    int m_tag = kInvalidTag;
     void* m_userData = nullptr;
     Retained<RefCounted> m_userObject;
 
@@ -248,7 +277,6 @@ private:
     float m_rotation = 0;
     float m_skewX = 0;
     float m_skewY = 0;
-    bool m_visible = true;
 
     uint8_t m_realOpacity = 255;
     uint8_t m_displayedOpacity = 255;
@@ -261,7 +289,6 @@ private:
     float m_orbitAngleZ = 0;
     float m_orbitAngleX = 0;
 
-    bool m_running = false;
 };
 
 }  // namespace engine

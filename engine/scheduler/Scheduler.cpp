@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
+struct Scheduler::TargetEntries {
+    const void* target = nullptr;
+    std::vector<Timer*> timers;     // live ones, in scheduling order
+    UpdateEntry* update = nullptr;  // the live one, if any
+    bool paused = false;
+};
+
 struct Scheduler::Timer {
     const void* target = nullptr;
+    TargetEntries* owner = nullptr;  // valid while the timer is not dead
     TimerMethod method = nullptr;
     std::string key;
     SchedulerFunc callback;
@@ -21,6 +30,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::UpdateEntry {
     const void* target = nullptr;
+    TargetEntries* owner = nullptr;  // valid while the entry is not dead
     SchedulerFunc callback;
     int priority = 0;
     uint64_t seq = 0;
@@ -36,30 +46,71 @@ double toSeconds(float value) {
     return std::round(static_cast<double>(value) * 1e6) / 1e6;
 }
 
+// Dead entries wait for a compaction; outside updates one runs once they are
+// this many and outnumber the live ones, so removal stays linear overall.
+constexpr std::size_t kCompactionFloor = 64;
+
+template <typename Entry>
+void moveOutDead(std::vector<std::unique_ptr<Entry>>& list, std::vector<std::unique_ptr<Entry>>& dead) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->dead) {
+            dead.push_back(std::move(list[i]));
+        } else {
+            if (keep != i) list[keep] = std::move(list[i]);
+            ++keep;
+        }
+    }
+    list.resize(keep);
+}
+
 }  // namespace
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
+const Scheduler::TargetEntries* Scheduler::entriesOf(const void* target) const {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+Scheduler::TargetEntries* Scheduler::entriesOf(const void* target) {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+Scheduler::TargetEntries& Scheduler::entriesFor(const void* target) {
+    TargetEntries& entries = m_targets[target];
+    entries.target = target;
+    return entries;
+}
+
+void Scheduler::forgetIfEmpty(TargetEntries& entries) {
+    if (entries.timers.empty() && entries.update == nullptr && !entries.paused) m_targets.erase(entries.target);
+}
+
 Scheduler::Timer* Scheduler::findTimer(const void* target, TimerMethod method,
                                        const std::string& key) const {
-    for (const auto& timer : m_timers) {
-        if (timer->dead || timer->target != target) continue;
-        if (method != nullptr ? timer->method == method
-                                : (timer->method == nullptr && timer->key == key)) {
-            return timer.get();
+    const TargetEntries* entries = entriesOf(target);
+    if (entries == nullptr) return nullptr;
+    for (Timer* timer : entries->timers) {
+        if (method != nullptr ? timer->method == method : (timer->method == nullptr && timer->key == key)) {
+            return timer;
         }
     }
     return nullptr;
 }
 
 void Scheduler::addTimer(std::unique_ptr<Timer> timer, bool paused) {
-    if (paused) m_pausedTargets.insert(timer->target);
+    TargetEntries& entries = entriesFor(timer->target);
+    if (paused) entries.paused = true;
     Timer* existing = findTimer(timer->target, timer->method, timer->key);
     if (existing != nullptr) {
         existing->interval = timer->interval;
         return;
     }
+    timer->owner = &entries;
+    entries.timers.push_back(timer.get());
     m_timers.push_back(std::move(timer));
 }
 
@@ -91,22 +142,36 @@ void Scheduler::schedule(SchedulerFunc callback, const void* target, const std::
     addTimer(std::move(timer), paused);
 }
 
-void Scheduler::removeTimer(Timer* timer) {
-    if (timer == nullptr) return;
-    timer->dead = true;
-    // The callback may be the one running now: its closure is freed only in
-    // compact(), after the update loop.
-    m_needsCompaction = true;
-    if (!m_updating) compact();
+SchedulerFunc Scheduler::killTimer(Timer& timer) {
+    timer.dead = true;
+    ++m_deadTimers;
+    TargetEntries& entries = *timer.owner;
+    entries.timers.erase(std::find(entries.timers.begin(), entries.timers.end(), &timer));
+    forgetIfEmpty(entries);
+    return m_updating ? SchedulerFunc() : std::exchange(timer.callback, nullptr);
+}
+
+SchedulerFunc Scheduler::killUpdate(UpdateEntry& entry) {
+    entry.dead = true;
+    ++m_deadUpdates;
+    entry.owner->update = nullptr;
+    forgetIfEmpty(*entry.owner);
+    return m_updating ? SchedulerFunc() : std::exchange(entry.callback, nullptr);
 }
 
 void Scheduler::unschedule(TimerMethod method, const void* target) {
     if (method == nullptr) return;
-    removeTimer(findTimer(target, method, std::string()));
+    Timer* timer = findTimer(target, method, std::string());
+    if (timer == nullptr) return;
+    SchedulerFunc doomed = killTimer(*timer);
+    compactIfMostlyDead();
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    removeTimer(findTimer(target, nullptr, key));
+    Timer* timer = findTimer(target, nullptr, key);
+    if (timer == nullptr) return;
+    SchedulerFunc doomed = killTimer(*timer);
+    compactIfMostlyDead();
 }
 
 bool Scheduler::isScheduled(TimerMethod method, const void* target) const {
@@ -120,13 +185,16 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(SchedulerFunc callback, const void* target, int priority,
                                bool paused) {
     if (!callback || target == nullptr) return;
-    if (paused) m_pausedTargets.insert(target);
-    if (isUpdateScheduled(target)) return;
+    TargetEntries& entries = entriesFor(target);
+    if (paused) entries.paused = true;
+    if (entries.update != nullptr) return;
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
+    entry->owner = &entries;
     entry->callback = std::move(callback);
     entry->priority = priority;
     entry->seq = m_nextSeq++;
+    entries.update = entry.get();
     if (m_updating) {
         m_pendingUpdates.push_back(std::move(entry));
         return;
@@ -137,66 +205,88 @@ void Scheduler::scheduleUpdate(SchedulerFunc callback, const void* target, int p
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (auto& entry : *list) {
-            if (!entry->dead && entry->target == target) entry->dead = true;
-        }
-    }
-    m_needsCompaction = true;
-    if (!m_updating) compact();
+    TargetEntries* entries = entriesOf(target);
+    if (entries == nullptr || entries->update == nullptr) return;
+    SchedulerFunc doomed = killUpdate(*entries->update);
+    compactIfMostlyDead();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    for (const auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (const auto& entry : *list) {
-            if (!entry->dead && entry->target == target) return true;
-        }
-    }
-    return false;
+    const TargetEntries* entries = entriesOf(target);
+    return entries != nullptr && entries->update != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : m_timers) {
-        if (timer->target == target) timer->dead = true;
+    TargetEntries* entries = entriesOf(target);
+    if (entries == nullptr) return;
+    std::vector<SchedulerFunc> doomed;
+    std::vector<Timer*> timers;
+    timers.swap(entries->timers);
+    for (Timer* timer : timers) {
+        timer->dead = true;
+        ++m_deadTimers;
+        if (!m_updating) doomed.push_back(std::exchange(timer->callback, nullptr));
     }
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (auto& entry : *list) {
-            if (entry->target == target) entry->dead = true;
-        }
+    if (UpdateEntry* update = entries->update) {
+        entries->update = nullptr;
+        update->dead = true;
+        ++m_deadUpdates;
+        if (!m_updating) doomed.push_back(std::exchange(update->callback, nullptr));
     }
-    m_needsCompaction = true;
-    if (!m_updating) compact();
+    forgetIfEmpty(*entries);
+    compactIfMostlyDead();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& timer : m_timers) timer->dead = true;
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (auto& entry : *list) entry->dead = true;
+    for (auto& timer : m_timers) {
+        if (!timer->dead) {
+            timer->dead = true;
+            ++m_deadTimers;
+        }
     }
-    m_pausedTargets.clear();
-    m_needsCompaction = true;
+    for (auto* list : {&m_updates, &m_pendingUpdates}) {
+        for (auto& entry : *list) {
+            if (!entry->dead) {
+                entry->dead = true;
+                ++m_deadUpdates;
+            }
+        }
+    }
+    m_targets.clear();
     if (!m_updating) compact();
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (target != nullptr) m_pausedTargets.insert(target);
+    if (target != nullptr) entriesFor(target).paused = true;
 }
 
-void Scheduler::resumeTarget(const void* target) { m_pausedTargets.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    TargetEntries* entries = entriesOf(target);
+    if (entries == nullptr) return;
+    entries->paused = false;
+    forgetIfEmpty(*entries);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return m_pausedTargets.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    const TargetEntries* entries = entriesOf(target);
+    return entries != nullptr && entries->paused;
+}
 
 std::size_t Scheduler::getTimerCount(const void* target) const {
-    return static_cast<std::size_t>(std::count_if(m_timers.begin(), m_timers.end(), [target](const auto& t) {
-        return !t->dead && t->target == target;
-    }));
+    const TargetEntries* entries = entriesOf(target);
+    return entries == nullptr ? 0 : entries->timers.size();
+}
+
+bool Scheduler::hasEntries(const void* target) const {
+    const TargetEntries* entries = entriesOf(target);
+    return entries != nullptr && (!entries->timers.empty() || entries->update != nullptr);
 }
 
 void Scheduler::fireTimer(Timer& timer, double dt) {
     timer.elapsed += dt;
     // Fires every interval that fell due in this frame; each fire hands over
     // the length of the interval it closes.
-    for (unsigned int fires = 0; !timer.dead && !isTargetPaused(timer.target); ++fires) {
+    for (unsigned int fires = 0; !timer.dead && !timer.owner->paused; ++fires) {
         if (fires == kMaxFiresPerFrame) {
             timer.elapsed = 0;
             return;
@@ -213,12 +303,9 @@ void Scheduler::fireTimer(Timer& timer, double dt) {
         timer.delayDone = true;
         const bool last = timer.repeat != kEndlessRepeat && timer.fired >= timer.repeat;
         ++timer.fired;
-        if (last) {
-            // Unscheduled before the call so that the callback may schedule
-            // the same key again.
-            timer.dead = true;
-            m_needsCompaction = true;
-        }
+        // Unscheduled before the call so that the callback may schedule the
+        // same key again; the closure lives on until the update is over.
+        if (last) killTimer(timer);
         timer.callback(static_cast<float>(due));
         if (timer.interval <= 0) return;
     }
@@ -231,14 +318,14 @@ void Scheduler::update(float dt) {
     const std::size_t updateCount = m_updates.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         UpdateEntry& entry = *m_updates[i];
-        if (entry.dead || isTargetPaused(entry.target)) continue;
+        if (entry.dead || entry.owner->paused) continue;
         entry.callback(dt);
     }
 
     const std::size_t timerCount = m_timers.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer& timer = *m_timers[i];
-        if (timer.dead || isTargetPaused(timer.target)) continue;
+        if (timer.dead || timer.owner->paused) continue;
         fireTimer(timer, step);
     }
 
@@ -246,16 +333,27 @@ void Scheduler::update(float dt) {
     compact();
 }
 
+void Scheduler::compactIfMostlyDead() {
+    if (m_updating) return;
+    const bool timers = m_deadTimers > kCompactionFloor && m_deadTimers * 2 > m_timers.size();
+    const bool updates =
+        m_deadUpdates > kCompactionFloor && m_deadUpdates * 2 > m_updates.size() + m_pendingUpdates.size();
+    if (timers || updates) compact();
+}
+
 void Scheduler::compact() {
-    if (m_needsCompaction) {
-        m_needsCompaction = false;
-        m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const auto& t) { return t->dead; }),
-                       m_timers.end());
-        m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const auto& e) { return e->dead; }),
-                        m_updates.end());
-        m_pendingUpdates.erase(std::remove_if(m_pendingUpdates.begin(), m_pendingUpdates.end(),
-                                              [](const auto& e) { return e->dead; }),
-                               m_pendingUpdates.end());
+    if (m_compacting) return;
+    m_compacting = true;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    if (m_deadTimers > 0) {
+        moveOutDead(m_timers, deadTimers);
+        m_deadTimers = 0;
+    }
+    if (m_deadUpdates > 0) {
+        moveOutDead(m_updates, deadUpdates);
+        moveOutDead(m_pendingUpdates, deadUpdates);
+        m_deadUpdates = 0;
     }
     if (!m_updating && !m_pendingUpdates.empty()) {
         for (auto& entry : m_pendingUpdates) {
@@ -267,6 +365,11 @@ void Scheduler::compact() {
         }
         m_pendingUpdates.clear();
     }
+    m_compacting = false;
+    // Closures die once the lists are whole again: freeing one may free a
+    // node that calls back in.
+    deadTimers.clear();
+    deadUpdates.clear();
 }
 
 }  // namespace engine

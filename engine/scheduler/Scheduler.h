@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "base/RefCounted.h"
@@ -37,6 +37,11 @@ constexpr unsigned int kEndlessRepeat = UINT_MAX - 1;
 // A timer fires once for each interval that fell due in a frame, but at most
 // kMaxFiresPerFrame times: after a very long frame (the process was
 // suspended) the rest of the backlog is dropped rather than replayed.
+//
+// Cost: each target's timers, update and pause are kept together under the
+// target, so looking up, pausing or removing a target's entries does not scan
+// the others; removed entries are compacted after the next update (or once
+// they outnumber the live ones).
 class Scheduler {
 public:
     static constexpr double kTimerTolerance = 1e-5;
@@ -81,24 +86,40 @@ public:
 
     // Number of live timers of a target (per-frame updates not counted).
     std::size_t getTimerCount(const void* target) const;
+    // Whether the target has a live timer or per-frame update.
+    bool hasEntries(const void* target) const;
 
 private:
     struct Timer;
     struct UpdateEntry;
+    struct TargetEntries;
 
+    const TargetEntries* entriesOf(const void* target) const;
+    TargetEntries* entriesOf(const void* target);
+    TargetEntries& entriesFor(const void* target);
+    void forgetIfEmpty(TargetEntries& entries);
     Timer* findTimer(const void* target, TimerMethod method, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer, bool paused);
-    void removeTimer(Timer* timer);
+    // Marks it dead and takes it off its target. Outside an update the
+    // closure is handed back, for the caller to free once its own
+    // bookkeeping is done (freeing it may call back in); during an update it
+    // may be the one running, and it waits for compact().
+    SchedulerFunc killTimer(Timer& timer);
+    SchedulerFunc killUpdate(UpdateEntry& entry);
     void fireTimer(Timer& timer, double dt);
     void compact();
+    void compactIfMostlyDead();
 
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;   // sorted by priority, then seq
     std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;
     std::vector<std::unique_ptr<Timer>> m_timers;          // in scheduling order
-    std::unordered_set<const void*> m_pausedTargets;
+    // Live entries and pauses by target; a target with none has no record.
+    std::unordered_map<const void*, TargetEntries> m_targets;
+    std::size_t m_deadTimers = 0;
+    std::size_t m_deadUpdates = 0;
     uint64_t m_nextSeq = 0;
     bool m_updating = false;
-    bool m_needsCompaction = false;
+    bool m_compacting = false;
 };
 
 }  // namespace engine

@@ -406,3 +406,77 @@ TEST_F(ActionTest, ReplacingTheSceneFromACallbackIsSafe) {
     EXPECT_EQ(director->getRunningScene(), next);
     EXPECT_EQ(after, 0);  // the old scene was cleaned up: its actions stopped
 }
+
+// A frame longer than one round of a Repeat finishes the rounds it spans,
+// each one whole (its callbacks included), and starts the next where the
+// time left over puts it; a frame beyond the last round ends the Repeat.
+TEST_F(ActionTest, RepeatAcrossAFrameLongerThanOneRound) {
+    struct Case {
+        const char* name;
+        float longFrame;  // after the start frame
+        float x;
+        int calls;
+        size_t running;
+    };
+    const Case cases[] = {
+        {"two and a half rounds", 0.25f, 22.5f, 2, 1},
+        {"exactly three rounds", 0.3f, 25, 3, 1},
+        {"past the last round", 1.0f, 30, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gauge* node = makeNode();
+        int calls = 0;
+        node->runAction(
+            Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(5, 0)), Call::create([&calls] { ++calls; })), 4));
+        frames(1);
+        frames(1, c.longFrame);
+        EXPECT_NEAR(node->getPositionX(), c.x, 1e-3);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(node->runningActionCount(), c.running);
+        node->removeFromParent(true);
+    }
+}
+
+TEST_F(ActionTest, ANodePausedBeforeItHasActionsHoldsTheOnesItGets) {
+    Gauge* node = makeNode();
+    node->pauseAll();
+    node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 20));
+    node->resumeAll();
+    frames(31);
+    EXPECT_EQ(node->getPosition(), Vec2(40, 20));
+}
+
+// Many nodes leaving between frames leave removed slots behind in bulk; the
+// actions that stay, and actions of nodes that come later (perhaps at a freed
+// address), run exactly.
+TEST_F(ActionTest, ManyNodesLeavingAtOnceLeaveTheOthersExact) {
+    std::vector<Gauge*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        nodes.push_back(makeNode());
+        nodes.back()->runAction(Forever::create(MoveBy::create(1.0f / 6, Vec2(6, 0))));
+    }
+    frames(10);
+    std::vector<Gauge*> stayed;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i % 3 == 0) {
+            stayed.push_back(nodes[i]);
+        } else {
+            nodes[i]->removeFromParent(true);
+        }
+    }
+    frames(1);  // the frame pool frees the ones that left
+    std::vector<Gauge*> late;
+    for (int i = 0; i < 100; ++i) {
+        late.push_back(makeNode());
+        late.back()->runAction(MoveBy::create(1.0f / 6, Vec2(6, 0)));
+        EXPECT_EQ(late.back()->runningActionCount(), 1u);
+    }
+    frames(11);
+    // 36 points a second for the 21 frames after the first one.
+    for (Gauge* node : stayed) EXPECT_NEAR(node->getPosition().x, 10 + 36 * 21 / 60.0f, 1e-3f);
+    for (Gauge* node : late) EXPECT_EQ(node->getPosition(), Vec2(16, 20));
+    for (Gauge* node : late) EXPECT_EQ(node->runningActionCount(), 0u);
+}

@@ -216,3 +216,35 @@ TEST_F(NodeTest, RemovingNodesFromDrawDuringTheTraversalIsSafe) {
                                                  "first:cleanup"}));
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST_F(NodeTest, ChangesToTheChildrenDuringATraversalWaitForTheNextOne) {
+    Scene* scene = Scene::create();
+    Probe* first = Probe::create(&journal, "first");
+    Probe* second = Probe::create(&journal, "second");
+    Probe* third = Probe::create(&journal, "third");
+    scene->addChild(first, 0);
+    scene->addChild(second, 1);
+    scene->addChild(third, 2);
+    director->runWithScene(scene);
+    frames(1);
+    // In the middle of the walk: a newcomer at the front, the last child
+    // moved to the front, and a nested walk (an exit) over another node.
+    bool changed = false;
+    second->onDraw = [&] {
+        if (changed) return;
+        changed = true;
+        scene->addChild(Probe::create(&journal, "late"), -1);
+        scene->reorderChild(third, -2);
+        Probe* inner = Probe::create(&journal, "inner");
+        first->addChild(inner);
+        first->removeChild(inner, true);
+    };
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:draw", "second:draw", "late:enter", "late:finish",
+                                                 "inner:enter", "inner:finish", "inner:exit", "inner:cleanup",
+                                                 "third:draw"}));
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"third:draw", "late:draw", "first:draw", "second:draw"}));
+}

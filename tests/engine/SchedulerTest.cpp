@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,107 @@ TEST_F(SchedulerTest, ReschedulingAKeyChangesOnlyItsInterval) {
     EXPECT_EQ(director->getScheduler()->getTimerCount(t), 1u);
     frames(60);
     EXPECT_EQ(t->ticks, 4);
+}
+
+// Per-frame updates changed by an update of the same pass: a new one waits
+// for the next pass (in its priority's place), one removed before its turn
+// does not run, and one that removes and adds itself runs once a pass.
+TEST_F(SchedulerTest, UpdatesScheduledMidPassJoinTheNextPass) {
+    Scheduler& s = *director->getScheduler();
+    int a = 0, b = 0, c = 0, d = 0;
+    std::vector<std::string> calls;
+    bool first = true;
+    s.scheduleUpdate(
+        [&](float) {
+            calls.push_back("a");
+            if (!first) return;
+            first = false;
+            s.unscheduleUpdate(&b);
+            s.scheduleUpdate([&](float) { calls.push_back("c"); }, &c, -10, false);
+        },
+        &a, 0, false);
+    s.scheduleUpdate([&](float) { calls.push_back("b"); }, &b, 5, false);
+    std::function<void(float)> again = [&](float) {
+        calls.push_back("d");
+        s.unscheduleUpdate(&d);
+        s.scheduleUpdate(again, &d, 9, false);
+    };
+    s.scheduleUpdate(again, &d, 9, false);
+
+    s.update(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "d"}));
+    calls.clear();
+    s.update(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "a", "d"}));
+    EXPECT_FALSE(s.isUpdateScheduled(&b));
+    s.unscheduleAll();
+}
+
+TEST_F(SchedulerTest, ClosuresOfEntriesRemovedBetweenFramesAreFreedAtOnce) {
+    struct Row {
+        const char* name;
+        std::function<void(Ticker*)> remove;
+    };
+    const Row rows[] = {
+        {"unschedule", [](Ticker* t) { t->unschedule("hold"); }},
+        {"unscheduleAll", [](Ticker* t) { t->unscheduleAll(); }},
+        {"cleanup", [](Ticker* t) { t->removeFromParent(true); }},
+    };
+    for (const Row& row : rows) {
+        Ticker* t = addTicker();
+        Node* held = Node::create();
+        Retained<Node> keep(held);
+        const unsigned int before = held->getReferenceCount();
+        t->schedule([keep](float) {}, "hold", 0.1f);
+        EXPECT_EQ(held->getReferenceCount(), before + 1) << row.name;
+        row.remove(t);
+        EXPECT_EQ(held->getReferenceCount(), before) << row.name;
+        frames(1);
+    }
+}
+
+TEST_F(SchedulerTest, ANodePausedBeforeItHasEntriesHoldsTheOnesItGets) {
+    Ticker* t = addTicker();
+    t->pauseAll();
+    t->schedule(&Ticker::tick, 0);
+    t->scheduleUpdate();
+    frames(10);
+    EXPECT_EQ(t->ticks, 0);
+    EXPECT_EQ(t->updates, 0);
+    t->resumeAll();
+    frames(10);
+    EXPECT_EQ(t->ticks, 10);
+    EXPECT_EQ(t->updates, 10);
+}
+
+// Many nodes leaving between frames leave removed entries behind in bulk;
+// the ones that stay, and nodes that come later (perhaps at a freed
+// address), keep exact counts.
+TEST_F(SchedulerTest, ManyNodesLeavingAtOnceLeaveTheOthersExact) {
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 300; ++i) {
+        Ticker* t = addTicker();
+        t->schedule(&Ticker::tick, 0);
+        if (i % 2 == 0) t->scheduleUpdate();
+        tickers.push_back(t);
+    }
+    frames(2);
+    std::vector<Ticker*> stayed;
+    for (size_t i = 0; i < tickers.size(); ++i) {
+        if (i % 3 == 0) {
+            stayed.push_back(tickers[i]);
+        } else {
+            tickers[i]->removeFromParent(true);
+        }
+    }
+    frames(1);  // the frame pool frees the ones that left
+    std::vector<Ticker*> late;
+    for (int i = 0; i < 100; ++i) {
+        late.push_back(addTicker());
+        late.back()->schedule(&Ticker::tick, 0);
+        EXPECT_EQ(director->getScheduler()->getTimerCount(late.back()), 1u);
+    }
+    frames(3);
+    for (Ticker* t : stayed) EXPECT_EQ(t->ticks, 6);
+    for (Ticker* t : late) EXPECT_EQ(t->ticks, 3);
 }
