@@ -14,6 +14,7 @@
 #include "net/records/CardRecords.h"
 #include "platform/SettingsStore.h"
 #include "public/CCDialog.h"
+#include "public/CCSortLayer.h"
 #include "public/CardViewSupport.h"
 #include "public/GameUtil.h"
 #include "public/JumpLayer.h"
@@ -578,8 +579,11 @@ void PlayerExpLayer::doMenu(engine::RefCounted* sender) {
         close();
         break;
     case kTagSort:
-        // The sort chooser opens here once it is part of the toolkit; the
-        // filter state it writes is applied by doChoseSortArr.
+        if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, (mode >= kModeHeadCoach && mode <= kModeTrainerSale) || mode == kModeTrainerLock || mode == kModeTrainerStrengthen || mode == kModeTeamTraining ? 2 : 3)) {
+            chooser->pDelegate = this;
+            chooser->chgBtnStates();
+            addChild(chooser, 10);
+        }
         break;
     case kTagTurn:
         doTurnCard(0.2f);

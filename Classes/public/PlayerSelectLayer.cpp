@@ -14,6 +14,7 @@
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "platform/SettingsStore.h"
+#include "public/CCSortLayer.h"
 #include "public/CardViewSupport.h"
 #include "public/GameUtil.h"
 #include "public/LoadingLayer.h"
@@ -632,8 +633,11 @@ void PlayerSelectLayer::doMenu(engine::RefCounted* sender) {
         close(0.1f, false, -1);
         break;
     case kTagSort:
-        // The sort chooser opens here once it is part of the toolkit; the
-        // filter state it writes is applied by doChoseSortArr.
+        if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, isTrainerMode() ? 2 : 3)) {
+            chooser->pDelegate = this;
+            chooser->chgBtnStates();
+            addChild(chooser, 10);
+        }
         break;
     case kTagTurn:
         doTurnCard(0.2f);

@@ -6,6 +6,7 @@
 #include "CardsFixture.h"
 #include "node/Scene.h"
 #include "public/CCDialog.h"
+#include "public/CCSortLayer.h"
 #include "public/JumpTable.h"
 #include "public/PlayerCardItem.h"
 #include "public/PlayerExpLayer.h"
@@ -352,6 +353,35 @@ TEST_F(MaterialTest, AListBeyondAThousandCardsHandsBackValidIndices) {
     ASSERT_EQ(owner->expCalls.size(), 1u);
     ASSERT_EQ(owner->expCalls[0].size(), 1000u);
     for (int index : owner->expCalls[0]) ASSERT_LT(index, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// The sort button opens the chooser; a colour toggle confirmed there narrows
+// the list, and the sale's select-all box shows while the filter is on.
+TEST_F(MaterialTest, TheChoosersFilterNarrowsTheList) {
+    for (const char* p : {"sort_bg2.png", "sort_btn.png", "sort_normal_btn.png", "sort_chose_btn.png",
+                          "sort_normal_bg.png", "sort_chose_bg.png", "select_bg.png", "game_sort_chose.png"})
+        addPicture(p, 100, 50);
+    list = makeList({{100, 3}, {100, 7}, {101, 7}, {101, 5}});
+    open();
+    PlayerExpLayer* picker = openPicker(10, nullptr);
+    EXPECT_FALSE(picker->getChildByTag(PlayerExpLayer::kTagSelectAll)->isVisible());
+    tapButton(picker, PlayerExpLayer::kTagSort);
+    engine::Node* chooser = nullptr;
+    for (engine::Node* child : picker->getChildren()) {
+        if (std::string(child->describe()) == "CCSortLayer") chooser = child;
+    }
+    ASSERT_NE(chooser, nullptr);
+    engine::Node* items = chooser->getChildByTag(CCSortLayer::kTagMenu);
+    ASSERT_NE(items, nullptr);
+    tapNode(items->getChildByTag(CCSortLayer::kTagFirstButton + 9));  // 红
+    tapNode(items->getChildByTag(CCSortLayer::kTagConfirm));
+    play("frames 2\n");
+    EXPECT_EQ(shownCards(picker, PlayerExpLayer::kTagScroll, -1).indices, std::vector<int>({1, 2}));
+    EXPECT_TRUE(picker->getChildByTag(PlayerExpLayer::kTagSelectAll)->isVisible());
 }
 
 }  // namespace
