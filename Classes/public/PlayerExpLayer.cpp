@@ -153,6 +153,8 @@ bool PlayerExpLayer::initWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RE
     buildHeader();
 
     filterActive = engine::SettingsStore::getInstance()->getIntegerForKey(kSortModelKey, 0) != 0;
+    // Every toggle the chooser shows is one of ours.
+    iFlagNum = kFlagCount;
     for (int i = 0; i < kMaxCards; ++i) order[i] = i;
     computeOrder();
 
@@ -582,7 +584,7 @@ void PlayerExpLayer::doMenu(engine::RefCounted* sender) {
         if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, (mode >= kModeHeadCoach && mode <= kModeTrainerSale) || mode == kModeTrainerLock || mode == kModeTrainerStrengthen || mode == kModeTeamTraining ? 2 : 3)) {
             chooser->pDelegate = this;
             chooser->chgBtnStates();
-            addChild(chooser, 10);
+            addChild(chooser, 10, kTagSortChooser);
         }
         break;
     case kTagTurn:
@@ -690,8 +692,10 @@ void PlayerExpLayer::onExit() {
     Layer::onExit();
 }
 
+// The open chooser takes touches at the picker's own priority but registers
+// later; the picker stands aside until it closes.
 bool PlayerExpLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (closing) return false;
+    if (closing || getChildByTag(kTagSortChooser)) return false;
     engine::Node* backdrop = getChildByTag(kTagBackdrop);
     if (!backdrop || !backdrop->bounds().containsPoint(convertToNodeSpace(touch->getLocation()))) return false;
     ptTouchBegan = touch->getLocation();

@@ -55,6 +55,7 @@ public:
     static constexpr int kTagSelectAllCheck = 123;
     static constexpr int kTagSelectAllCaption = 1009;
     static constexpr int kTagHelp = 654322;
+    static constexpr int kTagSortChooser = 1013;
     static constexpr int kTagPageLabel = 4000;
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagCard = 10000;

@@ -115,6 +115,8 @@ bool PlayerSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list) {
     }
 
     filterActive = engine::SettingsStore::getInstance()->getIntegerForKey(kSortModelKey, 0) != 0;
+    // Every toggle the chooser shows is one of ours.
+    iFlagNum = kFlagCount;
     for (int i = 0; i < kMaxCards; ++i) order[i] = i;
     computeOrder();
 
@@ -571,8 +573,10 @@ void PlayerSelectLayer::onExit() {
     Layer::onExit();
 }
 
+// The open chooser takes touches at the picker's own priority but registers
+// later; the picker stands aside until it closes.
 bool PlayerSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (closing) return false;
+    if (closing || getChildByTag(kTagSortChooser)) return false;
     ptTouchBegan = touch->getLocation();
     ptOffsetBegan = pScrollView->getContentOffset();
     return true;
@@ -636,7 +640,7 @@ void PlayerSelectLayer::doMenu(engine::RefCounted* sender) {
         if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, isTrainerMode() ? 2 : 3)) {
             chooser->pDelegate = this;
             chooser->chgBtnStates();
-            addChild(chooser, 10);
+            addChild(chooser, 10, kTagSortChooser);
         }
         break;
     case kTagTurn:

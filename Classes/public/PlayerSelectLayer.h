@@ -63,6 +63,7 @@ public:
     static constexpr int kTagSlotCaption = 4001;
     static constexpr int kTagStudyCaption = 4002;
     static constexpr int kTagHelp = 654322;
+    static constexpr int kTagSortChooser = 1013;
 
     // `owner` serves the modes that ask the owner (1000, 2000, 4000, 6000-6003,
     // 6005, 8000; it may be none); `refCard` is the mode's reference card

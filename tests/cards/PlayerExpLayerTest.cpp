@@ -7,6 +7,7 @@
 #include "node/Scene.h"
 #include "public/CCDialog.h"
 #include "public/CCSortLayer.h"
+#include "public/MyMenuItem.h"
 #include "public/JumpTable.h"
 #include "public/PlayerCardItem.h"
 #include "public/PlayerExpLayer.h"
@@ -377,8 +378,12 @@ TEST_F(MaterialTest, TheChoosersFilterNarrowsTheList) {
     ASSERT_NE(chooser, nullptr);
     engine::Node* items = chooser->getChildByTag(CCSortLayer::kTagMenu);
     ASSERT_NE(items, nullptr);
-    tapNode(items->getChildByTag(CCSortLayer::kTagFirstButton + 9));  // 红
-    tapNode(items->getChildByTag(CCSortLayer::kTagConfirm));
+    play("wait 0.5\n");
+    const std::string menuPath = "tap 500/9999/" + std::to_string(PlayerExpLayer::kTagSortChooser) + "/" +
+                                 std::to_string(CCSortLayer::kTagMenu) + "/";
+    EXPECT_TRUE(play(menuPath + std::to_string(CCSortLayer::kTagFirstButton + 9) + "\n"));  // 红
+    EXPECT_EQ(static_cast<MyMenuItem*>(items->getChildByTag(CCSortLayer::kTagFirstButton + 9))->iNowStates, 1);
+    EXPECT_TRUE(play(menuPath + std::to_string(CCSortLayer::kTagConfirm) + "\n"));
     play("frames 2\n");
     EXPECT_EQ(shownCards(picker, PlayerExpLayer::kTagScroll, -1).indices, std::vector<int>({1, 2}));
     EXPECT_TRUE(picker->getChildByTag(PlayerExpLayer::kTagSelectAll)->isVisible());
