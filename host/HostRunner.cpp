@@ -49,7 +49,11 @@ void HostRunner::start() {
     if (started_) return;
     started_ = true;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options_.writablePath.empty()) files->setWritablePath(options_.writablePath);
+    if (!options_.writablePath.empty()) {
+        files->setWritablePath(options_.writablePath);
+    } else {
+        files->setWritableFolderUnderHome(kDefaultWritableFolder);
+    }
     // Given roots replace the default (the current directory); the library's
     // launch then puts the folder it anchors on in front of them.
     if (!options_.searchRoots.empty()) files->setSearchPaths(options_.searchRoots);

@@ -9,11 +9,15 @@
 
 namespace host {
 
+// The desktop host's own folder under $HOME for settings and credentials,
+// used unless --writable names another.
+constexpr const char* kDefaultWritableFolder = ".courtclub";
+
 // How the desktop host runs the library.
 struct HostOptions {
     // Folders searched for resources, in order (none: the current directory).
     std::vector<std::string> searchRoots;
-    // Where settings and credentials are written ("" keeps the platform's default).
+    // Where settings and credentials are written ("": kDefaultWritableFolder under $HOME).
     std::string writablePath;
     // A missing image resolves to a small placeholder texture (off unless asked).
     bool placeholderImages = false;

@@ -8,6 +8,8 @@
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
 #include "node/ColorLayer.h"
+#include "net/PollingUi.h"
+#include "public/CCDialog.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
 #include "sprite/Sprite.h"
@@ -176,6 +178,17 @@ void GameUtil::changeTopInfo(engine::Node* node) {
         }
     }
     layoutTopBar(bar);
+}
+
+void GameUtil::showTokenWrong(engine::Node* node, int code) {
+    if (!node) return;
+    if (CCDialog* dialog = CCDialog::creatWithModel(tokenWrongText(code), CCDialog::DIALOG_SHOWMODE_SESSION)) {
+        node->addChild(dialog, PollingUi::kZSessionDialog);
+    }
+}
+
+const char* GameUtil::tokenWrongText(int code) {
+    return code == PollingUi::kReasonBanned ? "您的账号因异常操作已被封号。" : "您的登录已过期,请重新登录";
 }
 
 void GameUtil::openAddress(const std::string& url) {

@@ -53,9 +53,9 @@ std::vector<std::string> uniqueEntries(const std::vector<std::string>& raw) {
     return out;
 }
 
-std::string defaultWritablePath() {
+std::string folderUnderHome(const std::string& name) {
     const char* home = std::getenv("HOME");
-    if (home && *home) return withTrailingSlash(home) + ".courtclub/";
+    if (home && *home) return withTrailingSlash(home) + withTrailingSlash(name);
     return "./";
 }
 
@@ -72,7 +72,7 @@ void FileUtils::destroyInstance() {
     instanceSlot().reset();
 }
 
-FileUtils::FileUtils() : searchPaths_{""}, resolutions_{""}, writablePath_(defaultWritablePath()) {}
+FileUtils::FileUtils() : searchPaths_{""}, resolutions_{""}, writablePath_("./") {}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -186,6 +186,11 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = path.empty() ? std::string("./") : withTrailingSlash(path);
+}
+
+void FileUtils::setWritableFolderUnderHome(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writablePath_ = folderUnderHome(name);
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -61,11 +61,14 @@ public:
     std::string getStringFromFile(const std::string& filename);
 
     // The folder for files the application writes (settings, credentials,
-    // downloads), always with a trailing "/". Default: ".courtclub/" under
-    // $HOME, or the current directory when $HOME is unset. getWritablePath
-    // creates the folder when it is missing, so callers can open files in
-    // it at once (a folder that cannot be created is logged).
+    // downloads), always with a trailing "/". Default: the current
+    // directory. getWritablePath creates the folder when it is missing, so
+    // callers can open files in it at once (a folder that cannot be created
+    // is logged).
     void setWritablePath(const std::string& path);
+    // The folder of that name under $HOME (the current directory when $HOME
+    // is unset): where a desktop program keeps its files.
+    void setWritableFolderUnderHome(const std::string& name);
     std::string getWritablePath() const;
 
     // Creates a directory and its missing parents; true when it exists after.

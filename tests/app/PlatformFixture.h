@@ -4,10 +4,14 @@
 #include <time.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Singletons.h"
+#include "TempDir.h"
 
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
@@ -27,20 +31,18 @@ public:
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        std::string pattern = (std::filesystem::temp_directory_path() / "app-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        m_dir = std::string(buf.data()) + "/";
+        m_temp = std::make_unique<testutil::TempDir>();
+        m_dir = m_temp->path();
+        ASSERT_FALSE(m_dir.empty());
+        testutil::resetSingletons();
         resetPlatform();
         setNow(kNow);
     }
 
     void TearDown() override {
-        dropPlatform();
+        testutil::resetSingletons();
         engine::Clock::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        m_temp.reset();
     }
 
     // Drops every platform singleton (as a new process would find them) but
@@ -66,6 +68,7 @@ private:
         engine::FileUtils::destroyInstance();
     }
 
+    std::unique_ptr<testutil::TempDir> m_temp;
     std::string m_dir;
     int64_t m_now = kNow;
 };

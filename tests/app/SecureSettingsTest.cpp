@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -40,6 +41,29 @@ TEST_F(SecureSettingsTest, ValueLeftInPlainSettingsMovesOnFirstRead) {
         // The plain settings file no longer holds it after a restart.
         resetPlatform();
         EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey(key));
+        EXPECT_EQ(SecureSettings::getString(key), "legacy-value");
+    }
+}
+
+// A protected store that cannot keep anything (a locked key store, a full disk).
+class RefusingStore : public engine::CredentialStore {
+public:
+    bool hasKey(const std::string&) override { return false; }
+    std::string getString(const std::string&, const std::string& defaultValue) override { return defaultValue; }
+    bool setString(const std::string&, const std::string&) override { return false; }
+    bool remove(const std::string&) override { return false; }
+};
+
+TEST_F(SecureSettingsTest, AMoveTheProtectedStoreRefusesKeepsThePlainCopy) {
+    engine::CredentialStore::setInstance(std::make_unique<RefusingStore>());
+    for (const char* key : {SecureSettings::kPassword, SecureSettings::kPartnerToken}) {
+        SCOPED_TRACE(key);
+        engine::SettingsStore::getInstance()->setStringForKey(key, "legacy-value");
+        engine::SettingsStore::getInstance()->flush();
+
+        EXPECT_EQ(SecureSettings::getString(key), "legacy-value");
+        // Dropping it now would lose the secret: it stays until a move succeeds.
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey(key, ""), "legacy-value");
         EXPECT_EQ(SecureSettings::getString(key), "legacy-value");
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Singletons.h"
+#include "TempDir.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -53,34 +56,13 @@ private:
 class AppNativesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "natives-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-        engine::FileUtils::destroyInstance();
+        testutil::resetSingletons();
+        ASSERT_FALSE(temp_.path().empty());
+        dir_ = temp_.path();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::SettingsStore::destroyInstance();
-        engine::CredentialStore::destroyInstance();
-        engine::Director::destroyInstance();
-        engine::FramePool::destroyInstance();
-        AppNatives::destroyInstance();
-        LoginScene::dropPendingToken();
         natives = AppNatives::getInstance();
     }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::FramePool::destroyInstance();
-        AppNatives::destroyInstance();
-        LoginScene::dropPendingToken();
-        GameApp::destroyInstance();
-        CCQueue::shareCCQueue()->reset();
-        engine::NotificationCenter::destroyInstance();
-        ResourcesDecode::destroyInstance();
-        engine::CredentialStore::destroyInstance();
-        engine::SettingsStore::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown() override { testutil::resetSingletons(); }
     // Runs `call` on a thread of its own, as the host does, and waits for it.
     template <typename Call>
     void fromHostThread(Call call) {
@@ -89,6 +71,7 @@ protected:
     }
     void frame() { engine::Director::getInstance()->mainLoop(kFrame); }
 
+    testutil::TempDir temp_;
     std::string dir_;
     AppNatives* natives = nullptr;
 };

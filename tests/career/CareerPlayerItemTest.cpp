@@ -126,10 +126,12 @@ TEST_F(CareerFigure, GradeEffects) {
         {1, {}},
         {3, {}},
         {4, {"ui_zi_huo.plist", "ui_zi_huo1.plist"}},
-        {5, {}},  // none of its files exist here
+        {5, {"ui_cheng_huo.plist", "ui_cheng_huo1.plist", "ui_cheng_dian.plist"}},
+        {6, {"ui_huang_huo.plist", "ui_huang_huo1.plist", "ui_huang_dian.plist"}},
         {7, {"ui_hong_huo.plist", "ui_hong_huo1.plist", "ui_hong_dian.plist"}},
         {9, {}},
     };
+    app()->careerPlayerInfo = record(kZeros, 4);  // the user's own player is purple: it does not matter
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grade);
         auto r = record(kZeros, c.grade);

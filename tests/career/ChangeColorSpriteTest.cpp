@@ -150,13 +150,13 @@ TEST_F(ChangeColorSpriteTest, RecoloursColourBytesAndKeepsAlpha) {
 
 // Files of any colour type are converted to 4 bytes a pixel before the levels run.
 TEST_F(ChangeColorSpriteTest, GreyAndPaletteFilesAreRecolouredAsRgba) {
-    pngwriter::PngSpec grey;
+    pngwriter::PngLayout grey;
     grey.width = 3;
     grey.height = 1;
     grey.type = pngwriter::ColorType::Grey;
     grey.samples = {128, 255, 0};
     res.write("grey.png", pngwriter::encode(grey));
-    pngwriter::PngSpec palette;
+    pngwriter::PngLayout palette;
     palette.width = 2;
     palette.height = 1;
     palette.type = pngwriter::ColorType::Palette;
@@ -221,6 +221,14 @@ TEST_F(ChangeColorSpriteTest, ChangeColorShowsTheWholeImage) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->getPixels()[0], 255);
     EXPECT_EQ(pixelsOf(node)[0], 150);
+
+    // A file that no longer decodes leaves the picture shown rather than an empty node.
+    res.write("body.png", "gone bad");
+    node->changeColor(kSkinRows[1]);
+    frames(1);
+    EXPECT_EQ(node->getPicture(), after);
+    EXPECT_EQ(node->getContentSize(), engine::Size(10, 20));
+    EXPECT_EQ(node->getImage(kSkinRows[1]), nullptr);
 }
 
 TEST_F(ChangeColorSpriteTest, FilesThatDoNotDecodeGiveNoNode) {

@@ -42,9 +42,11 @@ protected:
         for (int i = 1; i <= 5; ++i) others.push_back(name("ws%d.png", i));
         for (const std::string& file : others) flat(file, 2, 2, 200, 100, 50);
         // ui_zi_dian.plist is left out: a missing effect is skipped.
-        for (const char* file : {"ui_hong_huo.plist", "ui_hong_huo1.plist", "ui_hong_dian.plist", "ui_zi_huo.plist",
-                                 "ui_zi_huo1.plist", "ui_sy_guang_bg.plist", "ui_sy_guang_bg2.plist"})
-            particles(file);
+        for (const char* colour : {"zi", "cheng", "huang", "hong"})
+            for (const char* kind : {"huo", "huo1", "dian"})
+                if (std::string(colour) + kind != "zidian") particles(std::string("ui_") + colour + "_" + kind + ".plist");
+        particles("ui_sy_guang_bg.plist");
+        particles("ui_sy_guang_bg2.plist");
     }
     void TearDown() override {
         CareerTest::TearDown();

@@ -407,6 +407,37 @@ TEST_F(ActionTest, ReplacingTheSceneFromACallbackIsSafe) {
     EXPECT_EQ(after, 0);  // the old scene was cleaned up: its actions stopped
 }
 
+// A frame longer than one round of a Repeat finishes the rounds it spans,
+// each one whole (its callbacks included), and starts the next where the
+// time left over puts it; a frame beyond the last round ends the Repeat.
+TEST_F(ActionTest, RepeatAcrossAFrameLongerThanOneRound) {
+    struct Case {
+        const char* name;
+        float longFrame;  // after the start frame
+        float x;
+        int calls;
+        size_t running;
+    };
+    const Case cases[] = {
+        {"two and a half rounds", 0.25f, 22.5f, 2, 1},
+        {"exactly three rounds", 0.3f, 25, 3, 1},
+        {"past the last round", 1.0f, 30, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gauge* node = makeNode();
+        int calls = 0;
+        node->runAction(
+            Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(5, 0)), Call::create([&calls] { ++calls; })), 4));
+        frames(1);
+        frames(1, c.longFrame);
+        EXPECT_NEAR(node->getPositionX(), c.x, 1e-3);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(node->runningActionCount(), c.running);
+        node->removeFromParent(true);
+    }
+}
+
 TEST_F(ActionTest, ANodePausedBeforeItHasActionsHoldsTheOnesItGets) {
     Gauge* node = makeNode();
     node->pauseAll();

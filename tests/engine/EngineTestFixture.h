@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Singletons.h"
 #include "base/FramePool.h"
 #include "director/Director.h"
 #include "input/TouchDispatcher.h"
@@ -16,21 +17,18 @@ constexpr int kModal = -129;
 constexpr int kMenu = -128;
 }  // namespace testpriority
 
-// Every engine test starts with a fresh director and an empty pool, and
-// leaves none behind (so LeakSanitizer sees only what the test leaked).
+// Every engine test starts with fresh singletons (a new director, an empty
+// pool, no caches) and leaves none behind (so LeakSanitizer sees only what
+// the test leaked).
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        engine::Director::destroyInstance();
-        engine::FramePool::destroyInstance();
+        testutil::resetSingletons();
         director = engine::Director::getInstance();
     }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::FramePool::destroyInstance();
-    }
+    void TearDown() override { testutil::resetSingletons(); }
     void frames(int count, float dt = kFrame) {
         for (int i = 0; i < count; ++i) director->mainLoop(dt);
     }

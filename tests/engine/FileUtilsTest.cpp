@@ -32,12 +32,15 @@ TEST_F(FileUtilsTest, DefaultsAreTheCurrentDirectoryAndAFolderUnderHome) {
     const std::string oldHome = home ? home : "";
     setenv("HOME", (dir.path() + "home").c_str(), 1);
     FileUtils::destroyInstance();
+    const std::string plain = fu()->getWritablePath();
+    fu()->setWritableFolderUnderHome(".courtclub");
     const std::string writable = fu()->getWritablePath();
     if (home) {
         setenv("HOME", oldHome.c_str(), 1);
     } else {
         unsetenv("HOME");
     }
+    EXPECT_EQ(plain, "./");  // the engine names no folder of its own
     EXPECT_EQ(writable, dir.path() + "home/.courtclub/");
     EXPECT_TRUE(dir.exists("home/.courtclub"));  // ready for writing
 }

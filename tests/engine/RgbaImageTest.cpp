@@ -13,7 +13,7 @@
 
 using namespace engine;
 using pngwriter::ColorType;
-using pngwriter::PngSpec;
+using pngwriter::PngLayout;
 
 namespace {
 
@@ -21,8 +21,8 @@ std::optional<RgbaImage> decode(const std::string& file) {
     return RgbaImage::fromPngData(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
 }
 
-PngSpec spec(int w, int h, ColorType type, int depth, std::vector<std::uint16_t> samples) {
-    PngSpec s;
+PngLayout layout(int w, int h, ColorType type, int depth, std::vector<std::uint16_t> samples) {
+    PngLayout s;
     s.width = w;
     s.height = h;
     s.type = type;
@@ -33,42 +33,42 @@ PngSpec spec(int w, int h, ColorType type, int depth, std::vector<std::uint16_t>
 
 struct DecodeCase {
     const char* name;
-    PngSpec file;
+    PngLayout file;
     std::vector<std::uint8_t> rgba;  // what the two pixels must decode to
 };
 
 // Every colour type and depth arrives as 8-bit RGBA, 4 bytes a pixel.
 TEST(RgbaImage, EveryColourTypeBecomesEightBitRgba) {
-    PngSpec palette = spec(2, 1, ColorType::Palette, 8, {1, 0});
+    PngLayout palette = layout(2, 1, ColorType::Palette, 8, {1, 0});
     palette.palette = {10, 20, 30, 40, 50, 60};
-    PngSpec paletteAlpha = palette;
+    PngLayout paletteAlpha = palette;
     paletteAlpha.paletteAlpha = {0, 77};
-    PngSpec palette2 = spec(2, 1, ColorType::Palette, 2, {1, 0});
+    PngLayout palette2 = layout(2, 1, ColorType::Palette, 2, {1, 0});
     palette2.palette = {10, 20, 30, 40, 50, 60};
-    PngSpec greyKey = spec(2, 1, ColorType::Grey, 8, {5, 9});
+    PngLayout greyKey = layout(2, 1, ColorType::Grey, 8, {5, 9});
     greyKey.transparent = {9};
-    PngSpec rgbKey = spec(2, 1, ColorType::Rgb, 8, {1, 2, 3, 4, 5, 6});
+    PngLayout rgbKey = layout(2, 1, ColorType::Rgb, 8, {1, 2, 3, 4, 5, 6});
     rgbKey.transparent = {4, 5, 6};
-    PngSpec interlaced = spec(2, 1, ColorType::Rgba, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+    PngLayout interlaced = layout(2, 1, ColorType::Rgba, 8, {1, 2, 3, 4, 5, 6, 7, 8});
     interlaced.interlaced = true;
 
     const std::vector<DecodeCase> cases = {
-        {"rgba 8", spec(2, 1, ColorType::Rgba, 8, {1, 2, 3, 4, 200, 100, 50, 0}), {1, 2, 3, 4, 200, 100, 50, 0}},
-        {"rgb 8", spec(2, 1, ColorType::Rgb, 8, {1, 2, 3, 250, 251, 252}), {1, 2, 3, 255, 250, 251, 252, 255}},
-        {"grey 8", spec(2, 1, ColorType::Grey, 8, {100, 0}), {100, 100, 100, 255, 0, 0, 0, 255}},
-        {"grey 1", spec(2, 1, ColorType::Grey, 1, {1, 0}), {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"grey 4", spec(2, 1, ColorType::Grey, 4, {1, 15}), {17, 17, 17, 255, 255, 255, 255, 255}},
-        {"grey alpha 8", spec(2, 1, ColorType::GreyAlpha, 8, {60, 128, 70, 0}), {60, 60, 60, 128, 70, 70, 70, 0}},
+        {"rgba 8", layout(2, 1, ColorType::Rgba, 8, {1, 2, 3, 4, 200, 100, 50, 0}), {1, 2, 3, 4, 200, 100, 50, 0}},
+        {"rgb 8", layout(2, 1, ColorType::Rgb, 8, {1, 2, 3, 250, 251, 252}), {1, 2, 3, 255, 250, 251, 252, 255}},
+        {"grey 8", layout(2, 1, ColorType::Grey, 8, {100, 0}), {100, 100, 100, 255, 0, 0, 0, 255}},
+        {"grey 1", layout(2, 1, ColorType::Grey, 1, {1, 0}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"grey 4", layout(2, 1, ColorType::Grey, 4, {1, 15}), {17, 17, 17, 255, 255, 255, 255, 255}},
+        {"grey alpha 8", layout(2, 1, ColorType::GreyAlpha, 8, {60, 128, 70, 0}), {60, 60, 60, 128, 70, 70, 70, 0}},
         {"palette", palette, {40, 50, 60, 255, 10, 20, 30, 255}},
         {"palette with alpha", paletteAlpha, {40, 50, 60, 77, 10, 20, 30, 0}},
         {"palette 2-bit", palette2, {40, 50, 60, 255, 10, 20, 30, 255}},
         {"grey colour key", greyKey, {5, 5, 5, 255, 9, 9, 9, 0}},
         {"rgb colour key", rgbKey, {1, 2, 3, 255, 4, 5, 6, 0}},
-        {"rgb 16", spec(2, 1, ColorType::Rgb, 16, {0xFFFF, 0, 0x8080, 0x0101, 0x1234, 0xFF00}),
+        {"rgb 16", layout(2, 1, ColorType::Rgb, 16, {0xFFFF, 0, 0x8080, 0x0101, 0x1234, 0xFF00}),
          {255, 0, 128, 255, 1, 18, 254, 255}},
-        {"rgba 16", spec(2, 1, ColorType::Rgba, 16, {0xFFFF, 0, 0, 0x8080, 0, 0, 0, 0}),
+        {"rgba 16", layout(2, 1, ColorType::Rgba, 16, {0xFFFF, 0, 0, 0x8080, 0, 0, 0, 0}),
          {255, 0, 0, 128, 0, 0, 0, 0}},
-        {"grey 16", spec(2, 1, ColorType::Grey, 16, {0x0202, 0xFFFF}), {2, 2, 2, 255, 255, 255, 255, 255}},
+        {"grey 16", layout(2, 1, ColorType::Grey, 16, {0x0202, 0xFFFF}), {2, 2, 2, 255, 255, 255, 255, 255}},
         {"interlaced", interlaced, {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const DecodeCase& c : cases) {
@@ -94,7 +94,7 @@ TEST(RgbaImage, UndecodableBytesGiveNothing) {
     badCrc[30] = char(badCrc[30] ^ 0x55);  // inside the header chunk
     std::string badData = good;
     badData[good.size() - 20] = char(badData[good.size() - 20] ^ 0x55);  // inside the pixel data
-    PngSpec wide = spec(RgbaImage::kMaxSide + 1, 1, ColorType::Grey, 1,
+    PngLayout wide = layout(RgbaImage::kMaxSide + 1, 1, ColorType::Grey, 1,
                         std::vector<std::uint16_t>(std::size_t(RgbaImage::kMaxSide + 1), 0));
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,40 @@ TEST_F(SchedulerTest, ReschedulingAKeyChangesOnlyItsInterval) {
     EXPECT_EQ(director->getScheduler()->getTimerCount(t), 1u);
     frames(60);
     EXPECT_EQ(t->ticks, 4);
+}
+
+// Per-frame updates changed by an update of the same pass: a new one waits
+// for the next pass (in its priority's place), one removed before its turn
+// does not run, and one that removes and adds itself runs once a pass.
+TEST_F(SchedulerTest, UpdatesScheduledMidPassJoinTheNextPass) {
+    Scheduler& s = *director->getScheduler();
+    int a = 0, b = 0, c = 0, d = 0;
+    std::vector<std::string> calls;
+    bool first = true;
+    s.scheduleUpdate(
+        [&](float) {
+            calls.push_back("a");
+            if (!first) return;
+            first = false;
+            s.unscheduleUpdate(&b);
+            s.scheduleUpdate([&](float) { calls.push_back("c"); }, &c, -10, false);
+        },
+        &a, 0, false);
+    s.scheduleUpdate([&](float) { calls.push_back("b"); }, &b, 5, false);
+    std::function<void(float)> again = [&](float) {
+        calls.push_back("d");
+        s.unscheduleUpdate(&d);
+        s.scheduleUpdate(again, &d, 9, false);
+    };
+    s.scheduleUpdate(again, &d, 9, false);
+
+    s.update(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "d"}));
+    calls.clear();
+    s.update(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "a", "d"}));
+    EXPECT_FALSE(s.isUpdateScheduled(&b));
+    s.unscheduleAll();
 }
 
 TEST_F(SchedulerTest, ClosuresOfEntriesRemovedBetweenFramesAreFreedAtOnce) {

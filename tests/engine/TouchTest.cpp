@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -306,3 +307,64 @@ TEST_F(TouchTest, PriorityChangeKeepsRegistrationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-touch handler that logs every step with the ids it was given.
+class TouchesRecorder : public MultiTouchHandler {
+public:
+    explicit TouchesRecorder(Log& log) : log_(log) {}
+    void onTouchesBegan(const TouchSet& touches, Event*) override { record("began", touches); }
+    void onTouchesMoved(const TouchSet& touches, Event*) override { record("moved", touches); }
+    void onTouchesEnded(const TouchSet& touches, Event*) override { record("ended", touches); }
+    void onTouchesCancelled(const TouchSet& touches, Event*) override { record("cancelled", touches); }
+
+private:
+    void record(const char* step, const TouchSet& touches) {
+        std::vector<int> ids;
+        for (Touch* t : touches) ids.push_back(t->getID());
+        std::sort(ids.begin(), ids.end());
+        std::string line = std::string("all-") + step;
+        for (int id : ids) line += "#" + std::to_string(id);
+        log_.push_back(line);
+    }
+    Log& log_;
+};
+
+}  // namespace
+
+// A multi-touch handler follows its fingers through moves and a cancel; a
+// finger a swallowing handler took never reaches it.
+TEST_F(TouchTest, MultiTouchHandlerSeesMovesAndCancelsOfItsFingers) {
+    Log log;
+    auto& grab = make<Recorder>("grab", log);
+    auto& all = make<TouchesRecorder>(log);
+    grab.showIds = true;
+    dispatcher().addMultiHandler(&all, 0);
+    dispatcher().touchesBegan({{1, Vec2(0, 0)}, {2, Vec2(5, 5)}});
+    dispatcher().addSingleHandler(&grab, 0, true);
+    dispatcher().touchBegan(3, Vec2(9, 9));  // taken by the swallowing handler
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"both fingers move", [&] { dispatcher().touchesMoved({{1, Vec2(1, 1)}, {2, Vec2(6, 6)}}); },
+         "all-moved#1#2"},
+        {"one finger moves", [&] { dispatcher().touchMoved(2, Vec2(7, 7)); }, "all-moved#2"},
+        {"the swallowed finger moves", [&] { dispatcher().touchMoved(3, Vec2(8, 8)); }, "moved:grab#3"},
+        {"the system cancels all three",
+         [&] { dispatcher().touchesCancelled({{1, Vec2(1, 1)}, {2, Vec2(7, 7)}, {3, Vec2(8, 8)}}); },
+         "cancelled:grab#3 all-cancelled#1#2"},
+        {"a cancelled finger moving again is unknown", [&] { dispatcher().touchMoved(1, Vec2(2, 2)); }, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        log.clear();
+        step.act();
+        EXPECT_EQ(join(log), step.expected);
+    }
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "Singletons.h"
+#include "TempDir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,24 +29,18 @@ protected:
     using Value = engine::Value;
 
     void SetUp() override {
-        char pattern[] = "/tmp/formulas-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir_ = std::string(made) + "/";
-        engine::FileUtils::destroyInstance();
+        testutil::resetSingletons();
+        temp_ = std::make_unique<testutil::TempDir>();
+        dir_ = temp_->path();
+        ASSERT_FALSE(dir_.empty());
         engine::FileUtils::getInstance()->setSearchPaths({dir_});
-        PlayerAttributeUtils::destoryPlist();
-        GameApp::destroyInstance();
         engine::Clock::reset();
     }
 
     void TearDown() override {
-        PlayerAttributeUtils::destoryPlist();
-        GameApp::destroyInstance();
+        testutil::resetSingletons();
         engine::Clock::reset();
-        engine::FileUtils::destroyInstance();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        (void)std::system(cmd.c_str());
+        temp_.reset();
     }
 
     // A dictionary from key/value pairs.
@@ -71,5 +70,6 @@ protected:
         engine::Clock::setSource([ms] { return ms; });
     }
 
+    std::unique_ptr<testutil::TempDir> temp_;
     std::string dir_;
 };

@@ -8,6 +8,7 @@
 #include "HostRunner.h"
 #include "HostScript.h"
 #include "SceneDump.h"
+#include "Singletons.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
 #include "base/FramePool.h"
@@ -36,20 +37,7 @@ namespace {
 
 // Every process-wide object the host touches starts and ends clean.
 void resetEverything() {
-    GameApp::destroyInstance();
-    AppNatives::destroyInstance();
-    CCQueue::shareCCQueue()->reset();
-    PlayerAttributeUtils::destoryPlist();
-    engine::Director::destroyInstance();
-    engine::FramePool::destroyInstance();
-    engine::TouchDispatcher::destroyInstance();
-    engine::KeyboardInput::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    ResourcesDecode::destroyInstance();
-    engine::CredentialStore::destroyInstance();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::MessageBox::reset();
+    testutil::resetSingletons();
 }
 
 TEST(HostScriptParse, CommandsAndTheirArguments) {
@@ -281,6 +269,38 @@ TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
             EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;  // one clear line
         }
         EXPECT_TRUE(started.empty()) << c.args[0];  // nothing ran
+    }
+}
+
+// Without --writable the desktop host keeps its files in its own folder
+// under $HOME; with it, in the folder given.
+TEST_F(HostRunTest, WritableFolderIsTheHostsOwnUnderHomeUnlessGiven) {
+    testutil::TempDir home;
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    setenv("HOME", home.path().c_str(), 1);
+    struct Case {
+        std::string writable;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", home.path() + ".courtclub/"},
+        {home.path() + "given", home.path() + "given/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        resetEverything();
+        HostOptions options;
+        options.writablePath = c.writable;
+        std::ostringstream out, err;
+        HostRunner runner(options, sceneHooks(), out, err);
+        runner.start();
+        EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), c.expected);
+    }
+    if (saved) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "WaitFor.h"
 #include "NetFixture.h"
 #include "app/GameApp.h"
 #include "base/FramePool.h"
@@ -153,12 +154,10 @@ TEST_F(PollingScreen, TakesARealReplyAndReportsARealFailure) {
         addWaitLayer();
         SocketClient::sendInfoById(20000);
         std::unique_ptr<MSG_HEAD> record;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waiting() && std::chrono::steady_clock::now() < until) {
+        testutil::waitFor("the screen to stop waiting", [&] {
             record = ReplyPoller::poll(screen.get(), {kAwaited});
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_FALSE(waiting());
+            return !waiting();
+        });
         EXPECT_EQ(SocketClient::sockClient(), nullptr);  // the screen may send again
         EXPECT_EQ(record != nullptr, row.expectRecord);
         EXPECT_EQ(dialogs().size(), row.expectRecord ? 0u : 1u);

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "RefusingPort.h"
+#include "WaitFor.h"
 #include "NetFixture.h"
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
@@ -48,18 +50,6 @@ Bytes frameBytesOf(MSG_HEAD* record) {
     auto* base = dynamic_cast<MSG_BASE*>(record);
     if (base == nullptr || base->data == nullptr) return {};
     return Bytes(base->data->getBuffer(), base->data->getBuffer() + base->getMsLength());
-}
-
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    socklen_t size = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 class SocketClientTest : public NetFixture {
@@ -197,7 +187,8 @@ TEST_F(SocketClientTest, EveryFailureRaisesTheFlagAndPushesNothing) {
         SCOPED_TRACE(row.name);
         Reply reply = row.reply;
         LoopbackServer server([reply](const Bytes&) { return reply; });
-        int port = row.refused ? closedPort() : server.port();
+        RefusingPort refusing;
+        int port = row.refused ? refusing.port() : server.port();
         std::string host = row.host.empty() ? "127.0.0.1" : (row.host == "-" ? "" : row.host);
         GameApp::getInstance()->setServer(host, port);
         size_t logged = logLines().size();
@@ -278,10 +269,8 @@ TEST_F(SocketClientTest, TwoRequestsGiveTwoRecordsInArrivalOrder) {
     LoopbackServer server([this](const Bytes& request) {
         bool first = request.size() >= 4 && request[2] == (20000 >> 8) && request[3] == (20000 & 0xFF);
         if (first) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (queue->getMsgById(kOtherPlainId) == nullptr && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            testutil::waitFor("the second reply to be queued",
+                              [this] { return queue->getMsgById(kOtherPlainId) != nullptr; }, std::chrono::seconds(20));
             return LoopbackServer::whole(LoopbackServer::frame(kPlainId));
         }
         return LoopbackServer::whole(LoopbackServer::frame(kOtherPlainId));
@@ -300,10 +289,8 @@ TEST_F(SocketClientTest, TwoRequestsGiveTwoRecordsInArrivalOrder) {
 TEST_F(SocketClientTest, SockClientIsSetExactlyWhileARequestIsOut) {
     std::atomic<bool> release{false};
     LoopbackServer server([&release](const Bytes&) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!release.load() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testutil::waitFor("the test to release the reply", [&release] { return release.load(); },
+                          std::chrono::seconds(20));
         return LoopbackServer::whole(LoopbackServer::frame(kPlainId));
     });
     NetConfig::setIoTimeout(std::chrono::seconds(20));
@@ -316,9 +303,8 @@ TEST_F(SocketClientTest, SockClientIsSetExactlyWhileARequestIsOut) {
     inFlight.reset();
     release.store(true);
     // The moment the reply can be seen, no request is out any more.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (queue->getCurrentMsg() == nullptr && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-    ASSERT_NE(queue->getCurrentMsg(), nullptr);
+    ASSERT_TRUE(testutil::waitFor("the reply", [this] { return queue->getCurrentMsg() != nullptr; },
+                                  std::chrono::seconds(20)));
     EXPECT_EQ(SocketClient::sockClient(), nullptr);
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(SocketClient::sockClient(), nullptr);
@@ -345,7 +331,8 @@ TEST_F(SocketClientTest, GateEndpointsUseTheirSettings) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LoopbackServer server([](const Bytes&) { return LoopbackServer::whole(LoopbackServer::frame(kPlainId)); });
-        int unused = closedPort();
+        RefusingPort refusing;
+        int unused = refusing.port();
         NetConfig::setGateHost(row.gateHost ? "127.0.0.1" : "no-such-host.invalid");
         NetConfig::setCrossHost(row.gateHost ? "no-such-host.invalid" : "127.0.0.1");
         NetConfig::setGatePort(row.nationalPort ? unused : server.port());

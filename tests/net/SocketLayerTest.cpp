@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +14,8 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "RefusingPort.h"
+#include "WaitFor.h"
 #include "net/socket/IPAddress.h"
 #include "net/socket/SocketException.h"
 #include "net/socket/TCPClientSocket.h"
@@ -103,6 +107,49 @@ TEST(IPAddress, StartsAsLocalhostAndResolvesTexts) {
     EXPECT_EQ(byAddress.GetAddressString(), "::1");
 }
 
+// Address texts of either family resolve to their own family; a text of one
+// family asked for as the other resolves to nothing.
+TEST(IPAddress, ResolvesIPv6TextsAndRefusesTheWrongFamily) {
+    IPAddress v6;
+    v6.SetHostName("::1", true);
+    EXPECT_EQ(v6.GetAddressFamily(), IPAddress::IPv6);
+    EXPECT_EQ(v6.GetAddressLength(), 16);
+    EXPECT_EQ(v6.GetAddressString(), "::1");
+    v6.SetHostName("2001:db8::7", true);
+    EXPECT_EQ(v6.GetAddressString(), "2001:db8::7");
+    EXPECT_EQ(v6.GetAddressBytes()[0], 0x20);
+    EXPECT_EQ(v6.GetAddressBytes()[15], 7);
+
+    struct Case {
+        const char* host;
+        bool ipv6;
+    };
+    for (const Case& c : {Case{"::1", false}, Case{"10.0.0.1", true}}) {
+        SCOPED_TRACE(c.host);
+        IPAddress address;
+        try {
+            address.SetHostName(c.host, c.ipv6);
+            FAIL() << "resolved to " << address.GetAddressString();
+        } catch (const SE& e) {
+            EXPECT_TRUE(e.code() == SE::BadHostName || e.code() == SE::NoIPAddress) << e.code();
+        }
+        EXPECT_EQ(address.GetAddressString(), "127.0.0.1");  // unchanged by the failure
+    }
+}
+
+TEST(IPAddress, ResolverErrorsMapToTheLayersCodes) {
+    struct Case {
+        int gaiError;
+        int code;
+    };
+    const Case cases[] = {
+        {EAI_NONAME, SE::BadHostName}, {EAI_NODATA, SE::NoIPAddress}, {EAI_ADDRFAMILY, SE::NoIPAddress},
+        {EAI_AGAIN, SE::DnsError},     {EAI_FAIL, SE::DnsError},      {EAI_MEMORY, SE::UnknownError},
+        {EAI_SYSTEM, SE::UnknownError}, {EAI_SERVICE, SE::UnknownError},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IPAddress::lookupErrorCode(c.gaiError), c.code) << gai_strerror(c.gaiError);
+}
+
 TEST(IPAddress, ConvertsBetweenFamiliesOnlyThroughTheMappedForm) {
     IPAddress v4;
     const unsigned char bytes[4] = {10, 1, 2, 3};
@@ -161,16 +208,10 @@ TEST(TCPClientSocket, UnconnectedOperationsAndClosedPeerAreCode28) {
 }
 
 TEST(TCPClientSocket, RefusedConnectionAndReceiveTimeOut) {
-    // A port nobody listens on: bind one, learn it, close it.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    socklen_t size = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    int closedPort = ntohs(addr.sin_port);
-    ::close(fd);
+    // A port held bound by the test that never listens.
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    int closedPort = refusing.port();
 
     IPAddress local;
     try {
@@ -211,7 +252,7 @@ TEST(TCPClientSocket, ShutdownWakesABlockedReader) {
             code.store(e.code());
         }
     });
-    while (server.requests().empty()) std::this_thread::yield();
+    ASSERT_TRUE(testutil::waitFor("the server to receive the request", [&server] { return !server.requests().empty(); }));
     client.Shutdown();
     reader.join();
     EXPECT_EQ(code.load(), SE::NotConnected);

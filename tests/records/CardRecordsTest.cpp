@@ -105,7 +105,7 @@ TEST(CardList, EmptyAndOversizedCounts) {
     writeCard(b, 20000, playerCard());
     auto big = decodeAs<MSG_CARDINFO_LIST>(b.frame());
     ASSERT_TRUE(big);
-    EXPECT_LE(big->arrCard.size(), 2u);
+    EXPECT_EQ(big->arrCard.size(), 1u);
     EXPECT_EQ(big->iNum, big->arrCard.size());
     EXPECT_EQ(big->arrCard[0].cardId, 0x01020304u);
     EXPECT_TRUE(big->bCut);

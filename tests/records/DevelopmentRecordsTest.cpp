@@ -158,7 +158,7 @@ TEST(DevelopmentRecords, TeamTrainingList) {
     // Four billion teams announced in a short frame allocate only what fits.
     auto huge = decodeAs<MSG_BUFFTEAM_LIST>(FrameBuilder(54000).u32(0xFFFFFFFF).u32(1).u32(0xFFFFFFFF).frame());
     ASSERT_TRUE(huge);
-    EXPECT_LE(huge->arrTeam.size(), 1u);
+    EXPECT_EQ(huge->arrTeam.size(), 1u);
     EXPECT_TRUE(huge->bCut);
 }
 

@@ -8,6 +8,7 @@
 #include "app/HostServices.h"
 #include "app/LocalHostServices.h"
 #include "label/TextLabel.h"
+#include "public/CCDialog.h"
 #include "net/records/CardRecords.h"
 #include "node/Layer.h"
 #include "platform/Clock.h"
@@ -25,6 +26,8 @@ protected:
         addPicture("home_diamond.png", 20, 20);
         addPicture("teaminfo_pro_bg.png", 200, 30);
         addPicture("teaminfo_xingdong_top.png", 190, 20);
+        addPicture("dialog_bg.png", 600, 400);
+        addPicture("sort_btn.png", 100, 50);
         start();
         screen = engine::Layer::create();
         running()->addChild(screen);
@@ -162,6 +165,29 @@ TEST_F(BarsTest, EnergyBarShowsAndFollowsTheEnergy) {
         EXPECT_EQ(text(screen, GameUtil::kTagEnergyText), row.shown);
         EXPECT_FLOAT_EQ(progress->getPercentage(), row.percent);
         EXPECT_EQ(app->energyRemain, row.remainAfter);
+    }
+}
+
+TEST_F(BarsTest, TheSessionEndDialogSaysWhy) {
+    struct Row {
+        int code;
+        const char* text;
+    };
+    const Row rows[] = {{2, "您的账号因异常操作已被封号。"},
+                        {0, "您的登录已过期,请重新登录"},
+                        {1, "您的登录已过期,请重新登录"},
+                        {255, "您的登录已过期,请重新登录"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        GameUtil::showTokenWrong(screen, row.code);
+        ASSERT_FALSE(screen->getChildren().empty());
+        auto* dialog = dynamic_cast<CCDialog*>(screen->getChildren().back());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->iShowMode, CCDialog::DIALOG_SHOWMODE_SESSION);
+        EXPECT_EQ(dialog->getZOrder(), 99);
+        frames(1);
+        EXPECT_NE(dump().find(std::string("text=\"") + row.text + "\""), std::string::npos) << dump();
+        dialog->removeFromParent();
     }
 }
 

@@ -5,11 +5,12 @@
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
+#include "Singletons.h"
+#include "WaitFor.h"
 
 void NetFixture::SetUp() {
     ASSERT_TRUE(waitIdle()) << "a request of an earlier test is still out";
-    CCQueue::shareCCQueue()->reset();
-    NetConfig::reset();
+    testutil::resetSingletons();
     NetConfig::setIoTimeout(kShortTimeout);
     GameApp::getInstance()->setSessionKey("");
     GameApp::getInstance()->setServer("", 0);
@@ -22,17 +23,12 @@ void NetFixture::SetUp() {
 void NetFixture::TearDown() {
     EXPECT_TRUE(waitIdle()) << "requests still in flight at the end of the test";
     engine::setLogSink(std::move(m_previousSink));
-    CCQueue::shareCCQueue()->reset();
-    NetConfig::reset();
+    testutil::resetSingletons();
 }
 
 bool NetFixture::waitIdle(std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (CCQueue::shareCCQueue()->requestsInFlight() > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testutil::waitFor("every request to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; },
+                             limit);
 }
 
 std::vector<std::string> NetFixture::logLines() {

@@ -10,7 +10,7 @@ namespace pngwriter {
 
 enum class ColorType { Grey, GreyAlpha, Palette, Rgb, Rgba };
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     ColorType type = ColorType::Rgba;
@@ -27,7 +27,7 @@ struct PngSpec {
 };
 
 // The encoded file.
-std::string encode(const PngSpec& spec);
+std::string encode(const PngLayout& layout);
 
 // An 8-bit RGBA file from R, G, B, A bytes row by row.
 std::string rgba(int width, int height, const std::vector<std::uint8_t>& bytes);

@@ -17,27 +17,30 @@ namespace {
 const unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
 
 SocketException lookupFailure(int gaiError) {
+    const auto code = static_cast<SocketException::ErrorCodes>(IPAddress::lookupErrorCode(gaiError));
+    return gaiError == EAI_SYSTEM ? SocketException(code, errno) : SocketException(code);
+}
+
+}  // namespace
+
+int IPAddress::lookupErrorCode(int gaiError) {
     switch (gaiError) {
     case EAI_NONAME:
-        return SocketException(SocketException::BadHostName);
+        return SocketException::BadHostName;
 #ifdef EAI_NODATA
     case EAI_NODATA:
 #endif
 #ifdef EAI_ADDRFAMILY
     case EAI_ADDRFAMILY:
 #endif
-        return SocketException(SocketException::NoIPAddress);
+        return SocketException::NoIPAddress;
     case EAI_AGAIN:
     case EAI_FAIL:
-        return SocketException(SocketException::DnsError);
-    case EAI_SYSTEM:
-        return SocketException(SocketException::UnknownError, errno);
+        return SocketException::DnsError;
     default:
-        return SocketException(SocketException::UnknownError);
+        return SocketException::UnknownError;
     }
 }
-
-}  // namespace
 
 MutualExclusion& IPAddress::resolverLock() {
     static MutualExclusion lock;

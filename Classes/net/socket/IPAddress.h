@@ -35,6 +35,11 @@ public:
     std::string GetUnmappedAddressString();
     std::string GetHostName();
 
+    // The layer's code for a resolver error (a getaddrinfo result): 0 no such
+    // name, 1 the name has no address of the family, 2 the resolver failed,
+    // 35 anything else.
+    static int lookupErrorCode(int gaiError);
+
     // The lock that serialises every name lookup of the process.
     static MutualExclusion& resolverLock();
 
