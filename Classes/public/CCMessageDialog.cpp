@@ -2,11 +2,12 @@
 
 #include "actions/Actions.h"
 #include "label/TextLabel.h"
+#include "public/SoundUtil.h"
+#include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 
 namespace {
 
-constexpr int kTouchPriority = -128;
 constexpr float kPortraitIn = 0.3f;
 constexpr float kPortraitBack = 0.2f;
 constexpr float kBubbleGrow = 0.1f;
@@ -22,7 +23,7 @@ bool CCMessageDialog::init(const std::string& text, int model) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 180))) return false;
     iFaceModel = model;
     setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
+    setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(true);
     setTouchEnabled(true);
 
@@ -58,6 +59,11 @@ bool CCMessageDialog::init(const std::string& text, int model) {
                                        engine::Delay::create(kQuitDelay - kPortraitIn),
                                        engine::Call::create(this, &CCMessageDialog::allowQuit)));
     return true;
+}
+
+void CCMessageDialog::onEnter() {
+    engine::ColorLayer::onEnter();
+    SoundUtil::shareSoundUtil()->playEffectMusic("sound_message.mp3");
 }
 
 void CCMessageDialog::allowQuit() {

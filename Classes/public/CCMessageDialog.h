@@ -18,6 +18,7 @@ public:
     bool init(const std::string& text, int model);
     const char* describe() const override { return "CCMessageDialog"; }
 
+    void onEnter() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 

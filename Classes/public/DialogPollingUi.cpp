@@ -1,6 +1,7 @@
 #include "public/DialogPollingUi.h"
 
 #include "public/CCDialog.h"
+#include "public/GameUtil.h"
 
 void DialogPollingUi::install() {
     static DialogPollingUi ui;
@@ -8,15 +9,12 @@ void DialogPollingUi::install() {
 }
 
 const char* DialogPollingUi::sessionText(int reason) {
-    return reason == kReasonBanned ? "您的账号因异常操作已被封号。" : "您的登录已过期,请重新登录";
+    return GameUtil::tokenWrongText(reason);
 }
 
+// The same dialog every screen opens for a 10100 it meets itself.
 void DialogPollingUi::showSessionDialog(engine::Node* screen, int reason) {
-    // GameUtil::showTokenWrong opens this same dialog for the screens that
-    // meet a 10100 outside the convention; once it is in, this calls it.
-    if (CCDialog* dialog = CCDialog::creatWithModel(sessionText(reason), CCDialog::DIALOG_SHOWMODE_SESSION)) {
-        screen->addChild(dialog, kZSessionDialog);
-    }
+    GameUtil::showTokenWrong(screen, reason);
 }
 
 void DialogPollingUi::showNetworkErrorDialog(engine::Node* screen) {

@@ -129,6 +129,11 @@ public:
     // Refreshes the values of the node's top bar and lays it out again; a
     // node without one is left alone.
     static void changeTopInfo(engine::Node* node);
+    // The session is over (reply 10100): the session-over dialog on the node
+    // at z 99, saying the account is banned for code 2 and the login has
+    // expired for any other.
+    static void showTokenWrong(engine::Node* node, int code);
+    static const char* tokenWrongText(int code);
     // Asks the host to open the address (scripts call it).
     static void openAddress(const std::string& url);
     // The device address the host holds, asked for until a non-empty one is cached.

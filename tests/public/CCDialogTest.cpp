@@ -90,7 +90,9 @@ TEST_F(CCDialogTest, EachModelReportsItsButtonAndSourceThenRemovesItself) {
         opener.dialog = dialog;
         ASSERT_TRUE(script("wait 0.2\ntap " + path(row.tag, row.pressed)));
         EXPECT_EQ(opener.answers, row.answers);
-        if (!row.answers.empty()) EXPECT_TRUE(opener.dialogStillShown);
+        if (!row.answers.empty()) {
+            EXPECT_TRUE(opener.dialogStillShown);
+        }
         EXPECT_EQ(screen->getChildByTag(row.tag), nullptr);
         EXPECT_TRUE(screen->began.empty());  // the dialog kept the touch from the screen
     }

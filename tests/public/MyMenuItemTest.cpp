@@ -140,7 +140,9 @@ TEST_F(MyMenuItemTest, PressingShrinksTheButtonOrItsKnobExceptForTheFlatKinds) {
         ASSERT_NE(scaled, nullptr);
         ASSERT_TRUE(script("down 300 300\nframes 6"));
         EXPECT_FLOAT_EQ(scaled->getScale(), row.shrinks ? 0.85f : 1.0f);
-        if (row.knob) EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+        if (row.knob) {
+            EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+        }
         ASSERT_TRUE(script("move 700 300\nframes 6"));
         EXPECT_FLOAT_EQ(scaled->getScale(), 1.0f);
         ASSERT_TRUE(script("up 700 300\nframes 1"));
@@ -286,7 +288,9 @@ TEST_F(MyMenuItemTest, RedrawingFollowsKindAndState) {
         ASSERT_NE(shown, nullptr);
         EXPECT_NE(shown->getTexture()->getKey().find(row.image), std::string::npos) << shown->getTexture()->getKey();
         EXPECT_EQ(shown->isFlipX(), row.mirrored);
-        if (row.captionY != 0) EXPECT_EQ(captionOf(item)->getPosition().y, row.captionY);
+        if (row.captionY != 0) {
+            EXPECT_EQ(captionOf(item)->getPosition().y, row.captionY);
+        }
         EXPECT_EQ(item->getChildByTag(MyMenuItem::kTagMarker) != nullptr, row.marker);
         item->removeFromParent();
     }

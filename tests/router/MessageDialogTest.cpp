@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "audio/AudioEngine.h"
 #include "label/TextLabel.h"
+#include "platform/SettingsStore.h"
 #include "node/Layer.h"
 #include "public/CCMessageDialog.h"
 #include "sprite/Sprite.h"
@@ -48,7 +50,13 @@ protected:
 };
 
 TEST_F(MessageDialogTest, IgnoresTouchesForItsFirstNineTenthsOfASecond) {
+    engine::SettingsStore::getInstance()->setBoolForKey("bAudio", true);
     CCMessageDialog* dialog = open("欢迎来到联赛", 0);
+    bool announced = false;
+    for (const auto& e : engine::AudioEngine::getInstance()->events()) {
+        announced = announced || (e.kind == engine::AudioEngine::EventKind::PlayEffect && e.file == "sound_message.mp3");
+    }
+    EXPECT_TRUE(announced);
     EXPECT_FALSE(dialog->bQuit);
     ASSERT_TRUE(play("frames 1\ntap 20000\nwait 0.5\ntap 20000\nwait 0.2\ntap 20000\n"));
     // About 0.78 s in: still open, every touch swallowed.

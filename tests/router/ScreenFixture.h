@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
+#include "public/DialogPollingUi.h"
 #include "public/JumpTable.h"
 #include "public/PlayerAttributeUtils.h"
 #include "script/ScriptHost.h"
@@ -62,9 +63,12 @@ protected:
     void SetUp() override {
         resetEverything();
         engine::FileUtils::getInstance()->setWritablePath(resources.path());
+        // As the launch step does: the polling convention shows the game's dialogs.
+        DialogPollingUi::install();
     }
     void TearDown() override {
         runner.reset();
+        PollingUi::setStandard(nullptr);
         resetEverything();
     }
 
