@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,12 @@ struct Transfer {
     const std::function<bool(const char*, size_t)>* sink;
     const HttpClient::Progress* progress;
     const std::atomic<bool>* cancelled;
+    // Stall watch: libcurl's own low-speed check averages over several
+    // seconds, so a transfer that went silent is measured from its last byte.
+    std::chrono::steady_clock::duration stallLimit{};
+    std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+    curl_off_t lastReceived = 0;
+    bool stalled = false;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -33,6 +40,14 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
     if (transfer->cancelled->load()) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != transfer->lastReceived) {
+        transfer->lastReceived = received;
+        transfer->lastByte = now;
+    } else if (transfer->stallLimit.count() > 0 && now - transfer->lastByte >= transfer->stallLimit) {
+        transfer->stalled = true;
+        return 1;
+    }
     if (*transfer->progress && !(*transfer->progress)(static_cast<int64_t>(received), static_cast<int64_t>(total)))
         return 1;
     return 0;
@@ -58,6 +73,7 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
         return result;
     }
     Transfer transfer{&sink, &progress, &cancelled_};
+    transfer.stallLimit = std::chrono::seconds(options_.stallTimeout);
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -69,10 +85,6 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.caFile.c_str());
     if (options_.connectTimeout > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options_.connectTimeout);
-    if (options_.stallTimeout > 0) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.stallTimeout);
-    }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     // The progress callback also carries cancellation, so it is always on.
@@ -86,7 +98,8 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     result.transferred = code == CURLE_OK;
-    if (code != CURLE_OK) result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    if (code != CURLE_OK)
+        result.error = transfer.stalled ? "stalled" : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <stdexcept>
 
@@ -60,6 +61,9 @@ void pauseFor(std::chrono::milliseconds pause, const std::atomic<bool>& stop) {
 }  // namespace
 
 HttpTestServer::HttpTestServer(Script script, const TestCertificate* certificate) : m_script(std::move(script)) {
+    // TLS writes to a client that went away would raise SIGPIPE (OpenSSL
+    // writes with plain send); the test process takes it as an error instead.
+    std::signal(SIGPIPE, SIG_IGN);
     if (certificate) {
         SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
         BIO* certBio = BIO_new_mem_buf(certificate->certificatePem().data(),
