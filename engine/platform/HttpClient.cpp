@@ -118,14 +118,22 @@ HttpClient::Result HttpClient::getFile(const std::string& url, const std::string
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) {
         Result result;
+        result.fileFailed = true;
         result.error = "cannot create the file";
         return result;
     }
     std::FILE* f = file.get();
+    bool writeFailed = false;
     Result result = perform(
-        url, [f](const char* data, size_t size) { return std::fwrite(data, 1, size, f) == size; }, progress);
-    if (std::fflush(f) != 0 && result.transferred) {
+        url,
+        [f, &writeFailed](const char* data, size_t size) {
+            writeFailed = std::fwrite(data, 1, size, f) != size;
+            return !writeFailed;
+        },
+        progress);
+    if (writeFailed || std::fflush(f) != 0) {
         result.transferred = false;
+        result.fileFailed = true;
         result.error = "cannot write the file";
     }
     return result;

@@ -29,6 +29,7 @@ public:
 
     struct Result {
         bool transferred = false;  // the transport reported no error
+        bool fileFailed = false;   // getFile: the local file could not be created or written
         long status = 0;           // the HTTP status, 0 when none arrived
         std::string error;         // why the transport failed (no URL secrets in it)
         // A completed transfer with a 2xx status.
