@@ -117,6 +117,7 @@ bool CCServerLayer::initWithInfo(const MSG_SERVER_LIST* list) {
     if (!container) return false;
     container->setContentSize(engine::Size(float(kPageWidth * (iPageNum > 0 ? iPageNum : 1)), 230));
     container->addChild(servers, 0, kTagServerMenu);
+    container->setTag(kTagContainer);
     engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 230), container);
     if (!view) return false;
     view->setDirection(engine::ScrollView::Direction::Horizontal);

@@ -19,6 +19,7 @@ public:
     static constexpr int kTagClose = 1000;
     static constexpr int kTagServerMenu = 1001;
     static constexpr int kTagScrollView = 3001;
+    static constexpr int kTagContainer = 3002;
     static constexpr int kFirstServerTag = 10000;
     static constexpr int kPerPage = 9;
     static constexpr int kPageWidth = 570;
