@@ -58,6 +58,14 @@ void LoginUpdateStep::updateFiles() {
     m_updater->setStallTimeout(UPDATE_STALL_TIMEOUT());
     m_updater->setCaFile(UPDATE_CA_FILE());
     m_running = false;
+    m_finished = false;
+    if (m_updater->getVersionFileUrl().empty() || m_updater->getPackageUrl().empty()) {
+        // Not configured: nothing to ask, so no thread either. The views go
+        // up as for a download that never starts, and the login goes on.
+        addUpdatePro();
+        finish();
+        return;
+    }
     m_updater->startCheck();
 }
 
@@ -199,11 +207,23 @@ void LoginUpdateStep::dropProgressViews() {
 }
 
 void LoginUpdateStep::finish() {
+    m_finished = true;
     m_listener->initLogin();
+}
+
+void LoginUpdateStep::onEnter() {
+    engine::Node::onEnter();
+    // Back on stage after a step was cut short by leaving: start it again.
+    if (m_interrupted) {
+        m_interrupted = false;
+        dropProgressViews();
+        scheduleOnce([this](float) { updateFiles(); }, "updateFiles", 0.5f);
+    }
 }
 
 void LoginUpdateStep::onExit() {
     // A leaving login layer takes its run with it: cancelled, its messages dropped.
+    m_interrupted = m_updater != nullptr && !m_finished;
     m_updater.reset();
     m_running = false;
     unschedule("updateFiles");

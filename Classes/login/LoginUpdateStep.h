@@ -46,6 +46,7 @@ public:
     void onPartial() override;
     void closeDialog(int button, int source) override;
 
+    void onEnter() override;
     void onExit() override;
 
     ScriptUpdater* updater() const { return m_updater.get(); }
@@ -60,4 +61,6 @@ private:
     LoginUpdateListener* m_listener = nullptr;    // the login layer too
     std::unique_ptr<ScriptUpdater> m_updater;
     bool m_running = false;                       // a download run was started
+    bool m_finished = false;                      // the login controls were asked for
+    bool m_interrupted = false;                   // left before the step ended
 };

@@ -6,6 +6,7 @@
 #include "app/HostServices.h"
 #include "label/TextLabel.h"
 #include "login/LoginUpdateListener.h"
+#include "login/LoginScene.h"
 #include "login/LoginUpdateStep.h"
 #include "node/Layer.h"
 #include "public/CCDialog.h"
@@ -254,4 +255,24 @@ TEST_F(UpdateStepTest, LeavingMidDownloadAndASecondLoginLayer) {
     ASSERT_TRUE(framesUntil("the second layer's login", [&] { play("wait 0.1"); return second->logins == 1; }));
     EXPECT_EQ(resources.read("big.lua"), body);
     EXPECT_FALSE(resources.exists("big.lua.download"));
+}
+
+// The real login layer: its update step fetches the file, dunks, and then the
+// layer builds its controls (the menu 1004) showing the applied version.
+TEST_F(UpdateStepTest, TheLoginLayerRunsItsUpdateStep) {
+    configure(true);
+    serve(ScriptUpdater::kVersionPath, HttpTestServer::ok("1.5.4"));
+    serve(ScriptUpdater::kPackagePath, HttpTestServer::ok(listXml({{"t.lua", md5("t"), 1}})));
+    serve("/Uploads/luaUpdate_qorvandroid1/t.lua", HttpTestServer::ok("t"));
+    start();
+    engine::Director::getInstance()->replaceScene(LoginScene::scene());
+    frames(2);
+    engine::Node* layer = running()->getChildByTag(LoginScene::kTag);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(framesUntil("the dunk", [&] { return layer->getChildByTag(LoginUpdateStep::kTagDunk) != nullptr; }));
+    EXPECT_EQ(layer->getChildByTag(LoginScene::kTagMenu), nullptr);
+    play("wait 1.3");
+    EXPECT_NE(layer->getChildByTag(LoginScene::kTagMenu), nullptr);
+    EXPECT_NE(dump().find("v1.5.4"), std::string::npos);
+    EXPECT_EQ(resources.read("t.lua"), "t");
 }
