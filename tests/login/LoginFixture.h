@@ -104,6 +104,10 @@ protected:
         engine::Clock::reset();
         LoginScene::setTeamCreationScene(nullptr);
         LoginScene::dropPendingToken();
+        // The screens leave the stage while the application object they
+        // work with is still there, as in a running game.
+        runner.reset();
+        engine::Director::destroyInstance();
         ScreenTest::TearDown();
         HostServices::destroyInstance();
     }
@@ -168,6 +172,12 @@ protected:
     void configure(Change change) {
         std::lock_guard<std::mutex> lock(mutex);
         change();
+    }
+    // Starts the host on an empty scene (the account dialog's tests add it).
+    void startEmpty() {
+        NetConfig::setGateHost("127.0.0.1");
+        NetConfig::setGatePort(gate->port());
+        start();
     }
     void answerLogins() {
         host->setLoginAnswer(AppNatives::getInstance(), {"user-9", kPartnerToken, "玩家九", "channel-3"});
