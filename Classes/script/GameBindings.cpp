@@ -4,6 +4,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "public/CCDialog.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptAppFields.h"
 #include "script/ScriptFields.h"
@@ -19,8 +20,23 @@ int tolua_GameScreens_open(lua_State* L);
 
 namespace {
 
+// Global constants scripts know by these names, from their classes.
+struct Constant {
+    const char* name;
+    int value;
+};
+const Constant kConstants[] = {
+    {"DIALOG_SHOWMODE_WARN", CCDialog::DIALOG_SHOWMODE_WARN},
+    {"DIALOG_SHOWMODE_CONFIRM", CCDialog::DIALOG_SHOWMODE_CONFIRM},
+    {"TAG_DIALOG", CCDialog::TAG_DIALOG},
+};
+
 // The hand-written members go into the class tables the packages made.
 int openHandWritten(lua_State* L) {
+    for (const Constant& constant : kConstants) {
+        lua_pushnumber(L, constant.value);
+        lua_setglobal(L, constant.name);
+    }
     ScriptRecords::registerInto(L);
     ScriptNet::registerInto(L);
     ScriptListFields::registerInto(L);

@@ -110,6 +110,13 @@ LuaRuntime::~LuaRuntime() {
     }
 }
 
+bool LuaRuntime::isBoundClass(const std::string& name) const {
+    luaL_getmetatable(state_, name.c_str());
+    bool bound = !lua_isnil(state_, -1);
+    lua_pop(state_, 1);
+    return bound;
+}
+
 LuaRuntime* LuaRuntime::fromState(lua_State* L) {
     if (L == nullptr) return nullptr;
     lua_getfield(L, LUA_REGISTRYINDEX, kRuntimeKey);
@@ -297,19 +304,19 @@ void LuaRuntime::pushValue(const ScriptValue& value) {
     case ScriptValue::Type::String:
         lua_pushlstring(state_, value.stringValue().data(), value.stringValue().size());
         break;
-    case ScriptValue::Type::Object:
+    case ScriptValue::Type::Object: {
         // tolua++ pushes nothing at all for a type it does not know, which
         // would shift every later argument; check the class first.
-        luaL_getmetatable(state_, value.typeName().c_str());
-        if (lua_isnil(state_, -1)) {
-            lua_pop(state_, 1);
+        const std::string* type = &value.typeName();
+        if (!isBoundClass(*type) && !value.fallbackTypeName().empty()) type = &value.fallbackTypeName();
+        if (!isBoundClass(*type)) {
             log("lua: no bound class named %s", value.typeName().c_str());
             lua_pushnil(state_);
         } else {
-            lua_pop(state_, 1);
-            tolua_pushusertype(state_, value.objectValue(), value.typeName().c_str());
+            tolua_pushusertype(state_, value.objectValue(), type->c_str());
         }
         break;
+    }
     }
 }
 

@@ -70,6 +70,7 @@ public:
 private:
     bool callFunctionOnTop(int argCount, ScriptValue* result, const char* what);
     bool runLoaded(int loadStatus, const std::string& chunkName);
+    bool isBoundClass(const std::string& name) const;
     void reportError(const char* what);
 
     lua_State* state_ = nullptr;

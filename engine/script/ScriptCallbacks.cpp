@@ -82,20 +82,6 @@ std::string timerKey(int id) { return "script handler " + std::to_string(id); }
 
 }  // namespace
 
-void ScriptCallbacks::pushNode(lua_State* L, void* node, const char* ownName, const char* fallback) {
-    if (node == nullptr) {
-        lua_pushnil(L);
-        return;
-    }
-    const char* type = fallback;
-    if (ownName != nullptr) {
-        luaL_getmetatable(L, ownName);
-        if (lua_istable(L, -1)) type = ownName;
-        lua_pop(L, 1);
-    }
-    tolua_pushusertype(L, node, type);
-}
-
 int ScriptCallbacks::menuItemRegisterTap(lua_State* L) {
     auto* item = selfOf<MenuItem>(L, "MenuItem", "registerTapHandler");
     if (lua_gettop(L) != 2) return argumentError(L, "registerTapHandler");
@@ -104,7 +90,8 @@ int ScriptCallbacks::menuItemRegisterTap(lua_State* L) {
         // The tap may drop this callback (and with it the lambda).
         std::shared_ptr<ScriptHandler> keep = handler;
         auto* node = dynamic_cast<Node*>(sender);
-        keep->call({ScriptValue::object(node, node != nullptr ? node->describe() : "MenuItem")});
+        // As its own class when scripts know it, else as a menu item.
+        keep->call({ScriptValue::object(node, node != nullptr ? node->describe() : "MenuItem", "MenuItem")});
     });
     return 0;
 }

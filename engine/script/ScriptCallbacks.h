@@ -14,10 +14,6 @@ class ScriptCallbacks {
 public:
     static void registerInto(lua_State* L);
 
-    // Pushes a node as its own bound class (the name its describe() gives,
-    // when that class is bound) or else as `fallback`.
-    static void pushNode(lua_State* L, void* node, const char* ownName, const char* fallback);
-
 private:
     static int menuItemRegisterTap(lua_State* L);
     static int menuItemUnregisterTap(lua_State* L);

@@ -45,6 +45,12 @@ ScriptValue ScriptValue::object(void* pointer, std::string typeName) {
     return v;
 }
 
+ScriptValue ScriptValue::object(void* pointer, std::string typeName, std::string fallbackTypeName) {
+    ScriptValue v = object(pointer, std::move(typeName));
+    v.fallbackTypeName_ = std::move(fallbackTypeName);
+    return v;
+}
+
 int ScriptValue::intValue() const {
     if (type_ == Type::Boolean) {
         return boolean_ ? 1 : 0;

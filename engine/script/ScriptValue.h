@@ -18,6 +18,9 @@ public:
     static ScriptValue boolean(bool value);
     static ScriptValue string(std::string value);
     static ScriptValue object(void* pointer, std::string typeName);
+    // An object pushed as `typeName` when that class is bound, else as
+    // `fallbackTypeName` (a base class every such object has).
+    static ScriptValue object(void* pointer, std::string typeName, std::string fallbackTypeName);
 
     Type type() const { return type_; }
     bool isNil() const { return type_ == Type::Nil; }
@@ -28,6 +31,7 @@ public:
     void* objectValue() const { return object_; }
     // The bound class name of an object, empty for other kinds.
     const std::string& typeName() const { return typeName_; }
+    const std::string& fallbackTypeName() const { return fallbackTypeName_; }
 
 private:
     Type type_ = Type::Nil;
@@ -36,6 +40,7 @@ private:
     std::string text_;
     void* object_ = nullptr;
     std::string typeName_;
+    std::string fallbackTypeName_;
 };
 
 }  // namespace engine

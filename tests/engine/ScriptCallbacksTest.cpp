@@ -14,6 +14,8 @@ extern "C" {
 #include "EngineTestFixture.h"
 #include "PlatformTestUtil.h"
 #include "input/TouchDispatcher.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
 #include "node/Layer.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptNumbers.h"
@@ -71,6 +73,28 @@ TEST_F(ScriptCallbacksTest, MenuTapReachesTheScriptWithTheItem) {
     tap(500, 500);  // outside the item
     EXPECT_EQ(eval("taps").intValue(), 1);
     EXPECT_EQ(eval("tapped").intValue(), 31);
+}
+
+// An item of a class scripts do not know.
+class UnboundItem : public MenuItem {
+public:
+    const char* describe() const override { return "UnboundItem"; }
+};
+
+TEST_F(ScriptCallbacksTest, AnItemOfAClassScriptsDoNotKnowArrivesAsAMenuItem) {
+    auto* item = createAutoreleased<UnboundItem>();
+    item->setContentSize(Size(80, 40));
+    item->setPosition(Vec2(100, 100));
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(Vec2(0, 0));
+    scene->addChild(menu);
+    lua->pushValue(ScriptValue::object(item, "MenuItem"));
+    lua_setglobal(lua->getLuaState(), "item");
+    run("item:registerTapHandler(function(sender) kind = tolua.type(sender) end)");
+    frames(1);
+    tap(100, 100);
+    EXPECT_EQ(eval("kind").stringValue(), "MenuItem");
+    EXPECT_FALSE(log.contains("no bound class"));
 }
 
 TEST_F(ScriptCallbacksTest, TimersAndCallActionsRunOnTheDirectorsFrames) {

@@ -9,7 +9,9 @@
 #include "input/TouchDispatcher.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "public/CCDialog.h"
 #include "public/JumpLayer.h"
+#include "public/LoadingLayer.h"
 #include "public/JumpTable.h"
 
 namespace {
@@ -30,9 +32,10 @@ public:
 constexpr int kDestinationTag = 777;
 constexpr int kDivisionCode = 1019;  // starts "DivisionMain.lua"
 
-// A script screen as the downloaded ones are built: engine nodes, a button
-// whose handler fails on its first tap, the game's label services and a
-// guide pop-up, and the way back through the router to the challenge map.
+// A script screen as the downloaded ones are built: engine nodes, the game's
+// button whose handler fails on its first tap, label services, a dialog and
+// the wait layer that a timer takes down again, the career figure, a guide
+// pop-up, and the way back through the router to the challenge map.
 const char* const kScreen = R"(
 taps = 0
 local scene = Scene:create()
@@ -41,8 +44,8 @@ local label = TextLabel:create('赛季', GameUtil:getTTF(), 24)
 GameUtil:createStroke(label, Rgb(0, 0, 0), false, 2)
 label:setPosition(GameUtil:getPointByMid(Vec2(480, 600)))
 layer:addChild(label, 1, 3)
-local item = MenuItem:create()
-item:setContentSize(Size(100, 60))
+local item = MyMenuItem:createWithFileName('btn_ok.png')
+item:addString('返回', 24)
 item:setPosition(480, 320)
 item:registerTapHandler(function()
   taps = taps + 1
@@ -54,6 +57,14 @@ local menu = Menu:create(item)
 menu:setPosition(0, 0)
 layer:addChild(menu, 2, 5)
 scene:addChild(layer, 0, 10000)
+layer:addChild(CCDialog:creatWithModel('赛季开始', DIALOG_SHOWMODE_WARN), 20, TAG_DIALOG)
+layer:addChild(LoadingLayer:createLoading(), 30, 21000)
+layer:addChild(CareerPlayerItem:createWithInfoByLua(3001, '', '新秀'), 3, 7)
+layer:scheduleHandler(function()
+  layer:removeChildByTag(TAG_DIALOG)
+  layer:removeChildByTag(21000)
+  layer:unscheduleAll()
+end, 0.5)
 local guide = CCMessageDialog:creatWithModel('欢迎来到联赛', 1)
 layer:addChild(guide, 9, 9)
 guide:removeFromParent()
@@ -65,6 +76,9 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         addPicture(JumpLayer::kLogo);
+        for (const char* picture : {"btn_ok.png", "dialog_bg.png", "line.png", "sort_btn.png"}) {
+            addPicture(picture, 100, 60);
+        }
         for (const JumpTable::Route& r : JumpTable::routes()) {
             if (r.kind != JumpTable::Kind::Screen) continue;
             for (int screen : {r.screen, r.careerScreen}) {
@@ -98,6 +112,14 @@ TEST_F(ScriptScreenTest, AScriptScreenRunsWithTheBindingsAndReturnsThroughTheRou
     ASSERT_TRUE(GameApp::getInstance()->luaScreenRunning);
     ASSERT_NE(running()->getChildByTag(10000), nullptr) << dump();
     EXPECT_NE(dump().find("赛季"), std::string::npos) << dump();
+    EXPECT_NE(dump().find("MyMenuItem"), std::string::npos) << dump();
+    EXPECT_NE(dump().find("CareerPlayerItem"), std::string::npos) << dump();
+    engine::Node* layer = running()->getChildByTag(10000);
+    ASSERT_NE(layer->getChildByTag(CCDialog::TAG_DIALOG), nullptr) << dump();
+    ASSERT_NE(layer->getChildByTag(LoadingLayer::kTag), nullptr) << dump();
+    frames(40);  // the script's timer takes both down
+    EXPECT_EQ(layer->getChildByTag(CCDialog::TAG_DIALOG), nullptr) << dump();
+    EXPECT_EQ(layer->getChildByTag(LoadingLayer::kTag), nullptr) << dump();
 
     // The failing tap is a logged script error; the screen stays and the
     // next tap works.
