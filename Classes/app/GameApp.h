@@ -32,8 +32,8 @@ struct MSG_TOOLINFO_LIST;
 
 // The application object: start-up, pause and resume, and the process-wide
 // cache of the server's records and of the session. Render thread only.
-// The server and the session key it hands on to the network client's
-// session (NetSession), which the send path reads.
+// It hands the game server and the session key on to the network session
+// (NetSession), which the send path reads.
 //
 // Records: a screen that takes a record off the reply queue and stores it
 // here hands its ownership over (the unique_ptr fields below own them);

@@ -340,6 +340,8 @@ void AddEnergyLayer::update(float) {
             }
         }
         toastOnParent("使用成功！");
+        // Titles this use earned (use->sText) wait for the title banner,
+        // which this build does not have yet.
     } else if (use->iResult == kResultFull) {
         toastOnParent("您的体力已满。");
     } else {

@@ -6,11 +6,13 @@
 #include "app/HostServices.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "node/ColorLayer.h"
 #include "net/PollingUi.h"
 #include "public/CCDialog.h"
 #include "public/GameUtil.h"
+#include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
 #include "sprite/Sprite.h"
 #include "widgets/ProgressNode.h"
@@ -122,9 +124,27 @@ void GameUtil::createEnergyBar(engine::Node* node, engine::Menu* menu, engine::M
         text->setPosition(position.x + backSize.width / 2, position.y);
         node->addChild(text, 0, kTagEnergyText);
     }
-    (void)menu;
-    (void)selector;
-    (void)withButton;
+    if (!withButton || !menu) return;
+    const float winWidth = engine::Director::getInstance()->getWinSize().width;
+    if (MyMenuItem* drink = MyMenuItem::createWithFileName("home_drink_1.png", node, selector)) {
+        drink->setPosition(winWidth - drink->getContentSize().width, position.y + 5);
+        menu->addChild(drink, 0, kTagEnergyDrink);
+        if (engine::Sprite* glass = engine::Sprite::create("home_drink_2.png")) {
+            glass->setPosition(drink->getContentSize().width / 2, drink->getContentSize().height / 2);
+            drink->addChild(glass);
+        }
+    }
+    // A button without a picture over the whole bar, so a touch anywhere on
+    // it opens the refill too.
+    MyMenuItem* area = engine::createInitialised<MyMenuItem>([&](MyMenuItem* item) {
+        return item->initWithNormalSprite(engine::Sprite::create(), nullptr, nullptr, node, selector);
+    });
+    if (area) {
+        area->setContentSize(backSize);
+        area->setAnchorPoint(engine::Vec2(0, 0.5f));
+        area->setPosition(winWidth - backSize.width - 10, position.y);
+        menu->addChild(area, 0, kTagEnergyTouch);
+    }
 }
 
 int GameUtil::updateEnergy(engine::Node* node) {

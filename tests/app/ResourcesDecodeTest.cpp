@@ -2,6 +2,8 @@
 #include "platform/PlistReader.h"
 #include "app/ResourcesDecode.h"
 #include "app/Xxtea.h"
+#include "Singletons.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +34,11 @@ std::vector<uint8_t> signedFile(const std::string& plain) {
 class ResourcesDecodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResourcesDecode::destroyInstance();
+        testutil::resetSingletons();
         decoder = ResourcesDecode::sharedDecode();
         decoder->setXXTeaKey(kKey.data(), int(kKey.size()), kSign.data(), int(kSign.size()));
     }
-    void TearDown() override { ResourcesDecode::destroyInstance(); }
+    void TearDown() override { testutil::resetSingletons(); }
 
     ResourcesDecode* decoder = nullptr;
 };
@@ -115,25 +117,16 @@ TEST_F(ResourcesDecodeTest, DisabledUntilKeyAndSignAreBothGiven) {
 class DataFolder {
 public:
     DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "decode-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
         engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->addSearchPath(path_, true);
+        engine::FileUtils::getInstance()->addSearchPath(dir_.path(), true);
     }
-    ~DataFolder() {
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    ~DataFolder() { engine::FileUtils::destroyInstance(); }
     void write(const std::string& name, const std::vector<uint8_t>& content) const {
-        std::FILE* f = std::fopen((path_ + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(content.data(), 1, content.size(), f);
-        std::fclose(f);
+        dir_.write(name, std::string(content.begin(), content.end()));
     }
 
 private:
-    std::string path_;
+    testutil::TempDir dir_;
 };
 
 TEST_F(ResourcesDecodeTest, PropertyListsAreReadThroughTheDecoder) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/PlatformTestUtil.h"
+#include "LogCapture.h"
 #include "app/HostServices.h"
 #include "app/JniBridge.h"
 #include "app/JniHostServices.h"

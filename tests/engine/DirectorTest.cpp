@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
+#include "WaitFor.h"
 #include "actions/ActionManager.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
@@ -170,12 +171,14 @@ TEST_F(DirectorTest, WorkPostedDuringFramesArrivesOnceInEachPostersOrder) {
             }
         });
     }
-    std::size_t total = 0;
-    while (total < static_cast<std::size_t>(kPosters * kEach)) {
+    // A lost call must fail the test, not hang it; the posters are joined
+    // either way.
+    EXPECT_TRUE(testutil::waitFor("every posted call to run", [&] {
         frames(1);
-        total = 0;
+        std::size_t total = 0;
         for (const auto& s : seen) total += s.size();
-    }
+        return total >= static_cast<std::size_t>(kPosters * kEach);
+    }, std::chrono::seconds(60)));
     for (std::thread& t : posters) t.join();
     frames(1);
     EXPECT_FALSE(offThread);

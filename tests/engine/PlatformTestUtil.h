@@ -12,31 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
 namespace testutil {
-
-// Captures the platform log for the lifetime of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(const std::string& part) const {
-        for (const std::string& l : lines_) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    engine::LogSink previous_;
-    std::vector<std::string> lines_;
-};
 
 // Something that is not a regular file, planted where a store keeps its
 // file: a FIFO (whose open blocks a plain reader until a writer comes), a

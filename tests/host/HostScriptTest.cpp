@@ -28,7 +28,8 @@
 #include "sprite/Texture.h"
 #include "sprite/TextureCache.h"
 #include "widgets/TextField.h"
-#include "../engine/PlatformTestUtil.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 
 using namespace host;
 using Kind = Command::Kind;

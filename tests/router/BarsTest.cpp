@@ -8,6 +8,7 @@
 #include "app/HostServices.h"
 #include "app/LocalHostServices.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
 #include "public/CCDialog.h"
 #include "net/records/CardRecords.h"
 #include "node/Layer.h"
@@ -16,6 +17,14 @@
 #include "widgets/ProgressNode.h"
 
 namespace {
+
+// A mode screen with an energy bar whose drink button opens the refill.
+class ModeScreen : public engine::Layer {
+public:
+    static ModeScreen* create() { return engine::createAutoreleased<ModeScreen>(); }
+    void addEnergy(engine::RefCounted*) { ++refillsAsked; }
+    int refillsAsked = 0;
+};
 
 class BarsTest : public screentest::ScreenTest {
 protected:
@@ -27,6 +36,8 @@ protected:
         addPicture("teaminfo_pro_bg.png", 200, 30);
         addPicture("teaminfo_xingdong_top.png", 190, 20);
         addPicture("dialog_bg.png", 600, 400);
+        addPicture("home_drink_1.png", 50, 50);
+        addPicture("home_drink_2.png", 30, 30);
         addPicture("sort_btn.png", 100, 50);
         start();
         screen = engine::Layer::create();
@@ -166,6 +177,29 @@ TEST_F(BarsTest, EnergyBarShowsAndFollowsTheEnergy) {
         EXPECT_FLOAT_EQ(progress->getPercentage(), row.percent);
         EXPECT_EQ(app->energyRemain, row.remainAfter);
     }
+}
+
+TEST_F(BarsTest, TheDrinkButtonAndTheWholeBarAskForARefill) {
+    ModeScreen* mode = ModeScreen::create();
+    running()->addChild(mode, 1, 10000);
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    mode->addChild(menu, 1, 1);
+    GameUtil::createEnergyBar(mode, menu, MENU_HANDLER(ModeScreen::addEnergy), engine::Vec2(300, 500), true);
+    engine::Node* drink = menu->getChildByTag(GameUtil::kTagEnergyDrink);
+    engine::Node* area = menu->getChildByTag(GameUtil::kTagEnergyTouch);
+    ASSERT_NE(drink, nullptr);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(drink->getPosition(), engine::Vec2(960 - 50, 505));
+    EXPECT_EQ(area->getPosition(), engine::Vec2(960 - 200 - 10, 500));
+    EXPECT_EQ(area->getContentSize(), engine::Size(200, 30));
+    EXPECT_EQ(area->getAnchorPoint(), engine::Vec2(0, 0.5f));
+    ASSERT_TRUE(play("tap 10000/1/99999993\ntap 10000/1/99999994\n"));
+    EXPECT_EQ(mode->refillsAsked, 2);
+    // Without the button the bar only shows.
+    engine::Menu* other = engine::Menu::create();
+    GameUtil::createEnergyBar(mode, other, MENU_HANDLER(ModeScreen::addEnergy), engine::Vec2(300, 400), false);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
 }
 
 TEST_F(BarsTest, TheSessionEndDialogSaysWhy) {

@@ -11,6 +11,7 @@
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
 #include "ScreenFixture.h"
+#include "WaitFor.h"
 #include "app/GameApp.h"
 #include "label/TextLabel.h"
 #include "net/CCQueue.h"
@@ -89,14 +90,14 @@ protected:
     }
 
     static void waitIdle() {
-        for (int i = 0; i < 600000 && CCQueue::shareCCQueue()->requestsInFlight() > 0; ++i) std::this_thread::yield();
+        testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
     }
     // Frames until the pop-up's wait layer is gone (the reply or the failure is in).
     void untilAnswered() {
-        for (int i = 0; i < 100000 && popup() && popup()->getChildByTag(21000); ++i) {
+        testutil::waitFor("the pop-up's answer", [this] {
             frames(1);
-            if (CCQueue::shareCCQueue()->requestsInFlight() > 0) std::this_thread::yield();
-        }
+            return !popup() || !popup()->getChildByTag(21000);
+        });
         frames(1);
     }
 
