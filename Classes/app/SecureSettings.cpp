@@ -1,5 +1,6 @@
 #include "app/SecureSettings.h"
 
+#include "base/Log.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 
@@ -18,11 +19,17 @@ std::string SecureSettings::getString(const char* key) {
     return legacy;
 }
 
-void SecureSettings::setString(const char* key, const std::string& value) {
-    engine::CredentialStore::getInstance()->setString(key, value);
+bool SecureSettings::setString(const char* key, const std::string& value) {
+    const bool stored = engine::CredentialStore::getInstance()->setString(key, value);
+    if (!stored) {
+        // The caller's value is gone; say so (never what it was).
+        engine::logAt(engine::LogLevel::Error, "SecureSettings: the protected store refused \"%s\"", key);
+    }
+    // A plain copy is stale either way: the caller meant to replace it.
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     if (settings->hasKey(key)) {
         settings->deleteValueForKey(key);
         settings->flush();
     }
+    return stored;
 }

@@ -16,5 +16,7 @@ public:
     static constexpr const char* kPartnerToken = "KEY_KELDTOKEN";
 
     static std::string getString(const char* key);
-    static void setString(const char* key, const std::string& value);
+    // False when the protected store refused the value (logged): nothing of
+    // it was kept, so the caller may tell the user instead of carrying on.
+    static bool setString(const char* key, const std::string& value);
 };

@@ -1,6 +1,7 @@
 #include "PlatformFixture.h"
 
 #include "app/SecureSettings.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,17 @@ TEST_F(SecureSettingsTest, AMoveTheProtectedStoreRefusesKeepsThePlainCopy) {
     }
 }
 
+TEST_F(SecureSettingsTest, AWriteTheProtectedStoreRefusesIsReportedWithoutItsValue) {
+    engine::CredentialStore::setInstance(std::make_unique<RefusingStore>());
+    testutil::LogCapture log;
+    EXPECT_FALSE(SecureSettings::setString(SecureSettings::kPassword, "s3cr3t"));
+    EXPECT_TRUE(log.contains("refused"));
+    EXPECT_FALSE(log.contains("s3cr3t"));
+}
+
 TEST_F(SecureSettingsTest, WritingReplacesAStalePlainCopy) {
     engine::SettingsStore::getInstance()->setStringForKey(SecureSettings::kPassword, "old");
-    SecureSettings::setString(SecureSettings::kPassword, "new");
+    EXPECT_TRUE(SecureSettings::setString(SecureSettings::kPassword, "new"));
     EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey(SecureSettings::kPassword));
     EXPECT_EQ(SecureSettings::getString(SecureSettings::kPassword), "new");
 }
