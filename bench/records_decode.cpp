@@ -1,7 +1,10 @@
 // Decoding speed of the two largest replies: a match report filling the
-// whole 12000-byte frame and a card list of the same size.
+// whole 12000-byte frame and a card list of the same size, under the log
+// level a release build starts with. A memcpy of the same bytes is the
+// physical limit to compare with on the same machine at the same moment.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ std::vector<unsigned char> largestCardList() {
 }
 
 void decodeFrame(benchmark::State& state, const std::vector<unsigned char>& frame) {
+    // Lines that are written anyway (errors) stay off the benchmark's output.
     auto previous = engine::setLogSink([](const std::string&) {});
     for (auto _ : state) {
         auto records = decodeReplyFrame(frame.data(), frame.size());
@@ -62,5 +66,18 @@ void BM_DecodeCardList(benchmark::State& state) {
     decodeFrame(state, frame);
 }
 BENCHMARK(BM_DecodeCardList);
+
+void BM_CopyFrame(benchmark::State& state) {
+    static const auto frame = largestReport();
+    std::vector<unsigned char> copy(frame.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), frame.data(), frame.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(frame.size()));
+    state.counters["frame_bytes"] = static_cast<double>(frame.size());
+}
+BENCHMARK(BM_CopyFrame);
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+// Only the length head starts zeroed: a writer sends the bytes it wrote, and
+// a loaded frame zeroes what lies past it (every reply is a record's copy, so
+// zeroing all 12000 bytes first would double the cost of a full frame).
 CCMutableData::CCMutableData() {
-    std::memset(m_bytes, 0, sizeof(m_bytes));
+    m_bytes[0] = 0;
+    m_bytes[1] = 0;
 }
 
 // Texts handed out by getString and never freed by destoryByLua go with the
@@ -64,6 +68,8 @@ const unsigned char* CCMutableData::getBuffer() const {
 void CCMutableData::setFrame(const unsigned char* bytes, size_t count) {
     size_t kept = bytes == nullptr ? 0 : std::min(count, static_cast<size_t>(kFrameBytes));
     if (kept > 0) std::memcpy(m_bytes, bytes, kept);
+    // Past the frame the buffer reads as zeros, as it always has.
+    std::memset(m_bytes + kept, 0, sizeof(m_bytes) - kept);
     m_reader = FrameReader(m_bytes, kept);
     m_position = 0;
 }

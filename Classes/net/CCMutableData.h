@@ -36,7 +36,8 @@ public:
     const unsigned char* getBuffer() const;
 
     // Loads a received frame (at most kFrameBytes are kept) and rewinds the
-    // read position to byte 0. Reads stop at min(head length, bytes loaded).
+    // read position to byte 0. Reads stop at min(head length, bytes loaded);
+    // the buffer's bytes past the loaded ones are 0.
     void setFrame(const unsigned char* bytes, size_t count);
 
     // Reading a received frame. Width 1, 2 or 4; other widths read nothing.

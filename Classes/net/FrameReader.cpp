@@ -23,35 +23,16 @@ FrameReader FrameReader::overBytes(const unsigned char* bytes, size_t count) {
     return FrameReader(bytes, count, false);
 }
 
-bool FrameReader::take(size_t count) {
-    if (count <= m_end - m_position) return true;
-    m_position = m_end;
-    m_cut = true;
-    return false;
-}
-
-uint8_t FrameReader::u8() {
-    if (!take(1)) return 0;
-    return m_frame[m_position++];
-}
-
-uint16_t FrameReader::u16() {
-    if (!take(2)) return 0;
-    uint16_t value = static_cast<uint16_t>((m_frame[m_position] << 8) | m_frame[m_position + 1]);
-    m_position += 2;
-    return value;
-}
-
-uint32_t FrameReader::u32() {
-    if (!take(4)) return 0;
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = (value << 8) | m_frame[m_position++];
-    return value;
-}
-
 std::string FrameReader::text(size_t length) {
     if (!take(length)) return std::string();
     std::string value(reinterpret_cast<const char*>(m_frame + m_position), length);
+    m_position += length;
+    return value;
+}
+
+std::string_view FrameReader::textView(size_t length) {
+    if (!take(length)) return std::string_view();
+    std::string_view value(reinterpret_cast<const char*>(m_frame + m_position), length);
     m_position += length;
     return value;
 }
@@ -72,10 +53,6 @@ void FrameReader::bytes(unsigned char* out, size_t count) {
     size_t present = std::min(count, remaining());
     if (present > 0) std::memcpy(out, m_frame + m_position, present);
     if (present < count) std::memset(out + present, 0, count - present);
-    if (take(count)) m_position += count;
-}
-
-void FrameReader::skip(size_t count) {
     if (take(count)) m_position += count;
 }
 

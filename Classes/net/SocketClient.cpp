@@ -27,7 +27,7 @@ struct ProtocolFailure {};
 // A request that failed before its reply could be read: the waiting screen
 // reports the raised flag. `line` is fixed text, never request data.
 void raiseFailure(const SocketClient* connection, const char* line) {
-    engine::log("%s", line);
+    engine::logAt(engine::LogLevel::Error, "%s", line);
     CCQueue::shareCCQueue()->finishRequest({}, true, connection);
 }
 
@@ -35,8 +35,8 @@ void raiseFailure(const SocketClient* connection, const char* line) {
 void logSocketFailure(const SocketException& e) {
     std::string text = e.what();
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    engine::log("断线");
-    engine::log("Socket Exception:%s", text.c_str());
+    engine::logAt(engine::LogLevel::Error, "断线");
+    engine::logAt(engine::LogLevel::Error, "Socket Exception:%s", text.c_str());
 }
 
 // To the system a zero time-out means none: the request would stay out
@@ -217,9 +217,9 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
         logSocketFailure(e);
         queue->finishRequest({}, true, connection.get());
     } catch (...) {
-        engine::log("断线");
-        engine::log("其他例外");
-        engine::log("recvDatas Error");
+        engine::logAt(engine::LogLevel::Error, "断线");
+        engine::logAt(engine::LogLevel::Error, "其他例外");
+        engine::logAt(engine::LogLevel::Error, "recvDatas Error");
         queue->finishRequest({}, true, connection.get());
     }
 }

@@ -1,6 +1,7 @@
 #include "public/DesignTables.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
@@ -48,6 +49,10 @@ const char* const kTableFiles[PLIST_COUNT] = {
 // The cache: one owned dictionary per table, empty until first use.
 std::unique_ptr<Value> g_tables[PLIST_COUNT];
 
+// The typed values taken from each table, by kind and id.
+constexpr int kDerivedKinds = static_cast<int>(DesignTables::Derived::Count);
+std::unordered_map<int64_t, std::shared_ptr<const void>> g_derived[PLIST_COUNT][kDerivedKinds];
+
 Value* loadTable(int index) {
     if (index < 0 || index >= PLIST_COUNT) {
         return nullptr;
@@ -76,8 +81,36 @@ const Value* DesignTables::loaded(int index) {
 }
 
 void DesignTables::clear() {
-    for (auto& table : g_tables) {
-        table.reset();
+    for (int index = 0; index < PLIST_COUNT; ++index) {
+        dropDerived(index);
+        g_tables[index].reset();
+    }
+}
+
+const void* DesignTables::findDerived(int index, Derived kind, int64_t id) {
+    const int k = static_cast<int>(kind);
+    if (index < 0 || index >= PLIST_COUNT || k < 0 || k >= kDerivedKinds) {
+        return nullptr;
+    }
+    const auto& kept = g_derived[index][k];
+    auto found = kept.find(id);
+    return found == kept.end() ? nullptr : found->second.get();
+}
+
+void DesignTables::keepDerived(int index, Derived kind, int64_t id, std::shared_ptr<const void> value) {
+    const int k = static_cast<int>(kind);
+    if (index < 0 || index >= PLIST_COUNT || k < 0 || k >= kDerivedKinds) {
+        return;
+    }
+    g_derived[index][k][id] = std::move(value);
+}
+
+void DesignTables::dropDerived(int index) {
+    if (index < 0 || index >= PLIST_COUNT) {
+        return;
+    }
+    for (auto& kept : g_derived[index]) {
+        kept.clear();
     }
 }
 
@@ -98,6 +131,7 @@ bool DesignTables::setRunTimeKey(int index, const std::vector<std::string>& path
     if (!node->isDictionary()) {
         return false;
     }
+    dropDerived(index);
     node->setObject(key, value);
     return true;
 }
@@ -118,5 +152,6 @@ void DesignTables::removeRunTimeKey(int index, const std::string& key) {
     if (index < 0 || index >= PLIST_COUNT || !g_tables[index]) {
         return;
     }
+    dropDerived(index);
     removeKeyEverywhere(*g_tables[index], key);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -72,4 +75,36 @@ public:
                               const engine::Value& value);
     // Removes the key from every dictionary inside that table.
     static void removeRunTimeKey(int index, const std::string& key);
+
+    // Typed values the formulas take from one table on every call, kept by
+    // integer id so that a call parses no text and builds no text key. A
+    // value is built from the loaded table on its first use and dropped with
+    // the table (clear) and whenever setRunTimeKey or removeRunTimeKey
+    // changes it. While the table is missing nothing is kept: the file is
+    // tried again on the next use.
+    enum class Derived {
+        ModelRatios,
+        ColorMaxima,
+        TagPercents,
+        TitleRewards,
+        TrainerSteps,
+        TeamEntry,
+        LevelBonus,
+        Count
+    };
+    // `build()` gives the value from the table `index`, and only from it.
+    template <typename T, typename Build>
+    static T derived(int index, Derived kind, int64_t id, Build&& build) {
+        if (const void* kept = findDerived(index, kind, id)) {
+            return *static_cast<const T*>(kept);
+        }
+        T value = build();
+        if (loaded(index) != nullptr) keepDerived(index, kind, id, std::make_shared<const T>(value));
+        return value;
+    }
+
+private:
+    static const void* findDerived(int index, Derived kind, int64_t id);
+    static void keepDerived(int index, Derived kind, int64_t id, std::shared_ptr<const void> value);
+    static void dropDerived(int index);
 };

@@ -252,21 +252,26 @@ PlayerAttribute GameUtil::getPlayerTitleAddByPos(int position, int titleId) {
         }
         titleId = equippedTitle();
     }
-    for (const TitleReward& reward : rewardsOf(titleId)) {
-        if (reward.kind != 2) {
-            continue;
+    // Only the title table decides it: kept by title and position.
+    const int64_t id = (static_cast<int64_t>(static_cast<uint32_t>(titleId)) << 32) | static_cast<uint32_t>(position);
+    return DesignTables::derived<PlayerAttribute>(PLIST_TITLE, DesignTables::Derived::TitleRewards, id, [&] {
+        PlayerAttribute sum;
+        for (const TitleReward& reward : rewardsOf(titleId)) {
+            if (reward.kind != 2) {
+                continue;
+            }
+            std::vector<std::string> numbers = splitString(reward.value, ",");
+            auto at = [&numbers](size_t i) { return i < numbers.size() ? leadingInt(numbers[i]) : 0; };
+            int where = at(0);
+            if (numbers.empty() || (where != position && where != 0)) {
+                continue;
+            }
+            sum.iAttack += at(1);
+            sum.iDefence += at(2);
+            sum.iAssist += at(3);
         }
-        std::vector<std::string> numbers = splitString(reward.value, ",");
-        auto at = [&numbers](size_t i) { return i < numbers.size() ? leadingInt(numbers[i]) : 0; };
-        int where = at(0);
-        if (numbers.empty() || (where != position && where != 0)) {
-            continue;
-        }
-        add.iAttack += at(1);
-        add.iDefence += at(2);
-        add.iAssist += at(3);
-    }
-    return add;
+        return sum;
+    });
 }
 
 PlayerAttribute GameUtil::getPlayerTrainerAddByPos(int position, int trainerModelId, int strengthenCount) {

@@ -278,11 +278,23 @@ TrainerSkillInfo PlayerAttributeUtils::getTrainerSkillInfo(int trainerModelId, c
     return info;
 }
 
+namespace {
+// One strengthen step of a trainer, read from its table entry.
+TrainerStrengthADD trainerStepOf(int trainerModelId, int step);
+}  // namespace
+
 TrainerStrengthADD PlayerAttributeUtils::getTrainerStrengthAddByModelId(int trainerModelId, int step) {
-    TrainerStrengthADD add;
     if (step != 2 && step != 4 && step != 6 && step != 8 && step != 10) {
-        return add;
+        return TrainerStrengthADD();
     }
+    const int64_t id = (static_cast<int64_t>(static_cast<uint32_t>(trainerModelId)) << 32) | static_cast<uint32_t>(step);
+    return DesignTables::derived<TrainerStrengthADD>(PLIST_TRAINER, DesignTables::Derived::TrainerSteps, id,
+                                                     [&] { return trainerStepOf(trainerModelId, step); });
+}
+
+namespace {
+TrainerStrengthADD trainerStepOf(int trainerModelId, int step) {
+    TrainerStrengthADD add;
     const Value& trainer = entryOf(PLIST_TRAINER, trainerModelId);
     std::vector<int> now = braceNumbers(textField(trainer, fieldName("strength%d", step / 2)));
     add.arrNow[0] = numberAt(now, 0);
@@ -301,6 +313,7 @@ TrainerStrengthADD PlayerAttributeUtils::getTrainerStrengthAddByModelId(int trai
     add.sPrePosName = posName(add.arrPre[0]);
     return add;
 }
+}  // namespace
 
 namespace {
 // What the career record and a match card of a career player both carry:

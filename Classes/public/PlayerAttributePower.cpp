@@ -89,8 +89,27 @@ struct ColorMax {
 };
 
 ColorMax colorMaxOf(int color) {
-    const Value& c = entryOf(PLIST_COLOR, color);
-    return {intField(c, "attack_Max"), intField(c, "defense_Max"), intField(c, "assist_Max")};
+    return DesignTables::derived<ColorMax>(PLIST_COLOR, DesignTables::Derived::ColorMaxima, color, [color] {
+        const Value& c = entryOf(PLIST_COLOR, color);
+        return ColorMax{intField(c, "attack_Max"), intField(c, "defense_Max"), intField(c, "assist_Max")};
+    });
+}
+
+ModelRatios modelRatiosOf(int modelId) {
+    return DesignTables::derived<ModelRatios>(PLIST_MODEL, DesignTables::Derived::ModelRatios, modelId,
+                                              [modelId] { return ratiosOf(entryOf(PLIST_MODEL, modelId)); });
+}
+
+// The percentages one tag adds.
+PlayerAttribute tagPercentsOf(int tagId) {
+    return DesignTables::derived<PlayerAttribute>(PLIST_TAG, DesignTables::Derived::TagPercents, tagId, [tagId] {
+        TagInfo t = PlayerAttributeUtils::getPlayerTagById(tagId);
+        PlayerAttribute p;
+        p.iAttack = t.att_add;
+        p.iDefence = t.def_add;
+        p.iAssist = t.ass_add;
+        return p;
+    });
 }
 
 PlayerAttribute baseAttributes(const Value& model, int color, int level, int strengthenCount) {
@@ -116,10 +135,10 @@ PlayerAttribute tagPercents(const Card& card) {
     PlayerAttribute p;
     int count = tagCountOf(card);
     for (int i = 0; i < count; ++i) {
-        TagInfo t = PlayerAttributeUtils::getPlayerTagById(card.tagId[i]);
-        p.iAttack += t.att_add;
-        p.iDefence += t.def_add;
-        p.iAssist += t.ass_add;
+        PlayerAttribute t = tagPercentsOf(card.tagId[i]);
+        p.iAttack += t.iAttack;
+        p.iDefence += t.iDefence;
+        p.iAssist += t.iAssist;
     }
     return p;
 }
@@ -204,7 +223,7 @@ int PlayerAttributeUtils::getPower(const MSG_CARDINFO_RESPONSE* card, int mode, 
     if (!card) {
         return 0;
     }
-    ModelRatios r = ratiosOf(entryOf(PLIST_MODEL, card->modelId));
+    ModelRatios r = modelRatiosOf(card->modelId);
     PlayerAttribute pct = tagPercents(*card);
     if (mode != kModeAlone) {
         int t = trainingPercent(*card, r.teamId, mode);
@@ -225,7 +244,7 @@ int PlayerAttributeUtils::getCareerPower(const MSG_CAREERPLAYER_INFO* career, in
     if (!career) {
         return 0;
     }
-    ModelRatios r = ratiosOf(entryOf(PLIST_MODEL, career->modelId));
+    ModelRatios r = modelRatiosOf(career->modelId);
     PlayerAttribute pct = tagPercents(*career);
     if (mode != kModeAlone) {
         addLineupBonus(pct, career->bUsed, titleId, trainerModelId, trainerStrengthenCount);
@@ -360,11 +379,12 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
         MSG_ROLEINFO_RESPONSE* role = roleInfo();
         mode = role ? role->iRoleValue18 : 0;
     }
-    const Value* teamEntry = TeamTrainingLookups::teamEntryOf(teamId);
+    const TeamTrainingLookups::TeamDesign design = TeamTrainingLookups::teamDesignOf(teamId);
+    const Value* teamEntry = design.entry;
 
     int relate = 0;
     if (teamId >= 2000 && mode != 1 && teamEntry) {
-        int related = intField(*teamEntry, "relate");
+        int related = design.related;
         if (related > 0) {
             relate = TeamTrainingLookups::relateAddByTeamLevel(getBuffTeamLevelByID(related, list));
         }
@@ -375,13 +395,26 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
     if (!member || !teamEntry) {
         return relate;
     }
-    int addType = TeamTrainingLookups::addTypeOf(*teamEntry);
-    std::string key = mode == 1 ? "20000" : team->bFinished == 1 ? "10000" : keyOf(static_cast<int>(member->iLevel));
-    const Value* lvlAdd = sharePlist(PLIST_BUFFLVLADD);
-    if (!lvlAdd || !lvlAdd->hasKey(key)) {
-        return relate;
-    }
-    return relate + intField(lvlAdd->objectForKey(key), fieldName("addinfo%d", addType));
+    const int addType = design.addType;
+    const int level = mode == 1 ? 20000 : team->bFinished == 1 ? 10000 : static_cast<int>(member->iLevel);
+    // The bonus of that level and type, or none when the level has no entry.
+    struct LevelBonus {
+        bool found = false;
+        int add = 0;
+    };
+    const int64_t id = (static_cast<int64_t>(static_cast<uint32_t>(level)) << 32) | static_cast<uint32_t>(addType);
+    const LevelBonus bonus =
+        DesignTables::derived<LevelBonus>(PLIST_BUFFLVLADD, DesignTables::Derived::LevelBonus, id, [&] {
+            LevelBonus b;
+            const std::string key = keyOf(level);
+            const Value* lvlAdd = sharePlist(PLIST_BUFFLVLADD);
+            if (lvlAdd && lvlAdd->hasKey(key)) {
+                b.found = true;
+                b.add = intField(lvlAdd->objectForKey(key), fieldName("addinfo%d", addType));
+            }
+            return b;
+        });
+    return bonus.found ? relate + bonus.add : relate;
 }
 
 int PlayerAttributeUtils::getBuffTeamLevelByID(int teamId, const MSG_BUFFTEAM_LIST* list) {

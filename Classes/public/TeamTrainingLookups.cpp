@@ -36,6 +36,23 @@ const char* TeamTrainingLookups::groupOf(int teamId) {
 }
 
 const Value* TeamTrainingLookups::teamEntryOf(int teamId) {
+    return teamDesignOf(teamId).entry;
+}
+
+// The entry points into the cached table, which the kept value is dropped with.
+TeamTrainingLookups::TeamDesign TeamTrainingLookups::teamDesignOf(int teamId) {
+    return DesignTables::derived<TeamDesign>(PLIST_BUFF, DesignTables::Derived::TeamEntry, teamId, [teamId] {
+        TeamDesign design;
+        design.entry = scanTeamEntry(teamId);
+        if (design.entry) {
+            design.addType = addTypeOf(*design.entry);
+            design.related = intField(*design.entry, "relate");
+        }
+        return design;
+    });
+}
+
+const Value* TeamTrainingLookups::scanTeamEntry(int teamId) {
     const Value& group = tableOf(PLIST_BUFF).objectForKey(groupOf(teamId));
     int count = static_cast<int>(group.count());
     for (int i = 1; i <= count; ++i) {

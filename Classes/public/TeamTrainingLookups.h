@@ -19,6 +19,13 @@ public:
     static const char* groupOf(int teamId);
     // The first team entry of that id in its design group, or null.
     static const engine::Value* teamEntryOf(int teamId);
+    // That entry with the two numbers the training percentage reads from it.
+    struct TeamDesign {
+        const engine::Value* entry = nullptr;
+        int addType = 3;  // addTypeOf(*entry)
+        int related = 0;  // its "relate" field
+    };
+    static TeamDesign teamDesignOf(int teamId);
     // The bonus type of a team entry: which "addinfo%d" and "needlv%d"
     // fields apply to it; 3 when the entry names none.
     static int addTypeOf(const engine::Value& teamEntry);
@@ -32,4 +39,7 @@ public:
     // member in a team; null without a list (team) or entry.
     static const MSG_BUFFTEAM_ITEM* findTeam(const MSG_BUFFTEAM_LIST* list, int teamId);
     static const MSG_BUFFPLAYER_ITEM* findMember(const MSG_BUFFTEAM_ITEM* team, int modelId);
+
+private:
+    static const engine::Value* scanTeamEntry(int teamId);
 };

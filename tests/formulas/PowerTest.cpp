@@ -3,6 +3,7 @@
 #include "PowerFixture.h"
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/CardRecords.h"
+#include "public/DesignTables.h"
 
 namespace {
 
@@ -285,3 +286,38 @@ TEST_F(PowerTest, TrainerTacticBonusOfTheTeam) {
 }
 
 }  // namespace
+
+// The formulas keep typed values taken from the tables; every way a table
+// changes reaches them.
+TEST_F(PowerTest, KeptTableValuesFollowEveryChangeOfTheirTable) {
+    const MSG_CARDINFO_RESPONSE c = card(3, 70, 3);
+    auto power = [&c] { return PlayerAttributeUtils::getPower(&c, PlayerAttributeUtils::kModeAlone); };
+    ASSERT_EQ(power(), 837);
+
+    ASSERT_TRUE(PlayerAttributeUtils::setRunTimeKey(PLIST_MODEL, {"103"}, "attack_r", N(0)));
+    const int withoutAttack = power();
+    EXPECT_LT(withoutAttack, 837);
+    ASSERT_TRUE(PlayerAttributeUtils::setRunTimeKey(PLIST_TAG, {"1"}, "defense_add", N(50)));
+    const int withDefenceTag = power();
+    EXPECT_GT(withDefenceTag, withoutAttack);
+    DesignTables::removeRunTimeKey(PLIST_TAG, "defense_add");
+    DesignTables::removeRunTimeKey(PLIST_MODEL, "attack_r");  // absent reads as 0, like the 0 set above
+    EXPECT_LT(power(), withoutAttack);
+
+    PlayerAttributeUtils::destoryPlist();  // back to the files
+    EXPECT_EQ(power(), 837);
+}
+
+TEST_F(PowerTest, NothingIsKeptFromATableThatIsMissing) {
+    removeTable("PlayerColorProperty.plist");
+    PlayerAttributeUtils::destoryPlist();
+    const MSG_CARDINFO_RESPONSE c = card(3, 70, 3);
+    EXPECT_EQ(PlayerAttributeUtils::getPower(&c, PlayerAttributeUtils::kModeAlone), 0);
+    Value::Dictionary colours;
+    for (int q = 1; q <= 7; ++q) {
+        colours[std::to_string(q)] = D({{"attack_Max", N(1000 + 137 * q)}, {"defense_Max", N(900 + 121 * q)},
+                                        {"assist_Max", N(800 + 113 * q)}});
+    }
+    writeTable("PlayerColorProperty.plist", Value(colours));
+    EXPECT_EQ(PlayerAttributeUtils::getPower(&c, PlayerAttributeUtils::kModeAlone), 837);
+}

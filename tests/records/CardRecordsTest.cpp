@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <string>
+
 #include "CardFixtures.h"
 #include "FrameBuilder.h"
 #include "RecordTestUtil.h"
 #include "net/records/CardRecords.h"
+#include "net/records/RecordRules.h"
 
 namespace {
 
@@ -172,7 +177,8 @@ TEST(CardList, ExperienceTextIsADecimalNumber) {
         double exp;
     } cases[] = {
         {"1234.5", 1234.5}, {"0", 0}, {"  42", 42}, {"7e2", 700}, {"", 0}, {"abc", 0}, {"inf", 0}, {"nan", 0},
-        {"12abc", 12},
+        {"12abc", 12}, {"+7", 7}, {"-2.75", -2.75}, {"12.", 12}, {".5", 0.5}, {".", 0}, {"-", 0}, {"3.5e", 3.5},
+        {"1234567890123456789", 1234567890123456789.0}, {"0.1", 0.1},
     };
     for (const auto& c : cases) {
         WireCard card = playerCard();
@@ -560,3 +566,22 @@ TEST(CardFamily, EveryPrefixDecodesWithinTheFrame) {
 }
 
 }  // namespace
+
+// The short form is parsed on its own; it must round exactly as the general
+// parser does, bit for bit, up to the longest digit strings it takes.
+TEST(CardList, ExperienceTextRoundsAsTheGeneralParser) {
+    uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::string digits = std::to_string(x % 1000000000000000ull);  // up to 15 digits
+        const size_t point = (x >> 50) % (digits.size() + 1);
+        std::string text = digits.substr(0, point) + "." + digits.substr(point);
+        if ((x >> 40) & 1) text = "-" + text;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double got = parseDecimal(text);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof(double)), 0) << text;
+    }
+}

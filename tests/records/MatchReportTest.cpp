@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "FrameBuilder.h"
 #include "MatchFixtures.h"
 #include "RecordTestUtil.h"
+#include "base/Log.h"
 #include "net/records/MSG_BASE.h"
 #include "net/records/MatchRecords.h"
 #include "net/records/RawRecords.h"
@@ -395,6 +400,35 @@ TEST(MatchReport, EveryPrefixDecodesWithinTheFrame) {
     dungeon.u8(1).u8(1).u8(1).u16(1).u16(1).text16("[9]");
     decodeEveryPrefix(dungeon.frame());
     decodeEveryPrefix(ordinaryReport(48004, 1, 1).frame());
+}
+
+}  // namespace
+
+namespace {
+
+// The decoder's diagnostic lines are debug lines: written when the level asks
+// for them, dropped (before any formatting) at the level a release build
+// starts with.
+TEST(MatchReport, DiagnosticLinesFollowTheLogLevel) {
+    const std::vector<std::string> diagnostics = {
+        "客队球员数量2",     "主队球员数量2",     "战报客队换人数量第1", "战报主队换人数量第2",
+        "*第x节战报有1条战报",
+    };
+    for (engine::LogLevel level : {engine::LogLevel::Debug, engine::LogLevel::Info}) {
+        const engine::LogLevel previousLevel = engine::setLogLevel(level);
+        std::vector<std::string> lines;
+        auto previousSink = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        auto report = decodeAs<MSG_GAMEINFO_RESPONSE_LIST>(ordinaryReport(41000, 2, 1, substitutingPossession()).frame());
+        engine::setLogSink(previousSink);
+        engine::setLogLevel(previousLevel);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->arrMatter.at(0).arrGameInfo.at(0).iHomeTurnNum, 2);  // the same record either way
+        for (const std::string& line : diagnostics) {
+            const bool written = std::find(lines.begin(), lines.end(), line) != lines.end();
+            EXPECT_EQ(written, level == engine::LogLevel::Debug) << line;
+        }
+        if (level != engine::LogLevel::Debug) EXPECT_TRUE(lines.empty());
+    }
 }
 
 }  // namespace

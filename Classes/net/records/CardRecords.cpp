@@ -29,7 +29,7 @@ void MSG_CARDINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
     modelId = reader.u16();
     color = reader.u8();
     iLevel = reader.u16();
-    exp = expIsNumber(msgId) ? static_cast<double>(reader.u32()) : parseDecimal(reader.text8());
+    exp = expIsNumber(msgId) ? static_cast<double>(reader.u32()) : parseDecimal(reader.textView8());
     bUsed = reader.u8();
     bLock = reader.u8();
     if (trainer) {
@@ -99,7 +99,7 @@ void MSG_CAREERPLAYER_INFO::readPlayer(FrameReader& reader) {
     modelId = reader.u16();
     color = reader.u8();
     iLevel = reader.u16();
-    exp = parseDecimal(reader.text8());
+    exp = parseDecimal(reader.textView8());
     bUsed = reader.u8();
     iPlayerValue1 = reader.u8();
     readSkillsAndTags(reader, *this);
@@ -173,10 +173,10 @@ void MSG_ROLEINFO_RESPONSE::analyze(FrameReader& reader) {
     iCareerTagMatchNum = reader.u32();
     iCareerTagNextTime = reader.u32();
     iCareerModel = reader.u8();
-    iLen1 = readCapped(reader, arrStrengthaPlayer, &FrameReader::u32);
-    iLen2 = readCapped(reader, arrChallengeMap, &FrameReader::u8);
+    iLen1 = readCapped<&FrameReader::u32>(reader, arrStrengthaPlayer);
+    iLen2 = readCapped<&FrameReader::u8>(reader, arrChallengeMap);
     iCareerHelpStep = reader.u8();
-    iLen3 = readCapped(reader, arrRedList, &FrameReader::u8);
+    iLen3 = readCapped<&FrameReader::u8>(reader, arrRedList);
     iVip = 0;
 }
 
@@ -227,7 +227,7 @@ void MSG_THREETEAMINFO_RESPONSE::decode(FrameReader& reader, uint16_t msgId) {
     readList(reader, reader.u8(), MSG_CARDINFO_RESPONSE::kMinWireBytes, arrCard,
              [&](MSG_CARDINFO_RESPONSE& card) { card.decode(reader, msgId); });
     iCardNum = static_cast<uint8_t>(arrCard.size());
-    iTaskNum = readCapped(reader, TaskId, &FrameReader::u16);
+    iTaskNum = readCapped<&FrameReader::u16>(reader, TaskId);
     MoneyNum = reader.u32();
     iAwardId1 = reader.u32();
     iAwardMinNum = reader.u16();

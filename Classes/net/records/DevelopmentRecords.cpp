@@ -12,7 +12,7 @@ void MSG_VALIDATEWITHTITLE_RESPONSE::analyze(FrameReader& reader) {
 
 void MSG_SYNT_FORMULA_RESPONSE::analyze(FrameReader& reader) {
     for (auto& formula : arrFormula) {
-        formula.iNum = readCapped(reader, formula.arrModel, &FrameReader::u16);
+        formula.iNum = readCapped<&FrameReader::u16>(reader, formula.arrModel);
         formula.iResultModel = reader.u16();
     }
 }

@@ -59,7 +59,10 @@ void readTeamCards(FrameReader& reader, uint8_t count, std::vector<MSG_GAMECARD_
 
 }  // namespace
 
-void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader, int courtSize) {
+void MSG_GAMEINFO_RESPONSE::decode(FrameReader& frame, int courtSize) {
+    // Read through a local copy: the byte fields stored below could alias the
+    // caller's reader, which would then be reloaded after every field.
+    FrameReader reader = frame;
     const uint8_t court = static_cast<uint8_t>(courtSize);
     iTime = reader.u16();
     iAttackSide = reader.u8();
@@ -70,10 +73,11 @@ void MSG_GAMEINFO_RESPONSE::decode(FrameReader& reader, int courtSize) {
     iResult = reader.u8();
     iExtraPlayer = zeroBased(reader.u8());
     iAwayTurnNum = readTurns(reader, arrAwayTurn, court);
-    if (iAwayTurnNum != 0) engine::log("战报客队换人数量第%d", iAwayTurnNum);
+    if (iAwayTurnNum != 0) engine::logAt(engine::LogLevel::Debug, "战报客队换人数量第%d", iAwayTurnNum);
     iHomeTurnNum = readTurns(reader, arrHomeTurn, court);
-    if (iHomeTurnNum != 0) engine::log("战报主队换人数量第%d", iHomeTurnNum);
+    if (iHomeTurnNum != 0) engine::logAt(engine::LogLevel::Debug, "战报主队换人数量第%d", iHomeTurnNum);
     iClientFlag = 0;
+    frame = reader;
 
     bool turnsValid = true;
     for (uint8_t i = 0; i < iAwayTurnNum; ++i) turnsValid = turnsValid && arrAwayTurn[i].bValid;
@@ -136,7 +140,7 @@ void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
         iAwayValue2 = reader.u32();
         iAwayValue3 = reader.u32();
     }
-    engine::log("客队球员数量%d", awayCount);
+    engine::logAt(engine::LogLevel::Debug, "客队球员数量%d", awayCount);
     readTeamCards(reader, awayCount, arrAwayCard);
     iAwayNum = static_cast<uint8_t>(arrAwayCard.size());
 
@@ -157,7 +161,7 @@ void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
         iHomeValue2 = reader.u32();
         iHomeValue3 = reader.u32();
     }
-    engine::log("主队球员数量%d", homeCount);
+    engine::logAt(engine::LogLevel::Debug, "主队球员数量%d", homeCount);
     readTeamCards(reader, homeCount, arrHomeCard);
     iHomeNum = static_cast<uint8_t>(arrHomeCard.size());
 
@@ -166,7 +170,7 @@ void MSG_GAMEINFO_RESPONSE_LIST::analyze(FrameReader& reader) {
         readList(reader, reader.u8(), MSG_GAMEINFO_RESPONSE::kMinWireBytes, period.arrGameInfo,
                  [&](MSG_GAMEINFO_RESPONSE& possession) { possession.decode(reader, courtSize(id)); });
         period.iNum = static_cast<uint8_t>(period.arrGameInfo.size());
-        engine::log("*第x节战报有%d条战报", period.iNum);
+        engine::logAt(engine::LogLevel::Debug, "*第x节战报有%d条战报", period.iNum);
     }
 
     readAwards(reader);
@@ -183,7 +187,7 @@ void MSG_GAMEINFO_RESPONSE_LIST::readAwards(FrameReader& reader) {
         iExtraKind = reader.u8();
         iAward6 = reader.u32();
         reader.bytes(arrExtra, sizeof(arrExtra));
-        iNewTaskNum = readCapped(reader, NewTaskId, &FrameReader::u16);
+        iNewTaskNum = readCapped<&FrameReader::u16>(reader, NewTaskId);
     } else if (id == 41008) {
         readAwardEntries(reader);
     } else {

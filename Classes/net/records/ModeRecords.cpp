@@ -184,7 +184,7 @@ void MSG_STORECAREER_LIST::readList(FrameReader& reader) {
         item.iModelId = reader.u32();
         item.iColor = reader.u8();
         item.iLevel = reader.u16();
-        item.tag = readCapped(reader, item.tagId, &FrameReader::u8);
+        item.tag = readCapped<&FrameReader::u8>(reader, item.tagId);
         item.iStrengthenNum = reader.u8();
         for (auto& level : item.sk) level = reader.u8();
         item.iGoldPrice = reader.u32();

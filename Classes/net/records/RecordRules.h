@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 // A decimal number sent as text ("1234.5"); anything unreadable or not
 // finite is 0.
-double parseDecimal(const std::string& text);
+double parseDecimal(std::string_view text);
 
 template <typename T>
 int32_t countNonZero(const T* values, size_t count) {
@@ -26,8 +27,9 @@ int32_t countNonZero(const T* values, size_t count) {
 
 // A u8 count and that many values of the slot type (tag ids, task ids...):
 // keeps the first N, reads and drops the rest, and returns how many were kept.
-template <typename T, size_t N, typename Reader>
-uint8_t readCapped(Reader& reader, T (&slots)[N], T (Reader::*read)()) {
+// The read is a template argument so that it is inlined like any other field.
+template <auto read, typename T, size_t N, typename Reader>
+uint8_t readCapped(Reader& reader, T (&slots)[N]) {
     uint8_t count = reader.u8();
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i) {
@@ -46,7 +48,7 @@ void readSkillsAndTags(FrameReader& reader, Card& card) {
     for (auto& skill : card.skId) skill = static_cast<std::remove_reference_t<decltype(skill)>>(reader.u16());
     card.iSkNum = countNonZero(card.skId, std::size(card.skId));
     for (auto& level : card.sk) level = reader.u8();
-    card.tag = readCapped(reader, card.tagId, &FrameReader::u8);
+    card.tag = readCapped<&FrameReader::u8>(reader, card.tagId);
 }
 
 // The element at a screen's index, or none outside the list.

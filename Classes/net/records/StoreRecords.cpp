@@ -52,7 +52,7 @@ MSG_STORE_ITEM* MSG_STORE_LIST::getItemByID(uint32_t articleId) {
 }
 
 void MSG_RANDOM_LIST::analyze(FrameReader& reader) {
-    iNum = readCapped(reader, arrId, &FrameReader::u16);
+    iNum = readCapped<&FrameReader::u16>(reader, arrId);
     iValue1 = reader.u8();
     reader.bytes(arrValue, sizeof(arrValue));
     iTextLen = reader.u16();
