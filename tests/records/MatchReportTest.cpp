@@ -154,8 +154,10 @@ TEST(MatchReport, CountsAboveTheCapacitiesAreReadAndDropped) {
     EXPECT_EQ(report->arrHomeCard[9].cardId, 100059u);
     const MSG_GAMEINFO_RESPONSE& first = report->arrMatter[0].arrGameInfo.at(0);
     EXPECT_EQ(first.iAwayTurnNum, 3);
+    EXPECT_EQ(first.iAwayTurnSent, 5);  // the box score reports the longer list
     EXPECT_EQ(first.arrAwayTurn[2].offPos, 3);
     EXPECT_EQ(first.iHomeTurnNum, 0);  // read after all five away entries
+    EXPECT_EQ(first.iHomeTurnSent, 0);
     EXPECT_EQ(report->arrMatter[3].iNum, 2);
     EXPECT_EQ(report->iAward5, 7005u);
     EXPECT_EQ(report->sText, "[5,6]");

@@ -29,8 +29,10 @@ bool turnIsValid(const MSG_TURNINFO& turn, uint8_t court) {
 }
 
 // A u8 count of substitutions: keeps the first three, reads the rest.
-uint8_t readTurns(FrameReader& reader, MSG_TURNINFO (&turns)[MSG_GAMEINFO_RESPONSE::kTurnSlots], uint8_t court) {
+uint8_t readTurns(FrameReader& reader, MSG_TURNINFO (&turns)[MSG_GAMEINFO_RESPONSE::kTurnSlots], uint8_t court,
+                  uint8_t& sent) {
     uint8_t count = reader.u8();
+    sent = count;
     uint8_t kept = 0;
     for (uint8_t i = 0; i < count; ++i) {
         MSG_TURNINFO turn;
@@ -72,9 +74,9 @@ void MSG_GAMEINFO_RESPONSE::decode(FrameReader& frame, int courtSize) {
     for (auto& player : arrPlayer) player = zeroBased(reader.u8());
     iResult = reader.u8();
     iExtraPlayer = zeroBased(reader.u8());
-    iAwayTurnNum = readTurns(reader, arrAwayTurn, court);
+    iAwayTurnNum = readTurns(reader, arrAwayTurn, court, iAwayTurnSent);
     if (iAwayTurnNum != 0) engine::logAt(engine::LogLevel::Debug, "战报客队换人数量第%d", iAwayTurnNum);
-    iHomeTurnNum = readTurns(reader, arrHomeTurn, court);
+    iHomeTurnNum = readTurns(reader, arrHomeTurn, court, iHomeTurnSent);
     if (iHomeTurnNum != 0) engine::logAt(engine::LogLevel::Debug, "战报主队换人数量第%d", iHomeTurnNum);
     iClientFlag = 0;
     frame = reader;

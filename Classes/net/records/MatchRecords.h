@@ -47,6 +47,10 @@ struct MSG_GAMEINFO_RESPONSE {
     MSG_TURNINFO arrAwayTurn[kTurnSlots];
     uint8_t iHomeTurnNum = 0;  // entries kept in arrHomeTurn
     MSG_TURNINFO arrHomeTurn[kTurnSlots];
+    // The counts as the server sent them (the kept ones stop at kTurnSlots):
+    // the box score reports a list that was longer than the replay can show.
+    uint8_t iAwayTurnSent = 0;
+    uint8_t iHomeTurnSent = 0;
     uint8_t iClientFlag = 0;  // set by the match scene
     bool bValid = false;
 };

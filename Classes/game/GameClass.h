@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "node/Layer.h"
+
+struct MSG_GAMEINFO_RESPONSE;
+struct MSG_GAMEINFO_RESPONSE_LIST;
+class PlayerSprite;
+class TeamGameDate;
+
+// The match-replay base. The on-court players, the quarter banner and the
+// substitution overlay talk to the scene only through it: the ten replay
+// operations (empty here), plus the few things of the scene's state they
+// read and the end-of-possession step.
+class GameClass : public engine::Layer {
+public:
+    static constexpr int kLegs = 3;
+    // Players 100000-100009: the second team's court positions 1-5, then the
+    // first team's.
+    static constexpr int kTagFirstPlayer = 100000;
+    static constexpr int kTagBall = 1000;
+
+    GameClass();
+    ~GameClass() override;
+    const char* describe() const override { return "GameClass"; }
+
+    virtual bool initWithSender(void* sender);
+
+    virtual void getMsByList() {}
+    virtual void getEditorByTactics() {}
+    virtual void playByTactics() {}
+    virtual void chgAttackTeamByOther() {}
+    virtual void chgAttackTeam(engine::Node* /*caller*/, engine::Node* /*shooter*/) {}
+    virtual void attackAgain() {}
+    virtual void playNormalTactics() {}
+    virtual void playQuickAttack() {}
+    virtual void playAttack2() {}
+    virtual int checkTurnPlayer() { return 0; }
+
+    // End of a possession: 0 when the quarter ended, else 1.
+    virtual int checkMeter() { return 1; }
+    // The first possession of the current quarter has ended.
+    virtual bool isQuarterStarted() const { return false; }
+    // 0: the second team attacks; 1: the first team.
+    virtual int getAttackSide() const { return 0; }
+    // 0-3, 4 after the last quarter.
+    virtual int getQuarter() const { return 0; }
+    // A team's position-to-card map, or null before the match has one.
+    virtual const TeamGameDate* getTeamDate(bool firstTeam) const;
+
+    // The player with that tag, or null.
+    PlayerSprite* getPlayer(int tag) const;
+
+    // Takes the report (the scene owns it from here on).
+    void setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report);
+
+    float fLegTimes[kLegs] = {};
+    MSG_GAMEINFO_RESPONSE* pCurrent = nullptr;  // points into pReport
+    std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> pReport;
+};

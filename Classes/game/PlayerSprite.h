@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+#include "sprite/Sprite.h"
+
+struct MSG_GAMECARD_INFO;
+struct MSG_GAMEINFO_RESPONSE;
+class EditorSprite;
+class GameClass;
+
+// One player on court: a card face that runs the active list of its script
+// as one timed sequence per possession. Movement, depth sorting, turning and
+// the card flip live here; the single actions (shots, passes, steals...)
+// are called from the sequence by name.
+class PlayerSprite : public engine::Sprite {
+public:
+    static constexpr int kTagFace = 70000;
+    static constexpr int kTagNewFace = 70001;
+    static constexpr int kTagBall = 1000;
+    static constexpr int kTagSteps = 123456;
+    static constexpr int kTagBadge = 1000000;
+    static constexpr int kTagSparkle = 654321;
+    static constexpr int kTagMove = 2005;
+    static constexpr int kTagTurn = 2006;
+    static constexpr int kTeamPlayerBase = 100000;
+
+    // Hold states of the ball (iBallState).
+    enum BallState { kNoBall = 0, kReleased = 1, kDribbling = 2, kHeldLow = 3, kHeldHigh = 4, kHeldSide = 5 };
+
+    // What one step of a possession's sequence calls before its wait (Wait:
+    // nothing, only the wait).
+    enum class StepCall {
+        Wait, MoveByPoint, AddActionStep, PassByOrder, MoveToSendPoint, AddBasket, SendBallPass, Steal, ActionByOrder
+    };
+    struct TimedStep {
+        StepCall call;
+        float wait;
+    };
+    // Where a pass lands for the builder: the screen way point `leg` of the
+    // script of the player with that tag; false when there is none.
+    using TargetPoint = std::function<bool(int playerTag, int leg, engine::Vec2& point)>;
+
+    // Full court (5 a side, dunks end 180 below the rim) and half court.
+    static PlayerSprite* createWithMsg(const MSG_GAMECARD_INFO& card, int direction, bool host);
+    static PlayerSprite* createThreeWithMsg(const MSG_GAMECARD_INFO& card, int direction, bool host);
+    // A player from a picture (the action test scene, the tactics editor).
+    static PlayerSprite* spriteWithFile(const std::string& file);
+    bool initWithMsg(const MSG_GAMECARD_INFO& card, bool host);
+    const char* describe() const override { return "PlayerSprite"; }
+
+    // A new card face: the quality frame with the portrait (or the career
+    // figure) on it; null when the frame picture is missing.
+    engine::Node* createCard(const MSG_GAMECARD_INFO& card);
+
+    // The length the step list reserves for an action code (0 for codes
+    // that take none).
+    static float getActionTime(int code);
+
+    // The timed steps of a script's active list; shortens script.fTimes in
+    // place so that every leg ends exactly on its duration.
+    static std::vector<TimedStep> buildStepList(EditorSprite& script, const TargetPoint& targetPoint);
+
+    // The scene this player plays in; set by the scene right after creation.
+    void setGame(GameClass* game) { pGame = game; }
+    void setScript(EditorSprite* script) { pScript = script; }
+    EditorSprite* getScript() const { return pScript; }
+
+    void startMoveOther(MSG_GAMEINFO_RESPONSE* record);
+    void doNormalMove();
+    void doTurnPlayer(const MSG_GAMECARD_INFO& card);
+    engine::Vec2 getLocationByState(int state) const;
+    engine::Vec2 getShootPoint() const;
+    void doMove(int code, const engine::Vec2& point, float secondsPerPoint);
+    void doMove(int code, const engine::Vec2& point);
+    // Seconds per point of a move code (2001, 2002, 2005); 0 for the others.
+    static float getMoveSpeed(int code);
+
+    // The tactics editor's direct playback of the script's file codes.
+    void startMove();
+    void moveByPoint();
+    void doActionByOrder();
+    void doPassByOrder();
+
+    // Steps of the possession's sequence.
+    void moveByPointOther();
+    void moveToSendPoint();
+    void addBasket();
+    void addActionStep();
+    void doActionByOrderOther();
+    void doPassByOrderOther();
+    void doSendBallPass();
+    void doSteal();
+    bool addSkillEffect(int trigger, int ignored = 0);
+
+    void draw() override;
+
+    // The calls of the single actions this player was asked for, in order
+    // ("doSteal", "doActionByOrderOther 3029", ...).
+    const std::vector<std::string>& recordedCalls() const { return calls_; }
+
+    int iActionCode = 0;
+    int iBallState = kNoBall;
+    bool bStandDunk = false;
+    int iNowDirection = 1;
+    int iCourt = 0;
+    int iTeamSize = 5;
+    int iDunkHeight = 180;
+    EditorSprite* pScript = nullptr;  // a scene child; the scene keeps it
+    int iLeg = 0;
+    int iStep = 0;
+    int iDelayIdx = 0;
+    int iTargetIdx = 0;
+    MSG_GAMEINFO_RESPONSE* pRecord = nullptr;  // points into the scene's report
+    bool bDrift = false;
+    bool bTurned = false;
+    GameClass* pGame = nullptr;
+    bool bHost = false;
+    bool bFaceSwapped = false;
+
+private:
+    bool initWith(const MSG_GAMECARD_INFO& card, int direction, bool host, bool halfCourt);
+    bool isDefending() const;
+    bool holdsBall() const;
+    void record(const std::string& call);
+    void chgOrder();
+    void checkTurnOn();
+    engine::Action* turnAction() const;
+
+    std::vector<std::string> calls_;
+    engine::Node* oldFace_ = nullptr;  // a child during a flip; the node owns it
+};
