@@ -22,6 +22,7 @@
 #include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "public/DesignTables.h"
+#include "public/JumpTable.h"
 #include "public/SoundUtil.h"
 #include "script/ScriptHost.h"
 #include "sprite/AnimationLibrary.h"
@@ -47,6 +48,7 @@ void resetSingletons() {
     NetConfig::reset();
     NetSession::reset();
     DesignTables::clear();
+    JumpTable::clearScenes();
     ResourcesDecode::destroyInstance();
     engine::clearDecodeHook();
     engine::TouchDispatcher::destroyInstance();
