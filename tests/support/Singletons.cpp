@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "public/DesignTables.h"
+#include "public/JumpTable.h"
 #include "script/ScriptHost.h"
 #include "sprite/AnimationLibrary.h"
 #include "sprite/FrameCache.h"
@@ -40,6 +41,7 @@ void resetSingletons() {
     NetConfig::reset();
     NetSession::reset();
     DesignTables::clear();
+    JumpTable::clearScenes();
     ResourcesDecode::destroyInstance();
     engine::clearDecodeHook();
     engine::TouchDispatcher::destroyInstance();
