@@ -154,16 +154,7 @@ protected:
     void startLogin() {
         NetConfig::setGateHost("127.0.0.1");
         NetConfig::setGatePort(gate->port());
-        host::HostOptions options;
-        options.searchRoots = {resources.path()};
-        options.writablePath = resources.path();
-        options.surfaceWidth = 960;
-        options.surfaceHeight = 640;
-        host::HostHooks hooks;
-        hooks.start = [](int, int) { engine::Director::getInstance()->runWithScene(LoginScene::scene()); };
-        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
-        runner->start();
-        frames(1);
+        start([] { return LoginScene::scene(); });
         EXPECT_TRUE(play("wait 0.6\n"));
         settle();
     }
