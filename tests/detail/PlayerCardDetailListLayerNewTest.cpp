@@ -119,6 +119,7 @@ protected:
     void confirm(Screen* s) {
         CCDialog* d = lastDialog(s);
         ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->iShowMode, CCDialog::DIALOG_SHOWMODE_TOAST) << dialogText(s);
         tapNode(d->getChildByTag(CCDialog::kTagBackground)->getChildByTag(CCDialog::kTagMenu)->getChildByTag(CCDialog::kTagOk));
     }
     void untilAnswered(Screen* s) {
@@ -297,20 +298,22 @@ TEST_F(ScreenTest, CareerMoveRepliesChangeTheCacheAndTheScreen) {
     const Row rows[] = {
         {"to career mode", 0, 0, 1, 4, "归队", "球员成功返回生涯模式。", false},
         {"back with the club", 1, 0, 0, 0, "返回生涯", "球员归队成功。", false},
-        {"no career player", 0, 1, 0, 9, "返回生涯", "您没有生涯球员。", true},
-        {"same state", 0, 2, 0, 9, "返回生涯", "与当前状态相同无需设置。", false},
+        {"no career player", 0, 1, 0, 0, "返回生涯", "您没有生涯球员。", true},
+        {"same state", 0, 2, 0, 0, "返回生涯", "与当前状态相同无需设置。", false},
         {"levelling", 1, 3, 1, 9, "归队", "球员在升级或强化中，不能归队。", false},
-        {"5v5 lineup", 0, 4, 0, 9, "返回生涯", "球员在5v5阵容中，不能回生涯。", false},
-        {"3v3 lineup", 0, 5, 0, 9, "返回生涯", "球员在3v3阵容中，不能回生涯。", false},
-        {"club dungeon", 0, 6, 0, 9, "返回生涯", "球员捐献球会副本，不能回生涯。", false},
+        {"5v5 lineup", 0, 4, 0, 0, "返回生涯", "球员在5v5阵容中，不能回生涯。", false},
+        {"3v3 lineup", 0, 5, 0, 0, "返回生涯", "球员在3v3阵容中，不能回生涯。", false},
+        {"club dungeon", 0, 6, 0, 0, "返回生涯", "球员捐献球会副本，不能回生涯。", false},
         {"double experience", 1, 7, 1, 9, "归队", "生涯赛双倍经验未结束，不能归队。", false},
-        {"anything else", 0, 9, 0, 9, "返回生涯", "系统错误，请重试。", true},
+        {"anything else", 0, 9, 0, 0, "返回生涯", "系统错误，请重试。", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         GameApp::getInstance()->roleInfo->iCareerModel = uint8_t(row.careerModel);
-        careerCard().bUsed = 9;
-        careerCard().iCareerUsed = 9;
+        // With the club the card must be out of the lineup for the move to be offered.
+        const int usedBefore = row.careerModel == 0 ? 0 : 9;
+        careerCard().bUsed = uint8_t(usedBefore);
+        careerCard().iCareerUsed = usedBefore;
         reply = row.result;
         const size_t sent = server->requests().size();
         auto c = player(3002);
@@ -332,7 +335,7 @@ TEST_F(ScreenTest, CareerMoveRepliesChangeTheCacheAndTheScreen) {
             EXPECT_EQ(careerCard().bUsed, row.cardUsedAfter);
             EXPECT_EQ(careerCard().iCareerUsed, row.cardUsedAfter);
         } else {
-            EXPECT_EQ(careerCard().bUsed, 9);
+            EXPECT_EQ(careerCard().bUsed, usedBefore);
         }
         EXPECT_EQ(captions(s).back(), row.caption);
         EXPECT_EQ(dialogText(s), row.text);
