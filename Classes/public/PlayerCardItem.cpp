@@ -1,6 +1,9 @@
 #include "public/PlayerCardItem.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -90,6 +93,57 @@ PlayerCardItem* PlayerCardItem::createByLua(int modelId, int color, int type) {
     card.iLevel = 1;
     card.iBuffAdd = 0;
     return createWithInfo(&card, type);
+}
+
+namespace {
+
+template <typename T>
+T narrowed(long long v) {
+    return static_cast<T>(std::clamp<long long>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// A card from the 22 numbers a script passes; counts are held to the
+// record's slots (a skill count below 0 still means "not known yet").
+MSG_CARDINFO_RESPONSE cardFromNumbers(const std::array<long long, PlayerCardItem::kScriptCardNumbers>& n) {
+    MSG_CARDINFO_RESPONSE c;
+    c.cardId = narrowed<uint32_t>(n[0]);
+    c.modelId = narrowed<uint16_t>(n[1]);
+    c.color = narrowed<uint8_t>(n[2]);
+    c.iLevel = narrowed<uint16_t>(n[3]);
+    c.exp = double(n[4]);
+    c.bUsed = narrowed<uint8_t>(n[5]);
+    c.bLock = narrowed<uint8_t>(n[6]);
+    c.iSkNum = int32_t(std::clamp<long long>(n[7], -1, MSG_CARDINFO_RESPONSE::kSkillSlots));
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
+        c.skId[i] = narrowed<uint16_t>(n[size_t(8 + i)]);
+        c.sk[i] = narrowed<uint8_t>(n[size_t(11 + i)]);
+    }
+    c.tag = uint8_t(std::clamp<long long>(n[14], 0, MSG_CARDINFO_RESPONSE::kTagSlots));
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) c.tagId[i] = narrowed<uint8_t>(n[size_t(15 + i)]);
+    c.iModel = n[19] != 0 ? 1 : 0;
+    c.iStrengthenNum = narrowed<uint8_t>(n[20]);
+    c.iDivisionUse = narrowed<uint8_t>(n[21]);
+    c.iBuffAdd = 0;
+    return c;
+}
+
+}  // namespace
+
+PlayerCardItem* PlayerCardItem::createWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers, int type) {
+    const MSG_CARDINFO_RESPONSE card = cardFromNumbers(numbers);
+    return createWithInfo(&card, type);
+}
+
+PlayerCardItem* PlayerCardItem::createCareerWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers,
+                                                          int freeAttack, int freeDefence, int freeAssist,
+                                                          const std::string& name, const std::string& number, int type) {
+    const MSG_CARDINFO_RESPONSE card = cardFromNumbers(numbers);
+    CareerPlayerInfo info;
+    info.iFreeatt = freeAttack;
+    info.iFreedef = freeDefence;
+    info.iFreeass = freeAssist;
+    const std::unique_ptr<MSG_CAREERPLAYER_INFO> career = PlayerAttributeUtils::getCareerPlayerMsg(&card, name, number, info);
+    return createWithCareerInfo(&card, career.get(), type);
 }
 
 bool PlayerCardItem::isCareerCard() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "base/Types.h"
@@ -55,6 +56,17 @@ public:
     static PlayerCardItem* createWithCareerInfo(const MSG_CARDINFO_RESPONSE* card,
                                                 const MSG_CAREERPLAYER_INFO* career, int type);
     static PlayerCardItem* createByLua(int modelId, int color, int type);
+    // Scripts pass a card as numbers: card id, model, colour, level,
+    // experience, lineup position, locked flag, skill count, three skill ids,
+    // three skill levels, tag count, four tag ids, trainer flag, strengthen
+    // count, division flag.
+    static constexpr int kScriptCardNumbers = 22;
+    static PlayerCardItem* createWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers, int type);
+    // The career player's card, its look built from the numbers, the free
+    // points and the two texts; nothing of the temporary records is kept.
+    static PlayerCardItem* createCareerWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers,
+                                                     int freeAttack, int freeDefence, int freeAssist,
+                                                     const std::string& name, const std::string& number, int type);
 
     // A list cell of that type whatever the type (the material picker's cells).
     bool initWithInfo(const MSG_CARDINFO_RESPONSE* card, int type);
