@@ -16,6 +16,7 @@
 #include "SceneDump.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
+#include "app/LocalHostServices.h"
 #include "director/Director.h"
 #include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
@@ -97,8 +98,22 @@ bool HostRunner::run(const std::vector<Command>& commands) {
     bool ok = true;
     for (const Command& command : commands) {
         if (!execute(command)) ok = false;
+        printHostCalls();
     }
     return ok;
+}
+
+void HostRunner::printHostCalls() {
+    auto* local = dynamic_cast<LocalHostServices*>(HostServices::getInstance());
+    if (local == nullptr) return;
+    const std::vector<LocalHostServices::Call> calls = local->calls();
+    if (calls.size() < hostCallsPrinted_) hostCallsPrinted_ = 0;  // the record was cleared
+    for (std::size_t i = hostCallsPrinted_; i < calls.size(); ++i) {
+        out_ << "host call: " << calls[i].method;
+        for (const std::string& arg : calls[i].args) out_ << " " << arg;
+        out_ << "\n";
+    }
+    hostCallsPrinted_ = calls.size();
 }
 
 bool HostRunner::tap(const Command& command) {
@@ -153,6 +168,13 @@ bool HostRunner::execute(const Command& command) {
         case Command::Kind::Wait: runFrames(std::lround(command.seconds / kFrameStep)); return true;
         case Command::Kind::Frames: runFrames(command.frames); return true;
         case Command::Kind::Dump: out_ << dump(); return true;
+        case Command::Kind::Token: {
+            // The texts are handed over, never printed: the token is a secret.
+            const std::vector<std::string> w = command.words;
+            std::thread host([w] { AppNatives::getInstance()->setToken(w[0], w[1], w[2], w[3]); });
+            host.join();
+            return true;
+        }
     }
     return true;
 }

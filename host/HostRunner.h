@@ -65,6 +65,8 @@ public:
 private:
     bool execute(const Command& command);
     bool tap(const Command& command);
+    // Prints the host calls the in-process host recorded since the last time.
+    void printHostCalls();
 
     HostOptions options_;
     HostHooks hooks_;
@@ -72,6 +74,7 @@ private:
     std::ostream& err_;
     long frames_ = 0;
     bool started_ = false;
+    std::size_t hostCallsPrinted_ = 0;
 };
 
 // Logged once, at the first image not found, when placeholders are off.

@@ -160,6 +160,15 @@ bool parseLine(const std::string& line, Command& command, std::string& problem) 
         }
         return true;
     }
+    if (verb == "token") {
+        command.kind = Command::Kind::Token;
+        if (args.size() != 4) {
+            problem = "token takes USER TOKEN NAME CHANNEL";
+            return false;
+        }
+        command.words = args;
+        return true;
+    }
     problem = "unknown command \"" + verb + "\"";
     return false;
 }

@@ -27,8 +27,11 @@ namespace host {
 //   wait SECONDS       runs frames for that long (0.5, 1, 2.25 ...)
 //   frames N           runs N frames
 //   dump               prints the running scene's tree
+//   token USER TOKEN NAME CHANNEL
+//                      the host's partner login result, delivered from a
+//                      thread of its own as the phone's host delivers it
 struct Command {
-    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump };
+    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump, Token };
 
     Kind kind = Kind::Dump;
     int line = 0;                 // where it was written, for messages
@@ -38,6 +41,7 @@ struct Command {
     std::string text;             // type (unescaped), key (its name)
     double seconds = 0;           // wait
     long frames = 0;              // frames
+    std::vector<std::string> words;  // token: user id, token, user name, channel id
 };
 
 // The longest wait a script may ask for, in seconds (a day of frames).

@@ -31,6 +31,35 @@ std::string CROSS_HOST() {
     return engine::SettingsStore::getInstance()->getStringForKey("CROSS_HOST", "");
 }
 
+std::string VERSION_HOST() {
+    return engine::SettingsStore::getInstance()->getStringForKey("VERSION_HOST", "");
+}
+
+std::string UPDATE_HOST() {
+    return engine::SettingsStore::getInstance()->getStringForKey("UPDATE_HOST", "");
+}
+
+namespace {
+
+unsigned secondsSetting(const char* key) {
+    const int value = engine::SettingsStore::getInstance()->getIntegerForKey(key, 15);
+    return value > 0 ? static_cast<unsigned>(value) : 15u;
+}
+
+}  // namespace
+
+unsigned UPDATE_CONNECT_TIMEOUT() {
+    return secondsSetting("UPDATE_CONNECT_TIMEOUT");
+}
+
+unsigned UPDATE_STALL_TIMEOUT() {
+    return secondsSetting("UPDATE_STALL_TIMEOUT");
+}
+
+std::string UPDATE_CA_FILE() {
+    return engine::SettingsStore::getInstance()->getStringForKey("UPDATE_CA_FILE", "");
+}
+
 void applyHostSettings() {
     NetConfig::setGateHost(GATE_HOST());
     NetConfig::setCrossHost(CROSS_HOST());

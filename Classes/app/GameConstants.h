@@ -31,6 +31,20 @@ extern const engine::Rgb arrQualityDarkRGB[7];
 // the national career statistics on port 5599).
 std::string GATE_HOST();
 std::string CROSS_HOST();
+// The resource updater's hosts, beside them and configured the same way:
+// full base URLs (scheme, host, port) from the settings "VERSION_HOST" (the
+// version endpoint) and "UPDATE_HOST" (the update list and its files); the
+// updater appends its paths. Empty until configured: the update step is
+// then skipped.
+std::string VERSION_HOST();
+std::string UPDATE_HOST();
+// The updater's transfers: seconds to connect ("UPDATE_CONNECT_TIMEOUT") and
+// seconds without a byte before a transfer is given up
+// ("UPDATE_STALL_TIMEOUT"), both 15 unless set; "UPDATE_CA_FILE", a PEM file
+// of trusted authorities for https hosts (empty: the system's).
+unsigned UPDATE_CONNECT_TIMEOUT();
+unsigned UPDATE_STALL_TIMEOUT();
+std::string UPDATE_CA_FILE();
 // Hands both settings to the network client; the launch step calls it.
 void applyHostSettings();
 

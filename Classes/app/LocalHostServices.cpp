@@ -3,7 +3,32 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/HostNatives.h"
 #include "base/Log.h"
+
+LocalHostServices::~LocalHostServices() {
+    waitForAnswers();
+}
+
+void LocalHostServices::setLoginAnswer(HostNatives* natives, const LoginAnswer& answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answerTo_ = natives;
+    answer_ = answer;
+}
+
+void LocalHostServices::clearLoginAnswer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answerTo_ = nullptr;
+}
+
+void LocalHostServices::waitForAnswers() {
+    std::vector<std::thread> pending;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending.swap(answers_);
+    }
+    for (std::thread& t : pending) t.join();
+}
 
 void LocalHostServices::setUUID(const std::string& uuid) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -74,7 +99,14 @@ bool LocalHostServices::initKeld() {
 }
 
 bool LocalHostServices::login(int partnerLoginId) {
-    return record("login", {std::to_string(partnerLoginId)}, true);
+    if (!record("login", {std::to_string(partnerLoginId)}, true)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (answerTo_ != nullptr) {
+        HostNatives* natives = answerTo_;
+        const LoginAnswer a = answer_;
+        answers_.emplace_back([natives, a] { natives->setToken(a.userId, a.token, a.userName, a.channelId); });
+    }
+    return true;
 }
 
 bool LocalHostServices::pay(const HostPayment& p) {

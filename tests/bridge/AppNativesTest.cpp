@@ -130,9 +130,12 @@ TEST_F(AppNativesTest, TokenIsNotAppliedToAReceiverOfAnotherKind) {
         EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey("KEY_USERID"));
         EXPECT_TRUE(LoginScene::hasPendingToken());
 
-        // The next login layer takes the kept token when it enters.
+        // The next login layer takes the kept token once its controls are
+        // built (its update step, half a second after it enters).
         engine::Director::getInstance()->replaceScene(LoginScene::scene());
         frame();
+        EXPECT_TRUE(LoginScene::hasPendingToken());
+        for (int i = 0; i < 40; ++i) frame();
         EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("KEY_USERID"), "u-1");
         EXPECT_EQ(engine::CredentialStore::getInstance()->getString("KEY_KELDTOKEN"), "tok-1");
         EXPECT_FALSE(LoginScene::hasPendingToken());

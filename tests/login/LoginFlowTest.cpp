@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LoginFixture.h"
+#include "app/SecureSettings.h"
+#include "md5/MD5.h"
+#include "net/NetSession.h"
+#include "net/records/LoginRecords.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+using namespace logintest;
+
+class LoginFlowTest : public LoginTest {};
+
+std::string fileText(const std::string& path) {
+    return engine::FileUtils::getInstance()->getStringFromFile(path);
+}
+
+TEST_F(LoginFlowTest, FromTheServerListToTheHubWithThePartnerToken) {
+    testutil::LogCapture log;
+    answerLogins();
+    startLogin();
+
+    // 60005 to the gate: the version code of "1.2", no session key.
+    ASSERT_EQ(sentTo(*gate, 60005).size(), 1u);
+    EXPECT_EQ(sentTo(*gate, 60005)[0], join({u16(6), u16(60005), u16(10200)}));
+    // The first list opens the announcement, whose page the host shows.
+    ASSERT_NE(login()->getChildByTag(LoginScene::kTagDialog), nullptr);
+    EXPECT_EQ(login()->getChildByTag(LoginScene::kTagDialog)->describe(), std::string("CCNoticeLayer"));
+    EXPECT_EQ(buttonCaption(LoginScene::kTagLoginButton), "登录&注册");
+    tap("10000/20000/2000/2001/1000");
+    EXPECT_EQ(login()->getChildByTag(LoginScene::kTagDialog), nullptr);
+
+    // Start without a partner login: the host runs it for the first server
+    // (partner login id 11) and answers from its own thread.
+    tap("10000/1004/1000");
+    ASSERT_EQ(sentTo(*game, 62021).size(), 1u);
+    EXPECT_EQ(sentTo(*game, 62021)[0],
+              join({u16(4 + 2 + unsigned(kPartnerToken.size()) + 2 + 6 + 2 + 8 + 2 + 9), u16(62021),
+                    text16(kPartnerToken), text16("user-9"), text16("device-1"), text16("channel-3")}));
+    bool askedLogin = false;
+    for (const auto& c : host->calls()) askedLogin = askedLogin || (c.method == "login" && c.args == std::vector<std::string>{"11"});
+    EXPECT_TRUE(askedLogin);
+    EXPECT_EQ(buttonCaption(LoginScene::kTagLoginButton), "注销登录");
+
+    // The credentials: the token only in protected storage.
+    EXPECT_TRUE(settings()->getBoolForKey("KEY_LOGIN"));
+    EXPECT_EQ(credential(SecureSettings::kPartnerToken), kPartnerToken);
+    EXPECT_EQ(settings()->getStringForKey("KEY_USERID"), "user-9");
+    EXPECT_EQ(settings()->getStringForKey("mirlopusername"), "玩家九");
+    EXPECT_EQ(settings()->getStringForKey("KEY_CHANNELID"), "channel-3");
+    EXPECT_EQ(fileText(settings()->getFilePath()).find(kPartnerToken), std::string::npos);
+
+    // One club: no panel; start validates the session with it.
+    EXPECT_EQ(login()->getChildByTag(LoginScene::kTagClubPanel), nullptr);
+    EXPECT_EQ(login()->chosenClubId(), 5001u);
+    tap("10000/1004/1000");
+    ASSERT_EQ(sentTo(*game, 10000).size(), 1u);
+    EXPECT_EQ(sentTo(*game, 10000)[0], join({u16(4 + 32 + 4 + 4 + 1 + 4 + 2 + 8), u16(10000), raw(kLoginToken),
+                                             u32(kAccount), u32(kLoginTime), u8(1), u32(5001), text16("device-1")}));
+    settle();
+    ASSERT_NE(running()->getChildByTag(kHubMark), nullptr);
+    EXPECT_EQ(NetSession::get().key, kSessionKey);
+    EXPECT_EQ(GameApp::getInstance()->loginClubId, 5001);
+    ASSERT_NE(GameApp::getInstance()->valToken, nullptr);
+
+    for (const std::string& line : log.lines()) {
+        for (const std::string& secret : {kPartnerToken, kLoginToken, kSessionKey}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(LoginFlowTest, EachSessionResultLeadsWhereItShould) {
+    struct Case {
+        unsigned result;
+        unsigned hasTeam;
+        int sceneMark;      // 0: the login screen stays
+        const char* text;   // the dialog shown, or null
+        bool loggedOut;
+    };
+    const Case cases[] = {
+        {0, 0, kTeamMark, nullptr, false},
+        {0, 1, kHubMark, nullptr, false},
+        {0, 2, 0, nullptr, false},
+        {1, 1, 0, "您的登录已过期,请重新登录", true},
+        {2, 1, 0, "登录验证错误,请重新登录", true},
+        {3, 1, 0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "result " << c.result << ", has-team " << c.hasTeam);
+        TearDown();
+        SetUp();
+        configure([&] {
+            sessionResult = c.result;
+            hasTeam = c.hasTeam;
+        });
+        answerLogins();
+        startLogin();
+        tap("10000/20000/2000/2001/1000");
+        tap("10000/1004/1000");
+        tap("10000/1004/1000");
+        ASSERT_EQ(sentTo(*game, 10000).size(), 1u);
+        if (c.sceneMark != 0) {
+            EXPECT_NE(running()->getChildByTag(c.sceneMark), nullptr);
+            continue;
+        }
+        ASSERT_NE(login(), nullptr);
+        if (c.text) EXPECT_TRUE(shows(c.text)) << dump();
+        EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), !c.loggedOut);
+        EXPECT_EQ(GameApp::getInstance()->loginClubList == nullptr, c.loggedOut);
+    }
+}
+
+TEST_F(LoginFlowTest, LogoutEmptiesThePartnerKeysButTheChannel) {
+    answerLogins();
+    startLogin();
+    tap("10000/20000/2000/2001/1000");
+    tap("10000/1004/1002");  // 登录&注册: the partner login
+    ASSERT_TRUE(settings()->getBoolForKey("KEY_LOGIN"));
+    SecureSettings::setString(SecureSettings::kPassword, "0123456789abcdef0123456789abcdef");
+    settings()->setStringForKey("KEY_USERNAME", "someone");
+
+    tap("10000/1004/1002");  // 注销登录
+    EXPECT_FALSE(settings()->getBoolForKey("KEY_LOGIN"));
+    EXPECT_EQ(buttonCaption(LoginScene::kTagLoginButton), "登录&注册");
+    EXPECT_EQ(credential(SecureSettings::kPartnerToken), "");
+    EXPECT_EQ(credential(SecureSettings::kPassword), "");
+    for (const char* key : {"KEY_USERNAME", "KEY_USERID", "mirlopusername"}) {
+        EXPECT_EQ(settings()->getStringForKey(key, "(gone)"), "") << key;
+    }
+    EXPECT_EQ(settings()->getStringForKey("KEY_CHANNELID"), "channel-3");
+    EXPECT_EQ(GameApp::getInstance()->loginClubList, nullptr);
+}
+
+TEST_F(LoginFlowTest, AnyButtonBeforeTheFirstListOnlyAsksForItAgain) {
+    // The gate answers with a frame the queue cannot use as a list: a
+    // network failure, so no list arrives.
+    gate->setResetOnAccept(true);
+    answerLogins();
+    startLogin();
+    EXPECT_TRUE(shows("请检查网络环境"));
+    ASSERT_NE(login()->getChildByTag(1234567), nullptr);
+    EXPECT_EQ(login()->getChildByTag(1234567)->getZOrder(), 999);
+    tap("10000/1234567/4/1000/1001");
+    const int before = gate->connectionsAccepted();
+    for (const char* button : {"10000/1004/1000", "10000/1004/1002"}) {
+        tap(button);
+        tap("10000/1234567/4/1000/1001");
+    }
+    EXPECT_EQ(gate->connectionsAccepted(), before + 2);
+    EXPECT_TRUE(host->calls().empty() || host->calls().back().method != "login");
+    EXPECT_EQ(game->connectionsAccepted(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TestCertificate;
+
+// An HTTP/1.1 server on 127.0.0.1 (a free port) that answers each GET with
+// what the script returns for its path; with a certificate it speaks TLS
+// first. One request per connection. Every loop is bounded; destruction
+// stops and joins everything, held connections included.
+class HttpTestServer {
+public:
+    static constexpr size_t kAll = std::numeric_limits<size_t>::max();
+
+    struct Response {
+        int status = 200;
+        std::string body;
+        // The body goes in pieces of this size (0: in one piece), with
+        // `pause` before each piece but the first.
+        size_t chunk = 0;
+        std::chrono::milliseconds pause{0};
+        // Only this many body bytes are sent, though the full length is
+        // announced; then the connection closes, or with `hold` stays open
+        // and silent until the client goes or the server stops.
+        size_t sendBytes = kAll;
+        bool hold = false;
+    };
+    using Script = std::function<Response(const std::string& path)>;
+
+    // `certificate` (not owned, may be null) must outlive the constructor only.
+    explicit HttpTestServer(Script script, const TestCertificate* certificate = nullptr);
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" (https with a certificate), no trailing "/".
+    std::string base() const;
+    // Paths requested, in the order they were read.
+    std::vector<std::string> paths() const;
+    // Connections whose response was sent to the end (or cut as scripted).
+    int served() const { return m_served.load(); }
+
+    static Response ok(const std::string& body);
+    static Response status(int code, const std::string& body = "");
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+
+    Script m_script;
+    void* m_tls = nullptr;  // SSL_CTX
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_served{0};
+    std::thread m_acceptThread;
+    mutable std::mutex m_mutex;
+    std::vector<std::thread> m_connections;
+    std::vector<std::string> m_paths;
+};
