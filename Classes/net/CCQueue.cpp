@@ -115,13 +115,21 @@ void CCQueue::beginRequest(const std::shared_ptr<SocketClient>& connection) {
 void CCQueue::finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed,
                             const SocketClient* connection) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (connection != nullptr) {
+        for (InFlight& f : m_inFlight) {
+            if (f.key != connection) continue;
+            // Both threads of a request may fail (a reset peer fails the send
+            // and the read): only the first outcome counts. A second flag,
+            // raised after the waiting screen took the first, would fail
+            // whatever request came next.
+            if (f.finished) return;
+            f.finished = true;
+        }
+    }
     for (auto& record : records) {
         if (record) m_items.emplace_back(std::move(record));
     }
     if (failed) m_failed = true;
-    for (InFlight& f : m_inFlight) {
-        if (connection != nullptr && f.key == connection) f.finished = true;
-    }
 }
 
 void CCQueue::endRequest(const SocketClient* connection) {

@@ -60,6 +60,8 @@ public:
     // Pushes the records of a completed request (in order), raises the flag
     // when `failed`, and ends the request of `connection` (may be null), in
     // one step under the lock: whoever sees the outcome sees no request out.
+    // A request delivers one outcome: a later call for the same connection
+    // is ignored.
     void finishRequest(std::vector<std::unique_ptr<MSG_HEAD>> records, bool failed,
                        const SocketClient* connection);
     // Called when a connection object is destroyed.

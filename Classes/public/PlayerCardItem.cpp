@@ -1,10 +1,8 @@
 #include "public/PlayerCardItem.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "actions/Actions.h"
@@ -70,6 +68,37 @@ void bob(engine::Node* node, float height, float seconds) {
         engine::MoveBy::create(seconds, Vec2(0, height)), engine::MoveBy::create(seconds, Vec2(0, -height)))));
 }
 
+using SkillSlots = uint16_t[MSG_CARDINFO_RESPONSE::kSkillSlots];
+using SkillLevels = uint8_t[MSG_CARDINFO_RESPONSE::kSkillSlots];
+using TagSlots = uint8_t[MSG_CARDINFO_RESPONSE::kTagSlots];
+
+// The card record of the loose values scripts pass.
+MSG_CARDINFO_RESPONSE looseCard(uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level, double exp,
+                                uint8_t used, uint8_t lock, int32_t skillCount, const SkillSlots& skills,
+                                const SkillLevels& skillLevels, uint8_t tagCount, const TagSlots& tags,
+                                int32_t trainer, uint8_t strengthen, uint8_t division) {
+    MSG_CARDINFO_RESPONSE card;
+    card.cardId = cardId;
+    card.modelId = modelId;
+    card.color = color;
+    card.iLevel = level;
+    card.exp = exp;
+    card.bUsed = used;
+    card.bLock = lock;
+    card.iSkNum = skillCount;
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
+        card.skId[i] = skills[i];
+        card.sk[i] = skillLevels[i];
+    }
+    card.tag = tagCount;
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) card.tagId[i] = tags[i];
+    card.iModel = trainer;
+    card.iStrengthenNum = strengthen;
+    card.iDivisionUse = division;
+    card.iBuffAdd = 0;
+    return card;
+}
+
 }  // namespace
 
 PlayerCardItem* PlayerCardItem::createWithInfo(const MSG_CARDINFO_RESPONSE* card, int type) {
@@ -95,54 +124,36 @@ PlayerCardItem* PlayerCardItem::createByLua(int modelId, int color, int type) {
     return createWithInfo(&card, type);
 }
 
-namespace {
-
-template <typename T>
-T narrowed(long long v) {
-    return static_cast<T>(std::clamp<long long>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
-// A card from the 22 numbers a script passes; counts are held to the
-// record's slots (a skill count below 0 still means "not known yet").
-MSG_CARDINFO_RESPONSE cardFromNumbers(const std::array<long long, PlayerCardItem::kScriptCardNumbers>& n) {
-    MSG_CARDINFO_RESPONSE c;
-    c.cardId = narrowed<uint32_t>(n[0]);
-    c.modelId = narrowed<uint16_t>(n[1]);
-    c.color = narrowed<uint8_t>(n[2]);
-    c.iLevel = narrowed<uint16_t>(n[3]);
-    c.exp = double(n[4]);
-    c.bUsed = narrowed<uint8_t>(n[5]);
-    c.bLock = narrowed<uint8_t>(n[6]);
-    c.iSkNum = int32_t(std::clamp<long long>(n[7], -1, MSG_CARDINFO_RESPONSE::kSkillSlots));
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
-        c.skId[i] = narrowed<uint16_t>(n[size_t(8 + i)]);
-        c.sk[i] = narrowed<uint8_t>(n[size_t(11 + i)]);
-    }
-    c.tag = uint8_t(std::clamp<long long>(n[14], 0, MSG_CARDINFO_RESPONSE::kTagSlots));
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) c.tagId[i] = narrowed<uint8_t>(n[size_t(15 + i)]);
-    c.iModel = n[19] != 0 ? 1 : 0;
-    c.iStrengthenNum = narrowed<uint8_t>(n[20]);
-    c.iDivisionUse = narrowed<uint8_t>(n[21]);
-    c.iBuffAdd = 0;
-    return c;
-}
-
-}  // namespace
-
-PlayerCardItem* PlayerCardItem::createWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers, int type) {
-    const MSG_CARDINFO_RESPONSE card = cardFromNumbers(numbers);
+PlayerCardItem* PlayerCardItem::createWithParaByLua(uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level,
+                                                    double exp, uint8_t used, uint8_t lock, int32_t skillCount,
+                                                    uint16_t skill1, uint16_t skill2, uint16_t skill3,
+                                                    uint8_t skillLevel1, uint8_t skillLevel2, uint8_t skillLevel3,
+                                                    uint8_t tagCount, uint8_t tag1, uint8_t tag2, uint8_t tag3,
+                                                    uint8_t tag4, int32_t trainer, uint8_t strengthen,
+                                                    uint8_t division, int type) {
+    const MSG_CARDINFO_RESPONSE card =
+        looseCard(cardId, modelId, color, level, exp, used, lock, skillCount, {skill1, skill2, skill3},
+                  {skillLevel1, skillLevel2, skillLevel3}, tagCount, {tag1, tag2, tag3, tag4}, trainer, strengthen,
+                  division);
     return createWithInfo(&card, type);
 }
 
-PlayerCardItem* PlayerCardItem::createCareerWithParaByLua(const std::array<long long, kScriptCardNumbers>& numbers,
-                                                          int freeAttack, int freeDefence, int freeAssist,
-                                                          const std::string& name, const std::string& number, int type) {
-    const MSG_CARDINFO_RESPONSE card = cardFromNumbers(numbers);
-    CareerPlayerInfo info;
-    info.iFreeatt = freeAttack;
-    info.iFreedef = freeDefence;
-    info.iFreeass = freeAssist;
-    const std::unique_ptr<MSG_CAREERPLAYER_INFO> career = PlayerAttributeUtils::getCareerPlayerMsg(&card, name, number, info);
+PlayerCardItem* PlayerCardItem::createCareerWithParaByLua(
+    uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level, double exp, uint8_t used, uint8_t lock,
+    int32_t skillCount, uint16_t skill1, uint16_t skill2, uint16_t skill3, uint8_t skillLevel1, uint8_t skillLevel2,
+    uint8_t skillLevel3, uint8_t tagCount, uint8_t tag1, uint8_t tag2, uint8_t tag3, uint8_t tag4, int32_t trainer,
+    uint8_t strengthen, uint8_t division, int freeAttack, int freeDefence, int freeAssist, const std::string& name,
+    const std::string& number, int type) {
+    const MSG_CARDINFO_RESPONSE card =
+        looseCard(cardId, modelId, color, level, exp, used, lock, skillCount, {skill1, skill2, skill3},
+                  {skillLevel1, skillLevel2, skillLevel3}, tagCount, {tag1, tag2, tag3, tag4}, trainer, strengthen,
+                  division);
+    CareerPlayerInfo points;
+    points.iFreeatt = freeAttack;
+    points.iFreedef = freeDefence;
+    points.iFreeass = freeAssist;
+    const std::unique_ptr<MSG_CAREERPLAYER_INFO> career =
+        PlayerAttributeUtils::getCareerPlayerMsg(&card, name, number, points);
     return createWithCareerInfo(&card, career.get(), type);
 }
 

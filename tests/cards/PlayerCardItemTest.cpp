@@ -250,35 +250,3 @@ TEST_F(CardViewTest, ColoursFromTheServerOutsideTheTablesStayInside) {
 
 }  // namespace
 
-namespace {
-
-// Counts a script passes beyond the record's slots are held to them.
-TEST_F(CardViewTest, ScriptNumbersBuildACardWithinItsSlots) {
-    const struct {
-        long long skills, tags;
-        int keptSkills, keptTags;
-    } rows[] = {{1, 2, 1, 2}, {9, 200, 3, 4}, {-5, -1, -1, 0}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.skills);
-        std::array<long long, PlayerCardItem::kScriptCardNumbers> n{};
-        n[0] = 5;        // card id
-        n[1] = 104;      // model
-        n[2] = 3;        // colour
-        n[3] = 70000;    // level, beyond its field: held to it
-        n[7] = row.skills;
-        n[8] = 7;
-        n[14] = row.tags;
-        PlayerCardItem* item = PlayerCardItem::createWithParaByLua(n, 3000);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->getCard().cardId, 5u);
-        EXPECT_EQ(item->getCard().iLevel, 65535);
-        EXPECT_EQ(item->getCard().tag, row.keptTags);
-        if (row.keptSkills >= 0) {
-            EXPECT_EQ(item->getCard().iSkNum, row.keptSkills);
-        } else {
-            EXPECT_EQ(item->getCard().iSkNum, 1);  // unknown: taken from the model
-        }
-    }
-}
-
-}  // namespace

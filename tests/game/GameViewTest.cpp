@@ -530,3 +530,96 @@ TEST_F(GameViewTest, CardFlipTurnsToTheNewCardAndTheBenchNewcomerShowsHisSkill) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameViewTest, MovesRunAtTheirCodesSpeedAndFillersDriftAlongTheCourt) {
+    struct Row {
+        int code;
+        float seconds;  // for 100 points
+    };
+    PlayerSprite* p = player(card(1000, 1), 1, false);
+    ASSERT_NE(p, nullptr);
+    for (const Row& row : {Row{2005, 0.6f}, Row{2001, 0.4f}, Row{2002, 0.2f}}) {
+        SCOPED_TRACE(row.code);
+        p->setPosition(100, 100);
+        p->doMove(row.code, Vec2(200, 100));
+        frames(framesFor(row.seconds) - 2);
+        EXPECT_GT(p->getPosition().distance(Vec2(200, 100)), 0.5f) << "not there yet";
+        frames(2 + kStartFrame);
+        EXPECT_LT(p->getPosition().distance(Vec2(200, 100)), 0.01f);
+    }
+    EXPECT_FLOAT_EQ(PlayerSprite::getMoveSpeed(2003), 0);
+
+    struct Drift {
+        int side;
+        int quarter;
+        bool host;
+        float perFrame;
+        bool turned;
+    };
+    const Drift drifts[] = {
+        {0, 0, true, -1.8f, false},  // second team attacks left in the first half
+        {0, 0, false, -1.8f, true},  // the first team defends: turns round and runs back
+        {1, 1, true, 1.8f, true},
+        {1, 2, false, -1.8f, false},  // ends changed at half time
+    };
+    for (const Drift& d : drifts) {
+        SCOPED_TRACE(d.side * 10 + d.quarter);
+        game->side = d.side;
+        game->quarter = d.quarter;
+        PlayerSprite* filler = player(card(1000, 1), 1, d.host, 100002);
+        ASSERT_NE(filler, nullptr);
+        filler->setPosition(500, 100);
+        filler->doNormalMove();
+        EXPECT_EQ(filler->bTurned, d.turned);
+        frames(10);
+        EXPECT_NEAR(filler->getPositionX(), 500 + 10 * d.perFrame, 1e-3);
+        filler->startMoveOther(nullptr);  // a new possession stops the drift and turns back
+        EXPECT_FALSE(filler->bDrift);
+        EXPECT_FALSE(filler->bTurned);
+        frames(framesFor(0.3f));
+        EXPECT_NEAR(filler->getOrbitAngleZ(), 0, 1e-3);
+        filler->removeFromParent();
+    }
+}
+
+TEST_F(GameViewTest, HoldPointsBasketsAndTheInboundSpot) {
+    struct Row {
+        int direction;
+        bool half;
+        Vec2 low, side, high, basket, inbound;
+    };
+    // A 60 x 80 card on the 1136 x 640 window (88 points wider each side).
+    const Row rows[] = {
+        {1, false, {10, 40}, {50, 40}, {20, 60}, {140 + 88, 410}, {568 + 430, 220}},
+        {-1, false, {50, 40}, {10, 40}, {40, 60}, {820 + 88, 410}, {568 - 430, 220}},
+        {1, true, {10, 40}, {50, 40}, {20, 60}, {389 + 88, 498}, {568 - 480 + 900, 320 - 360 + 130}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.direction) + (row.half ? " half" : " full"));
+        PlayerSprite* p = row.half ? PlayerSprite::createThreeWithMsg(card(1000, 1), row.direction, false)
+                                   : PlayerSprite::createWithMsg(card(1000, 1), row.direction, false);
+        ASSERT_NE(p, nullptr);
+        game->addChild(p);
+        EXPECT_EQ(p->getLocationByState(PlayerSprite::kHeldLow), row.low);
+        EXPECT_EQ(p->getLocationByState(PlayerSprite::kHeldSide), row.side);
+        EXPECT_EQ(p->getLocationByState(PlayerSprite::kHeldHigh), row.high);
+        EXPECT_EQ(p->getShootPoint(), row.basket);
+        p->moveToSendPoint();
+        frames(framesFor(0.2f) + kStartFrame);
+        EXPECT_LT(p->getPosition().distance(row.inbound), 0.01f);
+        if (row.half) {
+            p->iActionCode = 2005;
+            p->setPosition(100, 320);
+            frames(1);
+            EXPECT_NEAR(p->getScale(), 0.8f, 1e-5) << "half court: smaller further up";
+            p->setPosition(100, 0);
+            frames(1);
+            EXPECT_NEAR(p->getScale(), 1.2f, 1e-5) << "at most 1.2";
+        }
+        p->removeFromParent();
+    }
+}
+
+}  // namespace

@@ -99,4 +99,34 @@ TEST_F(CCQueueTest, InFlightConnectionIsNeverADestroyedOne) {
     EXPECT_EQ(queue->requestsInFlight(), 0);
 }
 
+TEST_F(CCQueueTest, ARequestDeliversOneOutcome) {
+    // A reset peer fails both the send and the read of one request. The
+    // screen takes the first failure; the second must not stay raised for
+    // whatever request comes next.
+    auto connection = std::make_shared<SocketClient>();
+    queue->beginRequest(connection);
+    queue->finishRequest({}, true, connection.get());
+    ASSERT_TRUE(queue->getBeFailed());
+    queue->setBeFailed(false);
+    queue->finishRequest({}, true, connection.get());
+    EXPECT_FALSE(queue->getBeFailed());
+
+    // Nor does a failure after the reply was queued, or a late reply.
+    auto answered = std::make_shared<SocketClient>();
+    queue->beginRequest(answered);
+    std::vector<std::unique_ptr<MSG_HEAD>> reply;
+    reply.push_back(record(20000));
+    queue->finishRequest(std::move(reply), false, answered.get());
+    queue->finishRequest({}, true, answered.get());
+    std::vector<std::unique_ptr<MSG_HEAD>> late;
+    late.push_back(record(20001));
+    queue->finishRequest(std::move(late), false, answered.get());
+    EXPECT_FALSE(queue->getBeFailed());
+    EXPECT_EQ(queue->size(), 1u);
+
+    // Failures not tied to a request (it never started) still count.
+    queue->finishRequest({}, true, nullptr);
+    EXPECT_TRUE(queue->getBeFailed());
+}
+
 }  // namespace
