@@ -309,7 +309,8 @@ bool CCRegLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void CCRegLayer::refuse(const char* text, int z) {
-    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) addChild(dialog, z);
+    removeChildByTag(kTagMessage, true);
+    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) addChild(dialog, z, kTagMessage);
 }
 
 void CCRegLayer::showWaitLayer() {
@@ -470,7 +471,8 @@ void CCRegLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         settings->flush();
         if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) {
             dialog->pDelegate = this;
-            addChild(dialog, kZMessage);
+            removeChildByTag(kTagMessage, true);
+            addChild(dialog, kZMessage, kTagMessage);
         }
     };
     if (id == kLogin || id == kRegister) {

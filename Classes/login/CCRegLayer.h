@@ -33,6 +33,8 @@ public:
     static constexpr int kTagRecover = 4003;
     static constexpr int kTagCancel = 4004;
     static constexpr int kTagUserOk = 4005;
+    // The answers it shows (one at a time under this tag).
+    static constexpr int kTagMessage = 5000;
 
     static CCRegLayer* create();
     static CCRegLayer* createWithManager();

@@ -17,6 +17,7 @@
 #include "login/CCServerLayer.h"
 #include "login/LoginClubList.h"
 #include "login/LoginPollingUi.h"
+#include "login/LoginUpdateStep.h"
 #include "menu/Menu.h"
 #include "net/CCMutableData.h"
 #include "net/NetConfig.h"
@@ -190,7 +191,13 @@ void LoginScene::onExit() {
 }
 
 void LoginScene::updateFiles(float) {
-    initLogin();
+    auto* step = dynamic_cast<LoginUpdateStep*>(getChildByTag(LoginUpdateStep::kTag));
+    if (!step && (step = LoginUpdateStep::create(this, this))) addChild(step, 0, LoginUpdateStep::kTag);
+    if (step) {
+        step->updateFiles();
+    } else {
+        initLogin();
+    }
 }
 
 void LoginScene::initLogin() {

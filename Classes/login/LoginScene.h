@@ -9,6 +9,7 @@
 #include "login/CCLoginClubListDelegate.h"
 #include "login/CCRegLayerDelegate.h"
 #include "login/CCServerDelegate.h"
+#include "login/LoginUpdateListener.h"
 #include "node/Layer.h"
 #include "public/CCDialogDelegate.h"
 
@@ -36,7 +37,8 @@ class LoginScene : public engine::Layer,
                    public CCDialogDelegate,
                    public CCLoginClubListDelegate,
                    public LoginTokenReceiver,
-                   public CCRegLayerDelegate {
+                   public CCRegLayerDelegate,
+                   public LoginUpdateListener {
 public:
     static constexpr int kTag = 10000;
 
@@ -93,9 +95,10 @@ public:
     static bool hasPendingToken();
     static void dropPendingToken();
 
-    // The update step; until the script updater exists it goes straight on.
+    // The update step (LoginUpdateStep, a child of this layer): brings the
+    // resources up to date, then calls initLogin.
     void updateFiles(float dt);
-    void initLogin();
+    void initLogin() override;
     void getSer();
     void initSer();
     void upDateServer(float dt);

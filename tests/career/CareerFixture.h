@@ -7,11 +7,10 @@
 
 #include "../engine/PlatformTestUtil.h"
 #include "PngWriter.h"
-#include "base/FramePool.h"
+#include "Singletons.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "platform/FileUtils.h"
-#include "sprite/TextureCache.h"
 
 namespace careertest {
 
@@ -22,14 +21,14 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        clean();
+        testutil::resetSingletons();
         engine::FileUtils::getInstance()->setSearchPaths({res.path()});
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
         director->runWithScene(scene);
         frames(1);
     }
-    void TearDown() override { clean(); }
+    void TearDown() override { testutil::resetSingletons(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) director->mainLoop(kFrame);
@@ -50,14 +49,6 @@ protected:
     testutil::TempDir res;
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
-
-private:
-    static void clean() {
-        engine::Director::destroyInstance();
-        engine::FramePool::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::FileUtils::destroyInstance();
-    }
 };
 
 }  // namespace careertest

@@ -12,6 +12,7 @@
 #include "career/ChangeColorSprite.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
+#include "sprite/TextureCache.h"
 
 using careertest::CareerTest;
 

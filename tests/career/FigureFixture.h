@@ -24,8 +24,6 @@ namespace careertest {
 class FigureTest : public CareerTest {
 protected:
     void SetUp() override {
-        GameApp::destroyInstance();
-        engine::SettingsStore::destroyInstance();
         CareerTest::SetUp();
         engine::FileUtils::getInstance()->setWritablePath(res.path() + "writable/");
         setEffShow(false);
@@ -47,11 +45,6 @@ protected:
                 if (std::string(colour) + kind != "zidian") particles(std::string("ui_") + colour + "_" + kind + ".plist");
         particles("ui_sy_guang_bg.plist");
         particles("ui_sy_guang_bg2.plist");
-    }
-    void TearDown() override {
-        CareerTest::TearDown();
-        GameApp::destroyInstance();
-        engine::SettingsStore::destroyInstance();
     }
 
     static std::string name(const char* pattern, int n) {

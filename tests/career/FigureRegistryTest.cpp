@@ -7,7 +7,6 @@
 #include "FigureFixture.h"
 #include "HostRunner.h"
 #include "HostScript.h"
-#include "audio/AudioEngine.h"
 #include "net/records/CardRecords.h"
 
 namespace {
@@ -18,11 +17,6 @@ using Item = CareerPlayerItem;
 // its return has each live figure rebuild once.
 class FigureRegistry : public careertest::FigureTest {
 protected:
-    void TearDown() override {
-        engine::AudioEngine::destroyInstance();
-        FigureTest::TearDown();
-    }
-
     // Runs script lines through the desktop host, with the library's own
     // background and foreground steps; the start step puts eleven figures on stage.
     bool run(const std::string& script) {

@@ -22,6 +22,7 @@
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
 #include "node/Layer.h"
+#include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "public/JumpTable.h"
@@ -96,11 +97,17 @@ protected:
     }
     void TearDown() override {
         if (host) host->waitForAnswers();
-        testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
-        LoginScene::setTeamCreationScene(nullptr);
-        LoginScene::dropPendingToken();
+        // Stopping the servers ends any request they hold.
         gate.reset();
         game.reset();
+        testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
+        engine::Clock::reset();
+        LoginScene::setTeamCreationScene(nullptr);
+        LoginScene::dropPendingToken();
+        // The screens leave the stage while the application object they
+        // work with is still there, as in a running game.
+        runner.reset();
+        engine::Director::destroyInstance();
         ScreenTest::TearDown();
         HostServices::destroyInstance();
     }
@@ -115,6 +122,7 @@ protected:
     LoopbackServer::Reply answer(const Bytes& req) {
         std::lock_guard<std::mutex> lock(mutex);
         const unsigned id = idOf(req);
+        if (holdClubList && id == 62021) return LoopbackServer::never();
         if (id == 60005) return LoopbackServer::whole(serverList());
         if (id == 62021) return LoopbackServer::whole(clubReply());
         if (id == 10000) return LoopbackServer::whole(sessionReply());
@@ -165,6 +173,12 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         change();
     }
+    // Starts the host on an empty scene (the account dialog's tests add it).
+    void startEmpty() {
+        NetConfig::setGateHost("127.0.0.1");
+        NetConfig::setGatePort(gate->port());
+        start();
+    }
     void answerLogins() {
         host->setLoginAnswer(AppNatives::getInstance(), {"user-9", kPartnerToken, "玩家九", "channel-3"});
     }
@@ -207,6 +221,7 @@ protected:
     std::vector<Server> servers;
     std::vector<Club> clubs;
     unsigned clubResult = 0;
+    bool holdClubList = false;
     unsigned sessionResult = 0;
     unsigned hasTeam = 1;
     std::map<unsigned, Bytes> extra;

@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "md5/CMD5Checksum.h"
 #include "md5/MD5.h"
 
@@ -27,20 +26,6 @@ const Vector kRfc1321[] = {
     {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
-};
-
-// A file made by the test, removed with it.
-class TempFile {
-public:
-    explicit TempFile(const std::string& contents) {
-        char name[] = "/tmp/md5testXXXXXX";
-        int fd = ::mkstemp(name);
-        path = name;
-        ::close(fd);
-        std::ofstream(path, std::ios::binary) << contents;
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
 };
 
 TEST(MD5, MatchesTheRfc1321Suite) {
@@ -79,8 +64,9 @@ TEST(CMD5Checksum, FileDigestEqualsTextDigest) {
     for (size_t size : {0u, 1u, 1023u, 1024u, 1025u, 4096u + 7u}) {
         std::string contents;
         for (size_t i = 0; i < size; ++i) contents.push_back(static_cast<char>((i * 31 + 7) & 0xFF));
-        TempFile file(contents);
-        EXPECT_EQ(CMD5Checksum::GetMD5(file.path), CMD5Checksum::GetMD5OfString(contents)) << size;
+        testutil::TempDir dir;
+        EXPECT_EQ(CMD5Checksum::GetMD5(dir.write("file.bin", contents)), CMD5Checksum::GetMD5OfString(contents))
+            << size;
     }
 }
 
@@ -88,9 +74,10 @@ TEST(CMD5Checksum, UnreadableFileGivesEmptyText) {
     EXPECT_EQ(CMD5Checksum::GetMD5("/nonexistent/dir/file.bin"), "");
     EXPECT_EQ(CMD5Checksum::GetMD5("/tmp"), "");  // a directory opens but cannot be read
     if (::geteuid() != 0) {  // root reads any file
-        TempFile locked("secret");
-        ::chmod(locked.path.c_str(), 0);
-        EXPECT_EQ(CMD5Checksum::GetMD5(locked.path), "");
+        testutil::TempDir dir;
+        const std::string locked = dir.write("locked.bin", "secret");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_EQ(CMD5Checksum::GetMD5(locked), "");
     }
 }
 

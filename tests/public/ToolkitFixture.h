@@ -13,6 +13,7 @@
 
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "Singletons.h"
 #include "app/GameApp.h"
 #include "audio/AudioEngine.h"
 #include "base/FramePool.h"
@@ -55,27 +56,6 @@ public:
     std::vector<engine::Vec2> began;
 };
 
-// Every process singleton the toolkit touches, dropped as a new process
-// would find them.
-inline void resetProcess() {
-    PollingUi::setStandard(nullptr);
-    SoundUtil::destroyInstance();
-    GameApp::destroyInstance();
-    CCQueue::shareCCQueue()->reset();
-    engine::Director::destroyInstance();
-    engine::FramePool::destroyInstance();
-    engine::TouchDispatcher::destroyInstance();
-    engine::KeyboardInput::destroyInstance();
-    engine::AnimationLibrary::destroyInstance();
-    engine::FrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::MessageBox::reset();
-    engine::PlatformInfo::setCurrent(engine::PlatformKind::Desktop);
-}
-
 // A 1136 x 640 window (the 960 x 640 layout widened by 88 points each side)
 // run by the desktop host's runner at its fixed step, with a resource folder
 // the test fills itself: nothing is found that the test did not write.
@@ -90,11 +70,11 @@ protected:
         buf.push_back('\0');
         ASSERT_NE(::mkdtemp(buf.data()), nullptr);
         dir = std::string(buf.data()) + "/";
-        resetProcess();
+        testutil::resetSingletons();
     }
     void TearDown() override {
         runner.reset();
-        resetProcess();
+        testutil::resetSingletons();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

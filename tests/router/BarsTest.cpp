@@ -51,7 +51,6 @@ protected:
     }
     void TearDown() override {
         engine::Clock::reset();
-        HostServices::destroyInstance();
         ScreenTest::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "public/JumpLayer.h"
 #include "public/JumpTable.h"
+#include "public/PlayerAttributeUtils.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptHost.h"
 #include "sprite/Sprite.h"

@@ -12,18 +12,20 @@
 #include "../engine/PlatformTestUtil.h"
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "Singletons.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
+#include "app/ResourcesDecode.h"
 #include "base/FramePool.h"
 #include "director/Director.h"
 #include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
 #include "net/CCQueue.h"
+#include "net/PollingUi.h"
 #include "node/Scene.h"
 #include "platform/CredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
 #include "public/DialogPollingUi.h"
 #include "public/JumpTable.h"
@@ -34,34 +36,13 @@
 
 namespace screentest {
 
-// Every process-wide object a screen touches starts and ends clean.
-inline void resetEverything() {
-    engine::ScriptHost::destroyInstance();
-    JumpTable::clearScenes();
-    GameApp::destroyInstance();
-    AppNatives::destroyInstance();
-    CCQueue::shareCCQueue()->reset();
-    PlayerAttributeUtils::destoryPlist();
-    engine::Director::destroyInstance();
-    engine::FramePool::destroyInstance();
-    engine::TouchDispatcher::destroyInstance();
-    engine::KeyboardInput::destroyInstance();
-    engine::FrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    ResourcesDecode::destroyInstance();
-    engine::CredentialStore::destroyInstance();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::MessageBox::reset();
-}
-
 // A headless run of the library as the desktop host does it: a resource
 // folder the test fills, a fixed-step director, a first scene the test
 // gives, and the host's dump.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEverything();
+        testutil::resetSingletons();
         engine::FileUtils::getInstance()->setWritablePath(resources.path());
         // As the launch step does: the polling convention shows the game's dialogs.
         DialogPollingUi::install();
@@ -69,7 +50,7 @@ protected:
     void TearDown() override {
         runner.reset();
         PollingUi::setStandard(nullptr);
-        resetEverything();
+        testutil::resetSingletons();
     }
 
     // Starts the host with an empty scene running (one frame).

@@ -56,13 +56,12 @@ TEST(SortFilter, CardsPassByQualityColourAndLimit) {
 
 TEST(SortFilter, StartsFromTheRememberedSortMode) {
     testutil::TempDir writable;
-    engine::SettingsStore::destroyInstance();
+    testutil::resetSingletons();
     engine::FileUtils::getInstance()->setWritablePath(writable.path());
     EXPECT_EQ(CCSortDelegate().iSortIndex, 0);
     engine::SettingsStore::getInstance()->setIntegerForKey("KEY_SORTMODEL", 3);
     EXPECT_EQ(CCSortDelegate().iSortIndex, 3);
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
+    testutil::resetSingletons();
 }
 
 }  // namespace

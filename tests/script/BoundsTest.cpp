@@ -45,11 +45,6 @@ protected:
         result->id = 20010;
         CCQueue::shareCCQueue()->pushMsg(std::move(result));
     }
-    void TearDown() override {
-        NetFixture::TearDown();  // waits for the requests the rows sent
-        GameApp::destroyInstance();
-    }
-
     void check(const std::vector<Row>& rows) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
