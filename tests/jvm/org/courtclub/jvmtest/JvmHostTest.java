@@ -123,8 +123,10 @@ public final class JvmHostTest {
         check("setToken is not applied to a layer of another type", Probe.stringSetting("KEY_USERID").isEmpty(),
               Probe.stringSetting("KEY_USERID"));
 
-        // The login screen entering takes the kept token.
+        // The login screen takes the kept token once its controls are built
+        // (half a second after it enters).
         Probe.showScene("login");
+        for (int i = 0; i < 40; ++i) Probe.runFrame();
         check("a kept token reaches the login layer when it enters", Probe.stringSetting("KEY_USERID").equals("u-88"),
               Probe.stringSetting("KEY_USERID"));
 
