@@ -43,6 +43,7 @@ void MyScrollTool::scrollTo(const Vec2& target) {
 }
 
 void MyScrollTool::adjustScrollView() {
+    // A list whose owner never gave a page width has nothing to snap to.
     if (pScrollView == nullptr || iPageWidth <= 0) return;
     stopScrolling();
     const Vec2 offset = pScrollView->getContentOffset();

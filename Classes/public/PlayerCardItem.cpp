@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "actions/Actions.h"
@@ -67,6 +68,37 @@ void bob(engine::Node* node, float height, float seconds) {
         engine::MoveBy::create(seconds, Vec2(0, height)), engine::MoveBy::create(seconds, Vec2(0, -height)))));
 }
 
+using SkillSlots = uint16_t[MSG_CARDINFO_RESPONSE::kSkillSlots];
+using SkillLevels = uint8_t[MSG_CARDINFO_RESPONSE::kSkillSlots];
+using TagSlots = uint8_t[MSG_CARDINFO_RESPONSE::kTagSlots];
+
+// The card record of the loose values scripts pass.
+MSG_CARDINFO_RESPONSE looseCard(uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level, double exp,
+                                uint8_t used, uint8_t lock, int32_t skillCount, const SkillSlots& skills,
+                                const SkillLevels& skillLevels, uint8_t tagCount, const TagSlots& tags,
+                                int32_t trainer, uint8_t strengthen, uint8_t division) {
+    MSG_CARDINFO_RESPONSE card;
+    card.cardId = cardId;
+    card.modelId = modelId;
+    card.color = color;
+    card.iLevel = level;
+    card.exp = exp;
+    card.bUsed = used;
+    card.bLock = lock;
+    card.iSkNum = skillCount;
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
+        card.skId[i] = skills[i];
+        card.sk[i] = skillLevels[i];
+    }
+    card.tag = tagCount;
+    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) card.tagId[i] = tags[i];
+    card.iModel = trainer;
+    card.iStrengthenNum = strengthen;
+    card.iDivisionUse = division;
+    card.iBuffAdd = 0;
+    return card;
+}
+
 }  // namespace
 
 PlayerCardItem* PlayerCardItem::createWithInfo(const MSG_CARDINFO_RESPONSE* card, int type) {
@@ -90,6 +122,39 @@ PlayerCardItem* PlayerCardItem::createByLua(int modelId, int color, int type) {
     card.iLevel = 1;
     card.iBuffAdd = 0;
     return createWithInfo(&card, type);
+}
+
+PlayerCardItem* PlayerCardItem::createWithParaByLua(uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level,
+                                                    double exp, uint8_t used, uint8_t lock, int32_t skillCount,
+                                                    uint16_t skill1, uint16_t skill2, uint16_t skill3,
+                                                    uint8_t skillLevel1, uint8_t skillLevel2, uint8_t skillLevel3,
+                                                    uint8_t tagCount, uint8_t tag1, uint8_t tag2, uint8_t tag3,
+                                                    uint8_t tag4, int32_t trainer, uint8_t strengthen,
+                                                    uint8_t division, int type) {
+    const MSG_CARDINFO_RESPONSE card =
+        looseCard(cardId, modelId, color, level, exp, used, lock, skillCount, {skill1, skill2, skill3},
+                  {skillLevel1, skillLevel2, skillLevel3}, tagCount, {tag1, tag2, tag3, tag4}, trainer, strengthen,
+                  division);
+    return createWithInfo(&card, type);
+}
+
+PlayerCardItem* PlayerCardItem::createCareerWithParaByLua(
+    uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level, double exp, uint8_t used, uint8_t lock,
+    int32_t skillCount, uint16_t skill1, uint16_t skill2, uint16_t skill3, uint8_t skillLevel1, uint8_t skillLevel2,
+    uint8_t skillLevel3, uint8_t tagCount, uint8_t tag1, uint8_t tag2, uint8_t tag3, uint8_t tag4, int32_t trainer,
+    uint8_t strengthen, uint8_t division, int freeAttack, int freeDefence, int freeAssist, const std::string& name,
+    const std::string& number, int type) {
+    const MSG_CARDINFO_RESPONSE card =
+        looseCard(cardId, modelId, color, level, exp, used, lock, skillCount, {skill1, skill2, skill3},
+                  {skillLevel1, skillLevel2, skillLevel3}, tagCount, {tag1, tag2, tag3, tag4}, trainer, strengthen,
+                  division);
+    CareerPlayerInfo points;
+    points.iFreeatt = freeAttack;
+    points.iFreedef = freeDefence;
+    points.iFreeass = freeAssist;
+    const std::unique_ptr<MSG_CAREERPLAYER_INFO> career =
+        PlayerAttributeUtils::getCareerPlayerMsg(&card, name, number, points);
+    return createWithCareerInfo(&card, career.get(), type);
 }
 
 bool PlayerCardItem::isCareerCard() const {

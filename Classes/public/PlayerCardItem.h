@@ -55,6 +55,22 @@ public:
     static PlayerCardItem* createWithCareerInfo(const MSG_CARDINFO_RESPONSE* card,
                                                 const MSG_CAREERPLAYER_INFO* career, int type);
     static PlayerCardItem* createByLua(int modelId, int color, int type);
+    // Scripts pass a card as loose values, in this order; the stored
+    // training percentage is 0.
+    static PlayerCardItem* createWithParaByLua(uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level,
+                                               double exp, uint8_t used, uint8_t lock, int32_t skillCount,
+                                               uint16_t skill1, uint16_t skill2, uint16_t skill3, uint8_t skillLevel1,
+                                               uint8_t skillLevel2, uint8_t skillLevel3, uint8_t tagCount,
+                                               uint8_t tag1, uint8_t tag2, uint8_t tag3, uint8_t tag4,
+                                               int32_t trainer, uint8_t strengthen, uint8_t division, int type);
+    // The same card values, then the career player's free points, name and
+    // number text: the career player's card drawn from them.
+    static PlayerCardItem* createCareerWithParaByLua(
+        uint32_t cardId, uint16_t modelId, uint8_t color, uint16_t level, double exp, uint8_t used, uint8_t lock,
+        int32_t skillCount, uint16_t skill1, uint16_t skill2, uint16_t skill3, uint8_t skillLevel1,
+        uint8_t skillLevel2, uint8_t skillLevel3, uint8_t tagCount, uint8_t tag1, uint8_t tag2, uint8_t tag3,
+        uint8_t tag4, int32_t trainer, uint8_t strengthen, uint8_t division, int freeAttack, int freeDefence,
+        int freeAssist, const std::string& name, const std::string& number, int type);
 
     // A list cell of that type whatever the type (the material picker's cells).
     bool initWithInfo(const MSG_CARDINFO_RESPONSE* card, int type);

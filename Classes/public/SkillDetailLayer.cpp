@@ -11,6 +11,7 @@
 #include "net/records/CardRecords.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/PlayerCardItem.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 
@@ -47,6 +48,25 @@ void addCount(engine::Node* picture, int count) {
     label->setPosition(picture->getContentSize().width - 10, 10);
     picture->addChild(label);
     GameUtil::createStroke(label, engine::Rgb::BLACK, false, 1);
+}
+
+// A fragment stands for its player: the small card of the model in the
+// item's effects, coloured by the model's quality, under the fragment mark.
+engine::Sprite* fragmentCard(int modelId) {
+    MSG_CARDINFO_RESPONSE card;
+    card.modelId = static_cast<uint16_t>(modelId);
+    const int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
+    card.color = quality == 1 ? 1 : quality == 4 ? 3 : 2;
+    card.sk[0] = 1;
+    card.sk[1] = 1;
+    PlayerCardItem* item = PlayerCardItem::createWithInfo(&card, PlayerCardItem::PLAYERITEM_MODEL_CARDSML);
+    if (!item) return nullptr;
+    if (engine::Sprite* mark = engine::Sprite::create("player_chip.png")) {
+        const engine::Size size = item->getContentSize();
+        mark->setPosition(size.width / 2, size.height / 2);
+        item->addChild(mark);
+    }
+    return item;
 }
 
 engine::Sprite* divider(float x, float y) {
@@ -102,8 +122,7 @@ bool SkillDetailLayer::init(const MSG_TOOLINFO_RESPONSE& item, bool fragmentOnly
     bool counted = false;
     float scale = 1.0f;
     if (fragmentOnly || isFragment(toolId)) {
-        // The fragment mark stands for the player's small card.
-        picture = engine::Sprite::create("player_chip.png");
+        picture = fragmentCard(info.effects);
         counted = !fragmentOnly;
     } else if (info.type == kTypePictured) {
         picture = engine::Sprite::create(info.sImg);

@@ -14,7 +14,8 @@ public:
 
     // An owned item (id and count). The caller adds it on top.
     static SkillDetailLayer* createWithCard(const MSG_TOOLINFO_RESPONSE& item);
-    // A player fragment by item id, without a count or opening animation.
+    // A player fragment by item id: the player's small card under the
+    // fragment mark, without a count or opening animation.
     static SkillDetailLayer* createWithPlayerCard(int toolId);
     // For scripts: the item with a count of 0.
     static SkillDetailLayer* createByLua(int toolId);

@@ -40,14 +40,19 @@ SoundUtil* SoundUtil::shareSoundUtil() {
     return slot.get();
 }
 
-void SoundUtil::destroyInstance() { instanceSlot().reset(); }
+void SoundUtil::destroyInstance() {
+    std::unique_ptr<SoundUtil>& slot = instanceSlot();
+    if (!slot) return;
+    // Unloaded here, not in the destructor: at process exit the sound
+    // engine may already be gone when the instance is.
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    for (const char* effect : kEffects) audio->unloadEffect(effect);
+    slot.reset();
+}
 
 SoundUtil::SoundUtil() { loadEffectMusic(); }
 
-SoundUtil::~SoundUtil() {
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    for (const char* effect : kEffects) audio->unloadEffect(effect);
-}
+SoundUtil::~SoundUtil() = default;
 
 void SoundUtil::loadEffectMusic() {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();

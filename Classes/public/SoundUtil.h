@@ -8,7 +8,8 @@
 //
 // A process-wide singleton made on first use, which preloads the menu music
 // and every effect; it lives as long as the game runs (destroyInstance is
-// for tests, and unloads the effects as a destroyed one would).
+// for tests, and unloads the effects as a destroyed one would; the
+// instance left at process exit touches the sound engine no more).
 class SoundUtil {
 public:
     static constexpr const char* kMusicKey = "bMusic";

@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include "public/CCDialog.h"
+#include "public/PlayerCardItem.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptAppFields.h"
 #include "script/ScriptFields.h"
@@ -29,6 +30,16 @@ const Constant kConstants[] = {
     {"DIALOG_SHOWMODE_WARN", CCDialog::DIALOG_SHOWMODE_WARN},
     {"DIALOG_SHOWMODE_CONFIRM", CCDialog::DIALOG_SHOWMODE_CONFIRM},
     {"TAG_DIALOG", CCDialog::TAG_DIALOG},
+    {"PLAYERITEM_MODEL_SELECTBENCH", PlayerCardItem::PLAYERITEM_MODEL_SELECTBENCH},
+    {"PLAYERITEM_MODEL_SELECTMAIN", PlayerCardItem::PLAYERITEM_MODEL_SELECTMAIN},
+    {"PLAYERITEM_MODEL_SELECTUP", PlayerCardItem::PLAYERITEM_MODEL_SELECTUP},
+    {"PLAYERITEM_MODEL_CARDBIG", PlayerCardItem::PLAYERITEM_MODEL_CARDBIG},
+    {"PLAYERITEM_MODEL_CARDSML", PlayerCardItem::PLAYERITEM_MODEL_CARDSML},
+    {"PLAYERITEM_MODEL_CARDMID", PlayerCardItem::PLAYERITEM_MODEL_CARDMID},
+    {"PLAYERITEM_MODEL_TRAINERBIG", PlayerCardItem::PLAYERITEM_MODEL_TRAINERBIG},
+    {"PLAYERITEM_MODEL_TRAINERMID", PlayerCardItem::PLAYERITEM_MODEL_TRAINERMID},
+    {"PLAYERITEM_MODEL_TRAINERSML", PlayerCardItem::PLAYERITEM_MODEL_TRAINERSML},
+    {"PLAYERITEM_MODEL_CAREEREFFCARDSML", PlayerCardItem::PLAYERITEM_MODEL_CAREEREFFCARDSML},
 };
 
 // The hand-written members go into the class tables the packages made.

@@ -249,3 +249,4 @@ TEST_F(CardViewTest, ColoursFromTheServerOutsideTheTablesStayInside) {
 }
 
 }  // namespace
+

@@ -277,3 +277,45 @@ TEST_F(PickerTest, SkillsOfQualityFourRiseToNineteen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Salaries: 300 for colour 3, 1800 for colour 4; the club's level-1 cap is
+// 2000. The starter (300) and the bench card (colour 2, no salary) are
+// counted; a colour-4 card would take the lineup past the cap.
+TEST_F(PickerTest, LineupFramesShowTheSalaryAgainstTheCap) {
+    addTable("PlayerColorProperty.plist", {{"3", "<key>salary</key><integer>300</integer>"},
+                                           {"4", "<key>salary</key><integer>1800</integer>"}});
+    list = makeList(kPlayers);
+    open();
+    GameApp::getInstance()->roleInfo = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+    GameApp::getInstance()->roleInfo->iLevel = 1;
+    PlayerSelectLayer* picker = openPicker(5007, nullptr);
+    ASSERT_NE(picker, nullptr);
+    engine::Node* content = static_cast<engine::ScrollView*>(picker->getChildByTag(PlayerSelectLayer::kTagScroll))->getContainer();
+    const struct {
+        int index;
+        const char* salary;
+        bool red;
+    } rows[] = {{1, "1800万", true}, {3, "300万", false}, {7, "300万", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        engine::Node* frame = content->getChildByTag(PlayerSelectLayer::kTagHint + row.index);
+        ASSERT_NE(frame, nullptr);
+        std::vector<std::string> texts;
+        bool red = false;
+        for (engine::Node* child : frame->getChildren()) {
+            auto* label = dynamic_cast<engine::TextLabel*>(child);
+            if (!label) continue;
+            texts.push_back(label->getString());
+            if (label->getString() == "工资") red = label->getColor() == engine::Rgb(255, 0, 0);
+        }
+        EXPECT_EQ(texts, std::vector<std::string>({"工资", row.salary}));
+        EXPECT_EQ(red, row.red);
+        auto* view = dynamic_cast<PlayerCardItem*>(content->getChildByTag(PlayerSelectLayer::kTagCard + row.index));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getType(), PlayerCardItem::PLAYERITEM_MODEL_SELECTMAIN);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -620,6 +621,56 @@ TEST_F(GameViewTest, HoldPointsBasketsAndTheInboundSpot) {
         }
         p->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> effectsPlayed() {
+    std::vector<std::string> out;
+    for (const auto& e : engine::AudioEngine::getInstance()->events())
+        if (e.kind == engine::AudioEngine::EventKind::PlayEffect) out.push_back(e.file);
+    return out;
+}
+
+TEST_F(GameViewTest, BallAndBannerSoundsAndTheBallSideOfItsHolder) {
+    engine::SettingsStore::getInstance()->setBoolForKey("bAudio", true);
+    PlayerSprite* holder = player(card(1000, 1), 1, false);
+    ASSERT_NE(holder, nullptr);
+    holder->addBasket();
+    auto* ball = dynamic_cast<BasketSprite*>(holder->getChildByTag(PlayerSprite::kTagBall));
+    ASSERT_NE(ball, nullptr);
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> sounds;
+        int ballZ;
+    };
+    const Row rows[] = {
+        {"behind the card", [&] { ball->chgToBack(); }, {"sound_bs2.mp3"}, -1},
+        {"in front again", [&] { ball->chgToFont(); }, {}, 1},
+        {"a made shot", [&] { ball->shootIn(); }, {"sound_in.mp3"}, 1},
+        {"a dunk", [&] { ball->duckIn(); }, {"sound_dunk.mp3", "sound_in.mp3"}, 1},
+        {"a bounce", [&] { ball->playSound(); }, {"sound_bs1.mp3"}, 1},
+        {"the banner", [&] { game->addChild(MeterLayer::createWithMeter(0)); }, {"sound_next.mp3"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = effectsPlayed().size();
+        row.act();
+        const std::vector<std::string> all = effectsPlayed();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()), row.sounds);
+        EXPECT_EQ(ball->getZOrder(), row.ballZ);
+    }
+    ball->setInvisible();
+    EXPECT_EQ(ball->getOpacity(), 0);
+
+    EditorSprite* three = EditorSprite::createThreeWithSort(3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->bThree, 1);
+    EXPECT_EQ(three->iShotSeg, -1);
+    EXPECT_EQ(three->iSort, 3);
 }
 
 }  // namespace

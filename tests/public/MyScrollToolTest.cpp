@@ -262,4 +262,14 @@ TEST_F(MyScrollToolTest, ATapReachesOnlyACellOfTheTappableTags) {
     }
 }
 
+// A list whose page width was never set has no pages to snap to: a drag
+// leaves it where the finger put it instead of dividing by zero.
+TEST_F(MyScrollToolTest, AListWithoutAPageWidthIsLeftWhereItWasDragged) {
+    ListScreen* s = list(3);
+    s->iPageWidth = 0;
+    ASSERT_TRUE(script("down 560 250\nframes 1\nmove 460 250\nframes 1\nup 460 250\nframes 1"));
+    EXPECT_EQ(s->iCurPage, 0);
+    EXPECT_EQ(s->pageChanges, 0);
+}
+
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../engine/ImageFixtures.h"
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "Singletons.h"
+#include "TempDir.h"
 #include "app/GameApp.h"
 #include "audio/AudioEngine.h"
 #include "base/FramePool.h"
@@ -55,27 +55,6 @@ public:
     std::vector<engine::Vec2> began;
 };
 
-// Every process singleton the toolkit touches, dropped as a new process
-// would find them.
-inline void resetProcess() {
-    PollingUi::setStandard(nullptr);
-    SoundUtil::destroyInstance();
-    GameApp::destroyInstance();
-    CCQueue::shareCCQueue()->reset();
-    engine::Director::destroyInstance();
-    engine::FramePool::destroyInstance();
-    engine::TouchDispatcher::destroyInstance();
-    engine::KeyboardInput::destroyInstance();
-    engine::AnimationLibrary::destroyInstance();
-    engine::FrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::MessageBox::reset();
-    engine::PlatformInfo::setCurrent(engine::PlatformKind::Desktop);
-}
-
 // A 1136 x 640 window (the 960 x 640 layout widened by 88 points each side)
 // run by the desktop host's runner at its fixed step, with a resource folder
 // the test fills itself: nothing is found that the test did not write.
@@ -85,31 +64,16 @@ protected:
     static constexpr float kWinHeight = 640;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "toolkit-test-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        dir = std::string(buf.data()) + "/";
-        resetProcess();
+        ASSERT_FALSE(dir.empty()) << "no temporary folder";
+        testutil::resetSingletons();
     }
     void TearDown() override {
         runner.reset();
-        resetProcess();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        testutil::resetSingletons();
     }
 
     // A picture file of that size (only the header the texture cache reads).
-    void image(const std::string& name, unsigned w, unsigned h) {
-        std::string b("\x89PNG\r\n\x1a\n", 8);
-        b += std::string("\0\0\0\x0dIHDR", 8);
-        for (unsigned v : {w, h})
-            for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char((v >> shift) & 0xFF));
-        b += char(8);
-        b += char(6);
-        b += std::string(7, '\0');
-        write(name, b);
-    }
+    void image(const std::string& name, unsigned w, unsigned h) { write(name, imagefixture::png(w, h)); }
     void write(const std::string& name, const std::string& content) {
         std::FILE* f = std::fopen((dir + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -161,7 +125,8 @@ protected:
 
     static constexpr int kTagScreen = 10000;
 
-    std::string dir;
+    testutil::TempDir folder;
+    const std::string dir = folder.path();  // ends in a slash
     std::ostringstream out;
     std::ostringstream err;
     std::unique_ptr<host::HostRunner> runner;

@@ -14,13 +14,16 @@
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
 #include "net/NetSession.h"
+#include "net/PollingUi.h"
 #include "platform/CredentialStore.h"
 #include "platform/DecodeHook.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "public/DesignTables.h"
 #include "public/JumpTable.h"
+#include "public/SoundUtil.h"
 #include "script/ScriptHost.h"
 #include "sprite/AnimationLibrary.h"
 #include "sprite/FrameCache.h"
@@ -33,6 +36,10 @@ void resetSingletons() {
     // The scenes first: leaving the stage may still reach the others.
     engine::Director::destroyInstance();
     engine::FramePool::destroyInstance();
+    // Before the sound engine: it unloads its effects there.
+    SoundUtil::destroyInstance();
+    PollingUi::setStandard(nullptr);
+    engine::PlatformInfo::setCurrent(engine::PlatformKind::Desktop);
     GameApp::destroyInstance();
     AppNatives::destroyInstance();
     LoginScene::dropPendingToken();
