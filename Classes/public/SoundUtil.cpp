@@ -32,9 +32,6 @@ const char* const SoundUtil::kEffects[kEffectCount] = {
 };
 
 SoundUtil* SoundUtil::shareSoundUtil() {
-    // The sound engine comes first, so it outlives this singleton when the
-    // process ends with both alive (the destructor unloads the effects).
-    engine::AudioEngine::getInstance();
     std::unique_ptr<SoundUtil>& slot = instanceSlot();
     if (!slot) slot.reset(new SoundUtil());
     return slot.get();
