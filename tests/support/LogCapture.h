@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -7,15 +8,27 @@
 
 namespace testutil {
 
-// Captures the platform log for the lifetime of the object.
+// Captures the platform log for the lifetime of the object. Network threads
+// log too (a failed request logs from its own thread), so the lines are
+// kept under a lock and read as a copy.
 class LogCapture {
 public:
     LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+        previous_ = engine::setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+        });
     }
     ~LogCapture() { engine::setLogSink(previous_); }
-    const std::vector<std::string>& lines() const { return lines_; }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
     bool contains(const std::string& part) const {
+        std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& l : lines_) {
             if (l.find(part) != std::string::npos) return true;
         }
@@ -24,6 +37,7 @@ public:
 
 private:
     engine::LogSink previous_;
+    mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };
 
