@@ -123,6 +123,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         const unsigned id = idOf(req);
         if (holdClubList && id == 62021) return LoopbackServer::never();
+        if (id == 62021 && !clubOverride.empty()) return LoopbackServer::whole(clubOverride);
         if (id == 60005) return LoopbackServer::whole(serverList());
         if (id == 62021) return LoopbackServer::whole(clubReply());
         if (id == 10000) return LoopbackServer::whole(sessionReply());
@@ -154,16 +155,7 @@ protected:
     void startLogin() {
         NetConfig::setGateHost("127.0.0.1");
         NetConfig::setGatePort(gate->port());
-        host::HostOptions options;
-        options.searchRoots = {resources.path()};
-        options.writablePath = resources.path();
-        options.surfaceWidth = 960;
-        options.surfaceHeight = 640;
-        host::HostHooks hooks;
-        hooks.start = [](int, int) { engine::Director::getInstance()->runWithScene(LoginScene::scene()); };
-        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
-        runner->start();
-        frames(1);
+        start([] { return LoginScene::scene(); });
         EXPECT_TRUE(play("wait 0.6\n"));
         settle();
     }
@@ -222,6 +214,7 @@ protected:
     std::vector<Club> clubs;
     unsigned clubResult = 0;
     bool holdClubList = false;
+    Bytes clubOverride;  // a whole reply to 62021 instead of the club list
     unsigned sessionResult = 0;
     unsigned hasTeam = 1;
     std::map<unsigned, Bytes> extra;

@@ -9,6 +9,8 @@
 #include "net/NetSession.h"
 #include "net/records/LoginRecords.h"
 #include "platform/FileUtils.h"
+#include "sprite/TextureCache.h"
+#include "widgets/Armature.h"
 
 namespace {
 
@@ -155,6 +157,95 @@ TEST_F(LoginFlowTest, AnyButtonBeforeTheFirstListOnlyAsksForItAgain) {
     EXPECT_EQ(gate->connectionsAccepted(), before + 2);
     EXPECT_TRUE(host->calls().empty() || host->calls().back().method != "login");
     EXPECT_EQ(game->connectionsAccepted(), 0);
+}
+
+TEST_F(LoginFlowTest, EachClubListResultIsHandled) {
+    struct Case {
+        const char* name;
+        Bytes reply;         // empty: the fixture's club list
+        const char* text;    // the dialog shown, or null
+        bool listKept;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {"accepted", {}, nullptr, true, true},
+        {"refused", FrameBuilder(62021).u8(1).frame(), "登录验证错误,请重新登录", false, false},
+        {"another result", FrameBuilder(62021).u8(2).frame(), nullptr, false, true},
+        {"the session is over", FrameBuilder(10100).u8(1).frame(), "您的登录已过期,请重新登录", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        configure([&] { clubOverride = c.reply; });
+        answerLogins();
+        startLogin();
+        tap("10000/20000/2000/2001/1000");
+        tap("10000/1004/1000");
+        if (c.text) EXPECT_TRUE(shows(c.text)) << dump();
+        EXPECT_EQ(GameApp::getInstance()->loginClubList != nullptr, c.listKept);
+        EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), c.loggedIn);
+        EXPECT_EQ(sentTo(*game, 10000).size(), 0u);
+    }
+}
+
+TEST_F(LoginFlowTest, ArrivalWaitsHalfASecondAndEndsLoggedOut) {
+    GameApp::getInstance()->accountPending = true;
+    settings()->setBoolForKey("KEY_LOGIN", true);
+    host::HostOptions options;
+    NetConfig::setGateHost("127.0.0.1");
+    NetConfig::setGatePort(gate->port());
+    options.searchRoots = {resources.path()};
+    options.writablePath = resources.path();
+    options.surfaceWidth = 960;
+    options.surfaceHeight = 640;
+    host::HostHooks hooks;
+    hooks.start = [](int, int) { engine::Director::getInstance()->runWithScene(LoginScene::scene()); };
+    runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
+    runner->start();
+    EXPECT_TRUE(play("wait 0.45\n"));
+    EXPECT_EQ(gate->connectionsAccepted(), 0);
+    EXPECT_NE(login()->getChildByTag(LoginScene::kTagStatus), nullptr);
+    EXPECT_TRUE(engine::ArmatureLibrary::getInstance()->isRegistered("denglu5.ExportJson"));
+    EXPECT_TRUE(play("wait 0.1\n"));
+    settle();
+    EXPECT_EQ(sentTo(*gate, 60005).size(), 1u);
+    EXPECT_EQ(login()->getChildByTag(LoginScene::kTagStatus), nullptr);
+    EXPECT_FALSE(settings()->getBoolForKey("KEY_LOGIN"));
+    EXPECT_FALSE(GameApp::getInstance()->accountPending);
+    EXPECT_EQ(settings()->getIntegerForKey("server_id", 99), -1) << "the first arrival ever";
+    EXPECT_TRUE(settings()->getBoolForKey("bNotFirst"));
+
+    // Leaving takes the figure and its description away.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_FALSE(engine::ArmatureLibrary::getInstance()->isRegistered("denglu5.ExportJson"));
+}
+
+TEST_F(LoginFlowTest, TheCompressedTextureKeyIsASettingAndNeverLogged) {
+    struct Case {
+        const char* name;
+        const char* setting;  // null: not set
+        uint32_t parts[4];
+    };
+    const Case cases[] = {
+        {"not set", nullptr, {0, 0, 0, 0}},
+        {"too short", "0123456789abcdef", {0, 0, 0, 0}},
+        {"not hexadecimal", "0123456789abcdef0123456789abcdeg", {0, 0, 0, 0}},
+        {"set", "0123456789abcdef00000001FFFFFFFF", {0x01234567u, 0x89abcdefu, 1u, 0xffffffffu}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testutil::LogCapture log;
+        if (c.setting) settings()->setStringForKey("kTextureKey", c.setting);
+        startLogin();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::TextureCache::getInstance()->getCompressedTextureKey(i), c.parts[i]);
+        if (c.setting) {
+            for (const std::string& line : log.lines()) EXPECT_EQ(line.find(c.setting), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,19 +50,19 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        PollingUi::setStandard(nullptr);
         testutil::resetSingletons();
     }
 
-    // Starts the host with an empty scene running (one frame).
-    void start() {
+    // Starts the host with the scene `first` makes running (one frame); an
+    // empty scene unless the test gives one.
+    void start(std::function<engine::Scene*()> first = [] { return engine::Scene::create(); }) {
         host::HostOptions options;
         options.searchRoots = {resources.path()};
         options.writablePath = resources.path();
         options.surfaceWidth = 960;
         options.surfaceHeight = 640;
         host::HostHooks hooks;
-        hooks.start = [](int, int) { engine::Director::getInstance()->runWithScene(engine::Scene::create()); };
+        hooks.start = [first](int, int) { engine::Director::getInstance()->runWithScene(first()); };
         runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
         runner->start();
         frames(1);

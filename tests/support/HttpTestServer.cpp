@@ -1,6 +1,5 @@
 #include "HttpTestServer.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/bio.h>
@@ -60,7 +59,8 @@ void pauseFor(std::chrono::milliseconds pause, const std::atomic<bool>& stop) {
 
 }  // namespace
 
-HttpTestServer::HttpTestServer(Script script, const TestCertificate* certificate) : m_script(std::move(script)) {
+HttpTestServer::HttpTestServer(Script script, const TestCertificate* certificate)
+    : m_script(std::move(script)), m_listener(64, "http test server") {
     // TLS writes to a client that went away would raise SIGPIPE (OpenSSL
     // writes with plain send); the test process takes it as an error instead.
     std::signal(SIGPIPE, SIG_IGN);
@@ -84,18 +84,6 @@ HttpTestServer::HttpTestServer(Script script, const TestCertificate* certificate
         }
         m_tls = ctx;
     }
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0) throw std::runtime_error("http test server: socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) < 0 || ::listen(m_listenFd, 64) < 0) {
-        ::close(m_listenFd);
-        throw std::runtime_error("http test server: bind/listen");
-    }
-    socklen_t size = sizeof(addr);
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &size);
-    m_port = ntohs(addr.sin_port);
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
@@ -108,12 +96,11 @@ HttpTestServer::~HttpTestServer() {
         connections.swap(m_connections);
     }
     for (auto& t : connections) t.join();
-    ::close(m_listenFd);
     SSL_CTX_free(static_cast<SSL_CTX*>(m_tls));
 }
 
 std::string HttpTestServer::base() const {
-    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port);
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_listener.port());
 }
 
 std::vector<std::string> HttpTestServer::paths() const {
@@ -136,9 +123,9 @@ HttpTestServer::Response HttpTestServer::status(int code, const std::string& bod
 
 void HttpTestServer::acceptLoop() {
     while (!m_stop.load()) {
-        pollfd p{m_listenFd, POLLIN, 0};
+        pollfd p{m_listener.fd(), POLLIN, 0};
         if (::poll(&p, 1, kPollStepMs) <= 0) continue;
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(m_listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 class TestCertificate;
 
 // An HTTP/1.1 server on 127.0.0.1 (a free port) that answers each GET with
@@ -40,7 +42,7 @@ public:
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     // "http://127.0.0.1:<port>" (https with a certificate), no trailing "/".
     std::string base() const;
     // Paths requested, in the order they were read.
@@ -57,8 +59,7 @@ private:
 
     Script m_script;
     void* m_tls = nullptr;  // SSL_CTX
-    int m_listenFd = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_served{0};
     std::thread m_acceptThread;

@@ -1,6 +1,5 @@
 #include "LoopbackServer.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -31,20 +30,7 @@ bool waitReadable(int fd, const std::atomic<bool>& stop, std::chrono::steady_clo
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(Script script) : m_script(std::move(script)) {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0) throw std::runtime_error("loopback server: socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) < 0 || ::listen(m_listenFd, 512) < 0) {
-        ::close(m_listenFd);
-        throw std::runtime_error("loopback server: bind/listen");
-    }
-    socklen_t size = sizeof(addr);
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &size);
-    m_port = ntohs(addr.sin_port);
+LoopbackServer::LoopbackServer(Script script) : m_script(std::move(script)), m_listener(512, "loopback server") {
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
@@ -57,7 +43,6 @@ LoopbackServer::~LoopbackServer() {
         connections.swap(m_connections);
     }
     for (auto& t : connections) t.join();
-    ::close(m_listenFd);
 }
 
 std::vector<LoopbackServer::Bytes> LoopbackServer::requests() const {
@@ -67,9 +52,9 @@ std::vector<LoopbackServer::Bytes> LoopbackServer::requests() const {
 
 void LoopbackServer::acceptLoop() {
     while (!m_stop.load()) {
-        pollfd p{m_listenFd, POLLIN, 0};
+        pollfd p{m_listener.fd(), POLLIN, 0};
         if (::poll(&p, 1, kPollStepMs) <= 0) continue;
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(m_listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 // A TCP server on 127.0.0.1 (a free port) that plays a scripted reply to each
 // request: it reads one request frame, records it, then sends the reply's
 // chunks with a pause between them, and closes or holds the connection.
@@ -32,7 +34,7 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_listener.port(); }
     // From now on every connection is reset (RST) as soon as it is accepted,
     // before anything is read: the client's send or receive fails mid-request.
     void setResetOnAccept(bool reset) { m_resetOnAccept.store(reset); }
@@ -55,8 +57,7 @@ private:
     void serve(int fd);
 
     Script m_script;
-    int m_listenFd = -1;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_accepted{0};
     std::atomic<bool> m_resetOnAccept{false};

@@ -123,10 +123,14 @@ public final class JvmHostTest {
         check("setToken is not applied to a layer of another type", Probe.stringSetting("KEY_USERID").isEmpty(),
               Probe.stringSetting("KEY_USERID"));
 
-        // The login screen entering takes the kept token.
+        // The login screen takes the kept token once its update step is over
+        // and its controls are built (half a second after it enters).
         Probe.showScene("login");
-        check("a kept token reaches the login layer when it enters", Probe.stringSetting("KEY_USERID").equals("u-88"),
-              Probe.stringSetting("KEY_USERID"));
+        for (int frame = 0; frame < 600 && !Probe.stringSetting("KEY_USERID").equals("u-88"); ++frame) {
+            Probe.runFrame();
+        }
+        check("a kept token reaches the login layer once its controls are built",
+              Probe.stringSetting("KEY_USERID").equals("u-88"), Probe.stringSetting("KEY_USERID"));
 
         Thread loginThread = new Thread(() -> TestHost.setToken("u-99", "SECRET-TOKEN-3", "名字", "ch-9"));
         loginThread.start();
