@@ -27,6 +27,7 @@
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
+#include "widgets/ParticleSystem.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -208,6 +209,12 @@ void PlayerCardDetailListLayerNew::initCareerDetail() {
     const char* captions[4] = {"属性", "技能", "进化", "特训"};
     for (int i = 0; i < 4; ++i) addButton(i + 1, captions[i], 34);
     addButton(5, careerMoveCaption(), 34);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    // A one-off sparkle over the figure; it leaves by itself when it ends.
+    if (engine::ParticleSystem* star = engine::ParticleSystem::create("ui_zi_star.plist")) {
+        star->setPosition(win.width / 2 + 44, win.height / 2 - 89);
+        addChild(star, 5);
+    }
 }
 
 void PlayerCardDetailListLayerNew::initCareerBag() {
