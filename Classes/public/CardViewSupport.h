@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/GameConstants.h"
+#include "actions/Actions.h"
 #include "label/TextLabel.h"
 #include "platform/Value.h"
 #include "public/DesignTables.h"
@@ -71,6 +73,30 @@ inline engine::TextLabel* addLabel(engine::Node* parent, const std::string& text
         parent->addChild(l, 0, tag);
     }
     return l;
+}
+
+
+// The pickers' card flip: the face and the back turn about the vertical axis
+// together, each the angle its place on screen gives (0.078 a point from the
+// middle), and `swap(away, shown)` runs at the edge-on moment to hide one
+// and show the other. The face's turn carries `faceTag`, so a picker can
+// tell a flip is still running.
+inline void flipCard(engine::Node* face, engine::Node* back, float seconds, bool toBack, float screenWidth,
+                     int faceTag, const std::function<void(engine::Node*, engine::Node*)>& swap) {
+    face->stopAllActions();
+    back->stopAllActions();
+    const float a = (face->convertToWorldSpaceAR(engine::Vec2()).x - screenWidth / 2) * 0.078f + 90;
+    auto turn = [seconds](float z, float dz) { return engine::OrbitTurn::create(seconds, 1, 0, z, dz, 0, 0); };
+    engine::Node* away = toBack ? face : back;
+    engine::Node* shown = toBack ? back : face;
+    engine::Action* hiding =
+        engine::Sequence::create(turn(0, a), engine::Call::create([swap, away, shown] { swap(away, shown); }),
+                                 turn(a, 180 - a));
+    engine::Action* showing = engine::Sequence::create(turn(180, a), engine::Show::create(), turn(a + 180, 180 - a));
+    engine::Action* faceSeq = toBack ? hiding : showing;
+    faceSeq->setTag(faceTag);
+    face->runAction(faceSeq);
+    back->runAction(toBack ? showing : hiding);
 }
 
 }  // namespace cardview

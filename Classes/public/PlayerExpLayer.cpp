@@ -752,29 +752,11 @@ void PlayerExpLayer::doTurnCard(float t) {
             cell->addChild(made, 2, PlayerCardItem::kTagBack);
             back = made;
         }
-        face->stopAllActions();
-        back->stopAllActions();
-        const float a = (face->convertToWorldSpaceAR(Vec2()).x - w / 2) * 0.078f + 90;
-        auto turn = [t](float z, float dz) { return engine::OrbitTurn::create(t, 1, 0, z, dz, 0, 0); };
-        auto swap = [this](engine::Node* away, engine::Node* shown) {
-            return engine::Call::create([this, away, shown] {
-                turning = false;
-                away->setVisible(false);
-                shown->setVisible(true);
-            });
-        };
-        engine::Action* faceSeq;
-        engine::Action* backSeq;
-        if (toBack) {
-            faceSeq = engine::Sequence::create(turn(0, a), swap(face, back), turn(a, 180 - a));
-            backSeq = engine::Sequence::create(turn(180, a), engine::Show::create(), turn(a + 180, 180 - a));
-        } else {
-            faceSeq = engine::Sequence::create(turn(180, a), engine::Show::create(), turn(a + 180, 180 - a));
-            backSeq = engine::Sequence::create(turn(0, a), swap(back, face), turn(a, 180 - a));
-        }
-        faceSeq->setTag(kTagTurnSequence);
-        face->runAction(faceSeq);
-        back->runAction(backSeq);
+        flipCard(face, back, t, toBack, w, kTagTurnSequence, [this](engine::Node* away, engine::Node* shown) {
+            turning = false;
+            away->setVisible(false);
+            shown->setVisible(true);
+        });
     }
 }
 

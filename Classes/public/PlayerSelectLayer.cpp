@@ -672,28 +672,11 @@ void PlayerSelectLayer::doTurnCard(float t) {
             content->addChild(made, 1, backTag);
             back = made;
         }
-        view->stopAllActions();
-        back->stopAllActions();
         if (mode == kModeLineup) {
             if (engine::Node* arrow = content->getChildByTag(kTagArrow + view->getTag() - kTagCard)) arrow->setVisible(!toBack);
         }
-        const float a = (view->convertToWorldSpaceAR(Vec2()).x - w / 2) * 0.078f + 90;
-        engine::Node* face = view;
-        auto turn = [t](float z, float dz) { return engine::OrbitTurn::create(t, 1, 0, z, dz, 0, 0); };
-        engine::Action* faceSeq;
-        engine::Action* backSeq;
-        if (toBack) {
-            faceSeq = engine::Sequence::create(turn(0, a), engine::Call::create([this, face, back] { chgOrder(face, back); }),
-                                               turn(a, 180 - a));
-            backSeq = engine::Sequence::create(turn(180, a), engine::Show::create(), turn(a + 180, 180 - a));
-        } else {
-            faceSeq = engine::Sequence::create(turn(180, a), engine::Show::create(), turn(a + 180, 180 - a));
-            backSeq = engine::Sequence::create(turn(0, a), engine::Call::create([this, face, back] { chgOrder(back, face); }),
-                                               turn(a, 180 - a));
-        }
-        faceSeq->setTag(kTagTurnSequence);
-        view->runAction(faceSeq);
-        back->runAction(backSeq);
+        flipCard(view, back, t, toBack, w, kTagTurnSequence,
+                 [this](engine::Node* away, engine::Node* shown) { chgOrder(away, shown); });
     }
 }
 
