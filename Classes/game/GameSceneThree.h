@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/GameClass.h"
+
+namespace engine {
+class Scene;
+}
+
+// The three-a-side replay scene.
+class GameSceneThree : public GameClass {
+public:
+    static constexpr int kSceneTag = 5555;
+
+    // `sender`: the MatchIntro that opened the match. Callers replace the
+    // running scene with the result.
+    static engine::Scene* scene(void* sender);
+    const char* describe() const override { return "GameSceneThree"; }
+
+    bool initWithSender(void* sender) override;
+};
