@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameConstants.h"
+#include "app/ScreenRoutes.h"
 #include "app/SecureSettings.h"
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
@@ -485,6 +486,7 @@ bool GameApp::launch() {
     applyHostSettings();
     // Every screen's reply polling shows its dialogs as the toolkit draws them.
     DialogPollingUi::install();
+    registerScreenRoutes();
 
     director->runWithScene(WelcomeScene::scene());
     return true;
