@@ -144,6 +144,7 @@ engine::Scene* WinOrOverScene::scene() {
 bool WinOrOverScene::init() {
     if (!initWithColor(engine::Rgba(0, 0, 0, 122))) return false;
     pApp = GameApp::getInstance();
+    claimTouches();
     return true;
 }
 
@@ -158,6 +159,7 @@ int WinOrOverScene::starsForCoins(int coins) { return std::min(coins / 1000 + 1,
 
 bool WinOrOverScene::initWithInfo(int score, int mode, void* report) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 200))) return false;
+    claimTouches();
     iMode = mode;
     pApp = GameApp::getInstance();
     iHelpStep = 0;
@@ -187,17 +189,13 @@ bool WinOrOverScene::initWithInfo(int score, int mode, void* report) {
     return true;
 }
 
-void WinOrOverScene::onEnter() {
-    engine::ColorLayer::onEnter();
+// Registered on entering the stage, before its buttons, which are
+// therefore served first at the same priority.
+void WinOrOverScene::claimTouches() {
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-}
-
-void WinOrOverScene::onExit() {
-    setTouchEnabled(false);
-    engine::ColorLayer::onExit();
 }
 
 bool WinOrOverScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

@@ -82,8 +82,6 @@ public:
     bool initWithInfo(int score, int mode, void* report);
     const char* describe() const override { return "WinOrOverScene"; }
 
-    void onEnter() override;
-    void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // Also polls the replies of the play-again side while its wait layer is up.
     void draw() override;
@@ -122,6 +120,7 @@ public:
     MSG_GAMEINFO_RESPONSE_LIST* pReport = nullptr;
 
 private:
+    void claimTouches();
     void buildMiniGame(int coins);
     void buildChallenge(int margin);
     void buildDungeon(int margin);
