@@ -1,4 +1,10 @@
 #include "app/ScreenRoutes.h"
 
+#include "login/LoginScreens.h"
+#include "more/MoreScreens.h"
+
 // One call per subsystem that owns router destinations, in subsystem order.
-void registerScreenRoutes() {}
+void registerScreenRoutes() {
+    registerLoginScreens();
+    registerMoreScreens();
+}
