@@ -45,8 +45,6 @@ public:
     virtual void playQuickAttack() {}
     virtual void playAttack2() {}
     virtual int checkTurnPlayer() { return 0; }
-    // Opens the box score of the match (the result layers' button).
-    virtual void showGameInfo() {}
 
     // End of a possession: 0 when the quarter ended, else 1.
     virtual int checkMeter() { return 1; }

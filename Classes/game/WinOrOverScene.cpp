@@ -161,6 +161,7 @@ bool WinOrOverScene::initWithInfo(int score, int mode, void* report) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 200))) return false;
     claimTouches();
     iMode = mode;
+    iScore = score;
     pApp = GameApp::getInstance();
     iHelpStep = 0;
     iChipItemId = 0;

@@ -110,6 +110,7 @@ public:
     void showNetworkFailure();
 
     int iMode = 0;
+    int iScore = 0;  // as created
     GameApp* pApp = nullptr;
     int iHelpStep = 0;
     int iTeamNo = -1;
