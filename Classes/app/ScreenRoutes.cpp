@@ -2,9 +2,11 @@
 
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
+#include "more/MoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
     registerModeScreens();
+    registerMoreScreens();
 }
