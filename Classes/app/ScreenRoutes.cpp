@@ -1,8 +1,10 @@
 #include "app/ScreenRoutes.h"
 
 #include "login/LoginScreens.h"
+#include "more/MoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
+    registerMoreScreens();
 }
