@@ -59,7 +59,8 @@ protected:
                               "activity_get.png", "minus.png", "plus.png", "bg_buynum.png", "btnOrange97.png",
                               "btn_close.png", "line.png", "home_drink_1.png", "allplay_match_bg.png",
                               "allplay_title_bg.png", "player_up_probg.png", "player_up_protop.png",
-                              "game_guildbg1.png", "game_guildbg2.png", "image_skill.png", "ET1.png"}) {
+                              "game_guildbg1.png", "game_guildbg2.png", "image_skill.png", "ET1.png", "lv_dongxi_bg.png",
+                              "lan_dongxi_bg.png", "teaminfo_pro_bg.png", "home_drink_2.png"}) {
             addPicture(p, 60, 40);
         }
         addPicture("dialog_bg.png", 640, 440);
@@ -199,6 +200,12 @@ protected:
             if (dialog && dialog->iShowMode == CCDialog::DIALOG_SHOWMODE_WARN) found = dialog;
         }
         return found;
+    }
+    // Touches a node where it shows on screen.
+    void touch(engine::Node* node) {
+        ASSERT_NE(node, nullptr) << dump();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        tapAt(int(at.x), int(at.y));
     }
     // Presses that dialog's OK where it shows.
     void pressOk() {
