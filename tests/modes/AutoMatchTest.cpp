@@ -168,6 +168,30 @@ TEST_F(AutoMatchTest, ARunOverTwoLevelsWritesTheTotalsAndTheCappedEnergy) {
     EXPECT_EQ(level->getString(), "Lv.31");
 }
 
+TEST_F(AutoMatchTest, MoreMatchesPlayedThanCountedLeaveZeroNotAWrap) {
+    role()->iEnergy = 12;
+    role()->iAutoCount = 2;
+    // Three results for two asked: energy and matches left stop at 0.
+    reply(41002, FrameBuilder(41002)
+                     .u8(3)
+                     .u32(0).u32(0).u32(0).u32(0).u32(0)
+                     .u32(0).u32(0).u32(0).u32(0).u32(0)
+                     .u32(0).u32(0).u32(0).u32(0).u32(0)
+                     .text16("")
+                     .frame());
+    openOnClub3(3);
+    pressAutoMatch();
+    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
+    ASSERT_NE(dialog, nullptr);
+    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
+    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagMax);
+    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
+    untilAnswered();
+    EXPECT_EQ(sent().back(), request(41002, cat({u32(1000003), u8(2)})));
+    EXPECT_EQ(role()->iEnergy, 0);
+    EXPECT_EQ(role()->iAutoCount, 0);
+}
+
 TEST_F(AutoMatchTest, TheLevelUpEnergyIsNeverNegative) {
     struct Row {
         int from, to, energy, maximum, gain;
