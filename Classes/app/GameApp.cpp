@@ -5,6 +5,7 @@
 #include "app/SecureSettings.h"
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
+#include "game/TitleGetLayer.h"
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
 #include "net/CCQueue.h"
@@ -357,9 +358,14 @@ const std::vector<GameApp::TextValue>& GameApp::textValues() {
     static const std::vector<TextValue> values = {
         {0, [](const GameApp& a) { return a.valToken ? a.valToken->sKey : std::string(); }, nullptr},
         {1, [](const GameApp& a) { return a.deviceAddress; }, nullptr},
-        // Id 2 opens the title-won pop-up of the match result screens, which
-        // are not part of this build yet.
-        {2, nullptr, nullptr},
+        // Id 2 shows the title banner over the running scene: scripts hand
+        // over the title text a reply of theirs carried.
+        {2, nullptr,
+         [](GameApp&, const std::string& text) {
+             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+             if (!scene) return;
+             if (TitleGetLayer* banner = TitleGetLayer::createWithID(text)) scene->addChild(banner, TitleGetLayer::kZOrder);
+         }},
     };
     return values;
 }

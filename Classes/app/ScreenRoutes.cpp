@@ -1,8 +1,10 @@
 #include "app/ScreenRoutes.h"
 
 #include "home/HomeScreens.h"
+#include "login/LoginScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
+    registerLoginScreens();
     registerHomeScreens();
 }

@@ -16,6 +16,7 @@
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
 #include "public/CCDialog.h"
+#include "game/TitleGetLayer.h"
 #include "public/GameUtil.h"
 #include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
@@ -340,8 +341,12 @@ void AddEnergyLayer::update(float) {
             }
         }
         toastOnParent("使用成功！");
-        // Titles this use earned (use->sText) wait for the title banner,
-        // which this build does not have yet.
+        // A text of 2 characters or fewer lists no title.
+        if (use->sText.size() > 2) {
+            if (engine::Node* parent = getParent()) {
+                if (TitleGetLayer* banner = TitleGetLayer::createWithID(use->sText)) parent->addChild(banner, TitleGetLayer::kZOrder);
+            }
+        }
     } else if (use->iResult == kResultFull) {
         toastOnParent("您的体力已满。");
     } else {

@@ -13,6 +13,7 @@
 #include "ScreenFixture.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
+#include "game/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
@@ -205,6 +206,31 @@ TEST_F(RefillTest, EachReplyCodeAndACachedList) {
         EXPECT_EQ(GameApp::getInstance()->roleInfo->iEnergy, row.energyAfter);
         EXPECT_EQ(cachedDrinks(), row.drinksAfter);
         EXPECT_TRUE(toastShown(row.toast)) << dump();
+        play("wait 2\n");  // the toast goes
+    }
+}
+
+TEST_F(RefillTest, TitlesTheUseEarnedShowTheBannerOverTheOpener) {
+    struct Row {
+        const char* titles;
+        bool banner;
+    };
+    const Row rows[] = {{"", false}, {"[]", false}, {"[7]", true}, {"[3,5]", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.titles);
+        useReply = useResult(0, row.titles);
+        open();
+        press(AddEnergyLayer::kTagOk);
+        untilAnswered();
+        TitleGetLayer* banner = nullptr;
+        for (engine::Node* child : screen->getChildren()) {
+            if (auto* b = dynamic_cast<TitleGetLayer*>(child)) banner = b;
+        }
+        EXPECT_EQ(banner != nullptr, row.banner) << dump();
+        if (banner) {
+            EXPECT_EQ(banner->getZOrder(), 10);
+            banner->removeFromParent();
+        }
         play("wait 2\n");  // the toast goes
     }
 }
