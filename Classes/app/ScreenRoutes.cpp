@@ -2,9 +2,11 @@
 
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
+#include "more/MoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
     registerHomeScreens();
+    registerMoreScreens();
 }
