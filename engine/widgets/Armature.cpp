@@ -98,6 +98,14 @@ void ArmaturePlayer::started(int durationTo, int durationTween, int loop, int tw
     ++plays_;
     playing_ = true;
     paused_ = false;
+    log_.push_back(PlayRequest{movementIndex_, movementName_, durationTo, durationTween, loop, tweenEasing});
+}
+
+std::vector<int> ArmaturePlayer::playedIndices() const {
+    std::vector<int> indices;
+    indices.reserve(log_.size());
+    for (const PlayRequest& request : log_) indices.push_back(request.movementIndex);
+    return indices;
 }
 
 void ArmaturePlayer::play(const std::string& movementName, int durationTo, int durationTween, int loop,

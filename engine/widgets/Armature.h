@@ -85,13 +85,24 @@ private:
     int displayIndex_ = -1;
 };
 
-// The animation of an armature: the last play request and its settings.
+// The animation of an armature: its play requests in the order they came,
+// the last one's settings readable on their own.
 class ArmaturePlayer : public RefCounted {
 public:
     // The engine's defaults for a play request: the movement's own
     // transition, duration, loop and easing.
     static constexpr int kDefault = -1;
     static constexpr int kDefaultEasing = 10000;
+
+    // One play request as asked: by index (name empty) or by name (index -1).
+    struct PlayRequest {
+        int movementIndex = -1;
+        std::string movementName;
+        int durationTo = kDefault;
+        int durationTween = kDefault;
+        int loop = kDefault;
+        int tweenEasing = kDefaultEasing;
+    };
 
     void play(const std::string& movementName, int durationTo = kDefault, int durationTween = kDefault,
               int loop = kDefault, int tweenEasing = kDefaultEasing);
@@ -112,6 +123,13 @@ public:
     int getDurationTween() const { return durationTween_; }
     int getTweenEasing() const { return tweenEasing_; }
     unsigned getPlayCount() const { return plays_; }
+    // Every accepted request since creation or the last clearPlayLog(),
+    // oldest first (a refused one, such as a negative index, is not there).
+    const std::vector<PlayRequest>& playLog() const { return log_; }
+    // The movement indices of playLog(), oldest first (-1 for a request by name).
+    std::vector<int> playedIndices() const;
+    // Forgets the log; the last request's settings and the count stay.
+    void clearPlayLog() { log_.clear(); }
 
     void setSpeedScale(float scale) { speedScale_ = scale; }
     float getSpeedScale() const { return speedScale_; }
@@ -127,6 +145,7 @@ private:
     int tweenEasing_ = kDefaultEasing;
     float speedScale_ = 1;
     unsigned plays_ = 0;
+    std::vector<PlayRequest> log_;
     bool playing_ = false;
     bool paused_ = false;
 };

@@ -129,4 +129,36 @@ TEST_F(ArmatureTest, AnimationKeepsWhatWasAskedFor) {
     EXPECT_FALSE(animation->isPlaying());
 }
 
+TEST_F(ArmatureTest, PlayLogKeepsEveryRequestInOrder) {
+    ArmatureLibrary::getInstance()->loadArmature("a.png", "a.plist", "a.ExportJson");
+    Armature* armature = Armature::create("figure");
+    ArmaturePlayer* animation = armature->getAnimation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->playLog().empty());
+
+    animation->playMovement(22);
+    animation->playMovement(9);
+    animation->playMovement(-3);  // refused: not logged, not counted
+    animation->play("run", 5, 6, 0, 1);
+    animation->playMovement(9);  // a repeat is a request of its own
+    EXPECT_EQ(animation->playedIndices(), (std::vector<int>{22, 9, -1, 9}));
+    EXPECT_EQ(animation->getPlayCount(), 4u);
+    const ArmaturePlayer::PlayRequest& byName = animation->playLog()[2];
+    EXPECT_EQ(byName.movementName, "run");
+    EXPECT_EQ(byName.durationTo, 5);
+    EXPECT_EQ(byName.durationTween, 6);
+    EXPECT_EQ(byName.loop, 0);
+    EXPECT_EQ(byName.tweenEasing, 1);
+    const ArmaturePlayer::PlayRequest& byIndex = animation->playLog()[0];
+    EXPECT_EQ(byIndex.movementName, "");
+    EXPECT_EQ(byIndex.loop, ArmaturePlayer::kDefault);
+    EXPECT_EQ(byIndex.tweenEasing, ArmaturePlayer::kDefaultEasing);
+
+    animation->clearPlayLog();
+    EXPECT_TRUE(animation->playLog().empty());
+    EXPECT_EQ(animation->currentMovement(), 9);
+    animation->playMovement(13);
+    EXPECT_EQ(animation->playedIndices(), std::vector<int>{13});
+}
+
 }  // namespace
