@@ -4,15 +4,23 @@
 
 #include "node/Layer.h"
 
+struct MSG_GAMECARD_INFO;
 struct MSG_GAMEINFO_RESPONSE;
 struct MSG_GAMEINFO_RESPONSE_LIST;
 class PlayerSprite;
 class TeamGameDate;
 
-// The match-replay base. The on-court players, the quarter banner and the
-// substitution overlay talk to the scene only through it: the ten replay
-// operations (empty here), plus the few things of the scene's state they
-// read and the end-of-possession step.
+// The match-replay base. The on-court players, the quarter banner, the
+// substitution overlay and the result layer talk to the scene only through
+// it: the ten replay operations (empty here), the few things of the scene's
+// state they read, and the end-of-possession steps.
+//
+// What a scene overrides: the ten operations in their order (getMsByList to
+// checkTurnPlayer), checkMeter, the state readers (isQuarterStarted,
+// getAttackSide, getQuarter, getTeamDate), setBallHolder, and, for another
+// court size, getTeamSize (the player tags 100000 + j stay: j below the team
+// size is the second team). showGameInfo is what the result layer's box-score
+// button calls.
 class GameClass : public engine::Layer {
 public:
     static constexpr int kLegs = 3;
@@ -48,9 +56,21 @@ public:
     virtual int getQuarter() const { return 0; }
     // A team's position-to-card map, or null before the match has one.
     virtual const TeamGameDate* getTeamDate(bool firstTeam) const;
+    // Players a side on court.
+    virtual int getTeamSize() const { return 5; }
+    // Who holds the ball when the next possession starts (attacking-index
+    // space: 0-4 the attackers, 5-9 the defenders until the side changes).
+    virtual void setBallHolder(int /*index*/) {}
+    // The box score over the finished match.
+    virtual void showGameInfo() {}
 
     // The player with that tag, or null.
     PlayerSprite* getPlayer(int tag) const;
+    // The card a player on court plays with, through his team's position
+    // map; null when the map or the report has none.
+    const MSG_GAMECARD_INFO* getPlayerCard(int playerTag) const;
+    // True while the current possession is a quick attack.
+    bool isQuickAttack() const;
 
     // Takes the report (the scene owns it from here on).
     void setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report);

@@ -1,8 +1,109 @@
 #include "game/GameScene.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "actions/Actions.h"
+#include "app/GameApp.h"
+#include "app/GameConstants.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "game/EditorSprite.h"
+#include "game/GameClock.h"
+#include "game/GameDate.h"
 #include "game/MatchIntro.h"
+#include "game/MeterLayer.h"
+#include "game/PlayerSprite.h"
+#include "game/TacticFile.h"
+#include "game/TurnInfo.h"
+#include "game/TurnLayer.h"
+#include "game/WinOrOverScene.h"
+#include "label/CharMapLabel.h"
+#include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "public/CCMessageDialog.h"
+#include "public/GameUtil.h"
+#include "public/JumpLayer.h"
+#include "public/JumpTable.h"
+#include "public/MyMenuItem.h"
+#include "public/PlayerAttributeUtils.h"
+#include "public/SoundUtil.h"
+#include "public/TacticsInfo.h"
+#include "sprite/TextureCache.h"
+
+namespace {
+
+constexpr int kScripts = 10;
+constexpr int kTeam = 5;
+constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
+constexpr int kThreeMode = 29;
+constexpr int kResultMade = 0;
+constexpr int kResultBlocked = 2;
+constexpr int kResultStealToPasser = 3;
+constexpr int kResultStealToAttacker = 4;
+constexpr int kPause = 5000;
+constexpr int kEnd = 6000;
+constexpr int kInbound = 7000;
+constexpr int kInboundReceiver = 7001;
+constexpr int kSend = 7002;
+constexpr int kStealCode = 7004;
+constexpr int kShot = 3000;
+constexpr int kBlockedShot = 3003;
+constexpr int kContest = 3030;
+constexpr float kFirstPause = 0.2f;
+constexpr float kIntroLeaves = 0.25f;
+constexpr float kMusicCheck = 0.05f;
+constexpr int kFirstTrack = 3;
+// Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
+constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
+const char* const kWatchdogKey = "possessionWatchdog";
+const char* const kMusicKey = "playRandomBgMusic";
+constexpr int kTagBadge = PlayerSprite::kTagBadge;
+
+engine::Size winSize() {
+    return engine::Director::getInstance()->getWinSize();
+}
+
+std::string formatted(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
+                           const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f), bool mirrored = false) {
+    engine::Sprite* picture = engine::Sprite::create(file);
+    if (picture == nullptr) return nullptr;
+    picture->setAnchorPoint(anchor);
+    picture->setPosition(at);
+    picture->setFlipX(mirrored);
+    parent->addChild(picture, z);
+    return picture;
+}
+
+engine::TextLabel* addText(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
+                           const engine::Vec2& anchor, int tag = engine::kInvalidTag) {
+    engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
+    if (label == nullptr) return nullptr;
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    parent->addChild(label, 0, tag);
+    return label;
+}
+
+int shotPoints(const MSG_GAMEINFO_RESPONSE& record) {
+    return record.iPlayArg2 == kThreeMode ? 3 : 2;
+}
+
+}  // namespace
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
 
 engine::Scene* GameScene::scene(void* sender) {
     engine::Scene* root = engine::Scene::create();
@@ -10,19 +111,803 @@ engine::Scene* GameScene::scene(void* sender) {
     GameScene* layer = engine::createInitialised<GameScene>(
         [sender](GameScene* created) { return created->initWithSender(sender); });
     if (!layer) return nullptr;
-    root->addChild(layer);
+    root->addChild(layer, 0, kTagLayer);
     root->setTag(kSceneTag);
     return root;
 }
 
 bool GameScene::initWithSender(void* sender) {
     if (!GameClass::initWithSender(sender)) return false;
-    if (auto* intro = static_cast<MatchIntro*>(sender)) {
+    // The scene takes exactly the record its intro was built from; what the
+    // record is follows from its type (a dungeon report is a report too),
+    // never from the match kind that screens and scripts write into it.
+    pReport.reset();
+    pCurrent = nullptr;
+    iBgTrack = 0;
+    bSkip = false;
+    auto* intro = static_cast<MatchIntro*>(sender);
+    if (intro != nullptr) {
         std::unique_ptr<MSG_HEAD> record = intro->takeReport();
         if (auto* report = dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST*>(record.get())) {
             record.release();
             setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST>(report));
         }
     }
+    if (!pReport) {
+        engine::log("match scene: the intro handed over no match report");
+        return false;
+    }
+    pSender = intro;
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    iAttackSide = 0;
+    secondTeam = TeamGameDate::fromReport(*pReport, false);
+    firstTeam = TeamGameDate::fromReport(*pReport, true);
+
+    setUpCourt();
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(-128);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
+
+    const engine::Size win = winSize();
+    for (int i = 0; i < kScripts; ++i) {
+        EditorSprite* s = EditorSprite::createWithSort(i + 1);
+        if (s == nullptr) continue;
+        s->setScale(0.4f);
+        s->setPosition(win.width / 2 + (float(i) - 4.5f) * 90 - 30, win.height - 70);
+        s->setVisible(false);
+        addChild(s, 0, kTagScripts + i);
+    }
+
+    engine::Menu* menu = engine::Menu::create();
+    if (menu != nullptr) {
+        menu->setPosition(0, 0);
+        addChild(menu, 4, kTagMenu);
+        if (MyMenuItem* next = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
+            next->addString("下一节", 30);
+            next->setPosition(win.width - 150, 35);
+            menu->addChild(next, 0, kTagNextQuarter);
+        }
+        const GameApp* app = GameApp::getInstance();
+        if (app != nullptr && app->roleInfo && app->roleInfo->iChongzhi != 0) {
+            if (MyMenuItem* skip = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
+                skip->addString("跳过比赛", 30);
+                skip->setPosition(150, 35);
+                menu->addChild(skip, 0, kTagSkipMatch);
+            }
+        }
+    }
+    clock_ = std::make_unique<GameClock>(this);
+    setUpBoard();
+    setUpTacticPanel();
+
+    // The intro stays on screen over the court until the match starts.
+    if (intro != nullptr) {
+        if (engine::Node* node = intro->introNode()) {
+            introNode_.reset(node);
+            if (node->getParent() != nullptr) node->removeFromParent(false);
+            addChild(node, kZOverlay);
+        }
+    }
     return true;
+}
+
+void GameScene::setUpCourt() {
+    const engine::Size win = winSize();
+    const int rim = int(win.height - 277);
+    const int rimFront = int(win.height - 275);
+    const engine::Vec2 left = GameUtil::getPointByMid(140, 410);
+    const engine::Vec2 right = GameUtil::getPointByMid(820, 410);
+    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(win.width / 2 - 80, 470), rim);
+    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(960 - win.width / 2 + 80, 470), rim,
+               engine::Vec2(0.5f, 0.5f), true);
+    addPicture(this, "d1.png", left + engine::Vec2(-10, -20), rimFront);
+    addPicture(this, "d2.png", left + engine::Vec2(-10, -15), rim);
+    addPicture(this, "d3.png", right + engine::Vec2(10, -20), rimFront);
+    addPicture(this, "d4.png", engine::Vec2(right.x + 10, left.y - 15), rim);
+    // The two large court pictures are 16-bit textures.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGB565);
+    addPicture(this, formatted("court_%d.pvr.ccz", pReport->iHomeLogo), engine::Vec2(win.width / 2, win.height / 2 + 82), 0,
+               engine::Vec2(0.5f, 1));
+    addPicture(this, "court_top.png", engine::Vec2(win.width / 2, win.height / 2 + 82 + 329), 0, engine::Vec2(0.5f, 1));
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
+    addPicture(this, "court_under.png", engine::Vec2(win.width / 2, 0), 0, engine::Vec2(0.5f, 0));
+    addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 - 570, win.height / 2 - 87), 0, engine::Vec2(0, 0));
+    addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 + 570, win.height / 2 - 87), 0, engine::Vec2(1, 0),
+               true);
+}
+
+void GameScene::setUpBoard() {
+    const engine::Size win = winSize();
+    engine::Sprite* board = addPicture(this, "game_time.png", engine::Vec2(win.width / 2, win.height), 0,
+                                       engine::Vec2(0.5f, 1));
+    if (board == nullptr) return;
+    board->setTag(GameClock::kTagBoard);
+    const float w = board->getContentSize().width;
+    const int scoreTags[2] = {GameClock::kTagFirstScore, GameClock::kTagSecondScore};
+    for (int team = 0; team < 2; ++team) {
+        if (engine::CharMapLabel* score = engine::CharMapLabel::create("0", "score_image.png", 31, 30, '0')) {
+            score->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            score->setPosition(w / 2 + (team == 0 ? -95.0f : 95.0f), 60);
+            board->addChild(score, 0, scoreTags[team]);
+        }
+    }
+    addPicture(board, "game_meter_ball.png", engine::Vec2(w / 2, 28), 0);
+    addPicture(board, formatted("team_slogo_%d.png", pReport->iAwayLogo), engine::Vec2(w / 2 - 180, 60), 0);
+    addPicture(board, formatted("team_slogo_%d.png", pReport->iHomeLogo), engine::Vec2(w / 2 + 180, 60), 0);
+    addText(board, pReport->sHomeName, 20, engine::Vec2(w / 2 + 220, 70), engine::Vec2(0, 0.5f), kTagSecondName);
+    addText(board, formatted("Lv:%d", pReport->iHomeLevel), 20, engine::Vec2(w / 2 + 220, 50), engine::Vec2(0, 0.5f));
+    addText(board, pReport->sAwayName, 20, engine::Vec2(w / 2 - 220, 70), engine::Vec2(1, 0.5f));
+    addText(board, formatted("Lv:%d", pReport->iAwayLevel), 20, engine::Vec2(w / 2 - 220, 50), engine::Vec2(1, 0.5f));
+}
+
+void GameScene::setUpTacticPanel() {
+    const engine::Size win = winSize();
+    engine::Sprite* panel = addPicture(this, "game_tactics.png", engine::Vec2(win.width / 2, win.height - 97), 0);
+    if (panel == nullptr) return;
+    const TeamGameDate* teams[2] = {&firstTeam, &secondTeam};
+    for (int t = 0; t < 2; ++t) {
+        const float offset = t == 0 ? 0.0f : 330.0f;
+        float x = offset + 50;
+        const int tactics[2][2] = {{teams[t]->iAttackTactic, teams[t]->iAttackLevel},
+                                   {teams[t]->iDefendTactic, teams[t]->iDefendLevel}};
+        for (int k = 0; k < 2; ++k) {
+            if (tactics[k][0] == 0) continue;
+            if (k == 1 && tactics[0][0] != 0) x = offset + 50 + 100;
+            const TacticsInfo info = PlayerAttributeUtils::getTacticsInfo(tactics[k][0]);
+            engine::TextLabel* name = addText(panel, info.name, 16, engine::Vec2(x, 20), engine::Vec2(0, 0.5f));
+            if (name == nullptr) continue;
+            const int quality = std::max(0, std::min(info.quality, 6));
+            name->setColor(info.quality == 3 ? engine::Rgb(30, 221, 255) : arrQualityRGB[quality]);
+            addText(panel, formatted("%d", tactics[k][1]), 16, engine::Vec2(x + name->getContentSize().width + 5, 20),
+                    engine::Vec2(0, 0.5f));
+        }
+    }
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    GameClass::onEnterTransitionDidFinish();
+    if (iBgTrack != 0) return;  // started already
+    if (pSender != nullptr) pSender->doOpen();
+    engine::Node* intro = introNode_.get();
+    runAction(engine::Sequence::create(engine::Delay::create(kIntroLeaves), engine::Call::create([this, intro] {
+        if (intro != nullptr && intro->getParent() == this) intro->removeFromParent(true);
+        introNode_.reset();
+        pSender = nullptr;
+        playByTactics();
+    })));
+    iBgTrack = kFirstTrack;
+    iBgTrackStart = GameUtil::getTimes();
+    schedule([this](float dt) { playRandomBgMusic(dt); }, kMusicKey, kMusicCheck);
+    SoundUtil::shareSoundUtil()->pauseBgMusic();
+}
+
+void GameScene::onExit() {
+    setTouchEnabled(false);
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopAllEffects();
+    sound->stopBgMusic();
+    sound->playBgMusic(SoundUtil::kMenuMusic);
+    GameClass::onExit();
+}
+
+// ---- possessions -------------------------------------------------------------------
+
+int GameScene::quarterCount() const {
+    if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return 0;
+    return int(pReport->arrMatter[size_t(iQuarter)].arrGameInfo.size());
+}
+
+bool GameScene::recordAvailable() const {
+    return iPossession >= 0 && iPossession < quarterCount();
+}
+
+EditorSprite* GameScene::script(int index) const {
+    return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
+}
+
+void GameScene::getMsByList() {
+    const int count = quarterCount();
+    if (iPossession >= count) {
+        engine::log("xxxxxxxxxx%d,%d,%d", iQuarter, iPossession, count);
+        return;
+    }
+    pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+    engine::log("读取了一条%d战报", pCurrent->iAttackSide);
+    if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
+    if (pCurrent->arrPlayer[1] == kNobody) {
+        pCurrent->iClientFlag = 0;
+        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
+    } else {
+        pCurrent->iClientFlag = 1;
+    }
+    pCurrent->iAwayTurnNum = std::min<uint8_t>(pCurrent->iAwayTurnNum, 3);
+    pCurrent->iHomeTurnNum = std::min<uint8_t>(pCurrent->iHomeTurnNum, 3);
+}
+
+void GameScene::getEditorByTactics() {
+    if (pCurrent == nullptr) return;
+    EditorSprite* scripts[kScripts] = {};
+    for (int i = 0; i < kScripts; ++i) {
+        scripts[i] = script(i);
+        if (scripts[i] != nullptr) scripts[i]->reSetInfo();
+    }
+    std::fill(std::begin(fLegTimes), std::end(fLegTimes), 0.0f);
+    bTacticLoaded = false;
+    std::string file;
+    if (pCurrent->iPlayType == 0) file = TacticFile::normalFile(pCurrent->iPlayArg1);
+    else if (pCurrent->iPlayType == 1) file = TacticFile::quickFile();
+    else return;
+    TacticFile tactic;
+    if (!tactic.load(file)) {
+        engine::log("match scene: tactic file %s cannot be read", file.c_str());
+        return;
+    }
+    tactic.applyTo(scripts, kScripts, fLegTimes);
+    bTacticLoaded = true;
+}
+
+void GameScene::playByTactics() {
+    if (iQuarter >= kQuarters || bLive || !pReport) return;
+    if (iBallHolder < 0 || iBallHolder >= kTeam) iBallHolder = 0;
+    if (bStarted) {
+        clock_->nextPossession(pCurrent != nullptr ? pCurrent->iTime : 0);
+    } else {
+        clock_->startQuarter();
+    }
+    if (!recordAvailable()) {
+        // A quarter without records: it ends as it begins.
+        engine::log("match scene: quarter %d holds no possession", iQuarter + 1);
+        chgMeter();
+        return;
+    }
+    getMsByList();
+    bLive = true;
+    const MSG_GAMEINFO_RESPONSE& record = *pCurrent;
+    bool playable = GameDate::isPlayable(record, kTeam) && record.iPlayType <= 2;
+    if (playable && record.iPlayType != 0) {
+        // Only a normal possession puts players on court.
+        for (int j = 0; j < kScripts && playable; ++j) playable = getPlayer(kTagFirstPlayer + j) != nullptr;
+    }
+    if (!playable) {
+        engine::log("match scene: possession %d of quarter %d cannot be played", iPossession + 1, iQuarter + 1);
+        armWatchdog(0);
+        return;
+    }
+    play();
+    showBadges();
+    // Without its tactic there is nothing to watch: the possession ends at once.
+    armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
+}
+
+float GameScene::possessionAllowance() const {
+    float legs = 0;
+    for (float t : fLegTimes) legs += std::max(t, 0.0f);
+    return legs + kWatchdogMargin;
+}
+
+void GameScene::armWatchdog(float seconds) {
+    unschedule(kWatchdogKey);
+    scheduleOnce([this](float) { endStalledPossession(); }, kWatchdogKey, seconds);
+}
+
+void GameScene::play() {
+    getEditorByTactics();
+    switch (pCurrent->iPlayType) {
+    case 0: playNormalTactics(); break;
+    case 1: playQuickAttack(); break;
+    case 2: playAttack2(); break;
+    default: break;
+    }
+}
+
+void GameScene::showBadges() {
+    for (int j = 0; j < kScripts; ++j)
+        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->removeChildByTag(kTagBadge, true);
+    if (pCurrent == nullptr) return;
+    const int attackingTeamSide = pCurrent->iAttackSide;  // 0: the second team attacks
+    for (int side = 0; side < 2; ++side) {
+        const TeamGameDate& team = side == 0 ? secondTeam : firstTeam;
+        const bool attacks = attackingTeamSide == side;
+        const TacticsInfo tactic = PlayerAttributeUtils::getTacticsInfo(attacks ? team.iAttackTactic : team.iDefendTactic);
+        for (int p = 0; p < kTeam; ++p) {
+            const int value = attacks ? tactic.attack[p] : tactic.defense[p];
+            if (value <= 0) continue;
+            PlayerSprite* player = getPlayer(kTagFirstPlayer + p + (side == 0 ? 0 : kTeam));
+            if (player == nullptr) continue;
+            engine::Sprite* badge = engine::Sprite::create(attacks ? "trainer_card_attack.png" : "trainer_card_def.png");
+            if (badge == nullptr) continue;
+            badge->setAnchorPoint(engine::Vec2(0, 0.5f));
+            badge->setScale(0.5f);
+            badge->setPosition(-2, player->getContentSize().height / 2 - 30);
+            player->addChild(badge, 5, kTagBadge);
+        }
+    }
+}
+
+void GameScene::afterShotSegment(int step, int& ballScript) {
+    EditorSprite* ball = script(ballScript);
+    if (ball == nullptr || ball->iShotSeg == -1 || ball->iShotSeg != step + 2) return;
+    ball->addActionByTactics(step + 1);
+    if (ball->lastAct() == kEnd) {
+        ball->arrAct[ball->iActNum - 1] = kShot + pCurrent->iPlayArg2;
+        ball->bFinish = true;
+        pCurrent->arrPlayer[0] = uint8_t(ballScript);
+    }
+}
+
+void GameScene::playNormalTactics() {
+    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    const int A = r.arrPlayer[0];
+    const int P = r.arrPlayer[1];
+    const int D = r.arrPlayer[2];
+    const int H = r.arrPlayer[3];
+    const int F = P == 0 ? 1 : 0;
+    EditorSprite* s[kScripts] = {};
+    for (int i = 0; i < kScripts; ++i) {
+        s[i] = script(i);
+        if (s[i] == nullptr) return;
+    }
+    int ballScript = 0;
+    for (int i = 0; i < kScripts; ++i) {
+        s[i]->reset();
+        if (i == 3 && bInbound) {
+            s[i]->appendAct(kInbound);
+            s[i]->appendTarget(P == 0 ? 1 : 0);
+        }
+        if (i == iBallHolder && !bInbound) {
+            if (P == 0) {
+                s[i]->appendAct(kSend);
+                s[i]->appendTarget(i == 1 ? 0 : 1);
+            } else if (i != 0) {
+                s[i]->appendAct(kSend);
+                s[i]->appendTarget(0);
+            }
+        }
+        if (i == F) {
+            if (bInbound) {
+                s[i]->appendAct(kInboundReceiver);
+            } else {
+                s[i]->appendAct(kPause);
+                s[i]->appendDelay(kFirstPause);
+            }
+        }
+        s[i]->appendAct(0);
+    }
+    afterShotSegment(0, ballScript);
+
+    auto finalPhase = [&] { placeScripts(kScripts, nullptr); };
+    bool steal = false;
+    if (!s[F]->bFinish) {
+        s[F]->addActionByTactics(1);
+        s[F]->appendTarget(P);
+        if (r.iResult == kResultStealToPasser) steal = true;
+        else ballScript = P;
+    }
+    for (EditorSprite* each : s)
+        if (!each->bFinish) each->appendAct(0);
+    afterShotSegment(1, ballScript);
+    if (steal) {
+        s[P + kTeam]->appendAct(kStealCode);
+        finalPhase();
+        return;
+    }
+    if (r.iClientFlag == 1 && !s[P]->bFinish) {
+        s[P]->addActionByTactics(2);
+        s[P]->appendTarget(A);
+        if (r.iResult == kResultStealToAttacker) steal = true;
+        else ballScript = A;
+    }
+    for (EditorSprite* each : s)
+        if (!each->bFinish) each->appendAct(0);
+    afterShotSegment(2, ballScript);
+    if (steal) {
+        s[A + kTeam]->appendAct(kStealCode);
+        finalPhase();
+        return;
+    }
+    if (!s[A]->bFinish) s[A]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
+    if (r.iResult != kResultBlocked) s[D]->appendAct(kContest);
+    if (H != kNobody) {
+        const engine::Vec2 at = s[A]->arrPoint[3];
+        s[H]->arrPoint[3] = at + engine::Vec2(-(50.0f - 100.0f * float(iAttackSide)), -(at.y - 276) * 50 / 276);
+        s[H]->appendAct(kContest);
+    }
+    finalPhase();
+}
+
+// Gives the players their scripts: scriptOf[j] for player j (-1: none), or,
+// without a table, script (j + 5 * side) mod 10 of a normal possession, which
+// also creates the players at a quarter's first possession.
+void GameScene::placeScripts(int count, const int* scriptOf) {
+    const engine::Size win = winSize();
+    const float q = iQuarter <= 1 ? 1.0f : -1.0f;
+    const int a = kTeam * iAttackSide;
+    const bool normal = scriptOf == nullptr;
+    for (int j = 0; j < kScripts; ++j) {
+        const int index = normal ? (j + a) % kScripts : scriptOf[j];
+        EditorSprite* s = index >= 0 && index < count ? script(index) : nullptr;
+        PlayerSprite* player = getPlayer(kTagFirstPlayer + j);
+        if (s == nullptr || !s->bLoaded) {
+            if (!normal && player != nullptr) player->setScript(nullptr);
+            continue;
+        }
+        for (int k = 0; k < EditorSprite::kPoints; ++k) {
+            const engine::Vec2& p = s->arrPoint[k];
+            s->arrScreenPoint[k] = engine::Vec2(win.width / 2 + (p.x - 480) * float(1 - 2 * iAttackSide) * q,
+                                                win.height / 2 + (p.y - 320));
+        }
+        if (normal && !bStarted) {
+            const bool first = j >= kTeam;
+            const TeamGameDate& team = first ? firstTeam : secondTeam;
+            const int card = team.cardAt(first ? j - 4 : j + 1);
+            const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
+            removeChildByTag(kTagFirstPlayer + j, true);
+            player = nullptr;
+            if (card >= 0 && size_t(card) < cards.size()) {
+                player = first ? PlayerSprite::createWithMsg(cards[size_t(card)], -int(q), false)
+                               : PlayerSprite::createWithMsg(cards[size_t(card)], int(q), true);
+            }
+            if (player != nullptr) {
+                player->setGame(this);
+                player->setAnchorPoint(engine::Vec2(0.5f, 0));
+                player->setPosition(s->arrScreenPoint[0]);
+                player->setScale(0.85f);
+                addChild(player, int(win.height - s->arrScreenPoint[0].y), kTagFirstPlayer + j);
+            }
+        }
+        for (int t = 0; t < s->iTargetNum && t < EditorSprite::kMaxTargets; ++t) s->arrTarget[t] += a;
+        std::copy(std::begin(fLegTimes), std::end(fLegTimes), s->fTimes);
+        if (player != nullptr) player->setScript(s);
+    }
+    if (normal) {
+        for (int j = 0; j < kScripts; ++j)
+            if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->startMoveOther(pCurrent);
+    }
+}
+
+void GameScene::playQuickAttack() {
+    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    r.iExtraPlayer = r.arrPlayer[2];
+    const int A = r.arrPlayer[0];
+    const int P = r.arrPlayer[1];
+    const int D = r.arrPlayer[2];
+    EditorSprite* s[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        s[i] = script(i);
+        if (s[i] == nullptr) return;
+    }
+    const int holder = iBallHolder;
+    for (int i = 0; i < 4; ++i) {
+        s[i]->reset();
+        if ((i == 3 && holder != P && holder != A) || (i == 1 && holder == A)) {
+            s[i]->appendAct(kSend);
+            s[i]->appendTarget(P);
+        }
+        if (i == 0 && holder != P) {
+            s[i]->appendAct(kPause);
+            s[i]->appendDelay(kFirstPause);
+            s[i]->appendAct(0);
+        } else if (i < 3) {
+            s[i]->appendAct(0);
+        }
+    }
+    int shooter = 0;
+    int ballScript = 0;
+    afterShotSegment(0, ballScript);
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int i = 0; i < 3; ++i) s[i]->appendAct(0);
+        if (pass == 1 && r.iClientFlag == 1) {
+            shooter = 1;
+            if (!s[0]->bFinish) {
+                s[0]->addActionByTactics(2);
+                s[0]->appendTarget(A);
+            }
+        }
+        afterShotSegment(pass, ballScript);
+    }
+    if (!s[shooter]->bFinish) s[shooter]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
+    if (r.iResult != kResultBlocked) s[2]->appendAct(kContest);
+
+    const int a = kTeam * iAttackSide;
+    int scriptOf[kScripts];
+    for (int j = 0; j < kScripts; ++j) {
+        scriptOf[j] = -1;
+        if (j == P + a) scriptOf[j] = 0;
+        else if (j == A + a) scriptOf[j] = 1;
+        else if (j == D - a) scriptOf[j] = 2;
+        else if (holder != P && holder != A && j == holder + a) scriptOf[j] = 3;
+    }
+    placeScripts(4, scriptOf);
+    for (int j = 0; j < kScripts; ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        if (scriptOf[j] >= 0 && p->getScript() != nullptr) {
+            p->startMoveOther(pCurrent);
+            if (p->getScript()->iActNum == 1) p->doNormalMove();
+        } else {
+            p->pRecord = pCurrent;
+            p->doNormalMove();
+        }
+    }
+}
+
+void GameScene::playAttack2() {
+    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    EditorSprite* s0 = script(0);
+    EditorSprite* s1 = script(1);
+    if (s0 == nullptr || s1 == nullptr) return;
+    s0->reset();
+    s1->reset();
+    if (r.iResult == kResultBlocked) {
+        s0->appendAct(kBlockedShot);
+    } else {
+        s0->appendAct(kShot + r.iPlayArg2);
+        s1->appendAct(kContest);
+    }
+    const int a = kTeam * iAttackSide;
+    const int shooter = (iBallHolder + a) % kScripts;
+    const int contester = (r.arrPlayer[2] + a) % kScripts;
+    for (int j = 0; j < kScripts; ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        EditorSprite* s = j == shooter ? s0 : (j == contester && r.iResult != kResultBlocked) ? s1 : nullptr;
+        p->setScript(s);
+        if (s != nullptr) p->startMoveOther(pCurrent);
+        else p->pRecord = pCurrent;
+    }
+}
+
+// ---- the ends of a possession --------------------------------------------------------
+
+bool GameScene::endPossession() {
+    if (!bLive) return false;
+    bLive = false;
+    unschedule(kWatchdogKey);
+    for (int j = 0; j < kScripts; ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        p->stopAllActions();
+        // What is left of a player's steps belongs to the possession that ended.
+        if (engine::Node* steps = p->getChildByTag(PlayerSprite::kTagSteps)) steps->stopAllActions();
+    }
+    // A ball still in the air belongs to it too.
+    removeChildByTag(kTagBall, true);
+    bStarted = true;
+    return true;
+}
+
+void GameScene::addScore(int side, int points) {
+    if (side == 1) {
+        iFirstScore += points;
+        engine::log("客队加分");
+    } else {
+        iSecondScore += points;
+        engine::log("主队加分");
+    }
+}
+
+void GameScene::floatPoints(engine::Node* shooter, int points) {
+    if (shooter == nullptr) return;
+    engine::TextLabel* label = engine::TextLabel::create(formatted("+%d分", points), GameUtil::getTTF(), 30);
+    if (label == nullptr) return;
+    label->setColor(engine::Rgb::YELLOW);
+    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
+    label->setPosition(shooter->getPositionX(), shooter->getPositionY() + shooter->getContentSize().height / 2 + 40);
+    addChild(label, kZOverlay);
+    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
+                                              engine::RemoveFromParent::create()));
+}
+
+void GameScene::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
+    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
+    endPossession();
+    const int points = shotPoints(*pCurrent);
+    addScore(iAttackSide, points);
+    floatPoints(shooter, points);
+    engine::log("-------攻守转换---------");
+    if (checkTurnPlayer() == 0) checkMeter();
+}
+
+void GameScene::chgAttackTeamByOther() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= kTeam;
+    playByTactics();
+}
+
+void GameScene::attackAgain() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    bInbound = false;
+    playByTactics();
+}
+
+void GameScene::endStalledPossession() {
+    if (pCurrent == nullptr || !bLive) return;
+    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    engine::log("match scene: possession %d of quarter %d ended by the watchdog (kind %d, result %d)", iPossession + 1,
+                iQuarter + 1, r.iPlayType, r.iResult);
+    endPossession();
+    const auto valid = [](int index, int low, int high) { return index >= low && index < high; };
+    switch (r.iResult) {
+    case kResultMade:
+        addScore(iAttackSide, shotPoints(r));
+        if (checkTurnPlayer() == 0) checkMeter();
+        return;
+    case 1:
+        // The rebound decides who goes on.
+        if (valid(r.iExtraPlayer, 0, kTeam)) {
+            iBallHolder = r.iExtraPlayer;
+            if (checkMeter() != 0) {
+                bInbound = false;
+                playByTactics();
+            }
+            return;
+        }
+        iBallHolder = valid(r.iExtraPlayer, kTeam, 2 * kTeam) ? r.iExtraPlayer : kTeam;
+        break;
+    case kResultBlocked: iBallHolder = valid(r.arrPlayer[2], kTeam, 2 * kTeam) ? r.arrPlayer[2] : kTeam; break;
+    case kResultStealToPasser: iBallHolder = valid(r.arrPlayer[1], 0, kTeam) ? r.arrPlayer[1] + kTeam : kTeam; break;
+    case kResultStealToAttacker: iBallHolder = valid(r.arrPlayer[0], 0, kTeam) ? r.arrPlayer[0] + kTeam : kTeam; break;
+    default: iBallHolder = kTeam; break;
+    }
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= kTeam;
+    playByTactics();
+}
+
+int GameScene::checkTurnPlayer() {
+    if (pCurrent == nullptr || !pReport) return 0;
+    for (int i = 0; i < pCurrent->iHomeTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
+        const MSG_TURNINFO& t = pCurrent->arrHomeTurn[i];
+        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+    }
+    for (int i = 0; i < pCurrent->iAwayTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
+        const MSG_TURNINFO& t = pCurrent->arrAwayTurn[i];
+        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+    }
+    std::vector<TurnInfo::Flip> flips;
+    const TurnInfo info = TurnInfo::collect(*pReport, *pCurrent, secondTeam, firstTeam, kTeam, &flips);
+    for (const TurnInfo::Flip& flip : flips)
+        if (PlayerSprite* p = getPlayer(flip.tag))
+            if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
+    if (info.empty()) return 0;
+    TurnLayer* overlay = TurnLayer::createWithInfo(info, 0);
+    if (overlay == nullptr) return 0;
+    overlay->setGame(this);
+    addChild(overlay, kZOverlay, kTagTurn);
+    return 1;
+}
+
+int GameScene::checkMeter() {
+    ++iPossession;
+    if (iPossession >= quarterCount()) {
+        chgMeter();
+        return 0;
+    }
+    chgGameInfo();
+    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = true;
+    iBallHolder -= kTeam;
+    playByTactics();
+    return 1;
+}
+
+void GameScene::chgGameInfo() {
+    clock_->chgGameInfo(iQuarter, iFirstScore, iSecondScore);
+}
+
+void GameScene::chgMeter() {
+    if (iQuarter >= kQuarters) return;
+    // The possession under way, if any, goes with the quarter.
+    bLive = false;
+    unschedule(kWatchdogKey);
+    removeChildByTag(kTagBanner, true);  // one banner restarts the replay, never two
+    if (iQuarter <= 2 && !bSkip) {
+        if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
+            banner->setGame(this);
+            addChild(banner, kZBanner, kTagBanner);
+        }
+    }
+    const int count = quarterCount();
+    for (; iPossession < count; ++iPossession) {
+        MSG_GAMEINFO_RESPONSE& r = pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+        pCurrent = &r;
+        if (r.iResult != kResultMade) continue;
+        addScore(r.iAttackSide != 0 ? 1 : 0, shotPoints(r));
+        r.iHomeTurnNum = std::min<uint8_t>(r.iHomeTurnNum, 3);
+        r.iAwayTurnNum = std::min<uint8_t>(r.iAwayTurnNum, 3);
+        if (r.iAwayTurnSent > 3) engine::MessageBox::show("客队换人人数超过3", "错误");
+        TurnInfo::collect(*pReport, r, secondTeam, firstTeam, kTeam, nullptr);
+    }
+    clock_->stopQuarter();
+    ++iQuarter;
+    chgGameInfo();
+    clock_->iClock = clock_->iClockStart = GameClock::kQuarterSeconds;
+    iPossession = 0;
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    removeChildByTag(kTagBall, true);
+    for (int j = 0; j < kScripts; ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    if (iQuarter >= kQuarters) {
+        showResult();
+        return;
+    }
+    if (bSkip) chgMeter();
+}
+
+void GameScene::showResult() {
+    engine::TextureCache::getInstance()->purgeUnused();
+    clock_->stopQuarter();
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->stopAllEffects();
+    unscheduleAll();
+    stopAllActions();
+    removeChildByTag(kTagBanner, true);
+    // The scene keeps the report; the result layer reads it while it lives.
+    if (WinOrOverScene* result = WinOrOverScene::createWinOrOver(iFirstScore * 10000 + iSecondScore,
+                                                                 WinOrOverScene::kModeMatch, pReport.get()))
+        addChild(result, kZOverlay, kTagResult);
+    bSkip = false;
+    const int step = GameApp::getInstance() != nullptr ? GameApp::getInstance()->guideStep : -1;
+    const char* text = step == 0   ? "恭喜您获得首胜，额外获得训练师卡一张，用它来升级您的招牌球员吧"
+                       : step == 2 ? "恭喜，额外获得绿色球星卡一张，赶紧把他换上阵吧"
+                                   : nullptr;
+    if (text != nullptr)
+        if (CCMessageDialog* dialog = CCMessageDialog::creatWithModel(text, 0))
+            addChild(dialog, kZMessage, kTagFirstWinDialog);
+}
+
+void GameScene::doMenu(engine::RefCounted* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (item == nullptr) return;
+    switch (item->getTag()) {
+    case kTagNextQuarter: chgMeter(); break;
+    case kTagSkipMatch:
+        bSkip = true;
+        chgMeter();
+        break;
+    case kTagHome:
+        if (engine::Scene* home = JumpLayer::scene(JumpTable::kHomeHub))
+            engine::Director::getInstance()->replaceScene(home);
+        break;
+    default: break;
+    }
+}
+
+void GameScene::playRandomBgMusic(float /*dt*/) {
+    const int now = GameUtil::getTimes();
+    const int current = iBgTrack >= 1 && iBgTrack <= 6 ? iBgTrack : kFirstTrack;
+    if (now - iBgTrackStart < kTrackSeconds[current - 1]) return;
+    int next = current;
+    while (next == current) next = engine::Random::next() % 6 + 1;
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->playBgMusic(formatted("bg_game%d.mp3", next));
+    iBgTrack = next;
+    iBgTrackStart = now;
+    engine::log("播放声音%d,时间%d", next, now);
+}
+
+void GameScene::showGameInfo() {
+    if (!pReport) return;
+    GameDate date = GameDate::tally(*pReport);
+    engine::log("match scene: box score %s %d - %d %s", pReport->sAwayName.c_str(),
+                date.arrTeam[GameDate::kFirstTeam].iPlayerNum, date.arrTeam[GameDate::kSecondTeam].iPlayerNum,
+                pReport->sHomeName.c_str());
+}
+
+void GameScene::removeSelf(engine::Node* node) {
+    if (node != nullptr) node->removeFromParent(true);
 }

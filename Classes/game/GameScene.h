@@ -1,20 +1,133 @@
 #pragma once
 
+#include <memory>
+
+#include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/TeamGameDate.h"
 
 namespace engine {
 class Scene;
 }
+class EditorSprite;
+class GameClock;
+class MatchIntro;
 
-// The full-court replay scene.
+// The full-court replay scene: it takes the report from the pre-match screen
+// that opened it and plays it possession by possession, four quarters, then
+// opens the result layer over itself.
+//
+// Every possession ends through exactly one of the end callbacks; one that
+// comes for a possession already ended is ignored. A possession nothing
+// ends (no ball reaches the shooter, a kind the replay has no play for, a
+// record whose players cannot be indexed) is ended by a watchdog after its
+// scripted length plus a margin, with the skipped-possession bookkeeping
+// and a log line, so a replay always reaches the result.
 class GameScene : public GameClass {
 public:
     static constexpr int kSceneTag = 5555;
+    static constexpr int kTagLayer = 1;  // the scene's layer in its scene
+    static constexpr int kTagScripts = 10000;
+    static constexpr int kTagMenu = 8888;
+    static constexpr int kTagNextQuarter = 8000;
+    static constexpr int kTagSkipMatch = 9000;
+    static constexpr int kTagHome = 1000;
+    static constexpr int kTagSecondName = 2007;
+    static constexpr int kTagBanner = 1500;
+    static constexpr int kTagTurn = 2003;
+    static constexpr int kTagResult = 2004;
+    static constexpr int kTagFirstWinDialog = 654321;
+    static constexpr int kZBanner = 1500;
+    static constexpr int kZOverlay = 2000;
+    static constexpr int kZMessage = 2005;
+    static constexpr int kQuarters = 4;
+    // What the watchdog allows beyond a possession's scripted legs: the
+    // longest shot, flight and rebound fit in it with room to spare.
+    static constexpr float kWatchdogMargin = 8;
 
-    // `sender`: the MatchIntro that opened the match. Callers replace the
-    // running scene with the result.
+    // `sender`: the MatchIntro that opened the match, passed untyped. Callers
+    // replace the running scene with the result; null when the intro had no
+    // match report to hand over.
     static engine::Scene* scene(void* sender);
+    GameScene();
+    ~GameScene() override;
     const char* describe() const override { return "GameScene"; }
 
     bool initWithSender(void* sender) override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void getMsByList() override;
+    void getEditorByTactics() override;
+    void playByTactics() override;
+    void chgAttackTeamByOther() override;
+    void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
+    void attackAgain() override;
+    void playNormalTactics() override;
+    void playQuickAttack() override;
+    void playAttack2() override;
+    int checkTurnPlayer() override;
+
+    int checkMeter() override;
+    bool isQuarterStarted() const override { return bStarted; }
+    int getAttackSide() const override { return iAttackSide; }
+    int getQuarter() const override { return iQuarter; }
+    const TeamGameDate* getTeamDate(bool first) const override { return first ? &firstTeam : &secondTeam; }
+    void setBallHolder(int index) override { iBallHolder = index; }
+    void showGameInfo() override;
+
+    void play();
+    void chgMeter();
+    void chgGameInfo();
+    void doMenu(engine::RefCounted* sender);
+    void playRandomBgMusic(float dt);
+    static void removeSelf(engine::Node* node);
+
+    // The possession the watchdog ends: the skipped-possession bookkeeping,
+    // then the replay goes on as after the record's own result.
+    void endStalledPossession();
+    // Seconds the current possession may run before the watchdog ends it.
+    float possessionAllowance() const;
+    bool isPossessionLive() const { return bLive; }
+    int getFirstScore() const { return iFirstScore; }
+    int getSecondScore() const { return iSecondScore; }
+    int getPossession() const { return iPossession; }
+    const GameClock* getClock() const { return clock_.get(); }
+
+    int iAttackSide = 0;
+    bool bStarted = false;
+    bool bInbound = true;
+    int iBallHolder = 0;
+    int iQuarter = 0;
+    int iPossession = 0;
+    TeamGameDate secondTeam;
+    TeamGameDate firstTeam;
+    MatchIntro* pSender = nullptr;  // the intro; its node is a child until the match starts
+    int iSecondScore = 0;
+    int iFirstScore = 0;
+    bool bSkip = false;
+    int iBgTrack = 0;
+    int iBgTrackStart = 0;
+
+private:
+    void setUpCourt();
+    void setUpBoard();
+    void setUpTacticPanel();
+    EditorSprite* script(int index) const;
+    void showBadges();
+    // The common part of every end callback: false when no possession is live.
+    bool endPossession();
+    void armWatchdog(float seconds);
+    void afterShotSegment(int step, int& ballScript);
+    void placeScripts(int count, const int* scriptOf);
+    int quarterCount() const;
+    bool recordAvailable() const;
+    void addScore(int side, int points);
+    void floatPoints(engine::Node* shooter, int points);
+    void showResult();
+
+    bool bLive = false;
+    bool bTacticLoaded = false;
+    std::unique_ptr<GameClock> clock_;
+    engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };

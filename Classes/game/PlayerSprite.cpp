@@ -5,16 +5,21 @@
 
 #include "actions/Actions.h"
 #include "career/CareerPlayerItem.h"
+#include "app/GameConstants.h"
 #include "director/Director.h"
 #include "game/BasketSprite.h"
 #include "game/EditorSprite.h"
 #include "game/GameClass.h"
 #include "game/TeamGameDate.h"
+#include "label/TextLabel.h"
 #include "net/records/MatchRecords.h"
 #include "platform/FileUtils.h"
 #include "platform/Value.h"
 #include "public/GameUtil.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/SkillDes.h"
+#include "public/SoundUtil.h"
+#include "widgets/ParticleSystem.h"
 
 namespace {
 
@@ -535,30 +540,790 @@ void PlayerSprite::addActionStep() {
     ++iStep;
 }
 
+// ---- the single actions ----------------------------------------------------------
+
+namespace {
+
+constexpr int kJumpShot = 3000;
+constexpr int kFadeaway = 3001;
+constexpr int kFloater = 3002;
+constexpr int kBlockedShot = 3003;
+constexpr int kLayup = 3010;
+constexpr int kEuroStep = 3011;
+constexpr int kTomahawk = 3020;
+constexpr int kReverseDunk = 3021;
+constexpr int kWindmill = 3022;
+constexpr int kStandingDunk = 3023;
+constexpr int kStandingReverse = 3024;
+constexpr int kThreePointer = 3029;
+constexpr int kContest = 3030;
+constexpr int kRebound = 7003;
+constexpr int kLob = 102;
+constexpr int kThreeMode = 29;
+constexpr int kTagSpin = 4321;
+constexpr float kContestReach = 150;
+constexpr float kTextRise = 30;
+constexpr float kTextSeconds = 0.5f;
+
+bool isShot(int code) {
+    return code >= kJumpShot && code <= kThreePointer;
+}
+bool isDunk(int code) {
+    return code >= kTomahawk && code <= 3028;
+}
+bool isLayup(int code) {
+    return code >= kLayup && code <= 3019;
+}
+
+void playEffect(const char* file) {
+    SoundUtil::shareSoundUtil()->playEffectMusic(file);
+}
+
+engine::Action* squash(float seconds, float scaleY) {
+    return engine::Sequence::create(engine::ScaleTo::create(seconds, 1, scaleY), engine::ScaleTo::create(seconds, 1, 1));
+}
+
+engine::Action* lean(float angle, float seconds) {
+    return engine::Sequence::create(engine::RotateBy::create(seconds, angle), engine::RotateBy::create(seconds, -angle));
+}
+
+// The seven rows of the skill-level colours (level 1 shows no burst).
+engine::RgbaF skillColour(int level) {
+    const int row = std::max(1, std::min(level, 7)) - 1;
+    const engine::Rgb& c = arrQualityRGB[row];
+    return engine::RgbaF(float(c.r) / 255, float(c.g) / 255, float(c.b) / 255, 1);
+}
+
+}  // namespace
+
+int PlayerSprite::attackIndex() const {
+    const int j = getTag() - kTeamPlayerBase;
+    const int side = pGame != nullptr ? pGame->getAttackSide() : 0;
+    return (j + iTeamSize * side) % (2 * iTeamSize);
+}
+
 void PlayerSprite::doActionByOrderOther() {
     const int code = pScript != nullptr && iStep >= 0 && iStep < pScript->iActNum ? pScript->arrAct[iStep] : -1;
     record("doActionByOrderOther " + std::to_string(code));
     ++iStep;
+    if (code >= 0) doAction(code);
+}
+
+void PlayerSprite::doAction() {
+    doAction(iActionCode);
+}
+
+void PlayerSprite::doActionByNShoot1() {
+    doAction(kLayup);
+}
+
+void PlayerSprite::doAction(int code) {
+    const int previous = iActionCode;
+    if (previous != kBlockedShot) iActionCode = code;
+    stopAllActions();
+    engine::Node* ball = heldBall();
+    if (ball != nullptr) ball->stopAllActions();
+    if (ball == nullptr && code != kContest) return;
+    if (isShot(code) && previous != kEuroStep && previous != kThreePointer) {
+        const bool quick = pGame != nullptr && pGame->isQuickAttack();
+        auto shows = [&](int trigger) { return addSkillEffect(trigger); };
+        bool shown = (quick && shows(7)) || (code == kThreePointer && shows(26)) ||
+                     ((code == kJumpShot || code == kFadeaway) && (shows(28) || shows(14))) ||
+                     (code == kThreePointer && shows(15)) ||
+                     ((code == kJumpShot || code == kFadeaway || code == kThreePointer) && shows(19)) ||
+                     (code >= kTomahawk && code <= kWindmill && shows(18)) ||
+                     ((code == kFloater || (code >= kTomahawk && code <= kWindmill)) && shows(12)) ||
+                     ((code == kLayup || code == kEuroStep || (code >= kTomahawk && code <= kWindmill)) && shows(13)) ||
+                     (code > kFadeaway && code != kThreePointer && shows(20)) || shows(5);
+        if (!shown) addSkillEffect(29);
+    }
+    const float w = getContentSize().width;
+    const float d = float(iNowDirection);
+    switch (code) {
+    case 2003:
+    case 2004: {
+        iBallState = kDribbling;
+        const bool behind = code == 2004;
+        const engine::Vec2 low = behind ? engine::Vec2(w / 2 + d * (w / 2 - 10), 10) : engine::Vec2(w / 2, 10);
+        const engine::Vec2 via = getLocationByState(behind ? kHeldSide : kHeldLow);
+        auto* basket = dynamic_cast<BasketSprite*>(ball);
+        ball->runAction(engine::Sequence::create(
+            engine::MoveTo::create(0.07f, low),
+            engine::Call::create([basket] { if (basket) basket->chgToBack(); }),
+            engine::MoveTo::create(0.07f, via), engine::Delay::create(0.1f), engine::MoveTo::create(0.07f, low),
+            engine::Call::create([basket] { if (basket) basket->chgToFont(); }),
+            engine::MoveTo::create(0.07f, getLocationByState(kHeldSide))));
+        if (behind)
+            runAction(engine::Sequence::create(engine::RotateBy::create(0.05f, 5 * d), engine::Delay::create(0.35f),
+                                               engine::RotateBy::create(0.05f, -5 * d)));
+        return;
+    }
+    case kBlockedShot:
+    case kThreePointer: playShot(kJumpShot); return;
+    case kStandingDunk:
+        bStandDunk = true;
+        playShot(kTomahawk);
+        return;
+    case kStandingReverse:
+        bStandDunk = true;
+        playShot(kReverseDunk);
+        return;
+    case kEuroStep:
+        runAction(engine::Sequence::create(
+            engine::Parallel::create(
+                engine::Sequence::create(engine::MoveBy::create(0.15f, engine::Vec2(-10 * d, -20)),
+                                         engine::MoveBy::create(0.3f, engine::Vec2(-10 * d, 40))),
+                engine::Sequence::create(engine::OrbitTurn::create(0.15f, 1, 0, 0, -80 * d, 0, 0),
+                                         engine::OrbitTurn::create(0.15f, 1, 0, -80 * d, 100 * d, 0, 0),
+                                         engine::OrbitTurn::create(0.15f, 1, 0, 20 * d, -20 * d, 0, 0))),
+            engine::Call::create(this, &PlayerSprite::doActionByNShoot1)));
+        return;
+    case kContest: {
+        PlayerSprite* attacker = nullptr;
+        if (pGame != nullptr && pRecord != nullptr && pRecord->arrPlayer[0] < iTeamSize)
+            attacker = pGame->getPlayer(kTeamPlayerBase + pRecord->arrPlayer[0] + iTeamSize * pGame->getAttackSide());
+        if (attacker == nullptr || attacker->getPosition().distance(getPosition()) > kContestReach) return;
+        iActionCode = kContest;
+        runAction(engine::Sequence::create(squash(0.07f, 0.85f),
+                                           engine::MoveBy::create(0.4f, engine::Vec2(-30 * d, 50)),
+                                           engine::MoveBy::create(0.1f, engine::Vec2(0, -50)), squash(0.07f, 0.85f)));
+        runAction(engine::Sequence::create(engine::Delay::create(0.14f), engine::RotateBy::create(0.1f, -10 * d),
+                                           engine::Delay::create(0.3f), engine::RotateBy::create(0.1f, 10 * d)));
+        showSkillCascadeForDefence(false);
+        return;
+    }
+    case kSteal:
+        iActionCode = kSteal;
+        runAction(engine::MoveBy::create(0.1f, engine::Vec2(20 * d, -20)));
+        return;
+    default:
+        if (isShot(code)) playShot(code);
+        return;
+    }
+}
+
+// ---- shots -----------------------------------------------------------------------
+
+float PlayerSprite::readyShoot(int code) {
+    float t = 0.1f;
+    if (code == kTomahawk || code == kReverseDunk) t = 0.05f;
+    if (code == kFadeaway || code == kFloater || code == kLayup) t = 0.02f;
+    engine::Node* ball = heldBall();
+    if (ball == nullptr) {
+        addBasket();
+        ball = heldBall();
+        if (ball == nullptr) return 0;
+    }
+    if (iBallState != kDribbling && iBallState != kHeldLow && iBallState != kHeldSide) return 0;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    const float d = float(iNowDirection);
+    const float y = ball->getPositionY();
+    const engine::Vec2 sidePoint(w / 2 - d * w / 2, h / 2);
+    std::vector<engine::Action*> steps;
+    float gather = t;
+    if (y >= 0.1f) {
+        const float drop = h > 0 ? t * y / (h / 2) : 0;
+        steps.push_back(engine::MoveTo::create(drop, engine::Vec2(w / 2, 0)));
+        gather = t * (1 + (h > 0 ? y / (h / 2) : 0));
+    }
+    steps.push_back(engine::MoveTo::create(t, sidePoint));
+    steps.push_back(engine::Delay::create(t));
+    if (code == kTomahawk)
+        steps.push_back(engine::EaseOut::create(engine::MoveTo::create(0.5f, engine::Vec2(w / 2 + d * w / 2 - 30 * d, h)), 2));
+    else if (code == kWindmill)
+        steps.push_back(engine::PlaceAt::create(engine::Vec2(w / 2 - d * w / 2, h / 2)));
+    else
+        steps.push_back(engine::EaseOut::create(
+            engine::MoveTo::create(code == kReverseDunk ? 1.0f : t, engine::Vec2(w / 2 - d * w / 2, h - 10)), 2));
+    ball->runAction(engine::Sequence::create(steps));
+    iBallState = kHeldHigh;
+    return gather;
+}
+
+void PlayerSprite::endOfShot() {
+    if (pGame != nullptr) pGame->chgAttackTeam(this, this);
+}
+
+void PlayerSprite::playShot(int code) {
+    const float d = float(iNowDirection);
+    const engine::Vec2 basket = getShootPoint();
+    auto call = [this](void (PlayerSprite::*method)()) { return engine::Call::create(this, method); };
+    switch (code) {
+    case kJumpShot: {
+        const float gather = readyShoot(code);
+        runAction(engine::Sequence::create(
+            engine::Delay::create(gather), squash(0.1f, 0.8f),
+            engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 50)), 2), call(&PlayerSprite::doShoot),
+            lean(-20 * d, 0.05f), engine::MoveBy::create(0.3f, engine::Vec2(0, -50)), call(&PlayerSprite::endOfShot)));
+        return;
+    }
+    case kFadeaway: {
+        const float gather = readyShoot(code);
+        runAction(engine::Sequence::create(
+            engine::Delay::create(gather), squash(0.05f, 0.8f), engine::RotateBy::create(0, 20 * d),
+            engine::MoveBy::create(0.3f, engine::Vec2(50 * d, 50)), call(&PlayerSprite::doShoot), lean(-20 * d, 0.05f),
+            call(&PlayerSprite::cushion), engine::Delay::create(0.25f),
+            engine::MoveBy::create(0.3f, engine::Vec2(50 * d, -50)), engine::MoveBy::create(0.4f, engine::Vec2(50 * d, 0)),
+            call(&PlayerSprite::endOfShot)));
+        return;
+    }
+    case kFloater:
+        readyShoot(code);
+        runAction(engine::Sequence::create(
+            squash(0.05f, 0.8f), engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(-50 * d, 30)), 2),
+            call(&PlayerSprite::doShoot), lean(-20 * d, 0.05f), engine::MoveBy::create(0.3f, engine::Vec2(-30 * d, -30)),
+            call(&PlayerSprite::endOfShot)));
+        return;
+    case kLayup:
+        readyShoot(code);
+        runAction(engine::Sequence::create(
+            squash(0.05f, 0.8f),
+            engine::EaseOut::create(engine::MoveTo::create(0.3f, engine::Vec2(basket.x, basket.y - 100)), 2),
+            call(&PlayerSprite::dunkChgOrder), call(&PlayerSprite::doShoot), lean(-20 * d, 0.05f),
+            engine::MoveTo::create(0.3f, engine::Vec2(basket.x, basket.y - float(iDunkHeight))),
+            call(&PlayerSprite::endOfShot)));
+        return;
+    case kTomahawk:
+    case kReverseDunk:
+    case kWindmill: playDunk(code, readyShoot(code)); return;
+    case 3026:
+    case 3027: playDunk(code, 0); return;
+    case 3028:
+        playSwing(0.6f);
+        playDunk(kWindmill, 0);
+        return;
+    default: return;
+    }
+}
+
+void PlayerSprite::playDunk(int code, float gather) {
+    const float d = float(iNowDirection);
+    const engine::Vec2 basket = getShootPoint();
+    const bool standing = bStandDunk;
+    bStandDunk = false;
+    const engine::Vec2 start = getPosition();
+    auto call = [this](void (PlayerSprite::*method)()) { return engine::Call::create(this, method); };
+    const bool far = code == 3026 || code == 3027;
+    const engine::Vec2 approach =
+        far ? engine::Vec2(basket.x + 100 * d, basket.y - 100) : engine::Vec2(basket.x + 70 * d, basket.y - 80);
+    const engine::Vec2 rim = code == kWindmill ? engine::Vec2(basket.x + 20 * d, basket.y - float(iDunkHeight))
+                                               : engine::Vec2(basket.x + 30 * d, basket.y - float(iDunkHeight));
+
+    std::vector<engine::Action*> moves{engine::Delay::create(gather), squash(0.07f, 0.85f), call(&PlayerSprite::dunkChgOrder)};
+    if (standing) {
+        moves.push_back(engine::EaseOut::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 100)), 2));
+        moves.push_back(engine::Delay::create(0.1f));
+        moves.push_back(engine::MoveTo::create(0.1f, start));
+    } else {
+        moves.push_back(engine::EaseOut::create(engine::MoveTo::create(0.5f, approach), 2));
+        moves.push_back(engine::Delay::create(0.1f));
+        moves.push_back(engine::MoveTo::create(code == kWindmill ? 0.3f : 0.1f, rim));
+        moves.push_back(engine::MoveBy::create(0.5f, engine::Vec2(-50 * d, 0)));
+    }
+    if (code == kWindmill) moves.push_back(call(&PlayerSprite::endOfShot));
+    runAction(engine::Sequence::create(moves));
+
+    std::vector<engine::Action*> body{engine::Delay::create(gather + 0.14f)};
+    if (code == kReverseDunk) {
+        body.push_back(engine::OrbitTurn::create(0.1f, 1, 0, 0, 180 * d, 0, 0));
+        body.push_back(engine::RotateBy::create(0.3f, 10 * d));
+        body.push_back(engine::Delay::create(0.1f));
+    } else if (code == kWindmill) {
+        body.push_back(engine::RotateBy::create(0.1f, 5 * d));
+        body.push_back(engine::Delay::create(0.4f));
+        body.push_back(engine::Delay::create(0.1f));
+    } else {
+        if (code == 3027) body.push_back(engine::OrbitTurn::create(0.3f, 1, 0, 0, 180 * d, 0, 0));
+        body.push_back(engine::RotateBy::create(0.5f, 20 * d));
+        body.push_back(engine::Delay::create(0.1f));
+    }
+    body.push_back(call(&PlayerSprite::addPhantom));
+    body.push_back(call(&PlayerSprite::doShoot));
+    body.push_back(engine::RotateBy::create(0.1f, -20 * d));
+    body.push_back(squash(0.07f, 0.85f));
+    if (code != kWindmill) body.push_back(call(&PlayerSprite::endOfShot));
+    runAction(engine::Sequence::create(body));
+    if (code == kWindmill && gather > 0) playSwing(gather + 0.6f);
+}
+
+void PlayerSprite::playSwing(float after) {
+    engine::Node* ball = heldBall();
+    if (ball == nullptr) return;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    const float d = float(iNowDirection);
+    const engine::BezierConfig curve{engine::Vec2(w / 2, h), engine::Vec2(w / 2 + d * w / 2 + 50 * d, -50),
+                             engine::Vec2(w / 2 + d * w / 2, h - 20)};
+    ball->runAction(engine::Sequence::create(engine::Delay::create(after), engine::BezierTo::create(0.2f, curve)));
+}
+
+void PlayerSprite::doShoot() {
+    engine::Node* held = heldBall();
+    if (held == nullptr || pGame == nullptr) return;
+    const int code = iActionCode;
+    const float d = float(iNowDirection);
+    engine::Node* ball = looseBall(held, 10000);
+    if (ball == nullptr) return;
+    if (code == kReverseDunk) ball->setPosition(ball->getPosition() + engine::Vec2(getContentSize().width / 2 * d, 0));
+    iBallState = kReleased;
+    const int result = pRecord != nullptr ? pRecord->iResult : 1;
+    const bool half = iCourt == 1;
+    engine::Vec2 target = getShootPoint();
+    if (result == 1) {
+        bool left = false;
+        if (half && pRecord != nullptr) {
+            const int rebounder = pRecord->iExtraPlayer;
+            if (PlayerSprite* r = pGame->getPlayer(kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) %
+                                                                        (2 * iTeamSize)))
+                left = r->getPositionX() < 330;
+        }
+        target = target + (half && left ? engine::Vec2(-25, 22) : engine::Vec2(25 * d, 22));
+    }
+    ball->runAction(engine::Forever::create(engine::RotateBy::create(0.5f, 360)));
+    const engine::Vec2 start = ball->getPosition();
+    const bool dunk = isDunk(code);
+    const bool layup = isLayup(code);
+    const float lift = dunk ? (half ? 50.0f : 30.0f) : layup ? (half ? 60.0f : 40.0f) : 100.0f;
+    const float flight = dunk ? 0.1f : 0.4f;
+    const float peak = std::max(start.y, target.y) + lift;
+    const engine::BezierConfig curve{target, engine::Vec2(layup ? start.x + 60 * d : start.x, peak), engine::Vec2(target.x, peak)};
+    std::vector<engine::Action*> steps;
+    if (half) steps.push_back(engine::Parallel::create(engine::BezierTo::create(flight, curve), engine::ScaleTo::create(flight, 0.75f)));
+    else steps.push_back(engine::BezierTo::create(flight, curve));
+    auto* basket = dynamic_cast<BasketSprite*>(ball);
+    const engine::Size win = winSize();
+    if (result == 0) {
+        steps.push_back(engine::Call::create([basket, dunk] {
+            if (basket == nullptr) return;
+            if (dunk) basket->duckIn();
+            else basket->shootIn();
+        }));
+        if (!half) steps.push_back(engine::Delay::create(0.15f));
+        steps.push_back(engine::RemoveFromParent::create());
+        const float cross = std::max(flight - (half ? 0.1f : 0.05f), 0.0f);
+        const float rimZ = half ? win.height - target.y - 10 : win.height - 276;
+        ball->runAction(engine::Sequence::create(
+            engine::Delay::create(cross), engine::Call::create([ball, rimZ, half, d] {
+                if (ball->getParent() != nullptr) ball->getParent()->reorderChild(ball, int(rimZ));
+                if (!half) ball->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-5 * d, -40)));
+            })));
+    } else if (result == 1) {
+        steps.push_back(engine::Call::create(this, &PlayerSprite::doRebound));
+    } else if (code == kBlockedShot && result == 2 && pRecord != nullptr) {
+        const int defenderTag = kTeamPlayerBase + (pRecord->arrPlayer[2] + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize);
+        GameClass* game = pGame;
+        ball->runAction(engine::Sequence::create(engine::Delay::create(0.05f), engine::Call::create([game, defenderTag] {
+            if (PlayerSprite* blocker = game->getPlayer(defenderTag)) blocker->doCloseOver();
+        })));
+    }
+    ball->runAction(engine::Sequence::create(steps));
+    for (engine::Node* child : pGame->getChildren())
+        if (auto* player = dynamic_cast<PlayerSprite*>(child)) player->bDrift = false;
+}
+
+void PlayerSprite::dunkChgOrder() {
+    const engine::Vec2 basket = getShootPoint();
+    if (getParent() != nullptr) setZOrder(int(winSize().height - (basket.y - float(iDunkHeight))));
+}
+
+void PlayerSprite::addPhantom() {
+    engine::Node* face = getChildByTag(kTagFace);
+    auto* faceSprite = dynamic_cast<engine::Sprite*>(face);
+    if (faceSprite == nullptr || getParent() == nullptr || faceSprite->getTexture() == nullptr) return;
+    engine::Sprite* copy = engine::Sprite::createWithTexture(faceSprite->getTexture());
+    if (copy == nullptr) return;
+    copy->setPosition(convertToWorldSpace(engine::Vec2(getContentSize().width / 2, getContentSize().height / 2)));
+    copy->setPosition(getParent()->convertToNodeSpace(copy->getPosition()));
+    copy->setRotation(10 * float(iNowDirection));
+    getParent()->addChild(copy, int(winSize().height + 1));
+    copy->runAction(engine::Sequence::create(
+        engine::Parallel::create(engine::ScaleTo::create(0.3f, 3), engine::FadeOut::create(0.3f)),
+        engine::RemoveFromParent::create()));
+}
+
+void PlayerSprite::cushion() {
+    const float d = float(iNowDirection);
+    runAction(engine::Sequence::create(engine::RotateBy::create(0.25f, -20 * d), engine::ScaleTo::create(0.05f, 1, 0.9f),
+                                       engine::ScaleTo::create(0.05f, 1, 1), engine::RotateBy::create(0.05f, 5 * d)));
+}
+
+// ---- the ball between players -------------------------------------------------------
+
+engine::Node* PlayerSprite::looseBall(engine::Node* ball, int z) {
+    if (ball == nullptr || pGame == nullptr) return nullptr;
+    engine::Node* holder = ball->getParent();
+    const engine::Vec2 world = holder != nullptr ? holder->convertToWorldSpace(ball->getPosition()) : ball->getPosition();
+    ball->retain();
+    ball->stopAllActions();
+    if (holder != nullptr) ball->removeFromParent(false);
+    pGame->removeChildByTag(kTagBall, true);  // an earlier loose ball (a shot still dropping) gives way
+    ball->setPosition(pGame->convertToNodeSpace(world));
+    pGame->addChild(ball, z, kTagBall);
+    ball->release();
+    return ball;
+}
+
+engine::Node* PlayerSprite::findBall() const {
+    if (pGame == nullptr) return nullptr;
+    if (engine::Node* loose = pGame->getChildByTag(kTagBall)) return loose;
+    for (engine::Node* child : pGame->getChildren())
+        if (auto* player = dynamic_cast<PlayerSprite*>(child))
+            if (engine::Node* ball = player->heldBall()) return ball;
+    return nullptr;
+}
+
+void PlayerSprite::addBasket(engine::Node* ball) {
+    if (ball == nullptr) return;
+    engine::Node* old = heldBall();
+    if (old != nullptr && old != ball) removeChildByTag(kTagBall, true);
+    ball->retain();
+    ball->stopAllActions();
+    if (ball->getParent() != this) {
+        if (ball->getParent() != nullptr) ball->removeFromParent(false);
+        addChild(ball, 1, kTagBall);
+    }
+    ball->release();
+    ball->setRotation(0);
+    ball->setScale(1);
+    const int state = iBallState == kDribbling || iBallState == kHeldLow ? kHeldLow : iBallState;
+    ball->setPosition(getLocationByState(state == kHeldHigh || state == kHeldSide ? state : kHeldLow));
+    if (iBallState == kDribbling) doMove(iActionCode, getPosition(), 0);
+}
+
+float PlayerSprite::doPass(int code, PlayerSprite* target) {
+    if (target == nullptr) return 0;
+    // Players stand on the middle of their card's bottom edge.
+    const engine::Vec2 point = target->getPosition() - engine::Vec2(target->getContentSize().width / 2, 0) +
+                               target->getLocationByState(kHeldLow);
+    return doPass(code, target, point);
+}
+
+float PlayerSprite::doPass(int code, PlayerSprite* target, const engine::Vec2& point) {
+    engine::Node* ball = heldBall();
+    const engine::Vec2 from = ball != nullptr ? convertToWorldSpace(ball->getPosition()) : getPosition();
+    const float distance = from.distance(point);
+    return doPassByTime(code, target, point, distance * 0.001f);
+}
+
+float PlayerSprite::doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds) {
+    record("doPassByTime " + std::to_string(code));
+    stopAllActions();
+    const float d = float(iNowDirection);
+    // Passer skills: the playmaker of an assisted possession once the play
+    // has run two legs, any early pass of a quick attack.
+    if (pRecord != nullptr && pRecord->iClientFlag == 1 && attackIndex() == pRecord->arrPlayer[1] && iLeg >= 2) {
+        if (!addSkillEffect(29)) {
+            addSkillEffect(31);
+            addSkillEffect(4);
+        }
+    }
+    if (iLeg < 1 && pGame != nullptr && pGame->isQuickAttack()) addSkillEffect(8);
+    engine::Node* held = heldBall();
+    if (held == nullptr || pGame == nullptr) return 0;
+    const engine::Vec2 lowPoint = convertToWorldSpace(getLocationByState(kHeldLow));
+    const engine::Vec2 sidePoint = convertToWorldSpace(getLocationByState(kHeldSide));
+    engine::Node* ball = looseBall(held, int(winSize().height + 1));
+    if (ball == nullptr) return 0;
+    iBallState = kNoBall;
+    engine::Action* spin = engine::Forever::create(engine::RotateBy::create(0.5f, 360));
+    if (spin != nullptr) {
+        spin->setTag(kTagSpin);
+        ball->runAction(spin);
+    }
+    GameClass* game = pGame;
+    const int receiverTag = target != nullptr ? target->getTag() : engine::kInvalidTag;
+    auto catchBy = [game, receiverTag, ball](int state, bool check) {
+        return engine::Call::create([game, receiverTag, ball, state, check] {
+            PlayerSprite* receiver = game->getPlayer(receiverTag);
+            if (receiver == nullptr || ball->getParent() != game) return;
+            receiver->iBallState = state;
+            receiver->addBasket(ball);
+            if (check) receiver->checkAttackBefore();
+        });
+    };
+    seconds = std::max(seconds, 0.0f);
+    if (code == kBouncePass) {
+        const engine::Vec2 at = ball->getPosition();
+        const engine::Vec2 delta = point - at;
+        const engine::Vec2 mid(at.x + 1.3f * (delta.x / 2), at.y + delta.y / 2);
+        runAction(engine::Sequence::create(engine::RotateBy::create(0.1f, 10 * d), engine::Delay::create(0.2f),
+                                           engine::RotateBy::create(0.05f, -10 * d)));
+        ball->runAction(engine::Sequence::create(engine::MoveTo::create(0.1f, game->convertToNodeSpace(sidePoint)),
+                                                 engine::Delay::create(0.3f), engine::MoveTo::create(seconds / 2, mid),
+                                                 engine::MoveTo::create(seconds / 2, point), catchBy(kHeldLow, true)));
+        return seconds;
+    }
+    if (code == kLob) {
+        const engine::Vec2 low = game->convertToNodeSpace(lowPoint);
+        const engine::Vec2 side = game->convertToNodeSpace(sidePoint);
+        ball->setPosition(low);
+        const float top = std::max(side.y, point.y) + 30;
+        const engine::BezierConfig wind{side, low - engine::Vec2(0, 50), side + engine::Vec2(50 * d, -50)};
+        const engine::BezierConfig arc{point, engine::Vec2(side.x, top), engine::Vec2(point.x, top)};
+        ball->runAction(engine::Sequence::create(engine::BezierTo::create(0.2f, wind),
+                                                 engine::BezierTo::create(seconds, arc), catchBy(kHeldHigh, false)));
+        return ball->getPosition().distance(point) * 0.001f;
+    }
+    runAction(lean(10 * d, 0.05f));
+    ball->runAction(engine::Sequence::create(engine::Delay::create(0.05f), engine::MoveTo::create(seconds, point),
+                                             catchBy(kHeldLow, true)));
+    return seconds;
 }
 
 void PlayerSprite::doPassByOrderOther() {
+    const int code = pScript != nullptr && iStep >= 0 && iStep < pScript->iActNum ? pScript->arrAct[iStep] : kPass;
     record("doPassByOrderOther " + std::to_string(iTargetIdx));
+    PlayerSprite* target = nullptr;
+    if (pScript != nullptr && pGame != nullptr && iTargetIdx >= 0 && iTargetIdx < pScript->iTargetNum &&
+        iTargetIdx < EditorSprite::kMaxTargets)
+        target = pGame->getPlayer(kTeamPlayerBase + pScript->arrTarget[iTargetIdx]);
     ++iTargetIdx;
     ++iStep;
+    if (target == nullptr || pScript == nullptr) return;
+    engine::Vec2 point = target->getPosition();
+    if (target->pScript != nullptr && iLeg + 1 < EditorSprite::kPoints && iLeg + 1 >= 0)
+        point = target->pScript->arrScreenPoint[iLeg + 1];
+    point = point + engine::Vec2(float(target->iNowDirection) * target->getContentSize().width / 2,
+                                 target->getContentSize().height / 2);
+    const float seconds = iLeg >= 0 && iLeg < EditorSprite::kLegs ? pScript->fTimes[iLeg] - 0.1f : 0.2f;
+    doPassByTime(code == kBouncePass ? kBouncePass : kPass, target, point, std::max(seconds, 0.05f));
 }
 
 void PlayerSprite::doSendBallPass() {
     record("doSendBallPass " + std::to_string(iTargetIdx));
+    PlayerSprite* target = nullptr;
+    if (pScript != nullptr && pGame != nullptr && iTargetIdx >= 0 && iTargetIdx < pScript->iTargetNum &&
+        iTargetIdx < EditorSprite::kMaxTargets)
+        target = pGame->getPlayer(kTeamPlayerBase + pScript->arrTarget[iTargetIdx]);
     ++iTargetIdx;
     ++iStep;
+    if (target == nullptr) return;
+    const engine::Vec2 point =
+        target->getPosition() + engine::Vec2(float(target->iNowDirection) * target->getContentSize().width / 2,
+                                             target->getContentSize().height / 2);
+    doPassByTime(kPass, target, point, 0.2f);
+}
+
+void PlayerSprite::checkAttackBefore() {
+    if (addSkillEffect(25) || addSkillEffect(27)) return;
+    if (pRecord != nullptr && attackIndex() == pRecord->arrPlayer[0] && iLeg >= 2) addSkillEffect(2);
+}
+
+// ---- rebounds, blocks and steals -----------------------------------------------------
+
+void PlayerSprite::doRebound() {
+    record("doRebound");
+    if (pGame == nullptr || pRecord == nullptr) return;
+    engine::Node* ball = pGame->getChildByTag(kTagBall);
+    const int rebounder = pRecord->iExtraPlayer;
+    pGame->setBallHolder(rebounder);
+    PlayerSprite* catcher =
+        rebounder < 2 * iTeamSize
+            ? pGame->getPlayer(kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize))
+            : nullptr;
+    playEffect("sound_bound.mp3");
+    if (ball == nullptr || catcher == nullptr) return;  // nobody to catch it: the scene's watchdog ends the possession
+    const engine::Vec2 start = ball->getPosition();
+    const engine::Vec2 target(catcher->getPositionX(), catcher->getPositionY() + catcher->getContentSize().height + 30);
+    const float peak = std::max(start.y, target.y) + 50;
+    float seconds = std::max(start.distance(target) * 0.003f, 0.3f);
+    if (iCourt == 1) seconds = std::min(seconds, 0.65f);
+    const engine::BezierConfig curve{target, engine::Vec2(start.x, peak), engine::Vec2(target.x, peak)};
+    std::vector<engine::Action*> flight{engine::BezierTo::create(seconds, curve)};
+    if (iCourt == 1) flight = {engine::Parallel::create(engine::BezierTo::create(seconds, curve), engine::ScaleTo::create(seconds, 1))};
+    ball->runAction(engine::Sequence::create(flight));
+    GameClass* game = pGame;
+    const int tag = catcher->getTag();
+    ball->runAction(engine::Sequence::create(engine::Delay::create(seconds - 0.1f), engine::Call::create([game, tag, ball] {
+        if (PlayerSprite* p = game->getPlayer(tag)) p->doGetRebound(ball);
+    })));
+}
+
+void PlayerSprite::doGetRebound(engine::Node* ball) {
+    record("doGetRebound");
+    addSkillEffect(9);
+    iActionCode = kRebound;
+    stopAllActions();
+    const float d = float(iNowDirection);
+    const bool offensive = pRecord != nullptr && pRecord->iExtraPlayer < iTeamSize;
+    GameClass* game = pGame;
+    runAction(engine::Sequence::create(
+        engine::Parallel::create(engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(-20 * d, 80)), 2),
+                                 engine::RotateBy::create(0.3f, 15 * d)),
+        engine::Parallel::create(engine::MoveBy::create(0.2f, engine::Vec2(20 * d, -80)),
+                                 engine::RotateBy::create(0.2f, -15 * d)),
+        engine::Call::create([game, offensive] {
+            if (game == nullptr) return;
+            if (offensive) game->attackAgain();
+            else game->chgAttackTeamByOther();
+        }),
+        engine::Delay::create(0.1f)));
+    if (ball == nullptr) return;
+    iBallState = kHeldHigh;
+    ball->runAction(engine::Sequence::create(engine::Delay::create(0.1f), engine::Call::create([this, ball] {
+        if (pGame == nullptr || ball->getParent() != pGame) return;
+        addBasket(ball);
+        const float w = getContentSize().width;
+        const engine::BezierConfig carry{getLocationByState(kHeldLow), engine::Vec2(w / 2, getContentSize().height),
+                                 getLocationByState(kHeldLow)};
+        ball->runAction(engine::Sequence::create(engine::Delay::create(0.3f), engine::BezierTo::create(0.1f, carry)));
+        iBallState = kHeldLow;
+    })));
+}
+
+void PlayerSprite::doCloseOver() {
+    record("doCloseOver");
+    if (pGame == nullptr) return;
+    const float d = float(iNowDirection);
+    stopAllActions();
+    runAction(engine::Sequence::create(
+        engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(-20 * d, 100)), engine::RotateBy::create(0.05f, -15)),
+        engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(20 * d, -100)), engine::RotateBy::create(0.05f, 15))));
+    iBallState = kHeldHigh;
+    if (pRecord != nullptr) pGame->setBallHolder(pRecord->arrPlayer[2]);
+    engine::Node* ball = findBall();
+    GameClass* game = pGame;
+    if (ball != nullptr) {
+        addBasket(ball);
+        if (auto* basket = dynamic_cast<BasketSprite*>(ball)) basket->addStar();
+        const float w = getContentSize().width;
+        const engine::BezierConfig curve{getLocationByState(kHeldLow), engine::Vec2(w / 2, getContentSize().height + 40),
+                                 getLocationByState(kHeldLow)};
+        ball->runAction(engine::Sequence::create(engine::BezierTo::create(0.4f, curve), engine::Call::create([game] {
+            game->chgAttackTeamByOther();
+        })));
+    } else {
+        runAction(engine::Sequence::create(engine::Delay::create(0.4f),
+                                           engine::Call::create([game] { game->chgAttackTeamByOther(); })));
+    }
+    iBallState = kHeldLow;
+    floatText("盖帽");
+    playEffect("sound_closeover.mp3");
+    showSkillCascadeForDefence(true);
 }
 
 void PlayerSprite::doSteal() {
     record("doSteal");
     ++iStep;
+    if (pGame == nullptr) return;
+    for (engine::Node* child : pGame->getChildren())
+        if (auto* player = dynamic_cast<PlayerSprite*>(child))
+            if (engine::Node* steps = player->getChildByTag(kTagSteps)) steps->stopAllActions();
+    const int thief = getTag() - kTeamPlayerBase + iTeamSize * pGame->getAttackSide();
+    pGame->setBallHolder(thief);
+    iActionCode = kRun;
+    const float h = getContentSize().height;
+    const float d = float(iNowDirection);
+    engine::Node* ball = findBall();
+    GameClass* game = pGame;
+    stopAllActions();
+    if (ball != nullptr) {
+        ball = looseBall(ball, int(winSize().height));
+        const engine::Vec2 at = ball->getPosition();
+        setRotation(-30 * d);
+        runAction(engine::MoveTo::create(0.1f, engine::Vec2(at.x, at.y - h / 2 - 30)));
+        if (getParent() != nullptr) setZOrder(int(winSize().height - (at.y - h / 2)));
+        addBasket(ball);
+        if (auto* basket = dynamic_cast<BasketSprite*>(ball)) basket->addStar();
+    }
+    runAction(engine::Sequence::create(engine::Delay::create(0.1f), engine::RotateTo::create(0, 0), engine::Delay::create(0.3f),
+                                       engine::Call::create([game] { game->chgAttackTeamByOther(); })));
+    floatText("抢断");
+    if (!addSkillEffect(31) && !addSkillEffect(26)) addSkillEffect(10);
+    playEffect("sound_steal.mp3");
 }
+
+void PlayerSprite::showSkillCascadeForDefence(bool block) {
+    const int mode = pRecord != nullptr ? pRecord->iPlayArg2 : -1;
+    auto shows = [this](int trigger) { return addSkillEffect(trigger); };
+    const bool shown = (block && shows(11)) || shows(25) || (mode == kThreeMode && shows(22)) || (mode == 2 && shows(23)) ||
+                       ((mode == 0 || mode == 1) && shows(24)) || ((mode == 10 || mode == 11) && shows(21)) ||
+                       ((mode == 2 || mode == 10 || mode == 11) && shows(16)) ||
+                       ((mode == kThreeMode || mode == 0 || mode == 1) && shows(17));
+    if (!shown) {
+        addSkillEffect(30);
+        addSkillEffect(6);
+    }
+}
+
+void PlayerSprite::floatText(const char* text) {
+    engine::Node* parent = getParent();
+    if (parent == nullptr) return;
+    engine::TextLabel* label = engine::TextLabel::create(text, GameUtil::getTTF(), 30);
+    if (label == nullptr) return;
+    label->setColor(engine::Rgb::YELLOW);
+    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
+    label->setPosition(getPositionX(), getPositionY() + getContentSize().height / 2 + 40);
+    parent->addChild(label, 2000);
+    label->runAction(engine::Sequence::create(engine::MoveBy::create(kTextSeconds, engine::Vec2(0, kTextRise)),
+                                              engine::RemoveFromParent::create()));
+}
+
+// ---- skills ---------------------------------------------------------------------------
 
 bool PlayerSprite::addSkillEffect(int trigger, int /*ignored*/) {
     record("addSkillEffect " + std::to_string(trigger));
-    return false;
+    const MSG_GAMECARD_INFO* card = pGame != nullptr ? pGame->getPlayerCard(getTag()) : nullptr;
+    if (card == nullptr) return false;
+    bool found = false;
+    SkillDes shown;
+    int level = 0;
+    for (int slot = 0; slot < MSG_GAMECARD_INFO::kSkillSlots; ++slot) {
+        if (card->skId[slot] == 0) continue;
+        const SkillDes skill = PlayerAttributeUtils::getSkNameBySkillId(card->skId[slot], card->sk[slot]);
+        if (skill.iShowTime != trigger) continue;
+        found = true;  // the last matching slot wins
+        shown = skill;
+        level = card->sk[slot];
+    }
+    if (!found) return false;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
+    if (level != 1) {
+        removeChildByTag(kTagSparkle, true);
+        if (engine::ParticleSystem* burst = engine::ParticleSystem::create("Skill_blink.plist")) {
+            burst->setStartColor(skillColour(level));
+            burst->setScale(0.4f);
+            burst->setPosition(w / 2, 0);
+            burst->setBlendMode(engine::BlendMode{engine::kBlendOneMinusSrcAlpha, engine::kBlendOne});
+            addChild(burst, 4, kTagSparkle);
+            burst->runAction(engine::Sequence::create(engine::Delay::create(1), engine::RemoveFromParent::create()));
+        }
+    }
+    if (engine::Sprite* icon = engine::Sprite::create(shown.sImg)) {
+        icon->setPosition(w / 2, h / 2);
+        icon->setScale(2);
+        addChild(icon, 4);
+        icon->runAction(engine::Sequence::create(
+            engine::Parallel::create(engine::ScaleTo::create(0.5f, 0.7f), engine::FadeTo::create(0.5f, 122)),
+            engine::RemoveFromParent::create()));
+    }
+    playEffect("sound_skill.mp3");
+    return true;
+}
+
+// ---- the action test scene -------------------------------------------------------------
+
+void PlayerSprite::doReset() {
+    const engine::Size win = winSize();
+    stopAllActions();
+    setRotation(0);
+    setPosition(win.width - 300, win.height / 2);
+    removeChildByTag(kTagBall, true);
+    addBasket();
+}
+
+void PlayerSprite::blowFly() {
+    const float d = float(iNowDirection);
+    runAction(engine::Sequence::create(
+        engine::Parallel::create(engine::RotateTo::create(0.2f, 90 * d), engine::MoveBy::create(0.2f, engine::Vec2(100 * d, 0))),
+        engine::RotateTo::create(0.2f, 0)));
+}
+
+void PlayerSprite::blowFlyPower() {
+    const float d = float(iNowDirection);
+    runAction(engine::Sequence::create(
+        engine::Parallel::create(engine::RotateTo::create(0.3f, 90 * d), engine::MoveBy::create(0.3f, engine::Vec2(200 * d, 0))),
+        engine::RotateTo::create(0.2f, 0)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,43 @@ public:
     void doPassByOrderOther();
     void doSendBallPass();
     void doSteal();
+
+    // The single actions. Only the ball carrier acts, apart from the
+    // contest (3030). A possession reports its end to the scene from here:
+    // chgAttackTeam at the end of every shot motion (the scene acts on made
+    // baskets only), attackAgain or chgAttackTeamByOther after a rebound,
+    // chgAttackTeamByOther after a block or a steal.
+    void doAction(int code);
+    void doAction();
+    void doActionByNShoot1();
+    // A pass of kind 100, 101 or 102 that lands at `point` (scene space)
+    // after `seconds`; answers the flight time.
+    float doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds);
+    float doPass(int code, PlayerSprite* target, const engine::Vec2& point);
+    float doPass(int code, PlayerSprite* target);
+    // Catch: the ball becomes this player's at the hold point of iBallState.
+    void addBasket(engine::Node* ball);
+    void doRebound();
+    void doGetRebound(engine::Node* ball);
+    void doCloseOver();
+    void checkAttackBefore();
     bool addSkillEffect(int trigger, int ignored = 0);
+    void doReset();
+    void blowFly();
+    void blowFlyPower();
+    void doSteal(PlayerSprite* /*victim*/) {}
+    void playerTurn() {}
+
+    // The release of a shot; nothing without a ball.
+    void doShoot();
+    void dunkChgOrder();
+    void addPhantom();
+    void cushion();
+
+    // The ball this player holds, or null.
+    engine::Node* heldBall() const { return getChildByTag(kTagBall); }
+    // Index of this player in attacking-index space (0-4 attackers).
+    int attackIndex() const;
 
     void draw() override;
 
@@ -125,6 +162,20 @@ private:
     bool initWith(const MSG_GAMECARD_INFO& card, int direction, bool host, bool halfCourt);
     bool isDefending() const;
     bool holdsBall() const;
+    // The shots and their parts.
+    void playShot(int code);
+    float readyShoot(int code);
+    void playDunk(int code, float gather);
+    void playSwing(float after);
+    // The first of the triggers whose skill shows; 0 when none did.
+    int showFirstSkill(std::initializer_list<int> triggers);
+    void showSkillCascadeForDefence(bool block);
+    // The ball moved from its holder (or wherever it is) to the scene at its
+    // world position, above everyone; null when there is no scene or ball.
+    engine::Node* looseBall(engine::Node* ball, int z);
+    engine::Node* findBall() const;
+    void floatText(const char* text);
+    void endOfShot();
     void record(const std::string& call);
     void chgOrder();
     void checkTurnOn();

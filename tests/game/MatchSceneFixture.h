@@ -1,0 +1,130 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../public/ToolkitFixture.h"
+#include "LogCapture.h"
+#include "ReplayFixtures.h"
+#include "game/GameClock.h"
+#include "game/GameScene.h"
+#include "game/WinOrOverScene.h"
+#include "label/TextHolder.h"
+#include "game/MatchIntro.h"
+#include "net/records/CardRecords.h"
+#include "platform/PlistReader.h"
+
+namespace matchtest {
+
+// The pre-match screen as the match scene sees it: a layer that hands over
+// the record it was given, once. It counts into the test's counters, which
+// outlive it.
+struct IntroCalls {
+    int taken = 0;
+    int opened = 0;
+};
+
+class TestIntro : public engine::Layer, public MatchIntro {
+public:
+    static TestIntro* create(std::unique_ptr<MSG_HEAD> record, IntroCalls* calls) {
+        TestIntro* intro = engine::createAutoreleased<TestIntro>();
+        if (intro != nullptr) {
+            intro->record_ = std::move(record);
+            intro->calls_ = calls;
+        }
+        return intro;
+    }
+    const char* describe() const override { return "TestIntro"; }
+    std::unique_ptr<MSG_HEAD> takeReport() override {
+        ++calls_->taken;
+        return std::move(record_);
+    }
+    engine::Node* introNode() override { return this; }
+    void doOpen() override { ++calls_->opened; }
+
+private:
+    std::unique_ptr<MSG_HEAD> record_;
+    IntroCalls* calls_ = nullptr;
+};
+
+inline engine::Value array(const std::vector<engine::Value>& values) {
+    return engine::Value(engine::Value::Array(values.begin(), values.end()));
+}
+
+// A court with the pictures the replay shows and a tactic in which every
+// role passes in segments 1 and 2 and runs three legs of 1.5 s.
+class MatchSceneTest : public toolkittest::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        for (int colour = 1; colour <= 7; ++colour) image("gcard_" + std::to_string(colour) + ".png", 60, 80);
+        for (const char* picture : {"image11.png", "image13.png", "image16.png", "sort_btn_show.png", "game_time.png",
+                                    "score_image.png", "turn_on.png", "turn_off.png", "line.png"})
+            image(picture, 40, 40);
+        image("score_image.png", 310, 30);
+        tactic("Tactics7.plist");
+        tactic("TacticsQuick1.plist");
+        start();
+    }
+    void tactic(const std::string& name) {
+        using engine::Value;
+        std::vector<Value> roles;
+        for (int i = 0; i < 10; ++i) {
+            const int x = 200 + 60 * (i % 5);
+            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
+            roles.push_back(array({array({Value(0), Value(100), Value(0), Value(100), Value(0)}), array({}),
+                                   array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
+                                          Value(x - 120), Value(y + 60)})}));
+        }
+        Value::Dictionary root;
+        root["Times"] = array({Value(1.5), Value(1.5), Value(1.5)});
+        root["Player"] = array(roles);
+        write(name, engine::PlistReader::toXml(Value(root)));
+    }
+    void allowSkipping() {
+        auto role = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+        role->iChongzhi = 6;
+        GameApp::getInstance()->roleInfo = std::move(role);
+    }
+    // Opens the match scene over the screen, as the pre-match screen does.
+    GameScene* open(std::unique_ptr<MSG_HEAD> record) {
+        calls = IntroCalls();
+        intro = TestIntro::create(std::move(record), &calls);
+        running()->addChild(intro, 5);  // on whatever screen opened the match
+        engine::Scene* match = GameScene::scene(static_cast<MatchIntro*>(intro));
+        if (match == nullptr) return nullptr;
+        engine::Director::getInstance()->replaceScene(match);
+        frames(1);
+        return game();
+    }
+    GameScene* game() const {
+        engine::Scene* s = running();
+        return s != nullptr ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kTagLayer)) : nullptr;
+    }
+    WinOrOverScene* result() const {
+        GameScene* g = game();
+        return g != nullptr ? dynamic_cast<WinOrOverScene*>(g->getChildByTag(GameScene::kTagResult)) : nullptr;
+    }
+    std::string scoreLabel(int tag) const {
+        engine::Node* board = game() != nullptr ? game()->getChildByTag(GameClock::kTagBoard) : nullptr;
+        auto* label = board != nullptr ? dynamic_cast<engine::TextHolder*>(board->getChildByTag(tag)) : nullptr;
+        return label != nullptr ? label->getString() : "<none>";
+    }
+    TestIntro* intro = nullptr;  // gone once the match starts
+    IntroCalls calls;
+    testutil::LogCapture logs;
+};
+
+// First team's points x 10000 + second team's, counted as the skip path
+// counts: every made basket by its record's side, 3 for mode 29.
+inline int skipScore(const MSG_GAMEINFO_RESPONSE_LIST& report) {
+    int first = 0;
+    int second = 0;
+    for (const MSG_GAMEINFO_RESPONSE_MATTER& quarter : report.arrMatter)
+        for (const MSG_GAMEINFO_RESPONSE& r : quarter.arrGameInfo)
+            if (r.iResult == 0) (r.iAttackSide != 0 ? first : second) += r.iPlayArg2 == 29 ? 3 : 2;
+    return first * 10000 + second;
+}
+
+}  // namespace matchtest
