@@ -2,11 +2,13 @@
 
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
+#include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
     registerHomeScreens();
+    registerModeScreens();
     registerMoreScreens();
 }
