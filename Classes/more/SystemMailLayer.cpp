@@ -88,6 +88,7 @@ bool SystemMailLayer::init() {
 
 void SystemMailLayer::onEnter() {
     engine::Layer::onEnter();
+    if (pScrollView) pScrollView->setListener(this);
     scheduleUpdate();
     if (!m_asked) {
         m_asked = true;
@@ -146,6 +147,8 @@ void SystemMailLayer::update(float) {
         auto* list = dynamic_cast<MSG_MAIL_LIST*>(reply.get());
         if (!list) return;
         reply.release();
+        // The views point into the list they were built from.
+        if (pScrollView) pScrollView->getContainer()->removeAllChildren();
         m_list.reset(list);
         if (!m_list->arrMail.empty()) {
             showMail();
