@@ -93,9 +93,11 @@ protected:
         engine::Clock::setSource([this] { return now.load() * 1000; });
         engine::Random::seed(7);
         for (const char* p : kPictures) addPicture(p, 80, 60);
-        addPicture("home_challenge.png", 120, 100);
-        addPicture("home_game.png", 100, 100);
-        addPicture("home_game_cancel.png", 100, 100);
+        addPicture("home_challenge.png", 60, 60);
+        addPicture("home_gold.png", 10, 10);
+        addPicture("home_diamond.png", 10, 10);
+        addPicture("home_game.png", 60, 60);
+        addPicture("home_game_cancel.png", 60, 60);
         addPicture("home_mail.png", 60, 60);
         addPicture("help_dir.png", 20, 20);
         addPicture("dialog_bg.png", 640, 440);
@@ -105,6 +107,11 @@ protected:
                                                        "</integer><key>exp</key><integer>100</integer>");
         }
         addTable("ClubExp.plist", levels);
+        // Script screens that come up and stay, so the router's code can be read.
+        for (const char* script : {"TaskTabLayer.lua", "DivisionMain.lua", "CrossrealmScene.lua", "LegendaryMain.lua",
+                                   "ChipRobScene.lua", "GameThree.lua"}) {
+            resources.write(script, "shown = true");
+        }
         start();
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
@@ -139,7 +146,7 @@ protected:
     static constexpr const char* kPictures[] = {
         "home_bg.png", "home_info_bg.png", "home_power.png", "home_drink_1.png", "home_drink_2.png",
         "home_teamlogo_1.png", "home_level_bg.png", "home_level_1.png", "home_level_2.png",
-        "home_firstrecharge.png", "home_regreward.png", "home_sevens.png", "home_gold.png", "home_diamond.png",
+        "home_firstrecharge.png", "home_regreward.png", "home_sevens.png",
         "home_leaguegame.png", "home_training.png", "home_pvp.png", "home_rob.png", "home_dungeon.png",
         "home_legendary.png", "home_gamethree.png", "home_kf.png", "home_kf_remind.png", "home_more.png",
         "home_event.png", "home_store.png", "home_division.png", "home_trainer.png", "home_lineup.png",
@@ -193,6 +200,8 @@ protected:
     }
 
     void openHub() {
+        // A script screen a previous press started is over.
+        app()->luaScreenRunning = false;
         engine::Director::getInstance()->replaceScene(HomePageScene::scene());
         frames(2);
     }
