@@ -112,7 +112,8 @@ protected:
                                    "ChipRobScene.lua", "GameThree.lua"}) {
             resources.write(script, "shown = true");
         }
-        start();
+        startHost();
+        ASSERT_EQ(engine::Director::getInstance()->getWinSize().width, float(windowWidth));
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
             std::lock_guard<std::mutex> lock(mutex);
@@ -156,6 +157,28 @@ protected:
         "message_man.png", "message_bg.png", "minus.png", "plus.png", "bg_buynum.png", "btnOrange97.png",
         "btn_close.png", "toolkuang.png", "ET144.png", "teaminfo_pro_bg.png", "teaminfo_xingdong_top.png",
     };
+
+    // The screen fixture's start on a window of windowWidth (the hub lays
+    // itself out by the window).
+    void startHost() {
+        host::HostOptions options;
+        options.searchRoots = {resources.path()};
+        options.writablePath = resources.path();
+        options.surfaceWidth = windowWidth;
+        options.surfaceHeight = 640;
+        host::HostHooks hooks;
+        hooks.start = [](int w, int h) {
+            // The launch step's screen fit: wider than 3:2 keeps the height.
+            engine::Surface* surface = engine::Director::getInstance()->getSurface();
+            surface->setFrameSize(float(w), float(h));
+            surface->setDesignSize(
+                960, 640, w * 2 > h * 3 ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
+            engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        };
+        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
+        runner->start();
+        frames(1);
+    }
 
     GameApp* app() const { return GameApp::getInstance(); }
     void reply(const Bytes& frame) {
@@ -250,6 +273,7 @@ protected:
     static constexpr uint32_t kServerTime = 1700000000;
     static constexpr uint32_t kElapsed = 5000;
 
+    int windowWidth = 960;
     std::atomic<int64_t> now{kNow};
     std::atomic<unsigned> failId{0};  // requests of this id fail on the wire
     std::mutex mutex;
