@@ -214,7 +214,9 @@ TEST_F(HomeButtonsTest, EachStepShowsItsLesson) {
         openHub();
         if (row.text) {
             EXPECT_TRUE(shows(row.text)) << dump();
-            if (row.step <= 6) EXPECT_TRUE(hub()->getChildByTag(HomePageScene::kTagGuideMessage));
+            if (row.step <= 6) {
+                EXPECT_TRUE(hub()->getChildByTag(HomePageScene::kTagGuideMessage));
+            }
         }
         if (row.wheel) {
             dismissMessage();
@@ -233,7 +235,9 @@ TEST_F(HomeButtonsTest, EachStepShowsItsLesson) {
                                                 button->getParent()->convertToWorldSpace(button->getPosition()));
         EXPECT_NEAR(arrow->getPositionX(), at.x, 1);
         EXPECT_NEAR(arrow->getPositionY(), at.y + (row.wheel ? 48 : 50), 11);  // it bobs
-        if (!row.wheel) EXPECT_EQ(hub()->helpPhase, 0);
+        if (!row.wheel) {
+            EXPECT_EQ(hub()->helpPhase, 0);
+        }
     }
     // A lesson whose level is not reached shows nothing.
     Role early;
