@@ -1,10 +1,12 @@
 #include "app/ScreenRoutes.h"
 
 #include "login/LoginScreens.h"
+#include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
+    registerModeScreens();
     registerMoreScreens();
 }

@@ -210,6 +210,9 @@ struct MSG_ROLEINFO_RESPONSE : MSG_BASE {
     uint8_t iLen3 = 0;  // entries kept in arrRedList
     uint8_t arrRedList[kRedSlots] = {};
     int32_t iVip = 0;  // not sent: the home screen sets it from iChongzhi
+    // Not sent either: the automatic matches bought today, counted by the
+    // client from 0 for each role record it receives.
+    uint16_t iAutoBuyCount = 0;
 };
 
 class FrameReader;

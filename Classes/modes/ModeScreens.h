@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills the router's destination table with the game modes' screens.
+void registerModeScreens();
