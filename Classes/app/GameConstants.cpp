@@ -60,7 +60,26 @@ std::string UPDATE_CA_FILE() {
     return engine::SettingsStore::getInstance()->getStringForKey("UPDATE_CA_FILE", "");
 }
 
+namespace {
+
+int portSetting(const char* key, int fallback) {
+    const int value = engine::SettingsStore::getInstance()->getIntegerForKey(key, fallback);
+    return value > 0 && value <= 65535 ? value : fallback;
+}
+
+}  // namespace
+
+int GATE_PORT() {
+    return portSetting("GATE_PORT", 5577);
+}
+
+int CROSS_PORT() {
+    return portSetting("CROSS_PORT", 5599);
+}
+
 void applyHostSettings() {
     NetConfig::setGateHost(GATE_HOST());
     NetConfig::setCrossHost(CROSS_HOST());
+    NetConfig::setGatePort(GATE_PORT());
+    NetConfig::setNationalPort(CROSS_PORT());
 }

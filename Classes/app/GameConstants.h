@@ -31,6 +31,12 @@ extern const engine::Rgb arrQualityDarkRGB[7];
 // the national career statistics on port 5599).
 std::string GATE_HOST();
 std::string CROSS_HOST();
+// Their ports, settings beside them so that servers on free ports can stand
+// in: "GATE_PORT" (the gate, and the cross-server host's club requests;
+// 5577 unless set) and "CROSS_PORT" (the cross-server host's national
+// career statistics; 5599 unless set). A value outside 1-65535 counts as unset.
+int GATE_PORT();
+int CROSS_PORT();
 // The resource updater's hosts, beside them and configured the same way:
 // full base URLs (scheme, host, port) from the settings "VERSION_HOST" (the
 // version endpoint) and "UPDATE_HOST" (the update list and its files); the
@@ -45,7 +51,7 @@ std::string UPDATE_HOST();
 unsigned UPDATE_CONNECT_TIMEOUT();
 unsigned UPDATE_STALL_TIMEOUT();
 std::string UPDATE_CA_FILE();
-// Hands both settings to the network client; the launch step calls it.
+// Hands the host and port settings to the network client; the launch step calls it.
 void applyHostSettings();
 
 // Default arguments.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -75,6 +76,32 @@ TEST_F(HostSettings, ComeFromConfigurationOnly) {
     applyHostSettings();
     EXPECT_EQ(NetConfig::get().gateHost, "gate.test");
     EXPECT_EQ(NetConfig::get().crossHost, "cross.test");
+}
+
+TEST_F(HostSettings, PortsAreSettingsWithTheProtocolsPortsAsDefaults) {
+    const struct {
+        const char* gate;   // null: unset
+        const char* cross;
+        int gatePort;
+        int nationalPort;
+    } rows[] = {
+        {nullptr, nullptr, 5577, 5599},
+        {"40001", "40002", 40001, 40002},
+        {"0", "-5", 5577, 5599},
+        {"65536", "70000", 5577, 5599},
+        {"65535", "1", 65535, 1},
+    };
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.gate ? row.gate : "unset") << " " << (row.cross ? row.cross : "unset"));
+        settings->deleteValueForKey("GATE_PORT");
+        settings->deleteValueForKey("CROSS_PORT");
+        if (row.gate) settings->setIntegerForKey("GATE_PORT", std::atoi(row.gate));
+        if (row.cross) settings->setIntegerForKey("CROSS_PORT", std::atoi(row.cross));
+        applyHostSettings();
+        EXPECT_EQ(NetConfig::get().gatePort, row.gatePort);
+        EXPECT_EQ(NetConfig::get().nationalPort, row.nationalPort);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// Writes a reply frame as the server would, field by field, so that a test's
-// fixture reads as the list of values it sends. The length head is filled in
-// by frame().
+// Writes a reply frame field by field, as the servers lay them out: the
+// stand-in server writes every reply with it, and a test's fixture reads as
+// the list of values it sends. The length head is filled in by frame().
 class FrameBuilder {
 public:
     explicit FrameBuilder(uint16_t id);
