@@ -1,0 +1,83 @@
+#include "Scenario.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+bool number(const std::string& word, uint64_t max, uint64_t& out) {
+    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(word);
+    return out <= max;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool Scenario::parse(const std::string& text, Scenario& out, std::string& error) {
+    out = Scenario();
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        line = trimmed(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        // The fields before the last one, then the rest of the line.
+        const auto fields = [&words](size_t count, std::vector<std::string>& into, std::string& rest) {
+            into.resize(count);
+            for (std::string& w : into) {
+                if (!(words >> w)) return false;
+            }
+            std::getline(words, rest);
+            rest = trimmed(rest);
+            return !rest.empty();
+        };
+        std::vector<std::string> f;
+        std::string rest;
+        uint64_t a = 0, b = 0, c = 0;
+        bool ok = false;
+        if (kind == "server") {
+            ok = fields(3, f, rest) && number(f[0], 0xFFFF, a) && number(f[1], 0xFF, b) && number(f[2], 0xFFFFFFFF, c);
+            if (ok) out.servers.push_back({uint16_t(a), uint8_t(b), uint32_t(c), rest});
+        } else if (kind == "account") {
+            ok = fields(2, f, rest) && number(rest, 0xFFFFFFFF, a);
+            if (ok) out.accounts.push_back({f[0], f[1], uint32_t(a), {}});
+        } else if (kind == "club") {
+            ok = !out.accounts.empty() && fields(3, f, rest) && number(f[0], 0xFFFFFFFF, a) &&
+                 number(f[1], 0xFFFFFFFF, b) && number(f[2], 1, c);
+            if (ok) out.accounts.back().clubs.push_back({uint32_t(a), uint32_t(b), c == 1, rest});
+        } else if (kind == "taken" || kind == "banned") {
+            ok = fields(0, f, rest);
+            if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
+        } else if (kind == "fail") {
+            ok = fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
+            if (ok) out.failures[int(a)] = int(b);
+        }
+        if (!ok) {
+            error = "scenario line " + std::to_string(lineNumber) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Scenario::load(const std::string& path, Scenario& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the scenario " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), out, error);
+}

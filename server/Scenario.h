@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// What the stand-in server starts from, read from a text file of one fact a
+// line ("#" starts a comment; the last field of a line is the rest of it,
+// so names may hold spaces):
+//
+//   server <id> <state> <partner login id> <name>    an entry of the server list
+//   account <partner user id> <partner token> <account id>
+//   club <club id> <order> <has team 0|1> <name>     a club of the last account
+//   taken <name>                                     a club name already in use
+//   banned <word>                                    a word no club name may hold
+//   fail <request id> <result>                       the next such request is refused
+//
+// The partner token stands for what the partner platform would have issued:
+// a club list is given only to the account whose token it is.
+struct Scenario {
+    struct Server {
+        uint16_t id = 0;
+        uint8_t state = 4;
+        uint32_t loginId = 0;
+        std::string name;
+    };
+    struct Club {
+        uint32_t id = 0;
+        uint32_t order = 0;
+        bool hasTeam = false;
+        std::string name;
+    };
+    struct Account {
+        std::string userId;
+        std::string partnerToken;
+        uint32_t accountId = 0;
+        std::vector<Club> clubs;
+    };
+
+    std::vector<Server> servers;
+    std::vector<Account> accounts;
+    std::vector<std::string> takenNames;
+    std::vector<std::string> bannedWords;
+    // Request id -> the result byte its next answer carries.
+    std::map<int, int> failures;
+
+    // False with a message naming the line when the text is not a scenario.
+    static bool parse(const std::string& text, Scenario& out, std::string& error);
+    static bool load(const std::string& path, Scenario& out, std::string& error);
+};

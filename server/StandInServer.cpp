@@ -1,0 +1,271 @@
+#include "StandInServer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "FrameBuilder.h"
+#include "net/FrameReader.h"
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr int kCardCount = 7;
+constexpr size_t kMaxNameCharacters = 16;
+// The colours of a first team: one star player, two good, four plain.
+const std::vector<uint8_t> kFirstTeamColours = {1, 1, 1, 1, 2, 2, 3};
+constexpr uint16_t kCreateTrailer = 2;
+
+// Result bytes of the replies this server writes.
+constexpr int kRefused = 1;        // 62021: not the account's token
+constexpr int kBadLogin = 2;       // 10000: not the login this server handed out
+constexpr int kNameTaken = 1;      // 10003
+constexpr int kPlayersRefused = 2; // 10003
+constexpr int kNameBanned = 3;     // 10003
+constexpr int kOtherError = 4;     // 10003
+constexpr int kSessionExpired = 1; // 10100's reason
+
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+std::vector<unsigned char> resultOnly(int id, int result) {
+    return FrameBuilder(uint16_t(id)).u8(uint32_t(result)).frame();
+}
+
+void logLine(const char* format, int value) {
+    std::fprintf(stderr, format, value);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
+    : m_servers(std::move(scenario.servers)),
+      m_takenNames(std::move(scenario.takenNames)),
+      m_bannedWords(std::move(scenario.bannedWords)),
+      m_failures(std::move(scenario.failures)) {
+    for (Scenario::Account& a : scenario.accounts) {
+        Account account;
+        account.record = a;
+        for (const Scenario::Club& c : a.clubs) account.clubs.push_back({c, 0, {}});
+        m_accounts.push_back(std::move(account));
+    }
+    m_open = {{kServerList, &StandInServer::serverList},
+              {kClubList, &StandInServer::clubList},
+              {kSession, &StandInServer::session}};
+    m_keyed = {{kCreateTeam, &StandInServer::createTeam}};
+    m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, gamePort);
+    m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, gatePort);
+}
+
+StandInServer::~StandInServer() {
+    // The listeners join their threads before the state they read goes.
+    m_gate.reset();
+    m_game.reset();
+}
+
+bool StandInServer::listening() const {
+    return m_gate->listening() && m_game->listening();
+}
+
+int StandInServer::gatePort() const {
+    return m_gate->port();
+}
+
+int StandInServer::gamePort() const {
+    return m_game->port();
+}
+
+bool StandInServer::findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Account& a : m_accounts) {
+        if (a.record.accountId != accountId) continue;
+        for (const ClubState& c : a.clubs) {
+            if (c.club.id == clubId) {
+                out = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int StandInServer::takeFailure(int id) {
+    auto it = m_failures.find(id);
+    if (it == m_failures.end()) return -1;
+    const int result = it->second;
+    m_failures.erase(it);
+    return result;
+}
+
+StandInServer::Bytes StandInServer::answerGate(const Bytes& request) {
+    FrameReader payload = FrameReader::payload(request.data(), request.size());
+    const int id = int(request[2]) << 8 | request[3];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (id != kServerList) {
+        logLine("stand-in gate: no answer for request %d", id);
+        return {};
+    }
+    return serverList(payload, nullptr);
+}
+
+StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
+    FrameReader payload = FrameReader::payload(request.data(), request.size());
+    const int id = int(request[2]) << 8 | request[3];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto open = m_open.find(id);
+    if (open != m_open.end() && id != kServerList) return (this->*open->second)(payload, nullptr);
+
+    // Everything else carries the session key first.
+    const std::string key = payload.text(kKeyBytes);
+    auto session = m_sessions.find(key);
+    if (payload.cut() || session == m_sessions.end()) {
+        logLine("stand-in game: request %d with a session key this server did not hand out", id);
+        return resultOnly(kSessionInvalid, kSessionExpired);
+    }
+    auto keyed = m_keyed.find(id);
+    if (keyed == m_keyed.end()) {
+        logLine("stand-in game: no answer for request %d yet", id);
+        return {};
+    }
+    return (this->*keyed->second)(payload, &session->second);
+}
+
+std::string StandInServer::randomKey() {
+    static const char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::random_device source;
+    std::uniform_int_distribution<int> pick(0, int(sizeof kAlphabet) - 2);
+    std::string key(kKeyBytes, '0');
+    for (char& c : key) c = kAlphabet[pick(source)];
+    return key;
+}
+
+StandInServer::Account* StandInServer::accountById(uint32_t id) {
+    for (Account& a : m_accounts) {
+        if (a.record.accountId == id) return &a;
+    }
+    return nullptr;
+}
+
+StandInServer::Bytes StandInServer::serverList(FrameReader&, const Session*) {
+    FrameBuilder reply(kServerList);
+    reply.u16(uint32_t(m_servers.size()));
+    for (const Scenario::Server& s : m_servers) {
+        reply.u16(s.id).text16(s.name).text16(kLoopback).u16(uint32_t(m_game->port())).u32(0).u32(s.loginId).u8(s.state);
+    }
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::clubList(FrameReader& payload, const Session*) {
+    const std::string token = payload.text16();
+    const std::string userId = payload.text16();
+    payload.text16();  // device id
+    payload.text16();  // channel id
+    const int failure = takeFailure(kClubList);
+    if (failure >= 0) return resultOnly(kClubList, failure);
+    Account* account = nullptr;
+    for (Account& a : m_accounts) {
+        if (a.record.userId == userId && a.record.partnerToken == token) account = &a;
+    }
+    if (payload.cut() || !account) return resultOnly(kClubList, kRefused);
+    account->loginToken = randomKey();
+    account->loginTime = uint32_t(std::time(nullptr));
+    FrameBuilder reply(kClubList);
+    reply.u8(0).u32(account->record.accountId).u32(account->loginTime).fixed(account->loginToken);
+    reply.u16(uint32_t(account->clubs.size()));
+    for (const ClubState& c : account->clubs) reply.u32(c.club.id).text8(c.club.name).u32(c.club.order);
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::session(FrameReader& payload, const Session*) {
+    const std::string loginToken = payload.text(kKeyBytes);
+    const uint32_t accountId = payload.u32();
+    const uint32_t loginTime = payload.u32();
+    payload.u8();  // login mode
+    const uint32_t clubId = payload.u32();
+    payload.text16();  // device id
+    const auto refuse = [](int result) { return FrameBuilder(kSession).u8(uint32_t(result)).u8(0).u8(0).frame(); };
+    const int failure = takeFailure(kSession);
+    if (failure >= 0) return refuse(failure);
+    Account* account = accountById(accountId);
+    if (payload.cut() || !account || account->loginToken.empty() || account->loginToken != loginToken ||
+        account->loginTime != loginTime) {
+        return refuse(kBadLogin);
+    }
+    const ClubState* club = nullptr;
+    for (const ClubState& c : account->clubs) {
+        if (c.club.id == clubId) club = &c;
+    }
+    if (clubId != 0 && !club) return refuse(kBadLogin);
+    const std::string key = randomKey();
+    m_sessions[key] = {accountId, clubId};
+    return FrameBuilder(kSession).u8(0).u8(club && club->club.hasTeam ? 1 : 0).u8(kKeyBytes).fixed(key).frame();
+}
+
+StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Session* session) {
+    const uint32_t accountId = payload.u32();
+    const uint8_t logo = payload.u8();
+    const std::string name = payload.text16();
+    std::vector<std::pair<uint16_t, uint8_t>> cards;
+    bool slotsInOrder = true;
+    for (int i = 0; i < kCardCount; ++i) {
+        const uint16_t model = payload.u16();
+        const uint8_t slot = payload.u8();
+        const uint8_t colour = payload.u8();
+        slotsInOrder = slotsInOrder && slot == i + 1;
+        cards.push_back({model, colour});
+    }
+    payload.text16();  // device id
+    const uint16_t trailer = payload.u16();
+    const int failure = takeFailure(kCreateTeam);
+    if (failure >= 0) return resultOnly(kCreateTeam, failure);
+
+    Account* account = accountById(accountId);
+    if (payload.cut() || trailer != kCreateTrailer || !account || accountId != session->accountId) {
+        return resultOnly(kCreateTeam, kOtherError);
+    }
+    ClubState* club = nullptr;
+    for (ClubState& c : account->clubs) {
+        if (c.club.id == session->clubId) club = &c;
+    }
+    if (club && club->club.hasTeam) return resultOnly(kCreateTeam, kOtherError);
+
+    std::vector<uint8_t> colours;
+    for (const auto& card : cards) {
+        colours.push_back(card.second);
+        if (card.first == 0) slotsInOrder = false;
+    }
+    std::sort(colours.begin(), colours.end());
+    if (!slotsInOrder || colours != kFirstTeamColours) return resultOnly(kCreateTeam, kPlayersRefused);
+    if (name.empty() || characters(name) > kMaxNameCharacters) return resultOnly(kCreateTeam, kOtherError);
+    for (const std::string& word : m_bannedWords) {
+        if (name.find(word) != std::string::npos) return resultOnly(kCreateTeam, kNameBanned);
+    }
+    bool taken = std::find(m_takenNames.begin(), m_takenNames.end(), name) != m_takenNames.end();
+    for (const Account& a : m_accounts) {
+        for (const ClubState& c : a.clubs) taken = taken || (c.club.hasTeam && c.club.name == name);
+    }
+    if (taken) return resultOnly(kCreateTeam, kNameTaken);
+
+    if (!club) {
+        // A first club on this server.
+        uint32_t next = 1;
+        for (const Account& a : m_accounts) {
+            for (const ClubState& c : a.clubs) next = std::max(next, c.club.id + 1);
+        }
+        account->clubs.push_back({{next, 0, false, ""}, 0, {}});
+        club = &account->clubs.back();
+        for (auto& [key, s] : m_sessions) {
+            if (&s == session) s.clubId = next;
+        }
+    }
+    club->club.hasTeam = true;
+    club->club.name = name;
+    club->logo = logo;
+    club->cards = cards;
+    return resultOnly(kCreateTeam, 0);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FrameListener.h"
+#include "Scenario.h"
+
+class FrameReader;
+
+// A stand-in for the game's servers on loopback, for development and tests:
+// the gate (the server list) and the one game server that list names (club
+// list, session, first team creation). It answers in the reply layouts the
+// client decodes and keeps each account's clubs in memory, seeded from a
+// scenario.
+//
+// Every request after the session (10000) carries the session key first; a
+// key the server did not hand out is answered with 10100. Login tokens and
+// session keys are made from the system's random source and never logged.
+class StandInServer {
+public:
+    using Bytes = FrameListener::Bytes;
+
+    static constexpr int kServerList = 60005;
+    static constexpr int kClubList = 62021;
+    static constexpr int kSession = 10000;
+    static constexpr int kCreateTeam = 10003;
+    static constexpr int kSessionInvalid = 10100;
+    static constexpr size_t kKeyBytes = 32;
+
+    // Listens on free ports unless ports are given.
+    explicit StandInServer(Scenario scenario, int gatePort = 0, int gamePort = 0);
+    ~StandInServer();
+
+    bool listening() const;
+    int gatePort() const;
+    int gamePort() const;
+
+    // What the server keeps, for tests: the club of an account.
+    struct ClubState {
+        Scenario::Club club;
+        uint8_t logo = 0;
+        // (model id, colour) of the seven cards of a created team.
+        std::vector<std::pair<uint16_t, uint8_t>> cards;
+    };
+    bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
+
+private:
+    struct Account {
+        Scenario::Account record;
+        std::string loginToken;  // handed out by 62021
+        uint32_t loginTime = 0;
+        std::vector<ClubState> clubs;
+    };
+    struct Session {
+        uint32_t accountId = 0;
+        uint32_t clubId = 0;
+    };
+    using Handler = Bytes (StandInServer::*)(FrameReader& payload, const Session* session);
+
+    Bytes answerGate(const Bytes& request);
+    Bytes answerGame(const Bytes& request);
+    // The scenario's refusal for a request id, once; -1 when none is set.
+    int takeFailure(int id);
+
+    Bytes serverList(FrameReader& payload, const Session* session);
+    Bytes clubList(FrameReader& payload, const Session* session);
+    Bytes session(FrameReader& payload, const Session* session);
+    Bytes createTeam(FrameReader& payload, const Session* session);
+
+    Account* accountById(uint32_t id);
+    std::string randomKey();
+
+    mutable std::mutex m_mutex;
+    std::vector<Scenario::Server> m_servers;
+    std::vector<std::string> m_takenNames;
+    std::vector<std::string> m_bannedWords;
+    std::map<int, int> m_failures;
+    std::vector<Account> m_accounts;
+    std::map<std::string, Session> m_sessions;  // by session key
+    // The requests that need no session key, and those that do.
+    std::map<int, Handler> m_open;
+    std::map<int, Handler> m_keyed;
+    std::unique_ptr<FrameListener> m_gate;
+    std::unique_ptr<FrameListener> m_game;
+};

@@ -1,0 +1,72 @@
+// The stand-in game server as a program of its own: it loads a scenario,
+// listens on loopback and prints its ports ("gate <port>", "game <port>")
+// on standard output, then serves until it is interrupted or terminated.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Scenario.h"
+#include "StandInServer.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: courtserver --scenario FILE [--gate-port N] [--game-port N]\n");
+    return 2;
+}
+
+bool portArgument(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!text[0] || *end || value < 0 || value > 65535) return false;
+    out = int(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scenarioPath;
+    int gatePort = 0;
+    int gamePort = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (arg == "--scenario") {
+            scenarioPath = argv[++i];
+        } else if (arg == "--gate-port") {
+            if (!portArgument(argv[++i], gatePort)) return usage();
+        } else if (arg == "--game-port") {
+            if (!portArgument(argv[++i], gamePort)) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (scenarioPath.empty()) return usage();
+    Scenario scenario;
+    std::string error;
+    if (!Scenario::load(scenarioPath, scenario, error)) {
+        std::fprintf(stderr, "courtserver: %s\n", error.c_str());
+        return 2;
+    }
+
+    // The serving threads inherit the blocked signals; only this one waits for them.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+    StandInServer server(std::move(scenario), gatePort, gamePort);
+    if (!server.listening()) {
+        std::fprintf(stderr, "courtserver: cannot listen on loopback\n");
+        return 1;
+    }
+    std::printf("gate %d\ngame %d\n", server.gatePort(), server.gamePort());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stops, &signal);
+    return 0;
+}

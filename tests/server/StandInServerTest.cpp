@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameBuilder.h"
+#include "Scenario.h"
+#include "StandInServer.h"
+#include "net/records/LoginRecords.h"
+#include "net/records/MSG_BASE.h"
+#include "net/records/RawRecords.h"
+#include "net/records/ReplyDecoder.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const char* const kWorld =
+    "# one account, one club without a team\n"
+    "server 1 4 11 一区\n"
+    "server 2 5 22 二区 新 开\n"
+    "account player-1 partner-token-1 100001\n"
+    "club 5001 1 0 新球会\n"
+    "taken 飞龙队\n"
+    "banned 敏感\n";
+
+// One request on its own connection, as the client sends it; the bytes that
+// came back before the server closed.
+Bytes exchange(int port, const Bytes& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    Bytes reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        unsigned char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.insert(reply.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return reply;
+}
+
+// The reply decoded as the client decodes it; the one record, checked whole.
+template <typename Record>
+std::unique_ptr<Record> decoded(const Bytes& frame, int id) {
+    std::vector<std::unique_ptr<MSG_HEAD>> records = decodeReplyFrame(frame.data(), frame.size());
+    EXPECT_EQ(records.size(), 1u);
+    if (records.size() != 1) return nullptr;
+    EXPECT_EQ(records[0]->getMsId(), id);
+    EXPECT_EQ(records[0]->getMsLength(), frame.size());
+    auto* base = dynamic_cast<MSG_BASE*>(records[0].get());
+    if (base) EXPECT_FALSE(base->bCut);
+    auto* record = dynamic_cast<Record*>(records[0].get());
+    EXPECT_NE(record, nullptr);
+    if (!record) return nullptr;
+    records[0].release();
+    return std::unique_ptr<Record>(record);
+}
+
+class StandInServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(Scenario::parse(kWorld, scenario, error)) << error;
+        server = std::make_unique<StandInServer>(std::move(scenario));
+        ASSERT_TRUE(server->listening());
+    }
+
+    std::unique_ptr<MSG_LOGINCLUBLIST> clubList(const std::string& token = "partner-token-1") {
+        const Bytes request =
+            FrameBuilder(62021).text16(token).text16("player-1").text16("device-1").text16("channel-3").frame();
+        return decoded<MSG_LOGINCLUBLIST>(exchange(server->gamePort(), request), 62021);
+    }
+    Bytes sessionRequest(const MSG_LOGINCLUBLIST& clubs, const std::string& token, uint32_t club = 5001) {
+        return FrameBuilder(10000).fixed(token).u32(clubs.iUserId).u32(clubs.iLoginTime).u8(1).u32(club)
+            .text16("device-1").frame();
+    }
+    // A logged-in session: the key of a validated login.
+    std::string login() {
+        auto clubs = clubList();
+        if (!clubs) return "";
+        auto session = decoded<MSG_VALTOKEN>(exchange(server->gamePort(), sessionRequest(*clubs, clubs->sToken)), 10000);
+        return session ? session->sKey : "";
+    }
+    struct Card {
+        unsigned model, slot, colour;
+    };
+    static std::vector<Card> firstTeam() {
+        return {{101, 1, 3}, {202, 2, 2}, {203, 3, 2}, {304, 4, 1}, {305, 5, 1}, {351, 6, 1}, {352, 7, 1}};
+    }
+    static Bytes createRequest(const std::string& key, const std::string& name, const std::vector<Card>& cards,
+                               unsigned trailer = 2, uint32_t account = 100001) {
+        FrameBuilder f(10003);
+        f.fixed(key).u32(account).u8(17).text16(name);
+        for (const Card& c : cards) f.u16(c.model).u8(c.slot).u8(c.colour);
+        return f.text16("device-1").u16(trailer).frame();
+    }
+    int createResult(const Bytes& request) {
+        auto result = decoded<MSG_VALIDATE_RESPONSE>(exchange(server->gamePort(), request), 10003);
+        return result ? result->getValidate() : -1;
+    }
+
+    std::unique_ptr<StandInServer> server;
+};
+
+TEST(ScenarioTest, ReadsItsFactsAndNamesTheLineItCannotRead) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(Scenario::parse(kWorld, scenario, error)) << error;
+    ASSERT_EQ(scenario.servers.size(), 2u);
+    EXPECT_EQ(scenario.servers[1].name, "二区 新 开");
+    EXPECT_EQ(scenario.servers[1].state, 5);
+    ASSERT_EQ(scenario.accounts.size(), 1u);
+    ASSERT_EQ(scenario.accounts[0].clubs.size(), 1u);
+    EXPECT_FALSE(scenario.accounts[0].clubs[0].hasTeam);
+
+    const struct {
+        const char* text;
+        const char* line;
+    } bad[] = {
+        {"server 1 4 11\n", "line 1"},                               // no name
+        {"server 70000 4 11 x\n", "line 1"},                         // id past 16 bits
+        {"# fine\nclub 1 1 0 x\n", "line 2"},                        // a club before any account
+        {"account a b 12x\n", "line 1"},                             // not a number
+        {"fail 10003\n", "line 1"},                                  // no result
+        {"fail 10003 256\n", "line 1"},                              // past a byte
+        {"account a b 1\nclub 1 1 2 x\n", "line 2"},                 // has-team is 0 or 1
+        {"bogus 1\n", "line 1"},
+    };
+    for (const auto& row : bad) {
+        SCOPED_TRACE(row.text);
+        EXPECT_FALSE(Scenario::parse(row.text, scenario, error));
+        EXPECT_NE(error.find(row.line), std::string::npos) << error;
+    }
+}
+
+TEST_F(StandInServerTest, TheLoginRoadAnswersInTheClientsLayouts) {
+    auto list = decoded<MSG_SERVER_LIST>(exchange(server->gatePort(), FrameBuilder(60005).u16(10200).frame()), 60005);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->arrServer.size(), 2u);
+    EXPECT_EQ(list->arrServer[0].iServerId, 1);
+    EXPECT_EQ(list->arrServer[0].sName, "一区");
+    EXPECT_EQ(list->arrServer[0].sAddress, "127.0.0.1");
+    EXPECT_EQ(list->arrServer[0].iPort, server->gamePort());
+    EXPECT_EQ(list->arrServer[0].iLoginId, 11u);
+    EXPECT_EQ(list->arrServer[0].iState, 4);
+    EXPECT_EQ(list->arrServer[1].iState, 5);
+
+    // Not the account's partner token: refused.
+    auto refused = clubList("someone-else");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->iResult, 1);
+
+    auto clubs = clubList();
+    ASSERT_NE(clubs, nullptr);
+    EXPECT_EQ(clubs->iResult, 0);
+    EXPECT_EQ(clubs->iUserId, 100001u);
+    EXPECT_EQ(clubs->sToken.size(), 32u);
+    ASSERT_EQ(clubs->arrClub.size(), 1u);
+    EXPECT_EQ(clubs->arrClub[0].iClubId, 5001u);
+    EXPECT_EQ(clubs->arrClub[0].sName, "新球会");
+
+    // The session needs the login token just handed out, and a club of the account.
+    std::string forged = clubs->sToken;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    for (const Bytes& request : {sessionRequest(*clubs, forged), sessionRequest(*clubs, clubs->sToken, 9999)}) {
+        auto session = decoded<MSG_VALTOKEN>(exchange(server->gamePort(), request), 10000);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->iResult, 2);
+    }
+    auto session = decoded<MSG_VALTOKEN>(exchange(server->gamePort(), sessionRequest(*clubs, clubs->sToken)), 10000);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->iResult, 0);
+    EXPECT_EQ(session->bHasTeam, 0);
+    ASSERT_EQ(session->sKey.size(), 32u);
+
+    // With the key, the team is created; the next session has a team.
+    EXPECT_EQ(createResult(createRequest(session->sKey, "王者之队", firstTeam())), 0);
+    StandInServer::ClubState club;
+    ASSERT_TRUE(server->findClub(100001, 5001, club));
+    EXPECT_TRUE(club.club.hasTeam);
+    EXPECT_EQ(club.club.name, "王者之队");
+    EXPECT_EQ(club.logo, 17);
+    ASSERT_EQ(club.cards.size(), 7u);
+    EXPECT_EQ(club.cards[0], (std::pair<uint16_t, uint8_t>{101, 3}));
+    auto again = clubList();
+    ASSERT_NE(again, nullptr);
+    auto second = decoded<MSG_VALTOKEN>(exchange(server->gamePort(), sessionRequest(*again, again->sToken)), 10000);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->bHasTeam, 1);
+    EXPECT_NE(second->sKey, session->sKey);
+}
+
+TEST_F(StandInServerTest, AKeyTheServerDidNotHandOutIsAnsweredWith10100) {
+    const std::string key = login();
+    ASSERT_EQ(key.size(), 32u);
+    std::string wrong = key;
+    wrong[31] = wrong[31] == 'x' ? 'y' : 'x';
+    for (const Bytes& request : {createRequest(wrong, "王者之队", firstTeam()), FrameBuilder(10003).fixed("short").frame()}) {
+        auto invalid = decoded<MSG_VALIDATE_RESPONSE>(exchange(server->gamePort(), request), 10100);
+        ASSERT_NE(invalid, nullptr);
+        EXPECT_EQ(invalid->getValidate(), 1);
+    }
+    StandInServer::ClubState club;
+    ASSERT_TRUE(server->findClub(100001, 5001, club));
+    EXPECT_FALSE(club.club.hasTeam);
+}
+
+TEST_F(StandInServerTest, ACreationIsRefusedWithTheCodeOfItsFault) {
+    const std::string key = login();
+    std::vector<Card> twoStars = firstTeam();
+    twoStars[1].colour = 3;
+    std::vector<Card> slotsSwapped = firstTeam();
+    std::swap(slotsSwapped[5].slot, slotsSwapped[6].slot);
+    std::vector<Card> noModel = firstTeam();
+    noModel[2].model = 0;
+    const struct {
+        const char* what;
+        Bytes request;
+        int result;
+    } rows[] = {
+        {"a name in use", createRequest(key, "飞龙队", firstTeam()), 1},
+        {"two star players", createRequest(key, "王者之队", twoStars), 2},
+        {"slots out of order", createRequest(key, "王者之队", slotsSwapped), 2},
+        {"a card without a model", createRequest(key, "王者之队", noModel), 2},
+        {"a banned word", createRequest(key, "敏感球队", firstTeam()), 3},
+        {"no name", createRequest(key, "", firstTeam()), 4},
+        {"another account", createRequest(key, "王者之队", firstTeam(), 2, 100002), 4},
+        {"a wrong trailer", createRequest(key, "王者之队", firstTeam(), 3), 4},
+        {"a cut request", FrameBuilder(10003).fixed(key).u32(100001).u8(17).frame(), 4},
+        {"created", createRequest(key, "王者之队", firstTeam()), 0},
+        {"created twice", createRequest(key, "王者之二", firstTeam()), 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(createResult(row.request), row.result);
+    }
+}
+
+TEST(StandInScenarioTest, AFailureFlagRefusesTheNextRequestOfItsIdOnce) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(Scenario::parse(std::string(kWorld) + "fail 62021 1\n", scenario, error)) << error;
+    StandInServer server(std::move(scenario));
+    const Bytes request =
+        FrameBuilder(62021).text16("partner-token-1").text16("player-1").text16("d").text16("c").frame();
+    for (int expected : {1, 0}) {
+        auto clubs = decoded<MSG_LOGINCLUBLIST>(exchange(server.gamePort(), request), 62021);
+        ASSERT_NE(clubs, nullptr);
+        EXPECT_EQ(clubs->iResult, expected);
+    }
+}
+
+TEST_F(StandInServerTest, FramesItCannotTrustAreClosedWithoutAnAnswer) {
+    const std::string key = login();
+    const Bytes rows[] = {
+        {0x00, 0x03, 0x27},                            // a head shorter than a frame's head
+        FrameBuilder(60005).u16(1).frameWithHead(13000),  // past the frame limit
+        FrameBuilder(60005).u16(1).frameWithHead(40),     // longer than what comes
+        FrameBuilder(2).fixed(key).frame(),            // an id no one answers
+    };
+    for (const Bytes& request : rows) EXPECT_TRUE(exchange(server->gamePort(), request).empty());
+    EXPECT_TRUE(exchange(server->gatePort(), FrameBuilder(62021).frame()).empty());
+}
+
+}  // namespace
