@@ -1,0 +1,7 @@
+#include "game/WinOrOverPollingUi.h"
+
+#include "game/WinOrOverScene.h"
+
+void WinOrOverPollingUi::showNetworkErrorDialog(engine::Node* /*screen*/) {
+    m_screen.showNetworkFailure();
+}
