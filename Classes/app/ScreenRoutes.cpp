@@ -1,5 +1,6 @@
 #include "app/ScreenRoutes.h"
 
+#include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
@@ -7,6 +8,7 @@
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
     registerLoginScreens();
+    registerHomeScreens();
     registerModeScreens();
     registerMoreScreens();
 }
