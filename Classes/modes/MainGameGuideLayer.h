@@ -2,6 +2,8 @@
 
 #include "node/ColorLayer.h"
 
+class CCDialogDelegate;
+
 // Where a material drops: up to three open challenge-map clubs that drop the
 // item, newest first, each with a "挑战" button that opens the map on that
 // club, and the next club not yet open that drops it.
@@ -34,4 +36,7 @@ public:
     void doMenu(engine::RefCounted* sender);
 
     int iToolId = 0;
+    // Some openers hand in their dialog delegate; the dialog has nothing to
+    // report, so it only keeps it.
+    CCDialogDelegate* pDelegate = nullptr;  // not owned
 };

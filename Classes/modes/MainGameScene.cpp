@@ -212,7 +212,7 @@ void MainGameScene::buildScreen() {
         page->setPosition(W / 2, 50);
         addChild(page, 2, kTagPageLabel);
     }
-    GameUtil::createEnergyBar(this, buttons, press, engine::Vec2(W - 275, H - 32), false);
+    GameUtil::createEnergyBar(this, buttons, press, engine::Vec2(W - 275, H - 32), true);
 
     if (engine::TextLabel* caption = engine::TextLabel::create("实力:", "Arial-BoldMT", 26)) {
         caption->setColor(engine::Rgb(166, 220, 254));

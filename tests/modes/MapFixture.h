@@ -21,6 +21,7 @@
 #include "net/records/HomeRecords.h"
 #include "net/records/ModeRecords.h"
 #include "node/Scene.h"
+#include "public/CCDialog.h"
 #include "public/GameUtil.h"
 #include "public/JumpTable.h"
 
@@ -58,11 +59,16 @@ protected:
                               "activity_get.png", "minus.png", "plus.png", "bg_buynum.png", "btnOrange97.png",
                               "btn_close.png", "line.png", "home_drink_1.png", "allplay_match_bg.png",
                               "allplay_title_bg.png", "player_up_probg.png", "player_up_protop.png",
-                              "game_guildbg1.png", "game_guildbg2.png", "image_skill.png", "ET1.png"}) {
+                              "game_guildbg1.png", "game_guildbg2.png", "image_skill.png", "ET1.png", "lv_dongxi_bg.png",
+                              "lan_dongxi_bg.png", "teaminfo_pro_bg.png", "home_drink_2.png"}) {
             addPicture(p, 60, 40);
         }
         addPicture("dialog_bg.png", 640, 440);
         addPicture("btn_blue_arr.png", 80, 120);
+        for (int i = 1; i <= 7; ++i) {
+            addPicture("team_star_bg_" + std::to_string(i) + ".png", 40, 40);
+            addPicture("team_star_" + std::to_string(i) + ".png", 40, 40);
+        }
         for (int i = 1; i <= 6; ++i) {
             addPicture("team_bg_" + std::to_string(i) + ".png", 250, 330);
             addPicture("teambig_bg_" + std::to_string(i) + ".png", 280, 370);
@@ -181,11 +187,35 @@ protected:
     void press(int tag) { ASSERT_TRUE(play("tap 10000/1005/" + std::to_string(tag) + "\nframes 2\n")) << dump(); }
     bool shows(const std::string& text) const { return dump().find("text=\"" + text + "\"") != std::string::npos; }
     bool atHub() const { return running() && running()->getChildByTag(kHubMark) != nullptr; }
-    // Closes the topmost message dialog with its OK.
-    void pressOk(const std::string& path) { ASSERT_TRUE(play("tap " + path + "\nframes 3\n")) << dump(); }
     std::string label(int tag) const {
         auto* l = map() ? dynamic_cast<engine::TextLabel*>(map()->getChildByTag(tag)) : nullptr;
         return l ? l->getString() : "(none)";
+    }
+    // The newest message dialog (model 1000) on the map, or null.
+    CCDialog* messageDialog() const {
+        CCDialog* found = nullptr;
+        if (!map()) return nullptr;
+        for (engine::Node* child : map()->getChildren()) {
+            auto* dialog = dynamic_cast<CCDialog*>(child);
+            if (dialog && dialog->iShowMode == CCDialog::DIALOG_SHOWMODE_WARN) found = dialog;
+        }
+        return found;
+    }
+    // Touches a node where it shows on screen.
+    void touch(engine::Node* node) {
+        ASSERT_NE(node, nullptr) << dump();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        tapAt(int(at.x), int(at.y));
+    }
+    // Presses that dialog's OK where it shows.
+    void pressOk() {
+        CCDialog* dialog = messageDialog();
+        ASSERT_NE(dialog, nullptr) << dump();
+        engine::Node* ok = dialog->getChildByTag(CCDialog::kTagBackground)->getChildByTag(CCDialog::kTagMenu)->getChildByTag(CCDialog::kTagOk);
+        ASSERT_NE(ok, nullptr);
+        const engine::Vec2 at = ok->convertToWorldSpace(engine::Vec2(ok->getContentSize().width / 2, ok->getContentSize().height / 2));
+        tapAt(int(at.x), int(at.y));
+        frames(5);
     }
     MSG_ROLEINFO_RESPONSE* role() const { return GameApp::getInstance()->roleInfo.get(); }
 
