@@ -1,8 +1,100 @@
 #include "game/GameSceneThree.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "actions/Actions.h"
+#include "app/GameApp.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "game/EditorSprite.h"
+#include "game/GameClock.h"
+#include "game/GameDate.h"
 #include "game/MatchIntro.h"
+#include "game/MeterLayer.h"
+#include "game/PlayerSprite.h"
+#include "game/TacticFile.h"
+#include "game/ThreeWinOrOverScene.h"
+#include "game/TurnInfo.h"
+#include "game/TurnLayer.h"
+#include "label/CharMapLabel.h"
+#include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "public/GameUtil.h"
+#include "public/MyMenuItem.h"
+#include "public/SoundUtil.h"
+#include "sprite/TextureCache.h"
+
+namespace {
+
+constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
+constexpr int kThreeMode = 29;
+constexpr int kHalfCourt = 1;  // the substitution overlay's three-a-side flag
+constexpr int kResultMade = 0;
+constexpr int kResultBlocked = 2;
+constexpr int kResultStealToPasser = 3;
+constexpr int kResultStealToAttacker = 4;
+constexpr int kPause = 5000;
+constexpr int kEnd = 6000;
+constexpr int kInbound = 7000;
+constexpr int kInboundReceiver = 7001;
+constexpr int kSend = 7002;
+constexpr int kStealCode = 7004;
+constexpr int kShot = 3000;
+constexpr int kBlockedShot = 3003;
+constexpr int kContest = 3030;
+constexpr int kInbounder = 2;
+constexpr float kFirstPause = 0.2f;
+constexpr float kIntroLeaves = 0.25f;
+constexpr float kMusicCheck = 0.05f;
+constexpr int kFirstTrack = 3;
+// Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
+constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
+// The substitution overlay numbers the first team's court players 100004 +
+// position, after five a side; here they follow the second team's three.
+constexpr int kFirstTeamOverlayBase = 100004;
+constexpr int kFirstTeamBase = 100002;
+const char* const kWatchdogKey = "possessionWatchdog";
+const char* const kMusicKey = "playRandomBgMusic";
+
+engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+
+std::string formatted(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
+                           const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f)) {
+    engine::Sprite* picture = engine::Sprite::create(file);
+    if (picture == nullptr) return nullptr;
+    picture->setAnchorPoint(anchor);
+    picture->setPosition(at);
+    parent->addChild(picture, z);
+    return picture;
+}
+
+engine::TextLabel* addText(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
+                           const engine::Vec2& anchor, int tag = engine::kInvalidTag) {
+    engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
+    if (label == nullptr) return nullptr;
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    parent->addChild(label, 0, tag);
+    return label;
+}
+
+}  // namespace
+
+GameSceneThree::GameSceneThree() = default;
+GameSceneThree::~GameSceneThree() = default;
 
 engine::Scene* GameSceneThree::scene(void* sender) {
     engine::Scene* root = engine::Scene::create();
@@ -10,19 +102,665 @@ engine::Scene* GameSceneThree::scene(void* sender) {
     GameSceneThree* layer = engine::createInitialised<GameSceneThree>(
         [sender](GameSceneThree* created) { return created->initWithSender(sender); });
     if (!layer) return nullptr;
-    root->addChild(layer);
+    root->addChild(layer, 0, kTagLayer);
     root->setTag(kSceneTag);
     return root;
 }
 
 bool GameSceneThree::initWithSender(void* sender) {
     if (!GameClass::initWithSender(sender)) return false;
-    if (auto* intro = static_cast<MatchIntro*>(sender)) {
+    pReport.reset();
+    pCurrent = nullptr;
+    iBgTrack = 0;
+    bSkip = false;
+    auto* intro = static_cast<MatchIntro*>(sender);
+    if (intro != nullptr) {
         std::unique_ptr<MSG_HEAD> record = intro->takeReport();
         if (auto* report = dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST*>(record.get())) {
             record.release();
             setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST>(report));
         }
     }
+    if (!pReport) {
+        engine::log("three-a-side scene: the intro handed over no match report");
+        return false;
+    }
+    pSender = intro;
+    iTeamSize = 3;
+    iPeriodNum = 2;
+    iTurnMax = 1;
+    iShotPoints = 2;
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    iAttackSide = 0;
+    secondTeam = TeamGameDate::fromReport(*pReport, false);
+    firstTeam = TeamGameDate::fromReport(*pReport, true);
+
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(-128);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
+    setUpCourt();
+
+    const engine::Size win = winSize();
+    for (int i = 0; i < scriptCount(); ++i) {
+        EditorSprite* s = EditorSprite::createThreeWithSort(i + 1);
+        if (s == nullptr) continue;
+        s->setScale(0.5f);
+        s->setPosition(win.width / 2 + (float(i) - 4.5f) * 90 - 30, win.height - 70);
+        s->setVisible(false);
+        addChild(s, 10, kTagScripts + i);
+    }
+
+    engine::Menu* menu = engine::Menu::create();
+    if (menu != nullptr) {
+        menu->setPosition(0, 0);
+        addChild(menu, 4, kTagMenu);
+        if (iPeriodNum > 1) {
+            if (MyMenuItem* next =
+                    MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameSceneThree::doMenu))) {
+                next->addString("下一节", 30);
+                next->setPosition(win.width - 150, 35);
+                menu->addChild(next, 0, kTagNextQuarter);
+            }
+        }
+        const GameApp* app = GameApp::getInstance();
+        if (app->roleInfo && app->roleInfo->iChongzhi != 0) {
+            if (MyMenuItem* skip =
+                    MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameSceneThree::doMenu))) {
+                skip->addString("跳过比赛", 30);
+                skip->setPosition(150, 35);
+                menu->addChild(skip, 0, kTagSkipMatch);
+            }
+        }
+    }
+    clock_ = std::make_unique<GameClock>(this);
+    clock_->iClock = clock_->iClockStart = kPeriodSeconds;
+    clock_->chgMeterTime();
+    setUpBoard();
+
+    // The intro stays on screen over the court until the match starts.
+    if (intro != nullptr) {
+        if (engine::Node* node = intro->introNode()) {
+            introNode_.reset(node);
+            if (node->getParent() != nullptr) node->removeFromParent(false);
+            addChild(node, kZOverlay);
+        }
+    }
     return true;
+}
+
+void GameSceneThree::setUpCourt() {
+    const engine::Size win = winSize();
+    // The court is a 16-bit picture; everything after it is 32-bit again.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGB565);
+    addPicture(this, "threecount.png", engine::Vec2(win.width / 2, win.height / 2), 0);
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
+    const engine::Vec2 rim = GameUtil::getPointByMid(389, 498) - engine::Vec2(0, 1);
+    addPicture(this, "threecount_rim.png", rim, int(win.height - rim.y), engine::Vec2(0.5f, 1));
+}
+
+void GameSceneThree::setUpBoard() {
+    const engine::Size win = winSize();
+    engine::Sprite* board = addPicture(this, "game_time.png", engine::Vec2(win.width / 2, win.height), 0,
+                                       engine::Vec2(0.5f, 1));
+    if (board == nullptr) return;
+    board->setTag(GameClock::kTagBoard);
+    const float w = board->getContentSize().width;
+    const int scoreTags[2] = {GameClock::kTagFirstScore, GameClock::kTagSecondScore};
+    for (int team = 0; team < 2; ++team) {
+        if (engine::CharMapLabel* score = engine::CharMapLabel::create("0", "score_image.png", 31, 30, '0')) {
+            score->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            score->setPosition(w / 2 + (team == 0 ? -95.0f : 95.0f), 60);
+            board->addChild(score, 0, scoreTags[team]);
+        }
+    }
+    addPicture(board, "game_meter_ball.png", engine::Vec2(w / 2, 28), 0);
+    addPicture(board, formatted("team_slogo_%d.png", pReport->iAwayLogo), engine::Vec2(w / 2 - 180, 60), 0);
+    addPicture(board, formatted("team_slogo_%d.png", pReport->iHomeLogo), engine::Vec2(w / 2 + 180, 60), 0);
+    addText(board, pReport->sHomeName, 20, engine::Vec2(w / 2 + 220, 70), engine::Vec2(0, 0.5f), kTagSecondName);
+    addText(board, formatted("Lv:%d", pReport->iHomeLevel), 20, engine::Vec2(w / 2 + 220, 50), engine::Vec2(0, 0.5f));
+    addText(board, pReport->sAwayName, 20, engine::Vec2(w / 2 - 220, 70), engine::Vec2(1, 0.5f));
+    addText(board, formatted("Lv:%d", pReport->iAwayLevel), 20, engine::Vec2(w / 2 - 220, 50), engine::Vec2(1, 0.5f));
+}
+
+void GameSceneThree::onEnterTransitionDidFinish() {
+    GameClass::onEnterTransitionDidFinish();
+    if (iBgTrack != 0) return;  // started already
+    if (pSender != nullptr) pSender->doOpen();
+    engine::Node* intro = introNode_.get();
+    runAction(engine::Sequence::create(engine::Delay::create(kIntroLeaves), engine::Call::create([this, intro] {
+        if (intro != nullptr && intro->getParent() == this) intro->removeFromParent(true);
+        introNode_.reset();
+        pSender = nullptr;
+        playByTactics();
+    })));
+    iBgTrack = kFirstTrack;
+    iBgTrackStart = GameUtil::getTimes();
+    schedule([this](float dt) { playRandomBgMusic(dt); }, kMusicKey, kMusicCheck);
+    SoundUtil::shareSoundUtil()->pauseBgMusic();
+}
+
+void GameSceneThree::onExit() {
+    setTouchEnabled(false);
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopAllEffects();
+    sound->stopBgMusic();
+    sound->playBgMusic(SoundUtil::kMenuMusic);
+    GameClass::onExit();
+}
+
+// ---- possessions ----------------------------------------------------------------
+
+int GameSceneThree::periodCount() const {
+    if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return 0;
+    return int(pReport->arrMatter[size_t(iQuarter)].arrGameInfo.size());
+}
+
+bool GameSceneThree::recordAvailable() const { return iPossession >= 0 && iPossession < periodCount(); }
+
+EditorSprite* GameSceneThree::script(int index) const {
+    return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
+}
+
+int GameSceneThree::pointsOf(const MSG_GAMEINFO_RESPONSE& record) const {
+    return iShotPoints + (record.iPlayArg2 == kThreeMode ? 1 : 0);
+}
+
+// Longer lists than a possession may carry are cut; on the skip path the
+// cut is reported, as the full court reports its own.
+void GameSceneThree::cutTurns(MSG_GAMEINFO_RESPONSE& record, bool report) {
+    const uint8_t most = uint8_t(iTurnMax);
+    if (report && record.iHomeTurnSent > most) engine::MessageBox::show("主队换人人数超过1", "错误");
+    if (report && record.iAwayTurnSent > most) engine::MessageBox::show("客队换人人数超过1", "错误");
+    record.iHomeTurnNum = std::min(record.iHomeTurnNum, most);
+    record.iAwayTurnNum = std::min(record.iAwayTurnNum, most);
+}
+
+void GameSceneThree::getMsByList() {
+    if (iPossession >= periodCount()) return;
+    pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+    if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
+    if (pCurrent->arrPlayer[1] == kNobody) {
+        pCurrent->iClientFlag = 0;
+        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
+    } else {
+        pCurrent->iClientFlag = 1;
+    }
+    cutTurns(*pCurrent, false);
+}
+
+void GameSceneThree::getEditorByTactics() {
+    if (pCurrent == nullptr) return;
+    std::vector<EditorSprite*> scripts(size_t(scriptCount()), nullptr);
+    for (int i = 0; i < scriptCount(); ++i) {
+        scripts[size_t(i)] = script(i);
+        if (scripts[size_t(i)] != nullptr) scripts[size_t(i)]->reSetInfo();
+    }
+    std::fill(std::begin(fLegTimes), std::end(fLegTimes), 0.0f);
+    bTacticLoaded = false;
+    // Only a normal possession has a half-court tactic.
+    if (pCurrent->iPlayType != 0) return;
+    const std::string file = TacticFile::threeFile(pCurrent->iPlayArg1);
+    TacticFile tactic;
+    if (!tactic.load(file)) {
+        engine::log("three-a-side scene: tactic file %s cannot be read", file.c_str());
+        return;
+    }
+    tactic.applyTo(scripts.data(), scriptCount(), fLegTimes);
+    bTacticLoaded = true;
+}
+
+void GameSceneThree::startPeriodClock() {
+    clock_->startQuarter();
+    clock_->iClock = clock_->iClockStart = kPeriodSeconds;
+    clock_->chgMeterTime();
+}
+
+void GameSceneThree::playByTactics() {
+    if (iQuarter >= iPeriodNum || bLive || !pReport) return;
+    if (iBallHolder < 0 || iBallHolder >= iTeamSize) iBallHolder = 0;
+    if (bStarted) {
+        clock_->nextPossession(pCurrent != nullptr ? pCurrent->iTime : 0);
+    } else {
+        startPeriodClock();
+    }
+    if (!recordAvailable()) {
+        engine::log("three-a-side scene: period %d holds no possession", iQuarter + 1);
+        chgMeter();
+        return;
+    }
+    getMsByList();
+    bLive = true;
+    const MSG_GAMEINFO_RESPONSE& record = *pCurrent;
+    // No quick attack on half a court: only kinds 0 and 2 play.
+    bool playable = GameDate::isPlayable(record, iTeamSize) && (record.iPlayType == 0 || record.iPlayType == 2);
+    if (playable && record.iPlayType != 0) {
+        for (int j = 0; j < scriptCount() && playable; ++j) playable = getPlayer(kTagFirstPlayer + j) != nullptr;
+    }
+    if (!playable) {
+        engine::log("three-a-side scene: possession %d of period %d cannot be played", iPossession + 1, iQuarter + 1);
+        armWatchdog(0);
+        return;
+    }
+    play();
+    armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
+}
+
+float GameSceneThree::possessionAllowance() const {
+    float legs = 0;
+    for (float t : fLegTimes) legs += std::max(t, 0.0f);
+    return legs + kWatchdogMargin;
+}
+
+void GameSceneThree::armWatchdog(float seconds) {
+    unschedule(kWatchdogKey);
+    scheduleOnce([this](float) { endStalledPossession(); }, kWatchdogKey, seconds);
+}
+
+void GameSceneThree::play() {
+    getEditorByTactics();
+    switch (pCurrent->iPlayType) {
+    case 0: playNormalTactics(); break;
+    case 2: playAttack2(); break;
+    default: break;
+    }
+}
+
+void GameSceneThree::afterShotSegment(int step, int& ballScript) {
+    EditorSprite* ball = script(ballScript);
+    if (ball == nullptr || ball->iShotSeg == -1 || ball->iShotSeg != step + 2) return;
+    ball->addActionByTactics(step + 1);
+    if (ball->lastAct() == kEnd) {
+        ball->arrAct[ball->iActNum - 1] = kShot + pCurrent->iPlayArg2;
+        ball->bFinish = true;
+        pCurrent->arrPlayer[0] = uint8_t(ballScript);
+    }
+}
+
+void GameSceneThree::playNormalTactics() {
+    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    const int A = r.arrPlayer[0];
+    const int P = r.arrPlayer[1];
+    const int D = r.arrPlayer[2];
+    const int H = r.arrPlayer[3];
+    const int F = P == 0 ? 1 : 0;
+    const int count = scriptCount();
+    std::vector<EditorSprite*> s(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i) {
+        s[size_t(i)] = script(i);
+        if (s[size_t(i)] == nullptr) return;
+    }
+    int ballScript = 0;
+    for (int i = 0; i < count; ++i) {
+        EditorSprite* each = s[size_t(i)];
+        each->reset();
+        if (i == kInbounder && bInbound) {
+            each->appendAct(kInbound);
+            each->appendTarget(P == 0 ? 1 : 0);
+        }
+        if (i == iBallHolder && !bInbound) {
+            if (P == 0) {
+                each->appendAct(kSend);
+                each->appendTarget(i == 1 ? 0 : 1);
+            } else if (i != 0) {
+                each->appendAct(kSend);
+                each->appendTarget(0);
+            }
+        }
+        if (i == F) {
+            if (bInbound) {
+                each->appendAct(kInboundReceiver);
+            } else {
+                each->appendAct(kPause);
+                each->appendDelay(kFirstPause);
+            }
+        }
+        each->appendAct(0);
+    }
+    afterShotSegment(0, ballScript);
+
+    bool steal = false;
+    if (!s[size_t(F)]->bFinish) {
+        s[size_t(F)]->addActionByTactics(1);
+        s[size_t(F)]->appendTarget(P);
+        if (r.iResult == kResultStealToPasser) steal = true;
+        else ballScript = P;
+    }
+    for (EditorSprite* each : s)
+        if (!each->bFinish) each->appendAct(0);
+    afterShotSegment(1, ballScript);
+    if (steal) {
+        s[size_t(P + iTeamSize)]->appendAct(kStealCode);
+        placeScripts();
+        return;
+    }
+    if (r.iClientFlag == 1 && !s[size_t(P)]->bFinish) {
+        s[size_t(P)]->addActionByTactics(2);
+        s[size_t(P)]->appendTarget(A);
+        if (r.iResult == kResultStealToAttacker) steal = true;
+        else ballScript = A;
+    }
+    for (EditorSprite* each : s)
+        if (!each->bFinish) each->appendAct(0);
+    afterShotSegment(2, ballScript);
+    if (steal) {
+        s[size_t(A + iTeamSize)]->appendAct(kStealCode);
+        placeScripts();
+        return;
+    }
+    if (!s[size_t(A)]->bFinish) s[size_t(A)]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
+    if (r.iResult != kResultBlocked) s[size_t(D)]->appendAct(kContest);
+    if (H != kNobody) {
+        const engine::Vec2 at = s[size_t(A)]->arrPoint[3];
+        s[size_t(H)]->arrPoint[3] = at + engine::Vec2(-(50.0f - 100.0f * float(iAttackSide)), -(at.y - 276) * 50 / 276);
+        s[size_t(H)]->appendAct(kContest);
+    }
+    placeScripts();
+}
+
+// Player j plays script (j + 3 x side) mod 6; the players are made at a
+// period's first possession played. Both teams attack the one basket, so way
+// points are never mirrored.
+void GameSceneThree::placeScripts() {
+    const engine::Size win = winSize();
+    const int count = scriptCount();
+    const int a = iTeamSize * iAttackSide;
+    for (int j = 0; j < count; ++j) {
+        EditorSprite* s = script((j + a) % count);
+        if (s == nullptr || !s->bLoaded) continue;
+        for (int k = 0; k < EditorSprite::kPoints; ++k) {
+            const engine::Vec2& p = s->arrPoint[k];
+            s->arrScreenPoint[k] = engine::Vec2(win.width / 2 + (p.x - 480), win.height / 2 + (p.y - 320));
+        }
+        PlayerSprite* player = getPlayer(kTagFirstPlayer + j);
+        // A period that opened with a possession this court does not play
+        // has no players yet: they come on with the first one it plays.
+        if (!bStarted || player == nullptr) {
+            const bool first = j >= iTeamSize;
+            const TeamGameDate& team = first ? firstTeam : secondTeam;
+            const int card = team.cardAt(first ? j - iTeamSize + 1 : j + 1);
+            const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
+            removeChildByTag(kTagFirstPlayer + j, true);
+            player = nullptr;
+            if (card >= 0 && size_t(card) < cards.size()) {
+                player = PlayerSprite::createThreeWithMsg(cards[size_t(card)], 1, !first);
+            }
+            if (player != nullptr) {
+                player->setGame(this);
+                player->setAnchorPoint(engine::Vec2(0.5f, 0));
+                player->setPosition(s->arrScreenPoint[0]);
+                player->setScale(1.0f);
+                addChild(player, int(win.height - s->arrScreenPoint[0].y), kTagFirstPlayer + j);
+            }
+        }
+        for (int t = 0; t < s->iTargetNum && t < EditorSprite::kMaxTargets; ++t) s->arrTarget[t] += a;
+        std::copy(std::begin(fLegTimes), std::end(fLegTimes), s->fTimes);
+        if (player != nullptr) player->setScript(s);
+    }
+    for (int j = 0; j < count; ++j)
+        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->startMoveOther(pCurrent);
+}
+
+void GameSceneThree::playAttack2() {
+    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    EditorSprite* s0 = script(0);
+    EditorSprite* s1 = script(1);
+    if (s0 == nullptr || s1 == nullptr) return;
+    s0->reset();
+    s1->reset();
+    if (r.iResult == kResultBlocked) {
+        s0->appendAct(kBlockedShot);
+    } else {
+        s0->appendAct(kShot + r.iPlayArg2);
+        s1->appendAct(kContest);
+    }
+    const int count = scriptCount();
+    const int a = iTeamSize * iAttackSide;
+    const int shooter = (iBallHolder + a) % count;
+    const int contester = (r.arrPlayer[2] + a) % count;
+    for (int j = 0; j < count; ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        EditorSprite* s = j == shooter ? s0 : (j == contester && r.iResult != kResultBlocked) ? s1 : nullptr;
+        p->setScript(s);
+        if (s != nullptr) p->startMoveOther(pCurrent);
+        else p->pRecord = pCurrent;
+    }
+}
+
+// ---- the ends of a possession ---------------------------------------------------------
+
+bool GameSceneThree::endPossession() {
+    if (!bLive) return false;
+    bLive = false;
+    unschedule(kWatchdogKey);
+    for (int j = 0; j < scriptCount(); ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        p->stopAllActions();
+        if (engine::Node* steps = p->getChildByTag(PlayerSprite::kTagSteps)) steps->stopAllActions();
+    }
+    removeChildByTag(kTagBall, true);
+    bStarted = true;
+    return true;
+}
+
+void GameSceneThree::addScore(int side, int points) {
+    if (side == 1) {
+        iFirstScore += points;
+    } else {
+        iSecondScore += points;
+    }
+}
+
+void GameSceneThree::floatPoints(engine::Node* shooter, int points) {
+    if (shooter == nullptr) return;
+    engine::TextLabel* label = engine::TextLabel::create(formatted("+%d分", points), GameUtil::getTTF(), 30);
+    if (label == nullptr) return;
+    label->setColor(engine::Rgb::YELLOW);
+    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
+    label->setPosition(shooter->getPositionX(), shooter->getPositionY() + shooter->getContentSize().height / 2 + 40);
+    addChild(label, kZOverlay);
+    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
+                                              engine::RemoveFromParent::create()));
+}
+
+void GameSceneThree::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
+    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
+    endPossession();
+    const int points = pointsOf(*pCurrent);
+    addScore(iAttackSide, points);
+    floatPoints(shooter, points);
+    if (checkTurnPlayer() == 0) checkMeter();
+}
+
+void GameSceneThree::chgAttackTeamByOther() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= iTeamSize;
+    playByTactics();
+}
+
+void GameSceneThree::attackAgain() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    bInbound = false;
+    playByTactics();
+}
+
+void GameSceneThree::endStalledPossession() {
+    if (pCurrent == nullptr || !bLive) return;
+    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    engine::log("three-a-side scene: possession %d of period %d ended by the watchdog (kind %d, result %d)",
+                iPossession + 1, iQuarter + 1, r.iPlayType, r.iResult);
+    endPossession();
+    const int team = iTeamSize;
+    const auto valid = [](int index, int low, int high) { return index >= low && index < high; };
+    switch (r.iResult) {
+    case kResultMade:
+        addScore(iAttackSide, pointsOf(r));
+        if (checkTurnPlayer() == 0) checkMeter();
+        return;
+    case 1:
+        if (valid(r.iExtraPlayer, 0, team)) {
+            iBallHolder = r.iExtraPlayer;
+            if (checkMeter() != 0) {
+                bInbound = false;
+                playByTactics();
+            }
+            return;
+        }
+        iBallHolder = valid(r.iExtraPlayer, team, 2 * team) ? r.iExtraPlayer : team;
+        break;
+    case kResultBlocked: iBallHolder = valid(r.arrPlayer[2], team, 2 * team) ? r.arrPlayer[2] : team; break;
+    case kResultStealToPasser: iBallHolder = valid(r.arrPlayer[1], 0, team) ? r.arrPlayer[1] + team : team; break;
+    case kResultStealToAttacker: iBallHolder = valid(r.arrPlayer[0], 0, team) ? r.arrPlayer[0] + team : team; break;
+    default: iBallHolder = team; break;
+    }
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= team;
+    playByTactics();
+}
+
+int GameSceneThree::checkTurnPlayer() {
+    if (pCurrent == nullptr || !pReport) return 0;
+    std::vector<TurnInfo::Flip> flips;
+    const TurnInfo info = TurnInfo::collect(*pReport, *pCurrent, secondTeam, firstTeam, iTeamSize, &flips);
+    for (const TurnInfo::Flip& flip : flips) {
+        const int tag = flip.tag > kFirstTeamOverlayBase ? flip.tag - kFirstTeamOverlayBase + kFirstTeamBase : flip.tag;
+        if (PlayerSprite* p = getPlayer(tag))
+            if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
+    }
+    if (info.empty()) return 0;
+    TurnLayer* overlay = TurnLayer::createWithInfo(info, kHalfCourt);
+    if (overlay == nullptr) return 0;
+    overlay->setGame(this);
+    addChild(overlay, kZOverlay, kTagTurn);
+    return 1;
+}
+
+int GameSceneThree::checkMeter() {
+    ++iPossession;
+    if (iPossession >= periodCount()) {
+        chgMeter();
+        return 0;
+    }
+    chgGameInfo();
+    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = true;
+    iBallHolder -= iTeamSize;
+    playByTactics();
+    return 1;
+}
+
+// The label keeps the last period's name once the match is over.
+void GameSceneThree::chgGameInfo() {
+    clock_->chgGameInfo(std::min(iQuarter, iPeriodNum - 1), iFirstScore, iSecondScore);
+}
+
+void GameSceneThree::chgMeter() {
+    if (iQuarter >= iPeriodNum) return;
+    bLive = false;
+    unschedule(kWatchdogKey);
+    removeChildByTag(kTagBanner, true);
+    if (iQuarter < iPeriodNum - 1 && !bSkip) {
+        if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
+            banner->setGame(this);
+            addChild(banner, kZBanner, kTagBanner);
+        }
+    }
+    const int count = periodCount();
+    for (; iPossession < count; ++iPossession) {
+        MSG_GAMEINFO_RESPONSE& r = pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+        pCurrent = &r;
+        if (r.iResult != kResultMade) continue;
+        addScore(r.iAttackSide != 0 ? 1 : 0, pointsOf(r));
+        cutTurns(r, true);
+        TurnInfo::collect(*pReport, r, secondTeam, firstTeam, iTeamSize, nullptr);
+    }
+    clock_->stopQuarter();
+    ++iQuarter;
+    chgGameInfo();
+    clock_->iClock = clock_->iClockStart = kPeriodSeconds;
+    iPossession = 0;
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    removeChildByTag(kTagBall, true);
+    for (int j = 0; j < scriptCount(); ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    if (iQuarter >= iPeriodNum) {
+        showResult();
+        return;
+    }
+    if (bSkip) chgMeter();
+}
+
+void GameSceneThree::showResult() {
+    engine::TextureCache::getInstance()->purgeUnused();
+    clock_->stopQuarter();
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->stopAllEffects();
+    unscheduleAll();
+    stopAllActions();
+    removeChildByTag(kTagBanner, true);
+    // The scene keeps the report; the result layer reads it while it lives.
+    if (ThreeWinOrOverScene* result =
+            ThreeWinOrOverScene::createWinOrOver(iFirstScore * 10000 + iSecondScore, 1000, pReport.get()))
+        addChild(result, kZOverlay, kTagResult);
+    bSkip = false;
+}
+
+void GameSceneThree::doMenu(engine::RefCounted* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (item == nullptr) return;
+    switch (item->getTag()) {
+    case kTagNextQuarter: chgMeter(); break;
+    case kTagSkipMatch:
+        bSkip = true;
+        chgMeter();
+        break;
+    default: break;
+    }
+}
+
+void GameSceneThree::playRandomBgMusic(float /*dt*/) {
+    const int now = GameUtil::getTimes();
+    const int current = iBgTrack >= 1 && iBgTrack <= 6 ? iBgTrack : kFirstTrack;
+    if (now - iBgTrackStart < kTrackSeconds[current - 1]) return;
+    int next = current;
+    while (next == current) next = engine::Random::next() % 6 + 1;
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->playBgMusic(formatted("bg_game%d.mp3", next));
+    iBgTrack = next;
+    iBgTrackStart = now;
+}
+
+void GameSceneThree::showGameInfo() {
+    if (!pReport) return;
+    // The box score counts one substitution a side per possession, as the
+    // replay showed them; a longer first-team list is reported.
+    for (MSG_GAMEINFO_RESPONSE_MATTER& period : pReport->arrMatter) {
+        for (MSG_GAMEINFO_RESPONSE& r : period.arrGameInfo) {
+            if (r.iAwayTurnSent > iTurnMax) {
+                engine::MessageBox::show("客队换人人数超过1", "错误");
+                r.iAwayTurnSent = uint8_t(iTurnMax);
+            }
+            r.iAwayTurnNum = std::min(r.iAwayTurnNum, uint8_t(iTurnMax));
+            r.iHomeTurnNum = std::min(r.iHomeTurnNum, uint8_t(iTurnMax));
+        }
+    }
+    GameDate date = GameDate::tally(*pReport);
+    engine::log("three-a-side scene: box score %s %d - %d %s", pReport->sAwayName.c_str(),
+                date.arrTeam[GameDate::kFirstTeam].iPlayerNum, date.arrTeam[GameDate::kSecondTeam].iPlayerNum,
+                pReport->sHomeName.c_str());
 }

@@ -1,20 +1,130 @@
 #pragma once
 
+#include <memory>
+
+#include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/TeamGameDate.h"
 
 namespace engine {
 class Scene;
 }
+class EditorSprite;
+class GameClock;
+class MatchIntro;
 
-// The three-a-side replay scene.
+// The three-a-side replay scene: half a court, three card-faced players a
+// side, both teams attacking the one basket, two periods of 300 s, at most
+// one substitution a side per possession (always a swap). It follows the
+// full-court scene's possession flow with these numbers read from members;
+// at the end it opens the three-a-side result layer over itself.
+//
+// As on the full court, every possession ends through exactly one end
+// callback, and one that nothing ends (a kind this court has no play for,
+// players that cannot be indexed, a tactic that cannot be read) is ended by
+// a watchdog with the skipped-possession bookkeeping, so a replay always
+// reaches its result.
 class GameSceneThree : public GameClass {
 public:
     static constexpr int kSceneTag = 5555;
+    static constexpr int kTagLayer = 1;  // the scene's layer in its scene
+    static constexpr int kTagScripts = 10000;
+    static constexpr int kTagMenu = 8888;
+    static constexpr int kTagNextQuarter = 8000;
+    static constexpr int kTagSkipMatch = 9000;
+    static constexpr int kTagSecondName = 2007;
+    static constexpr int kTagBanner = 1500;
+    static constexpr int kTagTurn = 2003;
+    static constexpr int kTagResult = 2004;
+    static constexpr int kZBanner = 1500;
+    static constexpr int kZOverlay = 2000;
+    static constexpr int kPeriodSeconds = 300;
+    static constexpr float kWatchdogMargin = 8;
 
-    // `sender`: the MatchIntro that opened the match. Callers replace the
-    // running scene with the result.
+    // `sender`: the MatchIntro that opened the match, passed untyped. Callers
+    // replace the running scene with the result; null when the intro had no
+    // match report to hand over.
     static engine::Scene* scene(void* sender);
+    GameSceneThree();
+    ~GameSceneThree() override;
     const char* describe() const override { return "GameSceneThree"; }
 
     bool initWithSender(void* sender) override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void getMsByList() override;
+    void getEditorByTactics() override;
+    void playByTactics() override;
+    void chgAttackTeamByOther() override;
+    void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
+    void attackAgain() override;
+    void playNormalTactics() override;
+    void playAttack2() override;
+    int checkTurnPlayer() override;
+
+    int checkMeter() override;
+    bool isQuarterStarted() const override { return bStarted; }
+    int getAttackSide() const override { return iAttackSide; }
+    int getQuarter() const override { return iQuarter; }
+    const TeamGameDate* getTeamDate(bool first) const override { return first ? &firstTeam : &secondTeam; }
+    int getTeamSize() const override { return iTeamSize; }
+    void setBallHolder(int index) override { iBallHolder = index; }
+    void showGameInfo() override;
+
+    void play();
+    void chgMeter();
+    void chgGameInfo();
+    void doMenu(engine::RefCounted* sender);
+    void playRandomBgMusic(float dt);
+
+    void endStalledPossession();
+    float possessionAllowance() const;
+    bool isPossessionLive() const { return bLive; }
+    int getFirstScore() const { return iFirstScore; }
+    int getSecondScore() const { return iSecondScore; }
+    int getPossession() const { return iPossession; }
+    const GameClock* getClock() const { return clock_.get(); }
+
+    int iAttackSide = 0;
+    bool bStarted = false;
+    bool bInbound = true;
+    int iBallHolder = 0;
+    int iQuarter = 0;
+    int iPeriodNum = 2;
+    int iPossession = 0;
+    int iShotPoints = 2;
+    int iTeamSize = 3;
+    int iTurnMax = 1;
+    TeamGameDate secondTeam;
+    TeamGameDate firstTeam;
+    MatchIntro* pSender = nullptr;  // the intro; its node is a child until the match starts
+    int iSecondScore = 0;
+    int iFirstScore = 0;
+    bool bSkip = false;
+    int iBgTrack = 0;
+    int iBgTrackStart = 0;
+
+private:
+    void setUpCourt();
+    void setUpBoard();
+    int scriptCount() const { return 2 * iTeamSize; }
+    EditorSprite* script(int index) const;
+    bool endPossession();
+    void armWatchdog(float seconds);
+    void afterShotSegment(int step, int& ballScript);
+    void placeScripts();
+    int periodCount() const;
+    bool recordAvailable() const;
+    int pointsOf(const MSG_GAMEINFO_RESPONSE& record) const;
+    void addScore(int side, int points);
+    void floatPoints(engine::Node* shooter, int points);
+    void startPeriodClock();
+    void cutTurns(MSG_GAMEINFO_RESPONSE& record, bool report);
+    void showResult();
+
+    bool bLive = false;
+    bool bTacticLoaded = false;
+    std::unique_ptr<GameClock> clock_;
+    engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };
