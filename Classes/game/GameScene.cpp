@@ -538,6 +538,10 @@ void GameScene::playNormalTactics() {
 // Gives the players their scripts: scriptOf[j] for player j (-1: none), or,
 // without a table, script (j + 5 * side) mod 10 of a normal possession, which
 // also creates the players at a quarter's first possession.
+PlayerSprite* GameScene::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {
+    return PlayerSprite::createWithMsg(card, direction, host);
+}
+
 void GameScene::placeScripts(int count, const int* scriptOf) {
     const engine::Size win = winSize();
     const float q = iQuarter <= 1 ? 1.0f : -1.0f;
@@ -564,14 +568,14 @@ void GameScene::placeScripts(int count, const int* scriptOf) {
             removeChildByTag(kTagFirstPlayer + j, true);
             player = nullptr;
             if (card >= 0 && size_t(card) < cards.size()) {
-                player = first ? PlayerSprite::createWithMsg(cards[size_t(card)], -int(q), false)
-                               : PlayerSprite::createWithMsg(cards[size_t(card)], int(q), true);
+                player = first ? createPlayer(cards[size_t(card)], -int(q), false)
+                               : createPlayer(cards[size_t(card)], int(q), true);
             }
             if (player != nullptr) {
                 player->setGame(this);
                 player->setAnchorPoint(engine::Vec2(0.5f, 0));
                 player->setPosition(s->arrScreenPoint[0]);
-                player->setScale(0.85f);
+                player->setScale(playerScale());
                 addChild(player, int(win.height - s->arrScreenPoint[0].y), kTagFirstPlayer + j);
             }
         }

@@ -77,6 +77,11 @@ public:
     void setBallHolder(int index) override { iBallHolder = index; }
     void showGameInfo() override;
 
+    // A new player of the second team (`host`) or the first, and his scale
+    // on court: the armature replay draws its own figures.
+    virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host);
+    virtual float playerScale() const { return 0.85f; }
+
     void play();
     void chgMeter();
     void chgGameInfo();

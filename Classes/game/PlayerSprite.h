@@ -72,10 +72,10 @@ public:
 
     void startMoveOther(MSG_GAMEINFO_RESPONSE* record);
     void doNormalMove();
-    void doTurnPlayer(const MSG_GAMECARD_INFO& card);
-    engine::Vec2 getLocationByState(int state) const;
+    virtual void doTurnPlayer(const MSG_GAMECARD_INFO& card);
+    virtual engine::Vec2 getLocationByState(int state) const;
     engine::Vec2 getShootPoint() const;
-    void doMove(int code, const engine::Vec2& point, float secondsPerPoint);
+    virtual void doMove(int code, const engine::Vec2& point, float secondsPerPoint);
     void doMove(int code, const engine::Vec2& point);
     // Seconds per point of a move code (2001, 2002, 2005); 0 for the others.
     static float getMoveSpeed(int code);
@@ -94,26 +94,26 @@ public:
     void doActionByOrderOther();
     void doPassByOrderOther();
     void doSendBallPass();
-    void doSteal();
+    virtual void doSteal();
 
     // The single actions. Only the ball carrier acts, apart from the
     // contest (3030). A possession reports its end to the scene from here:
     // chgAttackTeam at the end of every shot motion (the scene acts on made
     // baskets only), attackAgain or chgAttackTeamByOther after a rebound,
     // chgAttackTeamByOther after a block or a steal.
-    void doAction(int code);
+    virtual void doAction(int code);
     void doAction();
     void doActionByNShoot1();
     // A pass of kind 100, 101 or 102 that lands at `point` (scene space)
     // after `seconds`; answers the flight time.
-    float doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds);
+    virtual float doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds);
     float doPass(int code, PlayerSprite* target, const engine::Vec2& point);
     float doPass(int code, PlayerSprite* target);
     // Catch: the ball becomes this player's at the hold point of iBallState.
     void addBasket(engine::Node* ball);
     void doRebound();
-    void doGetRebound(engine::Node* ball);
-    void doCloseOver();
+    virtual void doGetRebound(engine::Node* ball);
+    virtual void doCloseOver();
     void checkAttackBefore();
     bool addSkillEffect(int trigger, int ignored = 0);
     void doReset();
@@ -123,7 +123,7 @@ public:
     void playerTurn() {}
 
     // The release of a shot; nothing without a ball.
-    void doShoot();
+    virtual void doShoot();
     void dunkChgOrder();
     void addPhantom();
     void cushion();

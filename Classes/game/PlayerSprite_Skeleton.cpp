@@ -5,6 +5,7 @@
 
 #include "career/CareerPlayerItem.h"
 #include "director/Director.h"
+#include "game/GameClass.h"
 #include "net/records/MatchRecords.h"
 #include "platform/FileUtils.h"
 #include "platform/Value.h"
@@ -310,4 +311,74 @@ int PlayerSprite_Skeleton::moveAnimation(int code, bool withBall, bool quickAtta
     if (!short_) return kAnimMove;
     if (leg == 1) return attacker ? kKeepAnimation : kAnimMove;
     return kAnimShortMove;
+}
+
+void PlayerSprite_Skeleton::hideHeldBall() {
+    if (engine::Node* ball = heldBall()) {
+        ball->stopAllActions();
+        ball->setVisible(false);
+    }
+}
+
+void PlayerSprite_Skeleton::showLooseBall() {
+    if (pGame == nullptr) return;
+    if (engine::Node* ball = pGame->getChildByTag(kTagBall)) ball->setVisible(true);
+}
+
+void PlayerSprite_Skeleton::doAction(int code) {
+    const bool holding = heldBall() != nullptr;
+    hideHeldBall();
+    PlayerSprite::doAction(code);
+    if (code == 3030) {
+        // Only a contest close enough to the shooter takes place.
+        if (iActionCode == 3030) playAnimation(kAnimContest);
+        return;
+    }
+    if (holding) playAnimation(actionAnimation(code));
+}
+
+void PlayerSprite_Skeleton::doMove(int code, const engine::Vec2& point, float secondsPerPoint) {
+    const float seconds = getPosition().distance(point) * secondsPerPoint;
+    const bool quick = pGame != nullptr && pGame->isQuickAttack();
+    const bool attacker = pGame != nullptr && attackIndex() >= 0 && attackIndex() < iTeamSize;
+    hideHeldBall();
+    PlayerSprite::doMove(code, point, secondsPerPoint);
+    hideHeldBall();
+    playAnimation(moveAnimation(code, heldBall() != nullptr, quick, seconds, iLeg - 1, attacker));
+}
+
+float PlayerSprite_Skeleton::doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds) {
+    const float flight = PlayerSprite::doPassByTime(code, target, point, seconds);
+    showLooseBall();
+    if (code == 100 || code == 101) playAnimation(kAnimPass);
+    return flight;
+}
+
+void PlayerSprite_Skeleton::doShoot() {
+    PlayerSprite::doShoot();
+    showLooseBall();
+    bTurnedAtEnd = false;
+}
+
+void PlayerSprite_Skeleton::doGetRebound(engine::Node* ball) {
+    doReboundJump(armature());
+    PlayerSprite::doGetRebound(ball);
+    hideHeldBall();
+}
+
+void PlayerSprite_Skeleton::doCloseOver() {
+    playAnimation(kAnimBlock);
+    PlayerSprite::doCloseOver();
+}
+
+void PlayerSprite_Skeleton::doSteal() {
+    playAnimation(kAnimSteal);
+    PlayerSprite::doSteal();
+}
+
+void PlayerSprite_Skeleton::doTurnPlayer(const MSG_GAMECARD_INFO& card) {
+    if (armature() != nullptr)
+        doTurnPlayerOther(card);
+    else
+        PlayerSprite::doTurnPlayer(card);
 }

@@ -63,7 +63,20 @@ public:
 
     // The timing and placement tables of the armature player.
     static float getActionTime(int code);
-    engine::Vec2 getLocationByState(int state) const;
+    engine::Vec2 getLocationByState(int state) const override;
+
+    // The card-faced player's actions, drawn by the armature: the held ball
+    // is hidden when an action or a move starts and shown again when it
+    // leaves the hands, and each asks for its animation.
+    void doAction(int code) override;
+    void doMove(int code, const engine::Vec2& point, float secondsPerPoint) override;
+    float doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds) override;
+    void doShoot() override;
+    void doGetRebound(engine::Node* ball) override;
+    void doCloseOver() override;
+    void doSteal() override;
+    // A card face flips to the new card; an armature is re-dressed.
+    void doTurnPlayer(const MSG_GAMECARD_INFO& card) override;
     // Where the ball leaves the hands for a shot of this code, in the
     // shooter's coordinates (`ball`: the ball's own position, for codes
     // without a release point of their own).
@@ -87,4 +100,6 @@ public:
 private:
     bool initWithKit(const MSG_GAMECARD_INFO& card, int direction, bool host, bool halfCourt, int teamKit);
     void addFigure(engine::Node* figure);
+    void hideHeldBall();
+    void showLooseBall();
 };

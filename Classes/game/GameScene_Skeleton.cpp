@@ -1,0 +1,41 @@
+#include "game/GameScene_Skeleton.h"
+
+#include "game/PlayerSprite_Skeleton.h"
+#include "net/records/MatchRecords.h"
+#include "node/Scene.h"
+
+engine::Scene* GameScene_Skeleton::scene(void* sender) {
+    engine::Scene* root = engine::Scene::create();
+    if (root == nullptr) return nullptr;
+    GameScene_Skeleton* layer = engine::createInitialised<GameScene_Skeleton>(
+        [sender](GameScene_Skeleton* created) { return created->initWithSender(sender); });
+    if (layer == nullptr) return nullptr;
+    root->addChild(layer, 0, kTagLayer);
+    root->setTag(kSceneTag);
+    return root;
+}
+
+PlayerSprite* GameScene_Skeleton::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {
+    // The second team (host) wears its home logo's kit, the first its away one.
+    const int kit = pReport ? (host ? pReport->iHomeLogo : pReport->iAwayLogo) : 0;
+    return PlayerSprite_Skeleton::createWithMsg(card, direction, host, kit);
+}
+
+void GameScene_Skeleton::settlePlayers() {
+    for (int j = 0; j < 2 * getTeamSize(); ++j) {
+        auto* player = dynamic_cast<PlayerSprite_Skeleton*>(getChildByTag(kTagFirstPlayer + j));
+        if (player == nullptr) continue;
+        player->bTurnedAtEnd = false;
+        player->doChgOrderNormal();
+    }
+}
+
+void GameScene_Skeleton::chgAttackTeamByOther() {
+    settlePlayers();
+    GameScene::chgAttackTeamByOther();
+}
+
+void GameScene_Skeleton::chgAttackTeam(engine::Node* caller, engine::Node* shooter) {
+    if (pCurrent != nullptr && pCurrent->iResult == 0) settlePlayers();
+    GameScene::chgAttackTeam(caller, shooter);
+}
