@@ -11,6 +11,7 @@
 #include "game/EditorSprite.h"
 #include "game/GameClock.h"
 #include "game/GameDate.h"
+#include "game/GameInfoTabLayer.h"
 #include "game/MatchIntro.h"
 #include "game/MeterLayer.h"
 #include "game/PlayerSprite.h"
@@ -922,10 +923,9 @@ void GameScene::playRandomBgMusic(float /*dt*/) {
 
 void GameScene::showGameInfo() {
     if (!pReport) return;
-    GameDate date = GameDate::tally(*pReport);
-    engine::log("match scene: box score %s %d - %d %s", pReport->sAwayName.c_str(),
-                date.arrTeam[GameDate::kFirstTeam].iPlayerNum, date.arrTeam[GameDate::kSecondTeam].iPlayerNum,
-                pReport->sHomeName.c_str());
+    // Rebuilt from the report alone each time, whatever the live maps hold.
+    if (GameInfoTabLayer* box = GameInfoTabLayer::createWithGameDate(GameDate::tally(*pReport), 0, pReport.get()))
+        addChild(box, kZOverlay);
 }
 
 void GameScene::removeSelf(engine::Node* node) {
