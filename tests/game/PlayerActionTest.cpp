@@ -175,10 +175,18 @@ TEST_F(PlayerActionTest, EveryShotEndsThePossessionThroughItsOwnCallback) {
         EXPECT_EQ(game->again, row.again);
         EXPECT_EQ(game->turnovers, row.turnovers);
         EXPECT_EQ(holderOfBall(), row.ballWith);
-        if (row.sound != nullptr) EXPECT_TRUE(played(row.sound)) << row.sound;
-        if (row.shotEnds == 1) EXPECT_EQ(game->lastShooter, shooter());
-        if (row.result == 0 && row.shotEnds == 1) EXPECT_EQ(game->getChildByTag(GameClass::kTagBall), nullptr) << "in and gone";
-        if (row.result == 1) EXPECT_EQ(game->holder, row.rebounder);
+        if (row.sound != nullptr) {
+            EXPECT_TRUE(played(row.sound)) << row.sound;
+        }
+        if (row.shotEnds == 1) {
+            EXPECT_EQ(game->lastShooter, shooter());
+        }
+        if (row.result == 0 && row.shotEnds == 1) {
+            EXPECT_EQ(game->getChildByTag(GameClass::kTagBall), nullptr) << "in and gone";
+        }
+        if (row.result == 1) {
+            EXPECT_EQ(game->holder, row.rebounder);
+        }
         if (row.result == 2) {
             EXPECT_EQ(game->holder, 5) << "the blocker keeps the ball";
             EXPECT_TRUE(blockText);
