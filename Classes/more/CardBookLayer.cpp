@@ -61,6 +61,11 @@ bool CardBookLayer::init() {
     return true;
 }
 
+void CardBookLayer::onEnter() {
+    engine::Layer::onEnter();
+    if (pScrollView) pScrollView->setListener(this);
+}
+
 void CardBookLayer::onExit() {
     if (pScrollView) pScrollView->setListener(nullptr);
     engine::Layer::onExit();

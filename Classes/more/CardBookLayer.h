@@ -24,6 +24,7 @@ public:
     static constexpr int kTagCard = 10000;  // + the card's model id
 
     bool init() override;
+    void onEnter() override;
     void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

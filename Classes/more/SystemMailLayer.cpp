@@ -1,7 +1,6 @@
 #include "more/SystemMailLayer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -44,8 +43,6 @@ std::unique_ptr<CCMutableData> newRequest(int id) {
     SocketClient::addSessionKey(*request);
     return request;
 }
-
-int clampedDelta(uint32_t amount) { return int(std::min<uint32_t>(amount, uint32_t(INT_MAX))); }
 
 }  // namespace
 
@@ -91,6 +88,7 @@ bool SystemMailLayer::init() {
 
 void SystemMailLayer::onEnter() {
     engine::Layer::onEnter();
+    if (pScrollView) pScrollView->setListener(this);
     scheduleUpdate();
     if (!m_asked) {
         m_asked = true;
@@ -149,6 +147,8 @@ void SystemMailLayer::update(float) {
         auto* list = dynamic_cast<MSG_MAIL_LIST*>(reply.get());
         if (!list) return;
         reply.release();
+        // The views point into the list they were built from.
+        if (pScrollView) pScrollView->getContainer()->removeAllChildren();
         m_list.reset(list);
         if (!m_list->arrMail.empty()) {
             showMail();
@@ -174,8 +174,8 @@ void SystemMailLayer::claimed(uint8_t result) {
         const MSG_MAIL_INFO* mail = findMail(iClaimId);
         if (!mail) return;
         GameApp* app = GameApp::getInstance();
-        if (mail->iGold != 0) app->chgMoney(clampedDelta(mail->iGold));
-        if (mail->iDiamond != 0) app->chgDiamond(clampedDelta(mail->iDiamond));
+        if (mail->iGold != 0) app->chgMoney(int(mail->iGold));
+        if (mail->iDiamond != 0) app->chgDiamond(int(mail->iDiamond));
         // The bag fetches its lists again.
         if (mail->iItemNum1 != 0) {
             app->cleanSkillList();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,10 @@ protected:
                                   "<key>p_pos</key><integer>4</integer>"});
         writeModels();
         open();
-        server = std::make_unique<LoopbackServer>(
-            [this](const Bytes&) { return LoopbackServer::whole(FrameBuilder(55027).u8(reply).frame()); });
+        server = std::make_unique<LoopbackServer>([this](const Bytes&) {
+            waitUntilRepliesFlow();
+            return LoopbackServer::whole(FrameBuilder(55027).u8(reply).frame());
+        });
         GameApp* app = GameApp::getInstance();
         app->setServer("127.0.0.1", server->port());
         app->setSessionKey(kKey);
@@ -66,6 +71,7 @@ protected:
         running()->addChild(hub, 1, kTagHub);
     }
     void TearDown() override {
+        letRepliesFlow(true);
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         DetailTest::TearDown();
@@ -129,11 +135,28 @@ protected:
         });
         frames(1);
     }
+    // While held, the server reads each request but answers only once the
+    // test lets it, so a test can see the screen while the request is out.
+    void letRepliesFlow(bool flow) {
+        {
+            std::lock_guard<std::mutex> lock(gateMutex);
+            repliesFlow = flow;
+        }
+        gateChanged.notify_all();
+    }
+    void waitUntilRepliesFlow() {
+        std::unique_lock<std::mutex> lock(gateMutex);
+        // Bounded, so a failing test cannot keep the server's thread forever.
+        gateChanged.wait_for(lock, std::chrono::seconds(30), [this] { return repliesFlow; });
+    }
     MSG_CARDINFO_RESPONSE& careerCard() { return GameApp::getInstance()->allCardList->arrCard[1]; }
 
     static constexpr int kTagScreen = 600;
     static constexpr int kTagHub = 700;
     unsigned reply = 0;
+    std::mutex gateMutex;
+    std::condition_variable gateChanged;
+    bool repliesFlow = true;
     std::unique_ptr<LoopbackServer> server;
     Hub* hub = nullptr;
 };
@@ -321,8 +344,10 @@ TEST_F(ScreenTest, CareerMoveRepliesChangeTheCacheAndTheScreen) {
         s->retain();
         openMenu(s);
         press(s, 2);
+        letRepliesFlow(false);
         confirm(s);
         ASSERT_NE(s->getChildByTag(21000), nullptr);
+        letRepliesFlow(true);
         untilAnswered(s);
         ASSERT_EQ(server->requests().size(), sent + 1);
         const Bytes target = {uint8_t(row.careerModel == 0 ? 1 : 0)};

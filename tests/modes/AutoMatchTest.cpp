@@ -32,6 +32,11 @@ protected:
         }
         addTable("ClubExp.plist", levels);
     }
+    // Club 4 costs no energy.
+    std::string clubBody(int n) override {
+        if (n != 4) return MapTest::clubBody(n);
+        return "<key>team</key><string>Free</string><key>cost</key><integer>0</integer>";
+    }
     // The map centred on club 3 of five open, club 3 beaten with `stars`.
     void openOnClub3(int stars) {
         progress(5, {3, 3, stars, 1, 0});
@@ -190,6 +195,23 @@ TEST_F(AutoMatchTest, MoreMatchesPlayedThanCountedLeaveZeroNotAWrap) {
     EXPECT_EQ(sent().back(), request(41002, cat({u32(1000003), u8(2)})));
     EXPECT_EQ(role()->iEnergy, 0);
     EXPECT_EQ(role()->iAutoCount, 0);
+}
+
+TEST_F(AutoMatchTest, AClubThatCostsNoEnergyIsBoundByTheMatchesLeft) {
+    role()->iAutoCount = 7;
+    progress(5, {3, 3, 3, 3, 0});
+    activity();
+    GameApp::getInstance()->lastChallengeTeam = 4;
+    openMap();
+    auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10004));
+    ASSERT_NE(card, nullptr);
+    touch(card->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
+    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
+    ASSERT_NE(dialog, nullptr);
+    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
+    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagMax);
+    EXPECT_EQ(text(panel, AllPlayerDialog::kTagCount), "7");
+    EXPECT_EQ(text(panel, AllPlayerDialog::kTagCost), "0");
 }
 
 TEST_F(AutoMatchTest, TheLevelUpEnergyIsNeverNegative) {

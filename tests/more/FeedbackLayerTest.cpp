@@ -59,6 +59,9 @@ TEST_F(FeedbackLayerTest, ThePanelRisesWhileTheKeyboardIsUp) {
     tapNode(field());
     settle();
     EXPECT_FLOAT_EQ(panel()->getPositionY(), rest + FeedbackLayer::kRise);
+    tapNode(field());
+    settle();
+    EXPECT_FLOAT_EQ(panel()->getPositionY(), rest + FeedbackLayer::kRise) << "a second tap in the field";
     touch(engine::Vec2(100, 40), engine::Vec2(100, 40));
     settle();
     EXPECT_FLOAT_EQ(panel()->getPositionY(), rest);

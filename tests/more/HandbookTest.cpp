@@ -91,6 +91,20 @@ TEST_F(HandbookTest, ThePlayerBookKeepsAboutFiveClubsAroundTheCurrentPage) {
     EXPECT_EQ(content()->getChildByTag(100 + 10000), nullptr) << "club 0's card went";
 }
 
+TEST_F(HandbookTest, GoingBackAndOnAgainBuildsNoPageTwice) {
+    std::vector<std::vector<int>> clubs;
+    for (int i = 0; i < 8; ++i) clubs.push_back({100 + i, 200 + i});
+    writeBook(clubs);
+    open([] { return HandbookTabLayer::scene(); });
+    nextPage();
+    touch(engine::Vec2(300, 300), engine::Vec2(700, 300));  // back to the first page
+    settle();
+    settle();
+    nextPage();
+    EXPECT_EQ(label(CardBookLayer::kTagPageLabel), "2/8");
+    EXPECT_EQ(cards().size(), 8u) << "clubs 0 to 3, two cards each, once";
+}
+
 TEST_F(HandbookTest, AClubOfNinePlayersFillsOneRowOfSevenAndTwoBelow) {
     writeBook({{101, 102, 103, 104, 105, 106, 107, 108, 109}, {201}});
     open([] { return HandbookTabLayer::scene(); });
@@ -143,8 +157,6 @@ TEST_F(HandbookTest, TheCoachBookPutsTheBestFirstAndKeepsTiesInOrder) {
     TrainerbookLayer* coaches = book<TrainerbookLayer>();
     ASSERT_NE(coaches, nullptr);
     EXPECT_EQ(coaches->order(), (std::vector<int>{2, 3, 1, 4}));
-    std::vector<int> shown;
-    for (PlayerCardItem* card : cards()) shown.push_back(card->getCard().modelId);
     std::vector<float> xs;
     for (int model : {202, 203, 201, 204}) xs.push_back(content()->getChildByTag(model + 10000)->getPositionX());
     EXPECT_EQ(xs, (std::vector<float>{90, 205, 320, 435}));

@@ -224,16 +224,16 @@ TEST_F(MailTest, AnEmptyListShowsThePanelAloneAndReportsNothing) {
 TEST_F(MailTest, ANetworkFailureTakesDownEveryWaitLayer) {
     mails = {{51, 0, 1, 10}};
     openMail();
-    server->setResetOnAccept(true);
-    MailItem* item = list()->mailView(51);
-    tapNode(find<engine::Node>(item, {MailItem::kTagMenu, MailItem::kTagClaim}));
-    ASSERT_NE(screen()->getChildByTag(21000), nullptr);
-    // A wait layer of the list's own as well, as a refresh would leave it.
+    // A claim waits on the screen, a list request on the list; the request fails.
+    screen()->addChild(engine::Layer::create(), 3, 21000);
     list()->addChild(engine::Layer::create(), 3, 21000);
-    until("the failure", [this] { return list()->getChildByTag(1234567) != nullptr; });
+    CCQueue::shareCCQueue()->setBeFailed(true);
+    frames(2);
     EXPECT_EQ(screen()->getChildByTag(21000), nullptr);
     EXPECT_EQ(list()->getChildByTag(21000), nullptr);
+    EXPECT_NE(list()->getChildByTag(1234567), nullptr);
     EXPECT_TRUE(shows("请检查网络环境"));
+    EXPECT_FALSE(CCQueue::shareCCQueue()->getBeFailed());
 }
 
 TEST_F(MailTest, CloseGoesToTheHub) {

@@ -14,6 +14,7 @@
 #include "more/FeedbackLayer.h"
 #include "more/HandbookLayer.h"
 #include "more/HandbookTabLayer.h"
+#include "more/MailScene.h"
 #include "more/MoreScene.h"
 #include "more/MoreScreens.h"
 #include "more/RankingTabLayer.h"
@@ -203,6 +204,45 @@ TEST_F(MoreSceneTest, TheRouterOpensTheMenuAndTheMail) {
         const bool menuScene = scene->getChildByTag(MoreScene::kTag) != nullptr;
         EXPECT_EQ(menuScene, code == 1005);
         scene->release();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class MoreScreensTest : public moretest::MoreTest {};
+
+TEST_F(MoreScreensTest, EveryScreenSlidesUpFromBelowAndClaimsItsTouches) {
+    struct Row {
+        const char* name;
+        std::function<engine::Scene*()> make;
+        const char* layer;
+    };
+    const std::vector<Row> rows = {
+        {"menu", [] { return MoreScene::scene(); }, "MoreScene"},
+        {"settings", [] { return SettingScene::scene(); }, "SettingScene"},
+        {"rankings", [] { return RankingTabLayer::scene(); }, "RankingTabLayer"},
+        {"handbooks", [] { return HandbookTabLayer::scene(); }, "HandbookTabLayer"},
+        {"mail", [] { return MailScene::scene(); }, "MailScene"},
+    };
+    for (auto& slot : GameApp::getInstance()->rankingList) slot = std::make_unique<MSG_RANKING_LIST>();
+    open([] { return engine::Scene::create(); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Scene* scene = row.make();
+        engine::Layer* layer = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if (std::string(child->describe()) == row.layer) layer = dynamic_cast<engine::Layer*>(child);
+        }
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FLOAT_EQ(layer->getPositionY(), -640);
+        engine::Director::getInstance()->replaceScene(scene);
+        frames(2);
+        settle();
+        EXPECT_FLOAT_EQ(layer->getPositionY(), 0);
+        EXPECT_EQ(layer->getTouchPriority(), -128);
+        EXPECT_TRUE(layer->isSwallowsTouches());
     }
 }
 

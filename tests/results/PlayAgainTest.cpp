@@ -184,6 +184,19 @@ TEST_F(PlayAgainTest, TheSameTeamAgainStartsTheIntroOverTheResult) {
     }
 }
 
+TEST_F(PlayAgainTest, WithoutTheTeamListTheNewestTeamIsNotGuessed) {
+    const size_t before = server->requests().size();
+    app->lastChallengeTeam = -1;
+    app->teamInfo.reset();
+    WinOrOverScene* layer = lost();
+    ASSERT_TRUE(press(WinOrOverScene::kTagAgain));
+    frames(2);
+    EXPECT_EQ(server->requests().size(), before);
+    EXPECT_EQ(layer->getChildByTag(LoadingLayer::kTag), nullptr);
+    EXPECT_EQ(refill(), nullptr);
+    EXPECT_EQ(app->teamInfo, nullptr);
+}
+
 TEST_F(PlayAgainTest, ASecondReportWhileTheIntroIsUpStartsNoSecondIntro) {
     WinOrOverScene* layer = lost();
     ASSERT_TRUE(press(WinOrOverScene::kTagAgain));

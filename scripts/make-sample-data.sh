@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Writes the made-up game data the stand-in server's road needs into
+# sample-data/ (or the folder given): the first-team draw table and the club
+# name parts. No art: the desktop host's --placeholder stands in for images.
+set -euo pipefail
+out=${1:-"$(dirname "$0")/../sample-data"}
+mkdir -p "$out"
+
+# Tier t, position p: models t0p and t5p.
+tier() {
+  local t=$1 p
+  printf '<dict>'
+  for p in 1 2 3 4 5; do
+    printf '<key>%d</key><array><string>%d</string><string>%d</string></array>' "$p" $((t * 100 + p)) $((t * 100 + 50 + p))
+  done
+  printf '</dict>'
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for t in 1 2 3; do printf '<key>%d</key>' "$t"; tier "$t"; done
+  printf '</dict></plist>\n'
+} > "$out/CreatePlayer.plist"
+
+cat > "$out/TeamName.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>1</key><array><string>猛虎</string><string>雷霆</string><string>极光</string></array>
+<key>2</key><array><string>队</string><string>会</string></array>
+</dict></plist>
+PLIST
