@@ -5,6 +5,7 @@
 
 #include "HomeFixture.h"
 #include "menu/Menu.h"
+#include "public/GameUtil.h"
 #include "widgets/ScrollView.h"
 
 namespace hometest {
@@ -291,6 +292,34 @@ TEST_F(HomePanelsTest, TacticPanelsAndMarkers) {
     page = hub()->pagesContent()->getChildByTag(30000);
     EXPECT_FALSE(page->getChildByTag(HomePageScene::kTagAttackPanel));
     EXPECT_FALSE(hub()->pagesContent()->getChildByTag(10001)->getChildByTag(5000));
+}
+
+}  // namespace
+}  // namespace hometest
+
+namespace hometest {
+namespace {
+
+// The energy label follows the regenerated energy every 20 s, however often
+// the panels are rebuilt.
+TEST_F(HomePanelsTest, EnergyRefreshesOnItsTimer) {
+    Role role;
+    role.energy = 50;
+    seed(role, {card(1, 100, 1)});
+    app()->careerPlayerInfo.reset();  // the reply rebuilds the panels a second time
+    openHub();
+    settle();
+    auto energyText = [this] {
+        auto* label = dynamic_cast<engine::TextLabel*>(hub()->getChildByTag(GameUtil::kTagEnergyText));
+        return label ? label->getString() : std::string("(none)");
+    };
+    EXPECT_EQ(energyText(), "50/120");
+    now += 600;  // two points
+    ASSERT_TRUE(play("wait 19\n"));
+    EXPECT_EQ(energyText(), "50/120");
+    ASSERT_TRUE(play("wait 1.1\n"));
+    EXPECT_EQ(energyText(), "52/120");
+    EXPECT_EQ(app()->roleInfo->iEnergy, 52);
 }
 
 }  // namespace
