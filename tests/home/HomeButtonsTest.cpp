@@ -258,8 +258,10 @@ TEST_F(HomeButtonsTest, TheGuideAdvanceReplyOpensTheNextLesson) {
         reply(FrameBuilder(12006).u8(static_cast<uint32_t>(step)).frame());
         openAt(40, 10);
         ASSERT_TRUE(hub()->getChildByTag(HomePageScene::kTagArrow));
+        gate.shut();
         ASSERT_TRUE(press(Where::Bar, 1018));
         EXPECT_EQ(app()->guideStep, 11);  // stored before the request
+        gate.open();
         testutil::waitFor("the advance", [&] {
             frames(1);
             return routed() != 0 || (hub() && !hub()->getChildByTag(LoadingLayer::kTag));

@@ -13,6 +13,7 @@
 #include "../router/ScreenFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
@@ -115,6 +116,7 @@ protected:
         startHost();
         ASSERT_EQ(engine::Director::getInstance()->getWinSize().width, float(windowWidth));
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
+            gate.pass();
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
             std::lock_guard<std::mutex> lock(mutex);
             auto it = replies.find(id);
@@ -136,6 +138,7 @@ protected:
         registerHomeScreens();
     }
     void TearDown() override {
+        gate.open();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         HomePageScene::setRechargePanel(nullptr);
@@ -278,6 +281,7 @@ protected:
     std::atomic<unsigned> failId{0};  // requests of this id fail on the wire
     std::mutex mutex;
     std::map<unsigned, Bytes> replies;
+    ReplyGate gate;  // before the server, which it outlives
     std::unique_ptr<LoopbackServer> server;
 };
 
