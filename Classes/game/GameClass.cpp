@@ -1,8 +1,31 @@
 #include "game/GameClass.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "actions/Actions.h"
+#include "game/MatchIntro.h"
 #include "game/PlayerSprite.h"
 #include "game/TeamGameDate.h"
+#include "label/TextLabel.h"
 #include "net/records/MatchRecords.h"
+#include "platform/Random.h"
+#include "public/GameUtil.h"
+#include "public/SoundUtil.h"
+
+namespace {
+
+// Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
+constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
+
+std::string formatted(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
 
 GameClass::GameClass() = default;
 
@@ -42,4 +65,69 @@ bool GameClass::isQuickAttack() const {
 void GameClass::setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report) {
     pCurrent = nullptr;
     pReport = std::move(report);
+}
+
+bool GameClass::takeReportFrom(MatchIntro* intro) {
+    if (intro != nullptr) {
+        std::unique_ptr<MSG_HEAD> record = intro->takeReport();
+        if (auto* report = dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST*>(record.get())) {
+            record.release();
+            setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST>(report));
+        }
+    }
+    return pReport != nullptr;
+}
+
+int GameClass::recordsInQuarter(int quarter) const {
+    if (!pReport || quarter < 0 || size_t(quarter) >= pReport->arrMatter.size()) return 0;
+    return int(pReport->arrMatter[size_t(quarter)].arrGameInfo.size());
+}
+
+float GameClass::scriptedSeconds() const {
+    float legs = 0;
+    for (float t : fLegTimes) legs += std::max(t, 0.0f);
+    return legs;
+}
+
+void GameClass::stopCourt(int players) {
+    for (int j = 0; j < players; ++j) {
+        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
+        if (p == nullptr) continue;
+        p->stopAllActions();
+        if (engine::Node* steps = p->getChildByTag(PlayerSprite::kTagSteps)) steps->stopAllActions();
+    }
+    removeChildByTag(kTagBall, true);
+}
+
+void GameClass::floatPoints(engine::Node* shooter, int points) {
+    if (shooter == nullptr) return;
+    engine::TextLabel* label = engine::TextLabel::create(formatted("+%d分", points), GameUtil::getTTF(), 30);
+    if (label == nullptr) return;
+    label->setColor(engine::Rgb::YELLOW);
+    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
+    label->setPosition(shooter->getPositionX(), shooter->getPositionY() + shooter->getContentSize().height / 2 + 40);
+    addChild(label, kZPoints);
+    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
+                                              engine::RemoveFromParent::create()));
+}
+
+bool GameClass::changeBgMusic(int& track, int& trackStart) {
+    const int now = GameUtil::getTimes();
+    const int current = track >= 1 && track <= 6 ? track : kFirstTrack;
+    if (now - trackStart < kTrackSeconds[current - 1]) return false;
+    int next = current;
+    while (next == current) next = engine::Random::next() % 6 + 1;
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->playBgMusic(formatted("bg_game%d.mp3", next));
+    track = next;
+    trackStart = now;
+    return true;
+}
+
+void GameClass::restoreMenuMusic() {
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopAllEffects();
+    sound->stopBgMusic();
+    sound->playBgMusic(SoundUtil::kMenuMusic);
 }

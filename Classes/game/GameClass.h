@@ -7,6 +7,7 @@
 struct MSG_GAMECARD_INFO;
 struct MSG_GAMEINFO_RESPONSE;
 struct MSG_GAMEINFO_RESPONSE_LIST;
+class MatchIntro;
 class PlayerSprite;
 class TeamGameDate;
 
@@ -78,4 +79,30 @@ public:
     float fLegTimes[kLegs] = {};
     MSG_GAMEINFO_RESPONSE* pCurrent = nullptr;  // points into pReport
     std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> pReport;
+
+protected:
+    // What both court sizes do alike; where they differ, each scene keeps
+    // its own code.
+
+    // Takes the match report the intro holds (any other record stays with
+    // nobody); false when it had none.
+    bool takeReportFrom(MatchIntro* intro);
+    // The records of one quarter, 0 for a quarter the report lacks.
+    int recordsInQuarter(int quarter) const;
+    // The scripted legs of the current possession, in seconds.
+    float scriptedSeconds() const;
+    // Stops the first `players` players and what is left of their steps,
+    // and drops a ball still in the air: all of it belongs to the possession
+    // that ended.
+    void stopCourt(int players);
+    // "+N分" rising over the shooter.
+    void floatPoints(engine::Node* shooter, int points);
+    // Once the tune `track` has played out since `trackStart`, another one
+    // picked at random; true when it changed.
+    static bool changeBgMusic(int& track, int& trackStart);
+    // Leaving the match: its sounds stop, the menu tune comes back.
+    static void restoreMenuMusic();
+
+    static constexpr int kZPoints = 2000;  // with the overlays
+    static constexpr int kFirstTrack = 3;
 };

@@ -59,9 +59,6 @@ constexpr int kContest = 3030;
 constexpr float kFirstPause = 0.2f;
 constexpr float kIntroLeaves = 0.25f;
 constexpr float kMusicCheck = 0.05f;
-constexpr int kFirstTrack = 3;
-// Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
-constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
 const char* const kWatchdogKey = "possessionWatchdog";
 const char* const kMusicKey = "playRandomBgMusic";
 constexpr int kTagBadge = PlayerSprite::kTagBadge;
@@ -127,14 +124,7 @@ bool GameScene::initWithSender(void* sender) {
     iBgTrack = 0;
     bSkip = false;
     auto* intro = static_cast<MatchIntro*>(sender);
-    if (intro != nullptr) {
-        std::unique_ptr<MSG_HEAD> record = intro->takeReport();
-        if (auto* report = dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST*>(record.get())) {
-            record.release();
-            setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST>(report));
-        }
-    }
-    if (!pReport) {
+    if (!takeReportFrom(intro)) {
         engine::log("match scene: the intro handed over no match report");
         return false;
     }
@@ -294,18 +284,14 @@ void GameScene::onEnterTransitionDidFinish() {
 
 void GameScene::onExit() {
     setTouchEnabled(false);
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopAllEffects();
-    sound->stopBgMusic();
-    sound->playBgMusic(SoundUtil::kMenuMusic);
+    restoreMenuMusic();
     GameClass::onExit();
 }
 
 // ---- possessions -------------------------------------------------------------------
 
 int GameScene::quarterCount() const {
-    if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return 0;
-    return int(pReport->arrMatter[size_t(iQuarter)].arrGameInfo.size());
+    return recordsInQuarter(iQuarter);
 }
 
 bool GameScene::recordAvailable() const {
@@ -402,9 +388,7 @@ void GameScene::giveHolderTheBall() {
 }
 
 float GameScene::possessionAllowance() const {
-    float legs = 0;
-    for (float t : fLegTimes) legs += std::max(t, 0.0f);
-    return legs + kWatchdogMargin;
+    return scriptedSeconds() + kWatchdogMargin;
 }
 
 void GameScene::armWatchdog(float seconds) {
@@ -688,15 +672,7 @@ bool GameScene::endPossession() {
     if (!bLive) return false;
     bLive = false;
     unschedule(kWatchdogKey);
-    for (int j = 0; j < kScripts; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        p->stopAllActions();
-        // What is left of a player's steps belongs to the possession that ended.
-        if (engine::Node* steps = p->getChildByTag(PlayerSprite::kTagSteps)) steps->stopAllActions();
-    }
-    // A ball still in the air belongs to it too.
-    removeChildByTag(kTagBall, true);
+    stopCourt(kScripts);
     bStarted = true;
     return true;
 }
@@ -709,18 +685,6 @@ void GameScene::addScore(int side, int points) {
         iSecondScore += points;
         engine::log("主队加分");
     }
-}
-
-void GameScene::floatPoints(engine::Node* shooter, int points) {
-    if (shooter == nullptr) return;
-    engine::TextLabel* label = engine::TextLabel::create(formatted("+%d分", points), GameUtil::getTTF(), 30);
-    if (label == nullptr) return;
-    label->setColor(engine::Rgb::YELLOW);
-    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
-    label->setPosition(shooter->getPositionX(), shooter->getPositionY() + shooter->getContentSize().height / 2 + 40);
-    addChild(label, kZOverlay);
-    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
-                                              engine::RemoveFromParent::create()));
 }
 
 void GameScene::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
@@ -908,17 +872,7 @@ void GameScene::doMenu(engine::RefCounted* sender) {
 }
 
 void GameScene::playRandomBgMusic(float /*dt*/) {
-    const int now = GameUtil::getTimes();
-    const int current = iBgTrack >= 1 && iBgTrack <= 6 ? iBgTrack : kFirstTrack;
-    if (now - iBgTrackStart < kTrackSeconds[current - 1]) return;
-    int next = current;
-    while (next == current) next = engine::Random::next() % 6 + 1;
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopBgMusic();
-    sound->playBgMusic(formatted("bg_game%d.mp3", next));
-    iBgTrack = next;
-    iBgTrackStart = now;
-    engine::log("播放声音%d,时间%d", next, now);
+    if (changeBgMusic(iBgTrack, iBgTrackStart)) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
 }
 
 void GameScene::showGameInfo() {

@@ -4,6 +4,7 @@
 
 #include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/ReplayLayout.h"
 #include "game/TeamGameDate.h"
 #include "public/TacticsInfo.h"
 
@@ -24,27 +25,12 @@ class MatchIntro;
 // record whose players cannot be indexed) is ended by a watchdog after its
 // scripted length plus a margin, with the skipped-possession bookkeeping
 // and a log line, so a replay always reaches the result.
-class GameScene : public GameClass {
+class GameScene : public GameClass, public ReplayLayout {
 public:
-    static constexpr int kSceneTag = 5555;
-    static constexpr int kTagLayer = 1;  // the scene's layer in its scene
-    static constexpr int kTagScripts = 10000;
-    static constexpr int kTagMenu = 8888;
-    static constexpr int kTagNextQuarter = 8000;
-    static constexpr int kTagSkipMatch = 9000;
     static constexpr int kTagHome = 1000;
-    static constexpr int kTagSecondName = 2007;
-    static constexpr int kTagBanner = 1500;
-    static constexpr int kTagTurn = 2003;
-    static constexpr int kTagResult = 2004;
     static constexpr int kTagFirstWinDialog = 654321;
-    static constexpr int kZBanner = 1500;
-    static constexpr int kZOverlay = 2000;
     static constexpr int kZMessage = 2005;
     static constexpr int kQuarters = 4;
-    // What the watchdog allows beyond a possession's scripted legs: the
-    // longest shot, flight and rebound fit in it with room to spare.
-    static constexpr float kWatchdogMargin = 8;
 
     // `sender`: the MatchIntro that opened the match, passed untyped. Callers
     // replace the running scene with the result; null when the intro had no
@@ -130,7 +116,6 @@ private:
     int quarterCount() const;
     bool recordAvailable() const;
     void addScore(int side, int points);
-    void floatPoints(engine::Node* shooter, int points);
     void showResult();
 
     bool bLive = false;

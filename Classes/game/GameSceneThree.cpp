@@ -54,9 +54,6 @@ constexpr int kInbounder = 2;
 constexpr float kFirstPause = 0.2f;
 constexpr float kIntroLeaves = 0.25f;
 constexpr float kMusicCheck = 0.05f;
-constexpr int kFirstTrack = 3;
-// Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
-constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
 // The substitution overlay numbers the first team's court players 100004 +
 // position, after five a side; here they follow the second team's three.
 constexpr int kFirstTeamOverlayBase = 100004;
@@ -115,14 +112,7 @@ bool GameSceneThree::initWithSender(void* sender) {
     iBgTrack = 0;
     bSkip = false;
     auto* intro = static_cast<MatchIntro*>(sender);
-    if (intro != nullptr) {
-        std::unique_ptr<MSG_HEAD> record = intro->takeReport();
-        if (auto* report = dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST*>(record.get())) {
-            record.release();
-            setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST>(report));
-        }
-    }
-    if (!pReport) {
+    if (!takeReportFrom(intro)) {
         engine::log("three-a-side scene: the intro handed over no match report");
         return false;
     }
@@ -246,18 +236,14 @@ void GameSceneThree::onEnterTransitionDidFinish() {
 
 void GameSceneThree::onExit() {
     setTouchEnabled(false);
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopAllEffects();
-    sound->stopBgMusic();
-    sound->playBgMusic(SoundUtil::kMenuMusic);
+    restoreMenuMusic();
     GameClass::onExit();
 }
 
 // ---- possessions ----------------------------------------------------------------
 
 int GameSceneThree::periodCount() const {
-    if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return 0;
-    return int(pReport->arrMatter[size_t(iQuarter)].arrGameInfo.size());
+    return recordsInQuarter(iQuarter);
 }
 
 bool GameSceneThree::recordAvailable() const { return iPossession >= 0 && iPossession < periodCount(); }
@@ -351,9 +337,7 @@ void GameSceneThree::playByTactics() {
 }
 
 float GameSceneThree::possessionAllowance() const {
-    float legs = 0;
-    for (float t : fLegTimes) legs += std::max(t, 0.0f);
-    return legs + kWatchdogMargin;
+    return scriptedSeconds() + kWatchdogMargin;
 }
 
 void GameSceneThree::armWatchdog(float seconds) {
@@ -538,13 +522,7 @@ bool GameSceneThree::endPossession() {
     if (!bLive) return false;
     bLive = false;
     unschedule(kWatchdogKey);
-    for (int j = 0; j < scriptCount(); ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        p->stopAllActions();
-        if (engine::Node* steps = p->getChildByTag(PlayerSprite::kTagSteps)) steps->stopAllActions();
-    }
-    removeChildByTag(kTagBall, true);
+    stopCourt(scriptCount());
     bStarted = true;
     return true;
 }
@@ -555,18 +533,6 @@ void GameSceneThree::addScore(int side, int points) {
     } else {
         iSecondScore += points;
     }
-}
-
-void GameSceneThree::floatPoints(engine::Node* shooter, int points) {
-    if (shooter == nullptr) return;
-    engine::TextLabel* label = engine::TextLabel::create(formatted("+%d分", points), GameUtil::getTTF(), 30);
-    if (label == nullptr) return;
-    label->setColor(engine::Rgb::YELLOW);
-    GameUtil::createStroke(label, engine::Rgb(255, 0, 0), false, 2);
-    label->setPosition(shooter->getPositionX(), shooter->getPositionY() + shooter->getContentSize().height / 2 + 40);
-    addChild(label, kZOverlay);
-    label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 30)),
-                                              engine::RemoveFromParent::create()));
 }
 
 void GameSceneThree::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
@@ -734,16 +700,7 @@ void GameSceneThree::doMenu(engine::RefCounted* sender) {
 }
 
 void GameSceneThree::playRandomBgMusic(float /*dt*/) {
-    const int now = GameUtil::getTimes();
-    const int current = iBgTrack >= 1 && iBgTrack <= 6 ? iBgTrack : kFirstTrack;
-    if (now - iBgTrackStart < kTrackSeconds[current - 1]) return;
-    int next = current;
-    while (next == current) next = engine::Random::next() % 6 + 1;
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopBgMusic();
-    sound->playBgMusic(formatted("bg_game%d.mp3", next));
-    iBgTrack = next;
-    iBgTrackStart = now;
+    changeBgMusic(iBgTrack, iBgTrackStart);
 }
 
 void GameSceneThree::showGameInfo() {

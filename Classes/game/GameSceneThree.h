@@ -4,6 +4,7 @@
 
 #include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/ReplayLayout.h"
 #include "game/TeamGameDate.h"
 
 namespace engine {
@@ -24,22 +25,9 @@ class MatchIntro;
 // players that cannot be indexed, a tactic that cannot be read) is ended by
 // a watchdog with the skipped-possession bookkeeping, so a replay always
 // reaches its result.
-class GameSceneThree : public GameClass {
+class GameSceneThree : public GameClass, public ReplayLayout {
 public:
-    static constexpr int kSceneTag = 5555;
-    static constexpr int kTagLayer = 1;  // the scene's layer in its scene
-    static constexpr int kTagScripts = 10000;
-    static constexpr int kTagMenu = 8888;
-    static constexpr int kTagNextQuarter = 8000;
-    static constexpr int kTagSkipMatch = 9000;
-    static constexpr int kTagSecondName = 2007;
-    static constexpr int kTagBanner = 1500;
-    static constexpr int kTagTurn = 2003;
-    static constexpr int kTagResult = 2004;
-    static constexpr int kZBanner = 1500;
-    static constexpr int kZOverlay = 2000;
     static constexpr int kPeriodSeconds = 300;
-    static constexpr float kWatchdogMargin = 8;
 
     // `sender`: the MatchIntro that opened the match, passed untyped. Callers
     // replace the running scene with the result; null when the intro had no
@@ -118,7 +106,6 @@ private:
     bool recordAvailable() const;
     int pointsOf(const MSG_GAMEINFO_RESPONSE& record) const;
     void addScore(int side, int points);
-    void floatPoints(engine::Node* shooter, int points);
     void startPeriodClock();
     void cutTurns(MSG_GAMEINFO_RESPONSE& record, bool report);
     void showResult();

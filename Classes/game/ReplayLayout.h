@@ -1,0 +1,22 @@
+#pragma once
+
+// The tags and z-orders both replay scenes give the same things (the court
+// sizes differ in play, not in how the scene is laid out), so the host, the
+// result layers and the overlays find them alike on either court.
+struct ReplayLayout {
+    static constexpr int kSceneTag = 5555;
+    static constexpr int kTagLayer = 1;  // the scene's layer in its scene
+    static constexpr int kTagScripts = 10000;
+    static constexpr int kTagMenu = 8888;
+    static constexpr int kTagNextQuarter = 8000;
+    static constexpr int kTagSkipMatch = 9000;
+    static constexpr int kTagSecondName = 2007;
+    static constexpr int kTagBanner = 1500;
+    static constexpr int kTagTurn = 2003;
+    static constexpr int kTagResult = 2004;
+    static constexpr int kZBanner = 1500;
+    static constexpr int kZOverlay = 2000;
+    // What the watchdog allows beyond a possession's scripted legs: the
+    // longest shot, flight and rebound fit in it with room to spare.
+    static constexpr float kWatchdogMargin = 8;
+};
