@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "director/Director.h"
 #include "game/GameClass.h"
+#include "game/ResultStars.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
@@ -155,45 +156,18 @@ engine::Sprite* ThreeWinOrOverScene::addPanel(const char* picture) {
 }
 
 void ThreeWinOrOverScene::addStars(engine::Sprite* board, int stars) {
-    for (int i = 0; i < 3; ++i) addPicture(board, "train_star.png", Vec2(270 + 85.0f * i, 485));
-    for (int i = 0; i < stars; ++i) {
-        engine::Sprite* star = engine::Sprite::create("train_star1.png");
-        if (!star) continue;
-        star->setPosition(centreOf(board));
-        star->setScale(7);
-        star->setVisible(false);
-        board->addChild(star, 1);
-        const float wait = 0.5f * i;
-        star->runAction(engine::Sequence::create(
-            engine::Delay::create(wait), engine::Call::create([this, star] { showStar(star); }),
-            engine::ScaleTo::create(0.2f, 1.5f), engine::Call::create(this, &ThreeWinOrOverScene::showShake),
-            engine::ScaleTo::create(0.3f, 1.0f)));
-        star->runAction(engine::Sequence::create(engine::Delay::create(wait),
-                                                 engine::MoveTo::create(0.3f, Vec2(270 + 85.0f * i, 485)),
-                                                 engine::Call::create(this, &ThreeWinOrOverScene::starSound)));
-        star->runAction(engine::Sequence::create(engine::Delay::create(wait + 0.3f),
-                                                 engine::Call::create([this, star] { showStarAnim(star); })));
-    }
+    ResultStars::add(board, stars, 0.3f, [this] { showShake(); });
 }
 
-void ThreeWinOrOverScene::showStar(engine::Node* node) { node->setVisible(true); }
+void ThreeWinOrOverScene::showStar(engine::Node* node) { ResultStars::show(node); }
 
 void ThreeWinOrOverScene::showShake() {
-    engine::Sprite* board = panel();
-    if (!board) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    board->runAction(engine::Sequence::create(engine::MoveTo::create(0.05f, Vec2(win.width / 2 - 10, win.height / 2 + 10)),
-                                              engine::MoveTo::create(0.05f, Vec2(win.width / 2, win.height / 2))));
+    if (engine::Sprite* board = panel()) ResultStars::shake(board);
 }
 
-void ThreeWinOrOverScene::starSound() { SoundUtil::shareSoundUtil()->playEffectMusic("sound_star.mp3"); }
+void ThreeWinOrOverScene::starSound() { ResultStars::ring(); }
 
-void ThreeWinOrOverScene::showStarAnim(engine::Node* node) {
-    engine::ParticleSystem* sparkle = engine::ParticleSystem::create("star1.plist");
-    if (!sparkle) return;
-    sparkle->setPosition(centreOf(node));
-    node->addChild(sparkle, -1);
-}
+void ThreeWinOrOverScene::showStarAnim(engine::Node* node) { ResultStars::sparkle(node); }
 
 // The task ids are the script's, left in the stored ints (getInt answers
 // other values under these ids); each is used once.

@@ -10,6 +10,7 @@
 #include "director/Director.h"
 #include "game/CCLevelupLayer.h"
 #include "game/GameClass.h"
+#include "game/ResultStars.h"
 #include "game/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
@@ -230,45 +231,18 @@ void WinOrOverScene::addResult(engine::Sprite* board, bool won) {
 }
 
 void WinOrOverScene::addStarRow(engine::Sprite* board, int stars, float particleDelay) {
-    for (int i = 0; i < 3; ++i) addPicture(board, "train_star.png", Vec2(270 + 85.0f * i, 485));
-    for (int i = 0; i < stars; ++i) {
-        engine::Sprite* star = engine::Sprite::create("train_star1.png");
-        if (!star) continue;
-        star->setPosition(centreOf(board));
-        star->setScale(7);
-        star->setVisible(false);
-        board->addChild(star, 1);
-        const float wait = 0.5f * i;
-        star->runAction(engine::Sequence::create(
-            engine::Delay::create(wait), engine::Call::create([this, star] { showStar(star); }),
-            engine::ScaleTo::create(0.2f, 1.5f), engine::Call::create(this, &WinOrOverScene::showShake),
-            engine::ScaleTo::create(0.3f, 1.0f)));
-        star->runAction(engine::Sequence::create(engine::Delay::create(wait),
-                                                 engine::MoveTo::create(0.3f, Vec2(270 + 85.0f * i, 485)),
-                                                 engine::Call::create(this, &WinOrOverScene::starSound)));
-        star->runAction(engine::Sequence::create(engine::Delay::create(wait + particleDelay),
-                                                 engine::Call::create([this, star] { showStarAnim(star); })));
-    }
+    ResultStars::add(board, stars, particleDelay, [this] { showShake(); });
 }
 
-void WinOrOverScene::showStar(engine::Node* node) { node->setVisible(true); }
+void WinOrOverScene::showStar(engine::Node* node) { ResultStars::show(node); }
 
 void WinOrOverScene::showShake() {
-    engine::Sprite* board = panel();
-    if (!board) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    board->runAction(engine::Sequence::create(engine::MoveTo::create(0.05f, Vec2(win.width / 2 - 10, win.height / 2 + 10)),
-                                              engine::MoveTo::create(0.05f, Vec2(win.width / 2, win.height / 2))));
+    if (engine::Sprite* board = panel()) ResultStars::shake(board);
 }
 
-void WinOrOverScene::starSound() { SoundUtil::shareSoundUtil()->playEffectMusic("sound_star.mp3"); }
+void WinOrOverScene::starSound() { ResultStars::ring(); }
 
-void WinOrOverScene::showStarAnim(engine::Node* node) {
-    engine::ParticleSystem* sparkle = engine::ParticleSystem::create("star1.plist");
-    if (!sparkle) return;
-    sparkle->setPosition(centreOf(node));
-    node->addChild(sparkle, -1);
-}
+void WinOrOverScene::showStarAnim(engine::Node* node) { ResultStars::sparkle(node); }
 
 void WinOrOverScene::buildMiniGame(int coins) {
     engine::Sprite* board = addPanel("train_rsbg.png");
