@@ -9,6 +9,7 @@
 #include "app/GameConstants.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "game/MatchCard.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
@@ -69,21 +70,7 @@ int clubSum(const TeamGameDate& team, int column) {
 
 // The card record a detail screen is opened with: what the match card carries.
 MSG_CARDINFO_RESPONSE cardOf(const MSG_GAMECARD_INFO& match, int row) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = match.modelId;
-    card.color = match.color;
-    card.iLevel = match.iLevel;
-    card.iSkNum = 0;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
-        card.skId[i] = match.skId[i];
-        card.sk[i] = match.sk[i];
-        if (match.skId[i] != 0) ++card.iSkNum;
-    }
-    card.tag = match.tag;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) card.tagId[i] = match.tagId[i];
-    card.iStrengthenNum = match.iStrengthenNum;
-    card.iBuffAdd = match.iGameValue1;
-    card.iBuffAdd2 = match.iGameValue2;
+    MSG_CARDINFO_RESPONSE card = MatchCard::cardInfo(match);
     card.bUsed = row <= 5 ? uint8_t(row + 1) : 0;
     card.iModel = 0;
     return card;

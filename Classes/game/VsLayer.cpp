@@ -11,6 +11,7 @@
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "net/CCQueue.h"
+#include "game/MatchCard.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
@@ -57,29 +58,8 @@ void moveBy(engine::Node* node, const engine::Vec2& delta) {
     if (node) node->runAction(engine::MoveBy::create(kMove, delta));
 }
 
-// The card record a face is drawn from: what the match card carries, the
-// record's defaults for the rest.
-MSG_CARDINFO_RESPONSE cardOf(const MSG_GAMECARD_INFO& match) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = match.modelId;
-    card.color = match.color;
-    card.iLevel = match.iLevel;
-    card.iSkNum = 0;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
-        card.skId[i] = match.skId[i];
-        card.sk[i] = match.sk[i];
-        if (match.skId[i] != 0) ++card.iSkNum;
-    }
-    card.tag = match.tag;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kTagSlots; ++i) card.tagId[i] = match.tagId[i];
-    card.iStrengthenNum = match.iStrengthenNum;
-    card.iBuffAdd = match.iGameValue1;
-    card.iBuffAdd2 = match.iGameValue2;
-    return card;
-}
-
 PlayerCardItem* faceOf(const MSG_GAMECARD_INFO& match) {
-    const MSG_CARDINFO_RESPONSE card = cardOf(match);
+    const MSG_CARDINFO_RESPONSE card = MatchCard::cardInfo(match);
     if (PlayerAttributeUtils::getPlayerTypeByModleId(match.modelId) != kCareerType) {
         return PlayerCardItem::createWithInfo(&card, PlayerCardItem::PLAYERITEM_MODEL_CARDBIG);
     }
