@@ -6,14 +6,13 @@
 #include "actions/Actions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
+#include "game/RewardBlink.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
-#include "platform/Random.h"
 #include "public/PlayerAttributeUtils.h"
 #include "public/SoundUtil.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
-#include "widgets/ParticleSystem.h"
 
 namespace {
 
@@ -152,17 +151,7 @@ void CCLevelupLayer::onTouchEnded(engine::Touch*, engine::Event*) {
 }
 
 void CCLevelupLayer::createBlink() {
-    int pos = engine::Random::nextInt(0, 2);
-    while (pos == iBlinkPos) pos = engine::Random::nextInt(0, 2);
-    iBlinkPos = pos;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const engine::Vec2 places[] = {engine::Vec2(win.width / 2 + 100, win.height / 2 + 300),
-                                   engine::Vec2(win.width / 2 - 200, win.height / 2 + 180),
-                                   engine::Vec2(win.width / 2 + 300, win.height / 2 + 180)};
-    if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("winorover_blink.plist")) {
-        sparkle->setPosition(places[pos]);
-        addChild(sparkle, 3);
-    }
+    RewardBlink::add(this, iBlinkPos);
 }
 
 void CCLevelupLayer::chgbQuit() {

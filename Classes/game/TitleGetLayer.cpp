@@ -5,13 +5,12 @@
 
 #include "actions/Actions.h"
 #include "director/Director.h"
+#include "game/RewardBlink.h"
 #include "label/TextLabel.h"
-#include "platform/Random.h"
 #include "public/GameUtil.h"
 #include "public/TitleInfo.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
-#include "widgets/ParticleSystem.h"
 
 namespace {
 
@@ -108,17 +107,7 @@ bool TitleGetLayer::onTouchBegan(engine::Touch*, engine::Event*) {
 }
 
 void TitleGetLayer::createBlink() {
-    int pos = engine::Random::nextInt(0, 2);
-    while (pos == iBlinkPos) pos = engine::Random::nextInt(0, 2);
-    iBlinkPos = pos;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const engine::Vec2 places[] = {engine::Vec2(win.width / 2 + 100, win.height / 2 + 300),
-                                   engine::Vec2(win.width / 2 - 200, win.height / 2 + 180),
-                                   engine::Vec2(win.width / 2 + 300, win.height / 2 + 180)};
-    if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("winorover_blink.plist")) {
-        sparkle->setPosition(places[pos]);
-        addChild(sparkle, 3);
-    }
+    RewardBlink::add(this, iBlinkPos);
 }
 
 void TitleGetLayer::showEnd() {
