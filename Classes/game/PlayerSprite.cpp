@@ -130,26 +130,30 @@ engine::Node* PlayerSprite::createCard(const MSG_GAMECARD_INFO& card) {
             frame->addChild(figure);
         }
     } else {
-        engine::Sprite* portrait = engine::Sprite::create(formatted("mplayer_%d.pvr.ccz", resid));
-        if (portrait == nullptr) portrait = engine::Sprite::create("mcard_player_1.png");
-        if (portrait != nullptr) {
-            portrait->setScale(kPortraitScale);
-            portrait->setPosition(size.width / 2, size.height / 2);
-            portrait->setFlipX(mirrored);
-            frame->addChild(portrait);
-            const std::string clothes = formatted("clothes_%d.png", resid);
-            if (bHost && engine::FileUtils::getInstance()->isFileExist(clothes)) {
-                if (engine::Sprite* kit = engine::Sprite::create(clothes)) {
-                    kit->setAnchorPoint(engine::Vec2(0, 0));
-                    kit->setPosition(0, 0);
-                    kit->setFlipX(mirrored);
-                    portrait->addChild(kit);
-                }
-            }
-        }
+        addPortrait(frame, resid, resid, mirrored);
     }
     frame->setPosition(size.width / 2, size.height / 2);
     return frame;
+}
+
+void PlayerSprite::addPortrait(engine::Sprite* frame, int resid, int kit, bool mirrored) const {
+    engine::Sprite* portrait = engine::Sprite::create(formatted("mplayer_%d.pvr.ccz", resid));
+    if (portrait == nullptr) portrait = engine::Sprite::create("mcard_player_1.png");
+    if (portrait == nullptr) return;
+    const engine::Size size = frame->getContentSize();
+    portrait->setScale(kPortraitScale);
+    portrait->setPosition(size.width / 2, size.height / 2);
+    portrait->setFlipX(mirrored);
+    frame->addChild(portrait);
+    const std::string clothes = formatted("clothes_%d.png", kit);
+    if (bHost && engine::FileUtils::getInstance()->isFileExist(clothes)) {
+        if (engine::Sprite* over = engine::Sprite::create(clothes)) {
+            over->setAnchorPoint(engine::Vec2(0, 0));
+            over->setPosition(0, 0);
+            over->setFlipX(mirrored);
+            portrait->addChild(over);
+        }
+    }
 }
 
 float PlayerSprite::getActionTime(int code) {

@@ -158,6 +158,12 @@ public:
     bool bHost = false;
     bool bFaceSwapped = false;
 
+protected:
+    // The portrait on a card frame (the stock one when the player's is
+    // missing), mirrored for a player facing the other way; for the second
+    // team, the club kit picture `clothes_<kit>.png` over it when it exists.
+    void addPortrait(engine::Sprite* frame, int resid, int kit, bool mirrored) const;
+
 private:
     bool initWith(const MSG_GAMECARD_INFO& card, int direction, bool host, bool halfCourt);
     bool isDefending() const;

@@ -7,7 +7,6 @@
 #include "director/Director.h"
 #include "game/GameClass.h"
 #include "net/records/MatchRecords.h"
-#include "platform/FileUtils.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
 #include "widgets/Armature.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int kPlayerTable = 1;
 constexpr int kCareerType = 255;
-constexpr float kPortraitScale = 25.0f / 33.0f;
 constexpr float kCareerCardScale = 0.25f;
 constexpr float kCareerCardLift = 25;
 constexpr int kDefaultEasing = engine::ArmaturePlayer::kDefaultEasing;
@@ -176,22 +174,7 @@ engine::Node* PlayerSprite_Skeleton::createCard(const MSG_GAMECARD_INFO& card) {
             frame->addChild(figure);
         }
     } else {
-        engine::Sprite* portrait = engine::Sprite::create(formatted("mplayer_%d.pvr.ccz", resid));
-        if (portrait == nullptr) portrait = engine::Sprite::create("mcard_player_1.png");
-        if (portrait != nullptr) {
-            portrait->setScale(kPortraitScale);
-            portrait->setPosition(size.width / 2, size.height / 2);
-            portrait->setFlipX(mirrored);
-            frame->addChild(portrait);
-            const std::string clothes = formatted("clothes_%d.png", card.modelId);
-            if (bHost && engine::FileUtils::getInstance()->isFileExist(clothes)) {
-                if (engine::Sprite* kit = engine::Sprite::create(clothes)) {
-                    kit->setAnchorPoint(engine::Vec2(0, 0));
-                    kit->setFlipX(mirrored);
-                    portrait->addChild(kit);
-                }
-            }
-        }
+        addPortrait(frame, resid, card.modelId, mirrored);
     }
     frame->setPosition(size.width / 2, size.height / 2);
     return frame;
