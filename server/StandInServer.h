@@ -15,7 +15,7 @@ class FrameReader;
 
 // A stand-in for the game's servers on loopback, for development and tests:
 // the gate (the server list) and the one game server that list names (club
-// list, session, first team creation). It answers in the reply layouts the
+// list, session, first team creation, the home hub's records). It answers in the reply layouts the
 // client decodes and keeps each account's clubs in memory, seeded from a
 // scenario.
 //
@@ -31,6 +31,15 @@ public:
     static constexpr int kSession = 10000;
     static constexpr int kCreateTeam = 10003;
     static constexpr int kSessionInvalid = 10100;
+    // The home hub's load chain.
+    static constexpr int kCareerCooldown = 55030;
+    static constexpr int kRoleInfo = 11000;
+    static constexpr int kCareerPlayer = 20018;
+    static constexpr int kCardList = 11001;
+    static constexpr int kTrainerList = 23000;
+    static constexpr int kUnreadMail = 32000;
+    static constexpr int kServerTime = 51048;
+    static constexpr int kNews = 33000;
     static constexpr size_t kKeyBytes = 32;
 
     // Listens on free ports unless ports are given.
@@ -42,11 +51,14 @@ public:
     int gamePort() const;
 
     // What the server keeps, for tests: the club of an account.
+    // A card's id is the club id times 100 plus its line-up position, which
+    // is its place in the list (1-5 the starters).
     struct ClubState {
         Scenario::Club club;
         uint8_t logo = 0;
-        // (model id, colour) of the seven cards of a created team.
+        // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
+        uint16_t energyBuys = 0;  // energy refills bought today
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
@@ -72,6 +84,17 @@ private:
     Bytes clubList(FrameReader& payload, const Session* session);
     Bytes session(FrameReader& payload, const Session* session);
     Bytes createTeam(FrameReader& payload, const Session* session);
+    Bytes careerCooldown(FrameReader& payload, const Session* session);
+    Bytes roleInfo(FrameReader& payload, const Session* session);
+    Bytes careerPlayer(FrameReader& payload, const Session* session);
+    Bytes cardList(FrameReader& payload, const Session* session);
+    Bytes trainerList(FrameReader& payload, const Session* session);
+    Bytes unreadMail(FrameReader& payload, const Session* session);
+    Bytes serverTime(FrameReader& payload, const Session* session);
+    Bytes news(FrameReader& payload, const Session* session);
+
+    // The session's club with a team; none before the team is created.
+    ClubState* teamOf(const Session& session);
 
     Account* accountById(uint32_t id);
     std::string randomKey();
@@ -86,6 +109,7 @@ private:
     // The requests that need no session key, and those that do.
     std::map<int, Handler> m_open;
     std::map<int, Handler> m_keyed;
+    uint32_t m_startTime = 0;
     std::unique_ptr<FrameListener> m_gate;
     std::unique_ptr<FrameListener> m_game;
 };
