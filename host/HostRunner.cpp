@@ -1,5 +1,7 @@
 #include "HostRunner.h"
 
+#include "MatchReplay.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +192,8 @@ const char* const kUsage =
     "  --placeholder     a missing image becomes a small placeholder picture\n"
     "  --size WxH        surface size in pixels (default 1136x640)\n"
     "  --realtime        60 frames a second of wall time (default: as fast as possible)\n"
+    "  --replay [FILE]   play a match-report frame headless and print the score and box score\n"
+    "                    (without FILE: the sample report in tests/data/match)\n"
     "  --help            this text\n";
 
 bool allDigits(const std::string& text) {
@@ -247,6 +251,8 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
             std::ostream& err, HostHooks hooks) {
     HostOptions options;
     std::string scriptFile;
+    bool replay = false;
+    std::string replayFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -266,6 +272,9 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
                 err << "gamehost: --size wants WIDTHxHEIGHT, e.g. 1136x640\n" << kUsage;
                 return 2;
             }
+        } else if (a == "--replay" && !replay) {
+            replay = true;
+            if (hasValue && args[i + 1].rfind("--", 0) != 0) replayFile = args[++i];
         } else if ((a == "-" || a.rfind("--", 0) != 0) && scriptFile.empty()) {
             scriptFile = a;
         } else {
@@ -280,6 +289,19 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
     if (!options.writablePath.empty() && !usableFolder(options.writablePath, why)) {
         err << "gamehost: --writable \"" << options.writablePath << "\" " << why << "\n";
         return 2;
+    }
+
+    if (replay) {
+        if (!scriptFile.empty()) {
+            err << "gamehost: --replay plays a report, not a script\n" << kUsage;
+            return 2;
+        }
+        if (replayFile.empty()) {
+            replayFile = kSampleReport;
+            // The sample plays with the tactics beside it.
+            options.searchRoots.push_back(kSampleFolder);
+        }
+        return runReplay(replayFile, options, out, err);
     }
 
     std::vector<Command> commands;

@@ -11,6 +11,7 @@
 #include "game/EditorSprite.h"
 #include "game/GameClock.h"
 #include "game/GameDate.h"
+#include "game/GameInfoTabLayer.h"
 #include "game/MatchIntro.h"
 #include "game/MeterLayer.h"
 #include "game/PlayerSprite.h"
@@ -144,6 +145,11 @@ bool GameScene::initWithSender(void* sender) {
     iAttackSide = 0;
     secondTeam = TeamGameDate::fromReport(*pReport, false);
     firstTeam = TeamGameDate::fromReport(*pReport, true);
+    for (int side = 0; side < 2; ++side) {
+        const TeamGameDate& team = side == 0 ? secondTeam : firstTeam;
+        attackTactic_[side] = PlayerAttributeUtils::getTacticsInfo(team.iAttackTactic);
+        defendTactic_[side] = PlayerAttributeUtils::getTacticsInfo(team.iDefendTactic);
+    }
 
     setUpCourt();
     setTouchMode(TouchMode::OneByOne);
@@ -249,6 +255,7 @@ void GameScene::setUpTacticPanel() {
     engine::Sprite* panel = addPicture(this, "game_tactics.png", engine::Vec2(win.width / 2, win.height - 97), 0);
     if (panel == nullptr) return;
     const TeamGameDate* teams[2] = {&firstTeam, &secondTeam};
+    const TacticsInfo* infos[2][2] = {{&attackTactic_[1], &defendTactic_[1]}, {&attackTactic_[0], &defendTactic_[0]}};
     for (int t = 0; t < 2; ++t) {
         const float offset = t == 0 ? 0.0f : 330.0f;
         float x = offset + 50;
@@ -257,7 +264,7 @@ void GameScene::setUpTacticPanel() {
         for (int k = 0; k < 2; ++k) {
             if (tactics[k][0] == 0) continue;
             if (k == 1 && tactics[0][0] != 0) x = offset + 50 + 100;
-            const TacticsInfo info = PlayerAttributeUtils::getTacticsInfo(tactics[k][0]);
+            const TacticsInfo& info = *infos[t][k];
             engine::TextLabel* name = addText(panel, info.name, 16, engine::Vec2(x, 20), engine::Vec2(0, 0.5f));
             if (name == nullptr) continue;
             const int quality = std::max(0, std::min(info.quality, 6));
@@ -377,10 +384,21 @@ void GameScene::playByTactics() {
         armWatchdog(0);
         return;
     }
+    if (!bInbound) giveHolderTheBall();
     play();
     showBadges();
     // Without its tactic there is nothing to watch: the possession ends at once.
     armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
+}
+
+// A possession the watchdog ended leaves the ball with nobody; the team that
+// goes on starts from its holder as after any other turnover.
+void GameScene::giveHolderTheBall() {
+    if (getChildByTag(kTagBall) != nullptr) return;
+    for (int j = 0; j < kScripts; ++j)
+        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j))
+            if (p->heldBall() != nullptr) return;
+    if (PlayerSprite* holder = getPlayer(kTagFirstPlayer + (iBallHolder + kTeam * iAttackSide) % kScripts)) holder->addBasket();
 }
 
 float GameScene::possessionAllowance() const {
@@ -410,9 +428,8 @@ void GameScene::showBadges() {
     if (pCurrent == nullptr) return;
     const int attackingTeamSide = pCurrent->iAttackSide;  // 0: the second team attacks
     for (int side = 0; side < 2; ++side) {
-        const TeamGameDate& team = side == 0 ? secondTeam : firstTeam;
         const bool attacks = attackingTeamSide == side;
-        const TacticsInfo tactic = PlayerAttributeUtils::getTacticsInfo(attacks ? team.iAttackTactic : team.iDefendTactic);
+        const TacticsInfo& tactic = attacks ? attackTactic_[side] : defendTactic_[side];
         for (int p = 0; p < kTeam; ++p) {
             const int value = attacks ? tactic.attack[p] : tactic.defense[p];
             if (value <= 0) continue;
@@ -906,10 +923,9 @@ void GameScene::playRandomBgMusic(float /*dt*/) {
 
 void GameScene::showGameInfo() {
     if (!pReport) return;
-    GameDate date = GameDate::tally(*pReport);
-    engine::log("match scene: box score %s %d - %d %s", pReport->sAwayName.c_str(),
-                date.arrTeam[GameDate::kFirstTeam].iPlayerNum, date.arrTeam[GameDate::kSecondTeam].iPlayerNum,
-                pReport->sHomeName.c_str());
+    // Rebuilt from the report alone each time, whatever the live maps hold.
+    if (GameInfoTabLayer* box = GameInfoTabLayer::createWithGameDate(GameDate::tally(*pReport), 0, pReport.get()))
+        addChild(box, kZOverlay);
 }
 
 void GameScene::removeSelf(engine::Node* node) {

@@ -5,6 +5,7 @@
 #include "base/Retained.h"
 #include "game/GameClass.h"
 #include "game/TeamGameDate.h"
+#include "public/TacticsInfo.h"
 
 namespace engine {
 class Scene;
@@ -123,6 +124,7 @@ private:
     // The common part of every end callback: false when no possession is live.
     bool endPossession();
     void armWatchdog(float seconds);
+    void giveHolderTheBall();
     void afterShotSegment(int step, int& ballScript);
     void placeScripts(int count, const int* scriptOf);
     int quarterCount() const;
@@ -133,6 +135,9 @@ private:
 
     bool bLive = false;
     bool bTacticLoaded = false;
+    // The teams' trainer tactics, read once: [0] the second team, [1] the first.
+    TacticsInfo attackTactic_[2];
+    TacticsInfo defendTactic_[2];
     std::unique_ptr<GameClock> clock_;
     engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };

@@ -11,6 +11,7 @@
 #include "game/EditorSprite.h"
 #include "game/GameClock.h"
 #include "game/GameDate.h"
+#include "game/GameInfoTabLayer.h"
 #include "game/MatchIntro.h"
 #include "game/MeterLayer.h"
 #include "game/PlayerSprite.h"
@@ -759,8 +760,6 @@ void GameSceneThree::showGameInfo() {
             r.iHomeTurnNum = std::min(r.iHomeTurnNum, uint8_t(iTurnMax));
         }
     }
-    GameDate date = GameDate::tally(*pReport);
-    engine::log("three-a-side scene: box score %s %d - %d %s", pReport->sAwayName.c_str(),
-                date.arrTeam[GameDate::kFirstTeam].iPlayerNum, date.arrTeam[GameDate::kSecondTeam].iPlayerNum,
-                pReport->sHomeName.c_str());
+    if (GameInfoTabLayer* box = GameInfoTabLayer::createWithGameDate(GameDate::tally(*pReport), kHalfCourt, pReport.get()))
+        addChild(box, kZOverlay);
 }

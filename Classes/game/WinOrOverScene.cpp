@@ -620,7 +620,7 @@ void WinOrOverScene::chargeDungeon() {
     if (!dungeon || !role) return;
     const engine::Value table = engine::PlistReader::readDictionaryFromFile("Dungeon.plist");
     const int cost = table.objectForKey(format("%d", dungeon->iDungeonValue1)).objectForKey("cost").intValue();
-    role->iEnergy -= cost;
+    role->iEnergy = std::max(0, role->iEnergy - std::max(0, cost));
 }
 
 void WinOrOverScene::updateRole() {
@@ -634,10 +634,11 @@ void WinOrOverScene::updateRole() {
     if (level <= old) return;
     int gain = 0;
     for (int l = old + 1; l <= level; ++l) gain += l;
+    // The gain fills up to the cap; energy already above it (bought or
+    // given) is the club's and stays.
     const int max = GameUtil::getMaxEnergy();
-    if (role->iEnergy + gain >= max) gain = max - role->iEnergy;
+    gain = std::max(0, std::min(gain, max - role->iEnergy));
     role->iEnergy += gain;
-    if (role->iEnergy > max) role->iEnergy = max;
     if (pApp->guideStep > 6) {
         if (CCLevelupLayer* popup = CCLevelupLayer::createWithLv(old, gain)) addChild(popup, kZBanner);
     }

@@ -65,8 +65,8 @@ public:
     static constexpr int kTagGuideMessage = 654321;
     static constexpr int kTagRechargePanel = 10000;
     static constexpr int kTagContent = 1;  // the content node inside each scroll view
-    static constexpr int kTagLogo = 1;     // the club logo inside button 1010
-    static constexpr int kTagVip = 2;      // the VIP badge inside button 1010
+    static constexpr int kTagLogo = 101;   // the club logo inside button 1010 (its picture is 1)
+    static constexpr int kTagVip = 102;    // the VIP badge inside button 1010
     static constexpr int kTagTitle = 3;    // the title picture inside the role panel
 
     // Button tags (each is the router code it opens, where it opens one).

@@ -122,7 +122,7 @@ void HomePageScene::wheelTo(bool open) {
         if (m_bar) m_bar->setTouchEnabled(false);
         m_wheel->setTouchEnabled(wheelWidth > wheelViewWidth && n > 6);
         if (match) {
-            match->setNormalImage(engine::Sprite::create("home_game_cancel.png"));
+            match->changeSprite("home_game_cancel.png");
             match->removeChildByTag(kMatchCaption, true);
             engine::Action* turn = engine::RotateTo::create(n * kWheelStep, -180);
             turn->setTag(kTagTurnAction);
@@ -210,7 +210,7 @@ void HomePageScene::wheelTo(bool open) {
 
 void HomePageScene::itemGameCallback() {
     if (auto* match = dynamic_cast<MyMenuItem*>(m_topMenu ? m_topMenu->getChildByTag(kMatch) : nullptr)) {
-        match->setNormalImage(engine::Sprite::create("home_game.png"));
+        match->changeSprite("home_game.png");
         match->removeChildByTag(kMatchCaption, true);
         if (engine::TextLabel* caption = engine::TextLabel::create("比赛", kCaptionFont, 24)) {
             caption->setPosition(match->getContentSize().width / 2, 12 + caption->getContentSize().height / 2);

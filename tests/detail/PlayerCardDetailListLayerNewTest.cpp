@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "DetailFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "menu/Menu.h"
@@ -50,7 +48,7 @@ protected:
         writeModels();
         open();
         server = std::make_unique<LoopbackServer>([this](const Bytes&) {
-            waitUntilRepliesFlow();
+            gate.pass();
             return LoopbackServer::whole(FrameBuilder(55027).u8(reply).frame());
         });
         GameApp* app = GameApp::getInstance();
@@ -71,7 +69,7 @@ protected:
         running()->addChild(hub, 1, kTagHub);
     }
     void TearDown() override {
-        letRepliesFlow(true);
+        gate.open();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         DetailTest::TearDown();
@@ -135,28 +133,12 @@ protected:
         });
         frames(1);
     }
-    // While held, the server reads each request but answers only once the
-    // test lets it, so a test can see the screen while the request is out.
-    void letRepliesFlow(bool flow) {
-        {
-            std::lock_guard<std::mutex> lock(gateMutex);
-            repliesFlow = flow;
-        }
-        gateChanged.notify_all();
-    }
-    void waitUntilRepliesFlow() {
-        std::unique_lock<std::mutex> lock(gateMutex);
-        // Bounded, so a failing test cannot keep the server's thread forever.
-        gateChanged.wait_for(lock, std::chrono::seconds(30), [this] { return repliesFlow; });
-    }
     MSG_CARDINFO_RESPONSE& careerCard() { return GameApp::getInstance()->allCardList->arrCard[1]; }
 
     static constexpr int kTagScreen = 600;
     static constexpr int kTagHub = 700;
     unsigned reply = 0;
-    std::mutex gateMutex;
-    std::condition_variable gateChanged;
-    bool repliesFlow = true;
+    ReplyGate gate;
     std::unique_ptr<LoopbackServer> server;
     Hub* hub = nullptr;
 };
@@ -344,10 +326,10 @@ TEST_F(ScreenTest, CareerMoveRepliesChangeTheCacheAndTheScreen) {
         s->retain();
         openMenu(s);
         press(s, 2);
-        letRepliesFlow(false);
+        gate.shut();
         confirm(s);
         ASSERT_NE(s->getChildByTag(21000), nullptr);
-        letRepliesFlow(true);
+        gate.open();
         untilAnswered(s);
         ASSERT_EQ(server->requests().size(), sent + 1);
         const Bytes target = {uint8_t(row.careerModel == 0 ? 1 : 0)};

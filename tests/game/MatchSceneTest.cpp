@@ -10,7 +10,12 @@
 #include "game/PlayerSprite.h"
 #include "game/TurnLayer.h"
 #include "game/WinOrOverScene.h"
+#include "game/GameInfoTabLayer.h"
+#include "game/VsLayer.h"
+#include "net/CCQueue.h"
 #include "net/records/MatchRecords.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
 
 using matchtest::MatchSceneTest;
 using replaytest::possession;
@@ -215,6 +220,83 @@ TEST_F(MatchSceneTest, TheSceneTakesOnlyAReportItsIntroHandsOver) {
     ASSERT_TRUE(script("frames 30\ntap 1/8888/9000"));
     ASSERT_NE(result(), nullptr);
     EXPECT_EQ(result()->iScore, 4 * 30000);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> tunes() {
+    std::vector<std::string> out;
+    for (const auto& e : engine::AudioEngine::getInstance()->events())
+        if (e.kind == engine::AudioEngine::EventKind::PlayMusic) out.push_back(e.file);
+    return out;
+}
+
+// The wall clock decides when a tune has run out; the test steps it.
+struct SteppedClock {
+    SteppedClock() {
+        engine::Clock::setSource([this] { return now; });
+    }
+    ~SteppedClock() { engine::Clock::reset(); }
+    int64_t now = 1700000000000;
+};
+
+TEST_F(MatchSceneTest, TheMatchTunesTakeTurnsAndTheMenuTuneComesBackAfterwards) {
+    engine::SettingsStore::getInstance()->setBoolForKey("bMusic", true);
+    SteppedClock clock;
+    engine::Random::seed(7);
+    GameScene* scene = open(replaytest::report(kFullCourt, 10, fullMatch()));
+    ASSERT_NE(scene, nullptr);
+    frames(2);
+    EXPECT_EQ(scene->iBgTrack, 3);
+    const size_t before = tunes().size();
+    clock.now += 15000;  // the third tune lasts 16 s
+    frames(6);
+    EXPECT_EQ(tunes().size(), before);
+    clock.now += 1000;
+    frames(6);
+    const std::vector<std::string> after = tunes();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back(), "bg_game" + std::to_string(scene->iBgTrack) + ".mp3");
+    EXPECT_NE(scene->iBgTrack, 3) << "another tune than the one that ended";
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_EQ(tunes().back(), "bg_main.mp3");
+}
+
+// The pre-match screen built from the queue hands over the record it showed,
+// even when a newer one came in meanwhile; the newer one stays queued.
+TEST_F(MatchSceneTest, TheSceneTakesTheRecordThePreMatchScreenShowedNotTheNewest) {
+    auto report = replaytest::report(kFullCourt, 10, fullMatch());
+    const MSG_GAMEINFO_RESPONSE_LIST* shown = report.get();
+    CCQueue::shareCCQueue()->pushMsg(std::move(report));
+    VsLayer* vs = VsLayer::createByLua();
+    ASSERT_NE(vs, nullptr);
+    screen->addChild(vs, 5);
+    auto newer = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+    const MSG_HEAD* later = newer.get();
+    CCQueue::shareCCQueue()->pushMsg(std::move(newer));
+    ASSERT_TRUE(script("wait 2.5"));
+    ASSERT_NE(game(), nullptr) << "the pre-match screen started the match";
+    EXPECT_EQ(game()->pReport.get(), shown);
+    EXPECT_EQ(CCQueue::shareCCQueue()->getCurrentMsg(), later);
+}
+
+// The result layer's box-score button reaches the scene's own box score.
+TEST_F(MatchSceneTest, TheBoxScoreOpensOverTheFinishedMatch) {
+    allowSkipping();
+    GameScene* scene = open(replaytest::report(kFullCourt, 10, fullMatch()));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(script("frames 30\ntap 1/8888/9000"));
+    ASSERT_NE(result(), nullptr);
+    static_cast<GameClass*>(scene)->showGameInfo();
+    GameInfoTabLayer* box = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* found = dynamic_cast<GameInfoTabLayer*>(child)) box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getZOrder(), GameScene::kZOverlay);
+    EXPECT_EQ(box->gameDate.arrTeam[GameDate::kFirstTeam].sName, "Away");
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ inline std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report(
     return decodeAs<MSG_GAMEINFO_RESPONSE_LIST>(b.frame());
 }
 
+// The same report as the server's frame: one made basket a period.
+inline std::vector<unsigned char> reportFrame(uint16_t msgId) {
+    FrameBuilder b(msgId);
+    writeTeams(b, msgId, 3, 3);
+    writePeriods(b, MSG_GAMEINFO_RESPONSE_LIST::periodCount(msgId), 1, WirePossession{});
+    b.u32(1).u32(2).u32(3).u32(4).u32(5);
+    return b.frame();
+}
+
 // A possession: attacker, passer, defender, help (one-based; 0 nobody), the
 // result, the rebounder (one-based), the attack mode and the side.
 inline WirePossession possession(uint8_t attacker, uint8_t passer, uint8_t defender, uint8_t result,

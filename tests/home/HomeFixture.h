@@ -13,6 +13,7 @@
 #include "../router/ScreenFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
@@ -93,9 +94,11 @@ protected:
         engine::Clock::setSource([this] { return now.load() * 1000; });
         engine::Random::seed(7);
         for (const char* p : kPictures) addPicture(p, 80, 60);
-        addPicture("home_challenge.png", 120, 100);
-        addPicture("home_game.png", 100, 100);
-        addPicture("home_game_cancel.png", 100, 100);
+        addPicture("home_challenge.png", 60, 60);
+        addPicture("home_gold.png", 10, 10);
+        addPicture("home_diamond.png", 10, 10);
+        addPicture("home_game.png", 60, 60);
+        addPicture("home_game_cancel.png", 60, 60);
         addPicture("home_mail.png", 60, 60);
         addPicture("help_dir.png", 20, 20);
         addPicture("dialog_bg.png", 640, 440);
@@ -105,8 +108,15 @@ protected:
                                                        "</integer><key>exp</key><integer>100</integer>");
         }
         addTable("ClubExp.plist", levels);
-        start();
+        // Script screens that come up and stay, so the router's code can be read.
+        for (const char* script : {"TaskTabLayer.lua", "DivisionMain.lua", "CrossrealmScene.lua", "LegendaryMain.lua",
+                                   "ChipRobScene.lua", "GameThree.lua"}) {
+            resources.write(script, "shown = true");
+        }
+        startHost();
+        ASSERT_EQ(engine::Director::getInstance()->getWinSize().width, float(windowWidth));
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
+            gate.pass();
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
             std::lock_guard<std::mutex> lock(mutex);
             auto it = replies.find(id);
@@ -128,6 +138,7 @@ protected:
         registerHomeScreens();
     }
     void TearDown() override {
+        gate.open();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         HomePageScene::setRechargePanel(nullptr);
@@ -139,7 +150,7 @@ protected:
     static constexpr const char* kPictures[] = {
         "home_bg.png", "home_info_bg.png", "home_power.png", "home_drink_1.png", "home_drink_2.png",
         "home_teamlogo_1.png", "home_level_bg.png", "home_level_1.png", "home_level_2.png",
-        "home_firstrecharge.png", "home_regreward.png", "home_sevens.png", "home_gold.png", "home_diamond.png",
+        "home_firstrecharge.png", "home_regreward.png", "home_sevens.png",
         "home_leaguegame.png", "home_training.png", "home_pvp.png", "home_rob.png", "home_dungeon.png",
         "home_legendary.png", "home_gamethree.png", "home_kf.png", "home_kf_remind.png", "home_more.png",
         "home_event.png", "home_store.png", "home_division.png", "home_trainer.png", "home_lineup.png",
@@ -149,6 +160,28 @@ protected:
         "message_man.png", "message_bg.png", "minus.png", "plus.png", "bg_buynum.png", "btnOrange97.png",
         "btn_close.png", "toolkuang.png", "ET144.png", "teaminfo_pro_bg.png", "teaminfo_xingdong_top.png",
     };
+
+    // The screen fixture's start on a window of windowWidth (the hub lays
+    // itself out by the window).
+    void startHost() {
+        host::HostOptions options;
+        options.searchRoots = {resources.path()};
+        options.writablePath = resources.path();
+        options.surfaceWidth = windowWidth;
+        options.surfaceHeight = 640;
+        host::HostHooks hooks;
+        hooks.start = [](int w, int h) {
+            // The launch step's screen fit: wider than 3:2 keeps the height.
+            engine::Surface* surface = engine::Director::getInstance()->getSurface();
+            surface->setFrameSize(float(w), float(h));
+            surface->setDesignSize(
+                960, 640, w * 2 > h * 3 ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
+            engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        };
+        runner = std::make_unique<host::HostRunner>(options, hooks, out, err);
+        runner->start();
+        frames(1);
+    }
 
     GameApp* app() const { return GameApp::getInstance(); }
     void reply(const Bytes& frame) {
@@ -193,6 +226,8 @@ protected:
     }
 
     void openHub() {
+        // A script screen a previous press started is over.
+        app()->luaScreenRunning = false;
         engine::Director::getInstance()->replaceScene(HomePageScene::scene());
         frames(2);
     }
@@ -241,10 +276,12 @@ protected:
     static constexpr uint32_t kServerTime = 1700000000;
     static constexpr uint32_t kElapsed = 5000;
 
+    int windowWidth = 960;
     std::atomic<int64_t> now{kNow};
     std::atomic<unsigned> failId{0};  // requests of this id fail on the wire
     std::mutex mutex;
     std::map<unsigned, Bytes> replies;
+    ReplyGate gate;  // before the server, which it outlives
     std::unique_ptr<LoopbackServer> server;
 };
 

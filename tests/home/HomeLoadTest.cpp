@@ -129,7 +129,9 @@ TEST_F(HomeLoadTest, TheRoleReplySetsGuideVipEnergyAndScriptInts) {
         EXPECT_EQ(app()->freeInts[2], 3);
         EXPECT_EQ(app()->freeInts[5], 77);  // beyond the list: kept
         EXPECT_EQ(app()->unreadInfo != nullptr, row.blankUnread);
-        if (row.blankUnread) EXPECT_EQ(app()->unreadInfo->arrUnread[2], 1);
+        if (row.blankUnread) {
+            EXPECT_EQ(app()->unreadInfo->arrUnread[2], 1);
+        }
     }
 }
 

@@ -27,6 +27,15 @@ protected:
         return nullptr;
     }
     static Bytes report() { return ordinaryReport(41000, 5, 1).frame(); }
+    // Match requests the server has read (41000, or 12000 + step in the guide).
+    size_t matchRequests() const {
+        size_t count = 0;
+        for (const Bytes& r : sent()) {
+            const unsigned id = r.size() >= 4 ? unsigned(r[2]) << 8 | r[3] : 0;
+            count += id == 41000 || (id >= 12000 && id < 12100);
+        }
+        return count;
+    }
 };
 
 TEST_F(MatchTest, TheRouterOpensTheMapAndItFetchesWhatIsMissing) {
@@ -127,9 +136,10 @@ TEST_F(MatchTest, ChecksBeforeAskingForAMatch) {
         role()->iEnergy = row.energy;
         openOn(1, 1);
         if (row.swipeTo) swipe(100);
-        const size_t before = sent().size();
+        const size_t before = matchRequests();
         press(MainGameScene::kTagChallenge);
-        EXPECT_EQ(sent().size(), before);
+        // The refill dialog may fetch the item list; no match is asked for.
+        EXPECT_EQ(matchRequests(), before);
         if (row.toast) EXPECT_TRUE(shows(row.toast)) << dump();
         bool refill = false;
         for (engine::Node* child : map()->getChildren()) refill = refill || dynamic_cast<AddEnergyLayer*>(child);

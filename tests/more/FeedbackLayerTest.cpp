@@ -89,8 +89,10 @@ TEST_F(FeedbackLayerTest, TheTextGoesOutAs30000AndTheReplyIsShown) {
         openDialog();
         tapNode(field());
         typeIn("很好玩");
+        gate.shut();
         pressSend();
         ASSERT_NE(dialog()->getChildByTag(21000), nullptr);
+        gate.open();
         until("the feedback reply", [this] { return dialog()->getChildByTag(21000) == nullptr; });
         EXPECT_TRUE(shows(row.shown)) << dump();
 

@@ -10,6 +10,7 @@
 #include "../router/ScreenFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "label/TextLabel.h"
@@ -49,6 +50,7 @@ public:
         });
     }
     void TearDown() override {
+        gate.open();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         ScreenTest::TearDown();
@@ -87,8 +89,10 @@ public:
 
     // A loopback game server answering each request with what `answer` gives.
     void serve(std::function<Bytes(unsigned id, const Bytes& request)> answer) {
-        server = std::make_unique<LoopbackServer>(
-            [answer](const Bytes& request) { return LoopbackServer::whole(answer(idOf(request), request)); });
+        server = std::make_unique<LoopbackServer>([this, answer](const Bytes& request) {
+            gate.pass();
+            return LoopbackServer::whole(answer(idOf(request), request));
+        });
         GameApp* app = GameApp::getInstance();
         app->setServer("127.0.0.1", server->port());
         app->setSessionKey(kKey);
@@ -128,6 +132,7 @@ public:
         return nullptr;
     }
 
+    ReplyGate gate;  // before the server, which it outlives
     std::unique_ptr<LoopbackServer> server;
 };
 

@@ -6,6 +6,7 @@
 
 #include "LoopbackServer.h"
 #include "NetFixture.h"
+#include "ReplyGate.h"
 #include "ToolkitFixture.h"
 #include "public/CardSprite.h"
 #include "public/LoadingLayer.h"
@@ -108,7 +109,9 @@ TEST_F(PrototypeViewsTest, TheSettingsPageSwitchesEffectsAndMusic) {
 }
 
 TEST_F(PrototypeViewsTest, TheFeedbackPageChecksItsTextThenSendsIt) {
-    LoopbackServer server([](const LoopbackServer::Bytes&) {
+    ReplyGate gate;
+    LoopbackServer server([&gate](const LoopbackServer::Bytes&) {
+        gate.pass();
         return LoopbackServer::whole(LoopbackServer::frame(DialogSprite::kFeedbackMessage, {0}));
     });
     GameApp::getInstance()->setServer("127.0.0.1", server.port());
@@ -127,8 +130,10 @@ TEST_F(PrototypeViewsTest, TheFeedbackPageChecksItsTextThenSendsIt) {
     ASSERT_TRUE(script("type b"));
     EXPECT_EQ(field->getCharCount(), 140);
 
+    gate.shut();
     ASSERT_TRUE(script("tap 10000/30/100/102"));
     EXPECT_NE(page->getChildByTag(LoadingLayer::kTag), nullptr);
+    gate.open();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (screen->getChildByTag(30) != nullptr && std::chrono::steady_clock::now() < until) {
         frames(1);

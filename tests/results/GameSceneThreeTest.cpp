@@ -5,6 +5,7 @@
 
 #include "../game/MatchSceneFixture.h"
 #include "game/EditorSprite.h"
+#include "game/GameInfoTabLayer.h"
 #include "game/GameClock.h"
 #include "game/GameSceneThree.h"
 #include "game/PlayerSprite.h"
@@ -127,6 +128,7 @@ protected:
 TEST_F(ThreeMatchTest, AWholeReplayReachesTheThreeASideResult) {
     auto report = replaytest::report(kThreeASide, 5, {firstPeriod(), secondPeriod()});
     ASSERT_NE(report, nullptr);
+    report->bPvp = ThreeWinOrOverScene::kKindTasks;  // as the script writes it
     const int expected = matchtest::skipScore(*report);
     GameSceneThree* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
@@ -186,6 +188,13 @@ TEST_F(ThreeMatchTest, AWholeReplayReachesTheThreeASideResult) {
     EXPECT_EQ(overlays, 1);
     EXPECT_EQ(steps, size_t(8 + 3 - 1));  // the result comes instead of the last step
     for (const std::string& line : logs.lines()) EXPECT_EQ(line.find("watchdog"), std::string::npos) << line;
+
+    // The result's box-score button opens the three-a-side box score over the scene.
+    ASSERT_TRUE(script("tap 1/2004/1000/3001/2000"));
+    auto* box = dynamic_cast<GameInfoTabLayer*>(scene->getChildren().back());
+    ASSERT_NE(box, nullptr) << dump();
+    EXPECT_EQ(box->bThree, 1);
+    EXPECT_EQ(box->getZOrder(), GameSceneThree::kZOverlay);
 }
 
 TEST_F(ThreeMatchTest, AMadeBasketScoresTwoAndModeTwentyNineThree) {

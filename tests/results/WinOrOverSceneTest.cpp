@@ -201,6 +201,7 @@ TEST_F(WinOrOverTest, TheRoleRecordTakesTheTotalsAndTheLevelUpEnergy) {
     const Row rows[] = {
         {"5 to 7 grants 6 + 7", 7, 50, 650, 1500, 7, 63, 650, 1500, "+200", "+500", true},
         {"capped at the maximum", 7, 110, 650, 1500, 7, 120, 650, 1500, "+200", "+500", true},
+        {"above the maximum: kept", 7, 130, 650, 1500, 7, 130, 650, 1500, "+200", "+500", true},
         {"no level-up", 7, 50, 480, 1500, 5, 50, 480, 1500, "+30", "+500", false},
         {"no awards sent", 7, 50, 0, 0, 5, 50, 450, 1000, "+0", "+0", false},
         {"in the guide: no pop-up", 5, 50, 650, 1500, 7, 63, 650, 1500, "+200", "+500", false},
@@ -383,6 +384,12 @@ TEST_F(WinOrOverTest, DungeonDropsComeOnlyFromADungeonRecord) {
     app->roleInfo->iEnergy = 50;
     open(10, 25, dungeon(1));
     EXPECT_EQ(app->roleInfo->iEnergy, 50);
+
+    // The cached energy stops at 0 (the server holds the real figure).
+    app->roleInfo->iEnergy = 5;
+    open(25, 10, dungeon(1));
+    EXPECT_EQ(app->roleInfo->iEnergy, 0);
+    app->roleInfo->iEnergy = 50;
 
     // Player cards open their details on the running scene.
     open(25, 10, dungeon(2));

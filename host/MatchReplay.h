@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HostRunner.h"
+
+struct MSG_GAMEINFO_RESPONSE_LIST;
+
+namespace host {
+
+// The report `./run.sh --replay` plays when it is given no file, and the
+// folder with the tactics it plays with.
+extern const char* const kSampleReport;
+extern const char* const kSampleFolder;
+
+// The longest a replay may run, in frames of the fixed step: far beyond any
+// report's four quarters.
+constexpr long kReplayFrameCap = 60L * 60 * 60;
+
+// Replay mode: reads one match-report frame from `file` (as the server sends
+// it: length, id, the report), plays it headless through the match scene at
+// the fixed step as fast as the machine runs, and prints each quarter's
+// score and the final box score. Missing art is drawn with placeholders.
+// Returns the exit status: 0 played to the result, 1 the replay did not
+// reach the result, 2 the file is no five-a-side match report.
+int runReplay(const std::string& file, HostOptions options, std::ostream& out, std::ostream& err);
+
+// The box score of a finished report as a text table, one line per player
+// of each team (first team first).
+std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report);
+
+}  // namespace host
