@@ -72,6 +72,9 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "taken" || kind == "banned") {
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
+        } else if (kind == "seed") {
+            ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
+            if (ok) out.seed = uint32_t(a);
         } else if (kind == "fail") {
             ok = fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
             if (ok) out.failures[int(a)] = int(b);

@@ -20,6 +20,7 @@
 //   taken <name>                                     a club name already in use
 //   banned <word>                                    a word no club name may hold
 //   fail <request id> <result>                       the next such request is refused
+//   seed <number>                                    the matches' random seed (default 1)
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -62,6 +63,7 @@ struct Scenario {
     std::vector<std::string> bannedWords;
     // Request id -> the result byte its next answer carries.
     std::map<int, int> failures;
+    uint32_t seed = 1;
 
     // False with a message naming the line when the text is not a scenario.
     static bool parse(const std::string& text, Scenario& out, std::string& error);

@@ -65,7 +65,13 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
                {kTrainerList, &StandInServer::trainerList},
                {kUnreadMail, &StandInServer::unreadMail},
                {kServerTime, &StandInServer::serverTime},
-               {kNews, &StandInServer::news}};
+               {kNews, &StandInServer::news},
+               {kChallengeList, &StandInServer::challengeList},
+               {kChallengeChests, &StandInServer::challengeChests},
+               {kChallengeMatch, &StandInServer::challengeMatch},
+               {kGuideMatchFirst, &StandInServer::challengeMatch},
+               {kGuideMatchSecond, &StandInServer::challengeMatch}};
+    m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, gamePort);
     m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, gatePort);

@@ -40,6 +40,19 @@ public:
     static constexpr int kUnreadMail = 32000;
     static constexpr int kServerTime = 51048;
     static constexpr int kNews = 33000;
+    // The challenge map.
+    static constexpr int kChallengeList = 41001;
+    static constexpr int kChallengeChests = 52000;
+    static constexpr int kChallengeMatch = 41000;
+    // The guide's matches (12000 + guide step 0 or 2), answered as 41000.
+    static constexpr int kGuideMatchFirst = 12000;
+    static constexpr int kGuideMatchSecond = 12002;
+    static constexpr int kClubs = 300;
+    static constexpr uint32_t kFirstClubId = 1000000;
+    // Energy a challenge costs; the sample club table says the same.
+    static constexpr int kChallengeEnergy = 5;
+    static constexpr int kEnergyMax = 120;
+    static constexpr int kEnergySeconds = 300;
     static constexpr size_t kKeyBytes = 32;
 
     // Listens on free ports unless ports are given.
@@ -59,6 +72,11 @@ public:
         // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
         uint16_t energyBuys = 0;  // energy refills bought today
+        // Stars won against each open challenge club (club n at n - 1).
+        std::vector<uint8_t> stars = {0};
+        // When the energy last grew by a point; 0 until the club is first seen.
+        uint32_t energyTime = 0;
+        uint32_t matches = 0;
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
@@ -93,6 +111,12 @@ private:
     Bytes serverTime(FrameReader& payload, const Session* session);
     Bytes news(FrameReader& payload, const Session* session);
 
+    Bytes challengeList(FrameReader& payload, const Session* session);
+    Bytes challengeChests(FrameReader& payload, const Session* session);
+    Bytes challengeMatch(FrameReader& payload, const Session* session);
+    // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
+    int settleEnergy(ClubState& club);
+
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);
 
@@ -110,6 +134,7 @@ private:
     std::map<int, Handler> m_open;
     std::map<int, Handler> m_keyed;
     uint32_t m_startTime = 0;
+    uint32_t m_seed = 1;
     std::unique_ptr<FrameListener> m_gate;
     std::unique_ptr<FrameListener> m_game;
 };

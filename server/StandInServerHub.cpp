@@ -8,9 +8,6 @@
 
 namespace {
 
-// Seconds to the next energy point the role record reports: a full period,
-// so the client's own energy clock starts at zero.
-constexpr uint16_t kEnergyPeriod = 300;
 // A card's team-training percentage the client has not computed yet.
 constexpr uint16_t kBuffUnknown = 10000;
 // The tactics the club's trainers hold: the first script of each kind.
@@ -35,15 +32,16 @@ StandInServer::Bytes StandInServer::careerCooldown(FrameReader&, const Session*)
 }
 
 StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* session) {
-    const ClubState* club = teamOf(*session);
+    ClubState* club = teamOf(*session);
     if (!club) return {};
+    const int nextPoint = settleEnergy(*club);
     const Scenario::Role& role = club->club.role;
     FrameBuilder reply(kRoleInfo);
     reply.text8(club->club.name).u32(role.experience).u8(role.level).u8(role.energy);
     reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(0);  // recharged: none
     reply.u16(1);                                   // consecutive login days
     reply.u8(role.guide).u8(0);
-    reply.u16(kEnergyPeriod).u16(club->energyBuys).u16(0).u16(0);
+    reply.u16(uint32_t(nextPoint)).u16(club->energyBuys).u16(0).u16(0);
     reply.u8(0).u16(0).u8(0);
     reply.u8(0).u8(0).u8(0);                        // month card days, month card, automatic players
     reply.u32(club->club.id).u32(0);                // the settings suffix, no title
