@@ -128,8 +128,7 @@ bool AddAutoMatchLayer::init() {
     // The first text keeps its blank; every rewrite after reads "x%d".
     if (auto* p = dynamic_cast<engine::TextLabel*>(panel->getChildByTag(kTagPrice))) p->setString(price);
 
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

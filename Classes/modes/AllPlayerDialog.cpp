@@ -99,8 +99,7 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
     button("btn_close.png", 560, 450, kTagClose);
     if (MyMenuItem* ok = button("sort_btn.png", w / 2, 90, kTagConfirm)) ok->addString("确定", 38);
 
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

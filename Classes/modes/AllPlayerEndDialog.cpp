@@ -187,8 +187,7 @@ bool AllPlayerEndDialog::initWithInfo(const MSG_ALLTEAMINFO_LIST& record) {
         closeMenu->addChild(close, 0, kTagClose);
     }
 
-    background->setScale(0.5f);
-    background->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(background);
     list->scrollToOffset(engine::Vec2(0, kListHeight - contentHeight), 0);
     const float duration = contentHeight / kScrollSpeed;
     list->scrollToOffset(engine::Vec2(0, 0), duration);

@@ -70,8 +70,7 @@ bool MainGameGuideLayer::initWithToolID(int itemId) {
         close->setPosition(w - 70, h - 10);
         menu->addChild(close, 0, kTagClose);
     }
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

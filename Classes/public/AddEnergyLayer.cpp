@@ -139,8 +139,7 @@ bool AddEnergyLayer::init() {
     }
     button(menu, "btn_close.png", this, press, w - 70, h - 10, kTagClose);
 
-    back->setScale(0.5f);
-    back->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(back);
     return true;
 }
 

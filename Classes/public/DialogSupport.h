@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actions/Actions.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
 #include "node/Node.h"
@@ -38,6 +39,12 @@ inline engine::TextLabel* label(engine::Node* parent, const std::string& text, f
     l->setPosition(leftMiddle);
     parent->addChild(l, 1, tag);
     return l;
+}
+
+// The dialog's opening: from half size past full and back, 0.15 s in all.
+inline void popIn(engine::Node* panel) {
+    panel->setScale(0.5f);
+    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
 }
 
 // Where the next caption on the line starts.
