@@ -42,6 +42,10 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             rest = trimmed(rest);
             return !rest.empty();
         };
+        const auto lastClub = [&out]() -> Club* {
+            if (out.accounts.empty() || out.accounts.back().clubs.empty()) return nullptr;
+            return &out.accounts.back().clubs.back();
+        };
         std::vector<std::string> f;
         std::string rest;
         uint64_t a = 0, b = 0, c = 0;
@@ -55,10 +59,22 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "club") {
             ok = !out.accounts.empty() && fields(3, f, rest) && number(f[0], 0xFFFFFFFF, a) &&
                  number(f[1], 0xFFFFFFFF, b) && number(f[2], 1, c);
-            if (ok) out.accounts.back().clubs.push_back({uint32_t(a), uint32_t(b), c == 1, rest});
+            if (ok) out.accounts.back().clubs.push_back({uint32_t(a), uint32_t(b), c == 1, rest, {}, {}});
+        } else if (kind == "role") {
+            uint64_t d = 0, e = 0, g = 0;
+            ok = lastClub() && fields(5, f, rest) && number(f[0], 0xFF, a) && number(f[1], 0xFFFFFFFF, b) &&
+                 number(f[2], 0xFF, c) && number(f[3], 0x7FFFFFFF, d) && number(f[4], 0x7FFFFFFF, e) &&
+                 number(rest, 0xFF, g);
+            if (ok) lastClub()->role = {uint8_t(a), uint32_t(b), uint8_t(c), int32_t(d), int32_t(e), uint8_t(g)};
+        } else if (kind == "card") {
+            ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
+            if (ok) lastClub()->cards.push_back({uint16_t(a), uint8_t(b)});
         } else if (kind == "taken" || kind == "banned") {
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
+        } else if (kind == "seed") {
+            ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
+            if (ok) out.seed = uint32_t(a);
         } else if (kind == "fail") {
             ok = fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
             if (ok) out.failures[int(a)] = int(b);

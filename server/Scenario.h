@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the stand-in server starts from, read from a text file of one fact a
@@ -12,9 +13,14 @@
 //   server <id> <state> <partner login id> <name>    an entry of the server list
 //   account <partner user id> <partner token> <account id>
 //   club <club id> <order> <has team 0|1> <name>     a club of the last account
+//   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
+//                                                    the last club's standing
+//   card <model id> <colour>                         a card of the last club, in
+//                                                    line-up order (1-5 start)
 //   taken <name>                                     a club name already in use
 //   banned <word>                                    a word no club name may hold
 //   fail <request id> <result>                       the next such request is refused
+//   seed <number>                                    the matches' random seed (default 1)
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -25,11 +31,24 @@ struct Scenario {
         uint32_t loginId = 0;
         std::string name;
     };
+    // What the role record tells of a club. A new club has finished the
+    // guide's first lessons (guide byte 6), so the hub shows no guide.
+    struct Role {
+        uint8_t level = 1;
+        uint32_t experience = 0;
+        uint8_t energy = 30;
+        int32_t diamonds = 100;
+        int32_t coins = 5000;
+        uint8_t guide = 6;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
         bool hasTeam = false;
         std::string name;
+        Role role;
+        // (model id, colour) of the cards a seeded team holds, in line-up order.
+        std::vector<std::pair<uint16_t, uint8_t>> cards;
     };
     struct Account {
         std::string userId;
@@ -44,6 +63,7 @@ struct Scenario {
     std::vector<std::string> bannedWords;
     // Request id -> the result byte its next answer carries.
     std::map<int, int> failures;
+    uint32_t seed = 1;
 
     // False with a message naming the line when the text is not a scenario.
     static bool parse(const std::string& text, Scenario& out, std::string& error);

@@ -51,13 +51,28 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
     for (Scenario::Account& a : scenario.accounts) {
         Account account;
         account.record = a;
-        for (const Scenario::Club& c : a.clubs) account.clubs.push_back({c, 0, {}});
+        for (const Scenario::Club& c : a.clubs) account.clubs.push_back({c, 0, c.cards});
         m_accounts.push_back(std::move(account));
     }
     m_open = {{kServerList, &StandInServer::serverList},
               {kClubList, &StandInServer::clubList},
               {kSession, &StandInServer::session}};
-    m_keyed = {{kCreateTeam, &StandInServer::createTeam}};
+    m_keyed = {{kCreateTeam, &StandInServer::createTeam},
+               {kCareerCooldown, &StandInServer::careerCooldown},
+               {kRoleInfo, &StandInServer::roleInfo},
+               {kCareerPlayer, &StandInServer::careerPlayer},
+               {kCardList, &StandInServer::cardList},
+               {kTrainerList, &StandInServer::trainerList},
+               {kUnreadMail, &StandInServer::unreadMail},
+               {kServerTime, &StandInServer::serverTime},
+               {kNews, &StandInServer::news},
+               {kChallengeList, &StandInServer::challengeList},
+               {kChallengeChests, &StandInServer::challengeChests},
+               {kChallengeMatch, &StandInServer::challengeMatch},
+               {kGuideMatchFirst, &StandInServer::challengeMatch},
+               {kGuideMatchSecond, &StandInServer::challengeMatch}};
+    m_seed = scenario.seed;
+    m_startTime = uint32_t(std::time(nullptr));
     m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, gamePort);
     m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, gatePort);
 }
@@ -132,6 +147,10 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
         logLine("stand-in game: no answer for request %d yet", id);
         return {};
     }
+    // A refusal the scenario asked for: the result byte alone, which the
+    // client reads as its short refusal.
+    const int failure = takeFailure(id);
+    if (failure >= 0) return resultOnly(id, failure);
     return (this->*keyed->second)(payload, &session->second);
 }
 
@@ -257,7 +276,7 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
         for (const Account& a : m_accounts) {
             for (const ClubState& c : a.clubs) next = std::max(next, c.club.id + 1);
         }
-        account->clubs.push_back({{next, 0, false, ""}, 0, {}});
+        account->clubs.push_back({{next, 0, false, "", {}, {}}, 0, {}});
         club = &account->clubs.back();
         for (auto& [key, s] : m_sessions) {
             if (&s == session) s.clubId = next;

@@ -15,7 +15,7 @@ class FrameReader;
 
 // A stand-in for the game's servers on loopback, for development and tests:
 // the gate (the server list) and the one game server that list names (club
-// list, session, first team creation). It answers in the reply layouts the
+// list, session, first team creation, the home hub's records). It answers in the reply layouts the
 // client decodes and keeps each account's clubs in memory, seeded from a
 // scenario.
 //
@@ -31,6 +31,28 @@ public:
     static constexpr int kSession = 10000;
     static constexpr int kCreateTeam = 10003;
     static constexpr int kSessionInvalid = 10100;
+    // The home hub's load chain.
+    static constexpr int kCareerCooldown = 55030;
+    static constexpr int kRoleInfo = 11000;
+    static constexpr int kCareerPlayer = 20018;
+    static constexpr int kCardList = 11001;
+    static constexpr int kTrainerList = 23000;
+    static constexpr int kUnreadMail = 32000;
+    static constexpr int kServerTime = 51048;
+    static constexpr int kNews = 33000;
+    // The challenge map.
+    static constexpr int kChallengeList = 41001;
+    static constexpr int kChallengeChests = 52000;
+    static constexpr int kChallengeMatch = 41000;
+    // The guide's matches (12000 + guide step 0 or 2), answered as 41000.
+    static constexpr int kGuideMatchFirst = 12000;
+    static constexpr int kGuideMatchSecond = 12002;
+    static constexpr int kClubs = 300;
+    static constexpr uint32_t kFirstClubId = 1000000;
+    // Energy a challenge costs; the sample club table says the same.
+    static constexpr int kChallengeEnergy = 5;
+    static constexpr int kEnergyMax = 120;
+    static constexpr int kEnergySeconds = 300;
     static constexpr size_t kKeyBytes = 32;
 
     // Listens on free ports unless ports are given.
@@ -42,11 +64,19 @@ public:
     int gamePort() const;
 
     // What the server keeps, for tests: the club of an account.
+    // A card's id is the club id times 100 plus its line-up position, which
+    // is its place in the list (1-5 the starters).
     struct ClubState {
         Scenario::Club club;
         uint8_t logo = 0;
-        // (model id, colour) of the seven cards of a created team.
+        // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
+        uint16_t energyBuys = 0;  // energy refills bought today
+        // Stars won against each open challenge club (club n at n - 1).
+        std::vector<uint8_t> stars = {0};
+        // When the energy last grew by a point; 0 until the club is first seen.
+        uint32_t energyTime = 0;
+        uint32_t matches = 0;
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
@@ -72,6 +102,23 @@ private:
     Bytes clubList(FrameReader& payload, const Session* session);
     Bytes session(FrameReader& payload, const Session* session);
     Bytes createTeam(FrameReader& payload, const Session* session);
+    Bytes careerCooldown(FrameReader& payload, const Session* session);
+    Bytes roleInfo(FrameReader& payload, const Session* session);
+    Bytes careerPlayer(FrameReader& payload, const Session* session);
+    Bytes cardList(FrameReader& payload, const Session* session);
+    Bytes trainerList(FrameReader& payload, const Session* session);
+    Bytes unreadMail(FrameReader& payload, const Session* session);
+    Bytes serverTime(FrameReader& payload, const Session* session);
+    Bytes news(FrameReader& payload, const Session* session);
+
+    Bytes challengeList(FrameReader& payload, const Session* session);
+    Bytes challengeChests(FrameReader& payload, const Session* session);
+    Bytes challengeMatch(FrameReader& payload, const Session* session);
+    // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
+    int settleEnergy(ClubState& club);
+
+    // The session's club with a team; none before the team is created.
+    ClubState* teamOf(const Session& session);
 
     Account* accountById(uint32_t id);
     std::string randomKey();
@@ -86,6 +133,8 @@ private:
     // The requests that need no session key, and those that do.
     std::map<int, Handler> m_open;
     std::map<int, Handler> m_keyed;
+    uint32_t m_startTime = 0;
+    uint32_t m_seed = 1;
     std::unique_ptr<FrameListener> m_gate;
     std::unique_ptr<FrameListener> m_game;
 };

@@ -13,7 +13,11 @@
 #include "FrameBuilder.h"
 #include "Scenario.h"
 #include "StandInServer.h"
+#include "net/records/CardRecords.h"
+#include "net/records/HomeRecords.h"
 #include "net/records/LoginRecords.h"
+#include "net/records/MatchRecords.h"
+#include "net/records/ModeRecords.h"
 #include "net/records/MSG_BASE.h"
 #include "net/records/RawRecords.h"
 #include "net/records/ReplyDecoder.h"
@@ -140,6 +144,9 @@ TEST(ScenarioTest, ReadsItsFactsAndNamesTheLineItCannotRead) {
         {"fail 10003 256\n", "line 1"},                              // past a byte
         {"account a b 1\nclub 1 1 2 x\n", "line 2"},                 // has-team is 0 or 1
         {"bogus 1\n", "line 1"},
+        {"account a b 1\nrole 1 0 30 100 5000 6\n", "line 2"},     // a standing before any club
+        {"account a b 1\nclub 1 1 1 x\nrole 1 0 30 100 5000\n", "line 3"},  // no guide byte
+        {"account a b 1\nclub 1 1 1 x\ncard 70000 1\n", "line 3"},          // model past 16 bits
     };
     for (const auto& row : bad) {
         SCOPED_TRACE(row.text);
@@ -203,6 +210,248 @@ TEST_F(StandInServerTest, TheLoginRoadAnswersInTheClientsLayouts) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->bHasTeam, 1);
     EXPECT_NE(second->sKey, session->sKey);
+}
+
+TEST_F(StandInServerTest, TheHubsRecordsDescribeTheCreatedClub) {
+    const std::string key = login();
+    ASSERT_EQ(createResult(createRequest(key, "王者之队", firstTeam())), 0);
+    const auto ask = [&](int id) { return exchange(server->gamePort(), FrameBuilder(uint16_t(id)).fixed(key).frame()); };
+
+    auto cooldown = decoded<MSG_VALIDATE_RESPONSE>(ask(55030), 55030);
+    ASSERT_NE(cooldown, nullptr);
+    EXPECT_EQ(cooldown->getValidate(), 0);
+
+    auto role = decoded<MSG_ROLEINFO_RESPONSE>(ask(11000), 11000);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->sName, "王者之队");
+    const Scenario::Role seeded;
+    EXPECT_EQ(role->iLevel, seeded.level);
+    EXPECT_EQ(role->iEnergy, seeded.energy);
+    EXPECT_EQ(role->iDiamond, seeded.diamonds);
+    EXPECT_EQ(role->iMoney, seeded.coins);
+    EXPECT_EQ(role->iRoleValue3, seeded.guide);
+    EXPECT_LE(role->iRoleValue5, 300);
+
+    auto career = decoded<MSG_CAREERPLAYER_INFO>(
+        exchange(server->gamePort(), FrameBuilder(20018).fixed(key).u32(0).frame()), 20018);
+    ASSERT_NE(career, nullptr);
+    EXPECT_EQ(career->cardId, 0u);
+
+    auto cards = decoded<MSG_CARDINFO_LIST>(ask(11001), 11001);
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->arrCard.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards->arrCard[i].modelId, firstTeam()[i].model);
+        EXPECT_EQ(cards->arrCard[i].color, firstTeam()[i].colour);
+        EXPECT_EQ(cards->arrCard[i].bUsed, i + 1);  // five starters, two on the bench
+        EXPECT_EQ(cards->arrCard[i].cardId, 5001u * 100 + i + 1);
+    }
+
+    auto trainers = decoded<MSG_TRAINER_LIST>(ask(23000), 23000);
+    ASSERT_NE(trainers, nullptr);
+    EXPECT_NE(trainers->iAttackTacticId, 0);
+    EXPECT_NE(trainers->iDefendTacticId, 0);
+
+    auto unread = decoded<MSG_UNREADMAIL_RESPONSE>(ask(32000), 32000);
+    ASSERT_NE(unread, nullptr);
+
+    // The server time is read by the hub from the bytes: two u32 and a u8.
+    const Bytes time = ask(51048);
+    ASSERT_EQ(time.size(), 4u + 9u);
+    const uint32_t now = uint32_t(time[4]) << 24 | uint32_t(time[5]) << 16 | uint32_t(time[6]) << 8 | time[7];
+    EXPECT_GT(now, 1600000000u);
+
+    auto news = decoded<MSG_HOMEINFO_LIST>(ask(33000), 33000);
+    ASSERT_NE(news, nullptr);
+}
+
+TEST(StandInScenarioTest, ASeededClubsStandingAndCardsAreWhatTheHubReads) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(Scenario::parse("server 1 4 11 一区\n"
+                                "account player-1 partner-token-1 100001\n"
+                                "club 5001 1 1 老球会\n"
+                                "role 12 3400 55 880 123456 9\n"
+                                "card 101 3\ncard 202 2\n"
+                                "fail 55030 7\n",
+                                scenario, error))
+        << error;
+    StandInServer server(std::move(scenario));
+    const Bytes clubs =
+        exchange(server.gamePort(), FrameBuilder(62021).text16("partner-token-1").text16("player-1").text16("d")
+                                        .text16("c").frame());
+    auto list = decoded<MSG_LOGINCLUBLIST>(clubs, 62021);
+    ASSERT_NE(list, nullptr);
+    auto session = decoded<MSG_VALTOKEN>(
+        exchange(server.gamePort(), FrameBuilder(10000).fixed(list->sToken).u32(list->iUserId)
+                                        .u32(list->iLoginTime).u8(1).u32(5001).text16("d").frame()),
+        10000);
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(session->bHasTeam, 1);
+    const auto ask = [&](int id) {
+        return exchange(server.gamePort(), FrameBuilder(uint16_t(id)).fixed(session->sKey).frame());
+    };
+
+    auto role = decoded<MSG_ROLEINFO_RESPONSE>(ask(11000), 11000);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->sName, "老球会");
+    EXPECT_EQ(role->iLevel, 12);
+    EXPECT_EQ(role->iRoleValue1, 3400u);
+    EXPECT_EQ(role->iEnergy, 55);
+    EXPECT_EQ(role->iDiamond, 880);
+    EXPECT_EQ(role->iMoney, 123456);
+    EXPECT_EQ(role->iRoleValue3, 9);
+
+    // The failure flag holds for the hub's requests too: refused once, then answered.
+    for (int expected : {7, 0}) {
+        auto cooldown = decoded<MSG_VALIDATE_RESPONSE>(ask(55030), 55030);
+        ASSERT_NE(cooldown, nullptr);
+        EXPECT_EQ(cooldown->getValidate(), expected);
+    }
+    auto cards = decoded<MSG_CARDINFO_LIST>(ask(11001), 11001);
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->arrCard.size(), 2u);
+    EXPECT_EQ(cards->arrCard[1].modelId, 202);
+    EXPECT_EQ(cards->arrCard[1].bUsed, 2);
+}
+
+// A seeded club with a team, logged in: the session key.
+std::string loginSeeded(StandInServer& server) {
+    const Bytes clubs = exchange(server.gamePort(), FrameBuilder(62021).text16("partner-token-1").text16("player-1")
+                                                         .text16("d").text16("c").frame());
+    auto list = decoded<MSG_LOGINCLUBLIST>(clubs, 62021);
+    if (!list) return "";
+    auto session = decoded<MSG_VALTOKEN>(
+        exchange(server.gamePort(), FrameBuilder(10000).fixed(list->sToken).u32(list->iUserId)
+                                        .u32(list->iLoginTime).u8(1).u32(5001).text16("d").frame()),
+        10000);
+    return session ? session->sKey : "";
+}
+
+std::unique_ptr<StandInServer> challengeServer(const std::string& extra = "") {
+    Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(Scenario::parse("server 1 4 11 一区\n"
+                                "account player-1 partner-token-1 100001\n"
+                                "club 5001 1 1 老球会\n"
+                                "role 3 500 12 100 1000 9\n"
+                                "card 101 3\ncard 202 2\ncard 203 2\ncard 304 1\ncard 305 1\ncard 351 1\n" +
+                                    extra,
+                                scenario, error))
+        << error;
+    return std::make_unique<StandInServer>(std::move(scenario));
+}
+
+Bytes matchRequest(const std::string& key, uint32_t club, int id = 41000) {
+    return FrameBuilder(uint16_t(id)).fixed(key).u32(1000000 + club).frame();
+}
+
+TEST(StandInChallengeTest, AMatchIsAValidReportWhoseScoreDecidesTheStars) {
+    auto server = challengeServer();
+    const std::string key = loginSeeded(*server);
+    ASSERT_EQ(key.size(), 32u);
+    auto list = decoded<MSG_TEAMLIST_RESPONSE>(
+        exchange(server->gamePort(), FrameBuilder(41001).fixed(key).frame()), 41001);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->iNum, 1);
+    EXPECT_EQ(list->arrStar[0], 0);
+    auto chests = decoded<MSG_ACTIVITY_INFO>(
+        exchange(server->gamePort(), FrameBuilder(52000).fixed(key).u32(0).frame()), 52000);
+    ASSERT_NE(chests, nullptr);
+    EXPECT_EQ(chests->iNum, 8);
+
+    const Bytes frame = exchange(server->gamePort(), matchRequest(key, 1));
+    auto report = decoded<MSG_GAMEINFO_RESPONSE_LIST>(frame, 41000);
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isValid());
+    EXPECT_EQ(report->sAwayName, "老球会");
+    ASSERT_EQ(report->arrAwayCard.size(), 6u);
+    EXPECT_EQ(report->arrAwayCard[0].modelId, 101);
+    ASSERT_EQ(report->arrMatter.size(), 4u);
+
+    // The score the replay counts: made shots, three points for mode 29.
+    int first = 0, second = 0, seconds = 0;
+    int substitutions = 0;
+    for (const auto& period : report->arrMatter) {
+        ASSERT_GT(period.arrGameInfo.size(), 0u);
+        uint8_t previousSide = 2;
+        bool rebounded = false;
+        for (const auto& p : period.arrGameInfo) {
+            seconds += p.iTime;
+            EXPECT_LE(p.iResult, 4);
+            EXPECT_NE(p.iPlayArg2, 3);  // a blocked shot is a result, not a mode
+            // A second attack follows its own side's offensive rebound, and only that.
+            EXPECT_EQ(p.iPlayType == 2, rebounded);
+            if (rebounded) EXPECT_EQ(p.iAttackSide, previousSide);
+            rebounded = (p.iResult == 1 || p.iResult == 2) && p.iExtraPlayer < 5;
+            if (p.iResult == 0) (p.iAttackSide == 1 ? first : second) += p.iPlayArg2 == 29 ? 3 : 2;
+            // A rebounder only after a miss.
+            EXPECT_EQ(p.iExtraPlayer != MSG_GAMEINFO_RESPONSE::kNobody, p.iResult == 1 || p.iResult == 2);
+            substitutions += p.iAwayTurnNum + p.iHomeTurnNum;
+            previousSide = p.iAttackSide;
+        }
+    }
+    EXPECT_EQ(seconds, 4 * 720);
+    EXPECT_EQ(substitutions, 2);  // each side's sixth man comes in once
+
+    // The server's view after the match agrees with the report.
+    auto role = decoded<MSG_ROLEINFO_RESPONSE>(
+        exchange(server->gamePort(), FrameBuilder(11000).fixed(key).frame()), 11000);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->iEnergy, 12 - 5);
+    EXPECT_EQ(role->iRoleValue1, report->iAward1);
+    EXPECT_EQ(uint32_t(role->iMoney), report->iAward2);
+    EXPECT_GT(report->iAward1, 500u);
+    list = decoded<MSG_TEAMLIST_RESPONSE>(exchange(server->gamePort(), FrameBuilder(41001).fixed(key).frame()), 41001);
+    ASSERT_NE(list, nullptr);
+    const int margin = first - second;
+    const int stars = margin < 1 ? 0 : margin < 10 ? 1 : margin < 15 ? 2 : 3;
+    EXPECT_EQ(list->arrStar[0], stars) << first << ":" << second;
+    EXPECT_EQ(list->iNum, stars > 0 ? 2 : 1);
+
+    // The same seed plays the same match.
+    auto again = challengeServer();
+    const std::string otherKey = loginSeeded(*again);
+    const Bytes replay = exchange(again->gamePort(), matchRequest(otherKey, 1));
+    EXPECT_EQ(replay, frame);
+    auto reseeded = challengeServer("seed 99\n");
+    EXPECT_NE(exchange(reseeded->gamePort(), matchRequest(loginSeeded(*reseeded), 1)), frame);
+}
+
+TEST(StandInChallengeTest, AMatchIsRefusedWithTheMapsCodes) {
+    auto server = challengeServer("fail 41000 9\n");
+    const std::string key = loginSeeded(*server);
+    const struct {
+        const char* what;
+        Bytes request;
+        int code;
+    } rows[] = {
+        {"the scenario's refusal", matchRequest(key, 1), 9},
+        {"a club not open yet", matchRequest(key, 2), 1},
+        {"no club", matchRequest(key, 0), 1},
+        {"a cut request", FrameBuilder(41000).fixed(key).u16(1).frame(), 1},
+        {"energy for two matches", matchRequest(key, 1), -1},
+        {"the guide's match, answered as 41000", matchRequest(key, 1, 12000), -1},
+        {"energy short", matchRequest(key, 1), 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes reply = exchange(server->gamePort(), row.request);
+        if (row.code < 0) {
+            auto report = decoded<MSG_GAMEINFO_RESPONSE_LIST>(reply, 41000);
+            ASSERT_NE(report, nullptr);
+            EXPECT_TRUE(report->isValid());
+        } else {
+            auto refused = decoded<MSG_VALIDATE_RESPONSE>(reply, 41000);
+            ASSERT_NE(refused, nullptr);
+            EXPECT_EQ(refused->getValidate(), row.code);
+        }
+    }
+    auto role = decoded<MSG_ROLEINFO_RESPONSE>(
+        exchange(server->gamePort(), FrameBuilder(11000).fixed(key).frame()), 11000);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->iEnergy, 2);
 }
 
 TEST_F(StandInServerTest, AKeyTheServerDidNotHandOutIsAnsweredWith10100) {

@@ -1,0 +1,103 @@
+// The home hub's records: what the hub asks for right after login, written
+// in the client's record layouts from the club the server keeps.
+#include <ctime>
+
+#include "FrameBuilder.h"
+#include "StandInServer.h"
+#include "net/FrameReader.h"
+
+namespace {
+
+// A card's team-training percentage the client has not computed yet.
+constexpr uint16_t kBuffUnknown = 10000;
+// The tactics the club's trainers hold: the first script of each kind.
+constexpr uint16_t kAttackTactic = 1;
+constexpr uint16_t kDefendTactic = 1;
+constexpr uint8_t kTacticLevel = 1;
+constexpr int kUnreadCounts = 6;
+
+}  // namespace
+
+StandInServer::ClubState* StandInServer::teamOf(const Session& session) {
+    Account* account = accountById(session.accountId);
+    if (!account) return nullptr;
+    for (ClubState& c : account->clubs) {
+        if (c.club.id == session.clubId && c.club.hasTeam) return &c;
+    }
+    return nullptr;
+}
+
+StandInServer::Bytes StandInServer::careerCooldown(FrameReader&, const Session*) {
+    return FrameBuilder(kCareerCooldown).u8(0).frame();
+}
+
+StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* session) {
+    ClubState* club = teamOf(*session);
+    if (!club) return {};
+    const int nextPoint = settleEnergy(*club);
+    const Scenario::Role& role = club->club.role;
+    FrameBuilder reply(kRoleInfo);
+    reply.text8(club->club.name).u32(role.experience).u8(role.level).u8(role.energy);
+    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(0);  // recharged: none
+    reply.u16(1);                                   // consecutive login days
+    reply.u8(role.guide).u8(0);
+    reply.u16(uint32_t(nextPoint)).u16(club->energyBuys).u16(0).u16(0);
+    reply.u8(0).u16(0).u8(0);
+    reply.u8(0).u8(0).u8(0);                        // month card days, month card, automatic players
+    reply.u32(club->club.id).u32(0);                // the settings suffix, no title
+    reply.text16("");
+    reply.u16(0).u16(0).u32(0).u16(0).u8(0);
+    reply.u8(0).u8(0).u8(0).u8(0);                  // three-a-side games, bought, bought VIP, ...
+    reply.u32(0).u32(0).u8(0);                      // career player, career additions, challenge
+    reply.u8(0).u8(0).u8(0).u8(0);                  // championship rings
+    reply.u32(0).u32(0).u32(0).u32(0).u32(0);       // skill and strength timers, career double
+    reply.u32(0).u8(0).u32(0).u32(0).u8(0);         // career tags, career mode
+    reply.u8(0).u8(0).u8(0).u8(0);                  // no strengthened players, no map, help step, no badges
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::careerPlayer(FrameReader& payload, const Session*) {
+    payload.u32();  // the club's own career player: there is none yet
+    return FrameBuilder(kCareerPlayer).u32(0).frame();
+}
+
+StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    FrameBuilder reply(kCardList);
+    reply.u16(uint32_t(club->cards.size()));
+    for (size_t i = 0; i < club->cards.size(); ++i) {
+        const uint32_t position = uint32_t(i + 1);
+        reply.u32(club->club.id * 100 + position).u16(club->cards[i].first).u8(club->cards[i].second);
+        reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
+        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
+        reply.u8(0).u8(0);                             // no tags, not strengthened
+        reply.u16(kBuffUnknown).u16(0);
+    }
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::trainerList(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    const uint32_t owner = session->accountId;
+    return FrameBuilder(kTrainerList).u16(0)
+        .u16(kAttackTactic).u8(kTacticLevel).u32(owner)
+        .u16(kDefendTactic).u8(kTacticLevel).u32(owner)
+        .frame();
+}
+
+StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session*) {
+    FrameBuilder reply(kUnreadMail);
+    for (int i = 0; i < kUnreadCounts; ++i) reply.u8(0);
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::serverTime(FrameReader&, const Session*) {
+    const uint32_t now = uint32_t(std::time(nullptr));
+    return FrameBuilder(kServerTime).u32(now).u32(now - m_startTime).u8(0).frame();
+}
+
+StandInServer::Bytes StandInServer::news(FrameReader&, const Session*) {
+    return FrameBuilder(kNews).u16(0).frame();
+}
