@@ -1,5 +1,6 @@
 #include "home/HomePageScene.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,15 @@
 
 namespace {
 
+// The reply as the record its request answers, owned by the caller; null
+// (and the reply left as it was) when the server sent something else.
+template <typename T>
+std::unique_ptr<T> takeReply(std::unique_ptr<MSG_HEAD>& reply) {
+    auto* typed = dynamic_cast<T*>(reply.get());
+    if (!typed) return nullptr;
+    reply.release();
+    return std::unique_ptr<T>(typed);
+}
 
 // The role record's guide byte 6 closes the first lessons: the hub then
 // stands at the first level-gated lesson.
@@ -273,11 +283,10 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     case kRoleRequest: onRoleInfo(std::move(reply)); return;
     case kCareerPlayerRequest: {
-        auto* career = dynamic_cast<MSG_CAREERPLAYER_INFO*>(reply.get());
+        std::unique_ptr<MSG_CAREERPLAYER_INFO> career = takeReply<MSG_CAREERPLAYER_INFO>(reply);
         if (!career) return;
-        reply.release();
         app->cleanCareerPlayerInfo();
-        app->careerPlayerInfo.reset(career);
+        app->careerPlayerInfo = std::move(career);
         if (!app->lineList) {
             getCardList();
         } else if (!app->trainerList) {
@@ -292,11 +301,10 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kLineupRequest: {
-        auto* list = dynamic_cast<MSG_CARDINFO_LIST*>(reply.get());
+        std::unique_ptr<MSG_CARDINFO_LIST> list = takeReply<MSG_CARDINFO_LIST>(reply);
         if (!list) return;
-        reply.release();
         app->cleanLineList();
-        app->lineList.reset(list);
+        app->lineList = std::move(list);
         showLineup();
         if (!app->trainerList) {
             getTrainerList();
@@ -308,30 +316,27 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kTrainerRequest: {
-        auto* trainers = dynamic_cast<MSG_TRAINER_LIST*>(reply.get());
+        std::unique_ptr<MSG_TRAINER_LIST> trainers = takeReply<MSG_TRAINER_LIST>(reply);
         if (!trainers) return;
-        reply.release();
         app->cleanTrainerCard();
-        app->trainerList.reset(trainers);
+        app->trainerList = std::move(trainers);
         showRoleInfo();
         showTrainer();
         tailStep(true, true);
         return;
     }
     case kMailRequest: {
-        auto* unread = dynamic_cast<MSG_UNREADMAIL_RESPONSE*>(reply.get());
+        std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unread = takeReply<MSG_UNREADMAIL_RESPONSE>(reply);
         if (!unread) return;
-        reply.release();
-        app->unreadInfo.reset(unread);
+        app->unreadInfo = std::move(unread);
         tailStep(false, true);
         return;
     }
     case kServerTimeRequest: onServerTime(std::move(reply)); return;
     case kNewsRequest: {
-        auto* news = dynamic_cast<MSG_HOMEINFO_LIST*>(reply.get());
+        std::unique_ptr<MSG_HOMEINFO_LIST> news = takeReply<MSG_HOMEINFO_LIST>(reply);
         if (!news) return;
-        reply.release();
-        app->homeInfoList.reset(news);
+        app->homeInfoList = std::move(news);
         showNotice();
         return;
     }
@@ -342,11 +347,11 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void HomePageScene::onRoleInfo(std::unique_ptr<MSG_HEAD> reply) {
-    auto* role = dynamic_cast<MSG_ROLEINFO_RESPONSE*>(reply.get());
-    if (!role) return;
-    reply.release();
+    std::unique_ptr<MSG_ROLEINFO_RESPONSE> taken = takeReply<MSG_ROLEINFO_RESPONSE>(reply);
+    if (!taken) return;
     app->cleanRoleInfo();
-    app->roleInfo.reset(role);
+    MSG_ROLEINFO_RESPONSE* role = taken.get();
+    app->roleInfo = std::move(taken);
 
     app->guideStep = role->iRoleValue3 == kGuideByteDone ? kFirstGatedStep : role->iRoleValue3;
     if (app->guideStep < kFirstGatedStep && !app->unreadInfo) {

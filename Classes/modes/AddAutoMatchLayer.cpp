@@ -13,6 +13,7 @@
 #include "net/records/CardRecords.h"
 #include "public/CCDialog.h"
 #include "public/CCDialogDelegate.h"
+#include "public/DialogSupport.h"
 #include "public/GameUtil.h"
 #include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
@@ -25,19 +26,8 @@ constexpr const char* kFont = "Arial-BoldMT";
 const engine::Rgb kAtLimit(255, 0, 0);
 const engine::Rgb kBelowLimit(216, 255, 0);
 
-engine::TextLabel* label(engine::Node* parent, const std::string& text, float size, const engine::Vec2& leftMiddle,
-                         int tag = engine::kInvalidTag) {
-    engine::TextLabel* l = engine::TextLabel::create(text, kFont, size);
-    if (!l) return nullptr;
-    l->setAnchorPoint(engine::Vec2(0, 0.5f));
-    l->setPosition(leftMiddle);
-    parent->addChild(l, 1, tag);
-    return l;
-}
-
-float rightOf(const engine::Node* node) {
-    return node ? node->getPositionX() + node->getContentSize().width * (1 - node->getAnchorPoint().x) : 0;
-}
+using dialogview::label;
+using dialogview::rightOf;
 
 }  // namespace
 
@@ -62,11 +52,8 @@ bool AddAutoMatchLayer::init() {
     iBuyNum = std::min(1, iMaxBuy);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panel = engine::Sprite::create("dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
+    engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
     const float w = panel->getContentSize().width;
     const float h = panel->getContentSize().height;
     for (float y : {345.0f, 160.0f}) {
@@ -141,8 +128,7 @@ bool AddAutoMatchLayer::init() {
     // The first text keeps its blank; every rewrite after reads "x%d".
     if (auto* p = dynamic_cast<engine::TextLabel*>(panel->getChildByTag(kTagPrice))) p->setString(price);
 
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

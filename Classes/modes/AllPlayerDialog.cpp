@@ -10,6 +10,7 @@
 #include "menu/Menu.h"
 #include "modes/CCAllPlayerDelegate.h"
 #include "net/records/CardRecords.h"
+#include "public/DialogSupport.h"
 #include "public/GameUtil.h"
 #include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
@@ -21,20 +22,8 @@ namespace {
 constexpr float kChooseY = 335;
 constexpr const char* kFont = "Arial-BoldMT";
 
-engine::TextLabel* label(engine::Node* parent, const std::string& text, const engine::Vec2& leftMiddle, int tag,
-                         const engine::Rgb& colour = engine::Rgb::WHITE) {
-    engine::TextLabel* l = engine::TextLabel::create(text, kFont, 30);
-    if (!l) return nullptr;
-    l->setColor(colour);
-    l->setAnchorPoint(engine::Vec2(0, 0.5f));
-    l->setPosition(leftMiddle);
-    parent->addChild(l, 1, tag);
-    return l;
-}
-
-float rightOf(const engine::Node* node) {
-    return node ? node->getPositionX() + node->getContentSize().width * (1 - node->getAnchorPoint().x) : 0;
-}
+using dialogview::label;
+using dialogview::rightOf;
 
 }  // namespace
 
@@ -60,11 +49,8 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
     iAfford = iCost > 0 ? energy / iCost : iLeft;
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panel = engine::Sprite::create("dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
+    engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
     const float w = panel->getContentSize().width;
     if (engine::Sprite* back = engine::Sprite::create("allplay_choose_bg.png")) {
         back->setPosition(w / 2, 200);
@@ -85,7 +71,7 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
         return item;
     };
 
-    label(panel, "选择次数", engine::Vec2(60, kChooseY), engine::kInvalidTag);
+    label(panel, "选择次数", 30, engine::Vec2(60, kChooseY), engine::kInvalidTag);
     button("minus.png", 250, kChooseY, kTagMinus);
     if (engine::Sprite* box = engine::Sprite::create("bg_buynum.png")) {
         box->setPosition(330, kChooseY);
@@ -99,11 +85,11 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
     button("plus.png", 410, kChooseY, kTagPlus);
     if (MyMenuItem* most = button("btnOrange97.png", 500, kChooseY, kTagMax)) most->addString("MAX", 30);
 
-    engine::TextLabel* played = label(panel, "比赛次数：", engine::Vec2(120, 250), engine::kInvalidTag);
-    engine::TextLabel* left = label(panel, std::to_string(iLeft), engine::Vec2(rightOf(played), 250), kTagLeft);
-    label(panel, "/" + std::to_string(iCap), engine::Vec2(rightOf(left), 250), kTagCap);
-    engine::TextLabel* spent = label(panel, "比赛消耗：", engine::Vec2(120, 190), engine::kInvalidTag);
-    label(panel, std::to_string(iCost), engine::Vec2(rightOf(spent), 190), kTagCost);
+    engine::TextLabel* played = label(panel, "比赛次数：", 30, engine::Vec2(120, 250), engine::kInvalidTag);
+    engine::TextLabel* left = label(panel, std::to_string(iLeft), 30, engine::Vec2(rightOf(played), 250), kTagLeft);
+    label(panel, "/" + std::to_string(iCap), 30, engine::Vec2(rightOf(left), 250), kTagCap);
+    engine::TextLabel* spent = label(panel, "比赛消耗：", 30, engine::Vec2(120, 190), engine::kInvalidTag);
+    label(panel, std::to_string(iCost), 30, engine::Vec2(rightOf(spent), 190), kTagCost);
     if (MyMenuItem* drink = button("home_drink_1.png", 0, 190, kTagDrink)) {
         if (engine::Sprite* top = engine::Sprite::create("home_drink_2.png")) {
             top->setPosition(drink->getContentSize().width / 2, drink->getContentSize().height / 2);
@@ -113,8 +99,7 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
     button("btn_close.png", 560, 450, kTagClose);
     if (MyMenuItem* ok = button("sort_btn.png", w / 2, 90, kTagConfirm)) ok->addString("确定", 38);
 
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

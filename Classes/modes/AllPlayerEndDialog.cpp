@@ -13,6 +13,7 @@
 #include "menu/Menu.h"
 #include "modes/TeamSprite.h"
 #include "net/records/ModeRecords.h"
+#include "public/DialogSupport.h"
 #include "public/GameUtil.h"
 #include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
@@ -37,20 +38,8 @@ std::string format(const char* pattern, long long value) {
     return buf;
 }
 
-engine::TextLabel* label(engine::Node* parent, const std::string& text, float size, const engine::Vec2& leftMiddle,
-                         int tag = engine::kInvalidTag, const engine::Rgb& colour = engine::Rgb::WHITE) {
-    engine::TextLabel* l = engine::TextLabel::create(text, "Arial-BoldMT", size);
-    if (!l) return nullptr;
-    l->setColor(colour);
-    l->setAnchorPoint(engine::Vec2(0, 0.5f));
-    l->setPosition(leftMiddle);
-    parent->addChild(l, 1, tag);
-    return l;
-}
-
-float rightOf(const engine::Node* node) {
-    return node ? node->getPositionX() + node->getContentSize().width * (1 - node->getAnchorPoint().x) : 0;
-}
+using dialogview::label;
+using dialogview::rightOf;
 
 engine::ProgressNode* barOf(engine::Node* node) {
     return dynamic_cast<engine::ProgressNode*>(node);
@@ -198,8 +187,7 @@ bool AllPlayerEndDialog::initWithInfo(const MSG_ALLTEAMINFO_LIST& record) {
         closeMenu->addChild(close, 0, kTagClose);
     }
 
-    background->setScale(0.5f);
-    background->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(background);
     list->scrollToOffset(engine::Vec2(0, kListHeight - contentHeight), 0);
     const float duration = contentHeight / kScrollSpeed;
     list->scrollToOffset(engine::Vec2(0, 0), duration);

@@ -15,6 +15,7 @@
 #include "net/CCMutableData.h"
 #include "net/SocketClient.h"
 #include "net/records/ModeRecords.h"
+#include "public/DialogSupport.h"
 #include "public/GameUtil.h"
 #include "public/JumpLayer.h"
 #include "public/JumpTable.h"
@@ -51,11 +52,8 @@ bool MainGameGuideLayer::initWithToolID(int itemId) {
     setTouchEnabled(true);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panel = engine::Sprite::create("dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
+    engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
     const float w = panel->getContentSize().width;
     const float h = panel->getContentSize().height;
     if (engine::TextLabel* title = engine::TextLabel::create("掉落比赛场次", GameUtil::getTTF(), 46)) {
@@ -72,8 +70,7 @@ bool MainGameGuideLayer::initWithToolID(int itemId) {
         close->setPosition(w - 70, h - 10);
         menu->addChild(close, 0, kTagClose);
     }
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(panel);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "more/CardBookLayer.h"
+#include "more/MoreSceneFrame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -54,10 +55,7 @@ bool CardBookLayer::init() {
         addChild(label, 2, kTagPageLabel);
     }
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     return true;
 }
 

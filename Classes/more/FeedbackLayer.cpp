@@ -1,4 +1,5 @@
 #include "more/FeedbackLayer.h"
+#include "more/MoreSceneFrame.h"
 
 #include <memory>
 #include <string>
@@ -71,10 +72,7 @@ bool FeedbackLayer::init() {
         panel->addChild(m_field, 1, kTagField);
     }
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 

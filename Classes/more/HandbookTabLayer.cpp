@@ -26,10 +26,7 @@ bool HandbookTabLayer::init() {
     for (int i = 0; i < kTabs; ++i) MoreSceneFrame::addTab(menu, i, captions[i], this, press);
     chgTab(0);
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 
@@ -38,14 +35,7 @@ bool HandbookTabLayer::onTouchBegan(engine::Touch*, engine::Event*) { return tru
 void HandbookTabLayer::chgTab(int tab) {
     if (tab == iCurTab || tab < 0 || tab >= kTabs) return;
     iCurTab = tab;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        for (int i = 0; i < kTabs; ++i) {
-            auto* button = dynamic_cast<MyMenuItem*>(menu->getChildByTag(i));
-            if (!button) continue;
-            button->iNowStates = i == tab ? 1 : 0;
-            button->chgMbTexture();
-        }
-    }
+    MoreSceneFrame::markTab(this, kTabs, tab);
     removeChildByTag(kTagBook, true);
     engine::Node* book = nullptr;
     switch (tab) {

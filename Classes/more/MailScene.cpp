@@ -22,10 +22,7 @@ bool MailScene::init() {
     if (MyMenuItem* tab = MoreSceneFrame::addTab(menu, 0, "系统", this, press)) tab->setEnabled(false);
     chgTab(0);
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 
@@ -34,12 +31,7 @@ bool MailScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 void MailScene::chgTab(int tab) {
     if (tab == iCurTab) return;
     iCurTab = tab;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* button = dynamic_cast<MyMenuItem*>(menu->getChildByTag(0))) {
-            button->iNowStates = tab == 0 ? 1 : 0;
-            button->chgMbTexture();
-        }
-    }
+    MoreSceneFrame::markTab(this, 1, tab);
     removeChildByTag(kTagContent, true);
     if (tab == 0) {
         if (SystemMailLayer* list = SystemMailLayer::create()) addChild(list, 0, kTagContent);

@@ -102,10 +102,7 @@ bool MoreScene::init() {
         menu->addChild(item, 0, b.tag);
     }
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 

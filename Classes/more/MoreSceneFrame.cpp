@@ -7,6 +7,7 @@
 #include "node/Layer.h"
 #include "node/Scene.h"
 #include "public/MyMenuItem.h"
+#include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 
@@ -82,4 +83,22 @@ MyMenuItem* MoreSceneFrame::addTab(engine::Menu* menu, int i, const char* captio
     tab->addString(caption);
     menu->addChild(tab, 0, i);
     return tab;
+}
+
+void MoreSceneFrame::markTab(engine::Node* layer, int tabs, int tab) {
+    engine::Node* menu = layer->getChildByTag(kTagMenu);
+    if (!menu) return;
+    for (int i = 0; i < tabs; ++i) {
+        auto* button = dynamic_cast<MyMenuItem*>(menu->getChildByTag(i));
+        if (!button) continue;
+        button->iNowStates = i == tab ? 1 : 0;
+        button->chgMbTexture();
+    }
+}
+
+void MoreSceneFrame::takeTouches(engine::Layer* layer, bool swallow) {
+    layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
+    layer->setTouchPriority(kPriorityBlocker);
+    layer->setSwallowsTouches(swallow);
+    layer->setTouchEnabled(true);
 }

@@ -41,4 +41,11 @@ public:
     // A tab button hanging at its slot i along the top left, tagged i.
     static MyMenuItem* addTab(engine::Menu* menu, int i, const char* caption, engine::RefCounted* target,
                               engine::MenuHandler handler);
+    // Lights tab `tab` of the first `tabs` buttons in the menu under tag
+    // 1001 and dims the others; missing buttons are passed over.
+    static void markTab(engine::Node* layer, int tabs, int tab);
+    // The menu screens sit at the blocker priority so nothing under them
+    // answers; a page inside a screen takes its touches without swallowing
+    // them so the screen's menu still sees them.
+    static void takeTouches(engine::Layer* layer, bool swallow);
 };

@@ -1,4 +1,5 @@
 #include "more/RankingInfoLayer.h"
+#include "more/MoreSceneFrame.h"
 
 #include <cstdio>
 #include <memory>
@@ -99,10 +100,7 @@ bool RankingInfoLayer::initWithInfo(int type) {
     if (!engine::Layer::init() || type < 0 || type >= kTypes) return false;
     pApp = GameApp::getInstance();
     iType = type;
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     return true;
 }
 

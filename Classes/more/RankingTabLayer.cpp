@@ -22,10 +22,7 @@ bool RankingTabLayer::init() {
     for (int i = 0; i < kTabs; ++i) MoreSceneFrame::addTab(menu, i, captions[i], this, press);
     chgTab(0);
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 
@@ -34,14 +31,7 @@ bool RankingTabLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true
 void RankingTabLayer::chgTab(int tab) {
     if (tab == iCurTab || tab < 0 || tab >= kTabs) return;
     iCurTab = tab;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        for (int i = 0; i < kTabs; ++i) {
-            auto* button = dynamic_cast<MyMenuItem*>(menu->getChildByTag(i));
-            if (!button) continue;
-            button->iNowStates = i == tab ? 1 : 0;
-            button->chgMbTexture();
-        }
-    }
+    MoreSceneFrame::markTab(this, kTabs, tab);
     removeChildByTag(kTagList, true);
     if (RankingInfoLayer* list = RankingInfoLayer::createWithInfo(tab)) addChild(list, 0, kTagList);
 }

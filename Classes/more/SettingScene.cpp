@@ -81,10 +81,7 @@ bool SettingScene::init() {
         menu->addChild(toggle, 0, row.tag);
     }
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "more/SystemMailLayer.h"
+#include "more/MoreSceneFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +80,7 @@ bool SystemMailLayer::init() {
     pScrollView = view;
     iPageWidth = kPageWidth;
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     return true;
 }
 

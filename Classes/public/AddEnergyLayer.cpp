@@ -17,6 +17,7 @@
 #include "net/records/DevelopmentRecords.h"
 #include "public/CCDialog.h"
 #include "game/TitleGetLayer.h"
+#include "public/DialogSupport.h"
 #include "public/GameUtil.h"
 #include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
@@ -42,20 +43,8 @@ MyMenuItem* button(engine::Node* menu, const char* image, engine::RefCounted* ta
     return item;
 }
 
-engine::TextLabel* label(engine::Node* parent, const std::string& text, float size, const engine::Rgb& color,
-                         const engine::Vec2& leftMiddle, int tag = engine::kInvalidTag) {
-    engine::TextLabel* l = engine::TextLabel::create(text, kLabelFont, size);
-    if (!l) return nullptr;
-    l->setColor(color);
-    l->setAnchorPoint(engine::Vec2(0, 0.5f));
-    l->setPosition(leftMiddle);
-    parent->addChild(l, 1, tag);
-    return l;
-}
-
-float rightOf(const engine::Node* node) {
-    return node ? node->getPositionX() + node->getContentSize().width * (1 - node->getAnchorPoint().x) : 0;
-}
+using dialogview::label;
+using dialogview::rightOf;
 
 }  // namespace
 
@@ -71,11 +60,8 @@ bool AddEnergyLayer::init() {
     setSwallowsTouches(true);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* back = engine::Sprite::create("dialog_bg.png");
-    if (!back) back = engine::Sprite::create();
+    engine::Sprite* back = dialogview::addPanel(this, kTagBackground);
     if (!back) return false;
-    back->setPosition(win.width / 2, win.height / 2);
-    addChild(back, 0, kTagBackground);
     const float w = back->getContentSize().width;
     const float h = back->getContentSize().height;
 
@@ -91,15 +77,15 @@ bool AddEnergyLayer::init() {
         back->addChild(title, 1);
         GameUtil::createStroke(title, engine::Rgb::BLACK, false, 2);
     }
-    label(back, "钻石补满", 34, kYellow, engine::Vec2(50, 310));
-    label(back, "体力包", 34, kYellow, engine::Vec2(50, 210));
+    label(back, "钻石补满", 34, engine::Vec2(50, 310), engine::kInvalidTag, kYellow);
+    label(back, "体力包", 34, engine::Vec2(50, 210), engine::kInvalidTag, kYellow);
 
     const int max = GameUtil::getMaxEnergy();
     const int energy = pApp->roleInfo ? pApp->roleInfo->iEnergy : 0;
-    engine::TextLabel* caption = label(back, "体力值:", 34, engine::Rgb::WHITE, engine::Vec2(50, 165), kTagEnergyCaption);
-    engine::TextLabel* value = label(back, std::to_string(std::min(energy, max)), 34, kEnergyColor,
-                                     engine::Vec2(rightOf(caption), 165), kTagEnergyValue);
-    label(back, "/" + std::to_string(max), 34, engine::Rgb::WHITE, engine::Vec2(rightOf(value), 165), kTagEnergyMax);
+    engine::TextLabel* caption = label(back, "体力值:", 34, engine::Vec2(50, 165), kTagEnergyCaption);
+    engine::TextLabel* value = label(back, std::to_string(std::min(energy, max)), 34,
+                                     engine::Vec2(rightOf(caption), 165), kTagEnergyValue, kEnergyColor);
+    label(back, "/" + std::to_string(max), 34, engine::Vec2(rightOf(value), 165), kTagEnergyMax);
 
     engine::Menu* menu = engine::Menu::create();
     if (!menu) return false;
@@ -120,7 +106,7 @@ bool AddEnergyLayer::init() {
                 refill->addChild(diamond, MyMenuItem::kZCaption);
                 char price[24];
                 std::snprintf(price, sizeof price, "x%d", bought * kRefillPricePerBuy);
-                label(refill, price, 24, engine::Rgb::WHITE,
+                label(refill, price, 24,
                       engine::Vec2(size.width / 2 + diamond->getContentSize().width * 0.8f, size.height / 2));
             }
         } else {
@@ -153,8 +139,7 @@ bool AddEnergyLayer::init() {
     }
     button(menu, "btn_close.png", this, press, w - 70, h - 10, kTagClose);
 
-    back->setScale(0.5f);
-    back->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.05f, 1.0f)));
+    dialogview::popIn(back);
     return true;
 }
 
