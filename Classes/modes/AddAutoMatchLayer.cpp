@@ -56,18 +56,8 @@ bool AddAutoMatchLayer::init() {
     if (!panel) return false;
     const float w = panel->getContentSize().width;
     const float h = panel->getContentSize().height;
-    for (float y : {345.0f, 160.0f}) {
-        if (engine::Sprite* line = engine::Sprite::create("line.png")) {
-            line->setPosition(w / 2, y);
-            line->setScaleX(530);
-            panel->addChild(line);
-        }
-    }
-    if (engine::TextLabel* title = engine::TextLabel::create("购买自动比赛次数", GameUtil::getTTF(), 46)) {
-        title->setPosition(w / 2, 395);
-        panel->addChild(title, 1);
-        GameUtil::createStroke(title, engine::Rgb::BLACK, false, 2);
-    }
+    dialogview::addRules(panel, {345.0f, 160.0f});
+    dialogview::addTitle(panel, "购买自动比赛次数", 46, 395);
     engine::TextLabel* allowedCaption = label(panel, "可购买次数: ", 30, engine::Vec2(60, 300));
     engine::TextLabel* allowed = label(panel, std::to_string(iAllowed), 30, engine::Vec2(rightOf(allowedCaption), 300), kTagAllowed);
     label(panel, "/" + std::to_string(kMaxBoughtPerDay), 30, engine::Vec2(rightOf(allowed), 300), kTagAllowedMax);

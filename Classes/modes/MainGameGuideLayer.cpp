@@ -56,11 +56,7 @@ bool MainGameGuideLayer::initWithToolID(int itemId) {
     if (!panel) return false;
     const float w = panel->getContentSize().width;
     const float h = panel->getContentSize().height;
-    if (engine::TextLabel* title = engine::TextLabel::create("掉落比赛场次", GameUtil::getTTF(), 46)) {
-        title->setPosition(w / 2, 405);
-        panel->addChild(title, 1);
-        GameUtil::createStroke(title, engine::Rgb::BLACK, false, 2);
-    }
+    dialogview::addTitle(panel, "掉落比赛场次", 46, 405);
     engine::Menu* menu = engine::Menu::create();
     if (!menu) return false;
     menu->setPosition(0, 0);
@@ -145,13 +141,7 @@ void MainGameGuideLayer::setLayerShow() {
         ++rows;
     }
     if (rows == 0) {
-        for (float y : {360.0f, 135.0f}) {
-            if (engine::Sprite* line = engine::Sprite::create("line.png")) {
-                line->setPosition(w / 2, y);
-                line->setScaleX(530);
-                panel->addChild(line);
-            }
-        }
+        dialogview::addRules(panel, {360.0f, 135.0f});
         if (engine::TextLabel* none = engine::TextLabel::create("暂时没有可挑战的比赛", kFont, 32)) {
             none->setPosition(w / 2, 260);
             panel->addChild(none, 1, kTagNone);

@@ -42,14 +42,8 @@ bool CardBookLayer::init() {
         line->setScaleX(825);
         addChild(line, 1);
     }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 410));
-    view->setPosition(win.width / 2 - 427, win.height / 2 - 225);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MoreSceneFrame::addPager(this, this, kPageWidth, 410, engine::Vec2(win.width / 2 - 427, win.height / 2 - 225),
+                             kTagScroll);
     if (engine::TextLabel* label = engine::TextLabel::create("", "Arial-BoldMT", 30)) {
         label->setPosition(win.width / 2, win.height / 2 - 270);
         addChild(label, 2, kTagPageLabel);

@@ -7,9 +7,11 @@
 #include "node/Layer.h"
 #include "node/Scene.h"
 #include "public/MyMenuItem.h"
+#include "public/MyScrollTool.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
+#include "widgets/ScrollView.h"
 
 namespace {
 // Tabs stand this far apart along the top.
@@ -101,4 +103,16 @@ void MoreSceneFrame::takeTouches(engine::Layer* layer, bool swallow) {
     layer->setTouchPriority(kPriorityBlocker);
     layer->setSwallowsTouches(swallow);
     layer->setTouchEnabled(true);
+}
+
+void MoreSceneFrame::addPager(engine::Node* layer, MyScrollTool* tool, int pageWidth, float height,
+                              const engine::Vec2& at, int tag) {
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(pageWidth, height));
+    view->setPosition(at);
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setTouchPrority(kPriorityBlocker);
+    view->setListener(tool);
+    layer->addChild(view, 1, tag);
+    tool->pScrollView = view;
+    tool->iPageWidth = pageWidth;
 }

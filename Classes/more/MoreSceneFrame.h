@@ -7,9 +7,11 @@ class Layer;
 class Menu;
 class Node;
 class Scene;
+struct Vec2;
 }  // namespace engine
 
 class MyMenuItem;
+class MyScrollTool;
 
 // The chrome the menu screens share: the scene that holds a screen layer
 // over the logo and slides it up from below, the full-window backdrop, the
@@ -48,4 +50,9 @@ public:
     // answers; a page inside a screen takes its touches without swallowing
     // them so the screen's menu still sees them.
     static void takeTouches(engine::Layer* layer, bool swallow);
+    // The horizontal pager a book or the mail list turns, pages `pageWidth`
+    // wide and `height` high, its lower left at `at`, under `tag`; it
+    // reports to `tool`, which keeps it as its view.
+    static void addPager(engine::Node* layer, MyScrollTool* tool, int pageWidth, float height, const engine::Vec2& at,
+                         int tag);
 };

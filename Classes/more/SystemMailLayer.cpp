@@ -71,14 +71,7 @@ bool SystemMailLayer::init() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 1, kTagMenu);
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 395));
-    view->setPosition(GameUtil::getPointByMid(60, 100));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MoreSceneFrame::addPager(this, this, kPageWidth, 395, GameUtil::getPointByMid(60, 100), kTagScroll);
 
     MoreSceneFrame::takeTouches(this, false);
     return true;

@@ -65,18 +65,8 @@ bool AddEnergyLayer::init() {
     const float w = back->getContentSize().width;
     const float h = back->getContentSize().height;
 
-    for (float y : {370.0f, 253.0f}) {
-        if (engine::Sprite* line = engine::Sprite::create("line.png")) {
-            line->setPosition(w / 2, y);
-            line->setScaleX(530);
-            back->addChild(line);
-        }
-    }
-    if (engine::TextLabel* title = engine::TextLabel::create("体力补充", GameUtil::getTTF(), 48)) {
-        title->setPosition(w / 2, 410);
-        back->addChild(title, 1);
-        GameUtil::createStroke(title, engine::Rgb::BLACK, false, 2);
-    }
+    dialogview::addRules(back, {370.0f, 253.0f});
+    dialogview::addTitle(back, "体力补充", 48, 410);
     label(back, "钻石补满", 34, engine::Vec2(50, 310), engine::kInvalidTag, kYellow);
     label(back, "体力包", 34, engine::Vec2(50, 210), engine::kInvalidTag, kYellow);
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "actions/Actions.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
 #include "node/Node.h"
+#include "public/GameUtil.h"
 #include "sprite/Sprite.h"
 
 // What the small modal dialogs (the map's buy and pick dialogs, the energy
@@ -26,6 +28,27 @@ inline engine::Sprite* addPanel(engine::Node* layer, int tag) {
     panel->setPosition(win.width / 2, win.height / 2);
     layer->addChild(panel, 0, tag);
     return panel;
+}
+
+// A rule across the panel's middle at each of `heights`.
+inline void addRules(engine::Node* panel, std::initializer_list<float> heights) {
+    const float w = panel->getContentSize().width;
+    for (float y : heights) {
+        if (engine::Sprite* line = engine::Sprite::create("line.png")) {
+            line->setPosition(w / 2, y);
+            line->setScaleX(530);
+            panel->addChild(line);
+        }
+    }
+}
+
+// The dialog's heading, centred across the panel at height `y`, outlined.
+inline void addTitle(engine::Node* panel, const std::string& text, float size, float y) {
+    if (engine::TextLabel* title = engine::TextLabel::create(text, GameUtil::getTTF(), size)) {
+        title->setPosition(panel->getContentSize().width / 2, y);
+        panel->addChild(title, 1);
+        GameUtil::createStroke(title, engine::Rgb::BLACK, false, 2);
+    }
 }
 
 // A caption anchored at its left middle, above the panel's pictures.
