@@ -104,14 +104,7 @@ GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
 
 engine::Scene* GameScene::scene(void* sender) {
-    engine::Scene* root = engine::Scene::create();
-    if (!root) return nullptr;
-    GameScene* layer = engine::createInitialised<GameScene>(
-        [sender](GameScene* created) { return created->initWithSender(sender); });
-    if (!layer) return nullptr;
-    root->addChild(layer, 0, kTagLayer);
-    root->setTag(kSceneTag);
-    return root;
+    return sceneWith<GameScene>(sender);
 }
 
 bool GameScene::initWithSender(void* sender) {

@@ -95,14 +95,7 @@ GameSceneThree::GameSceneThree() = default;
 GameSceneThree::~GameSceneThree() = default;
 
 engine::Scene* GameSceneThree::scene(void* sender) {
-    engine::Scene* root = engine::Scene::create();
-    if (!root) return nullptr;
-    GameSceneThree* layer = engine::createInitialised<GameSceneThree>(
-        [sender](GameSceneThree* created) { return created->initWithSender(sender); });
-    if (!layer) return nullptr;
-    root->addChild(layer, 0, kTagLayer);
-    root->setTag(kSceneTag);
-    return root;
+    return sceneWith<GameSceneThree>(sender);
 }
 
 bool GameSceneThree::initWithSender(void* sender) {

@@ -5,14 +5,7 @@
 #include "node/Scene.h"
 
 engine::Scene* GameScene_Skeleton::scene(void* sender) {
-    engine::Scene* root = engine::Scene::create();
-    if (root == nullptr) return nullptr;
-    GameScene_Skeleton* layer = engine::createInitialised<GameScene_Skeleton>(
-        [sender](GameScene_Skeleton* created) { return created->initWithSender(sender); });
-    if (layer == nullptr) return nullptr;
-    root->addChild(layer, 0, kTagLayer);
-    root->setTag(kSceneTag);
-    return root;
+    return sceneWith<GameScene_Skeleton>(sender);
 }
 
 PlayerSprite* GameScene_Skeleton::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {

@@ -1,8 +1,12 @@
 #pragma once
 
-// The tags and z-orders both replay scenes give the same things (the court
-// sizes differ in play, not in how the scene is laid out), so the host, the
-// result layers and the overlays find them alike on either court.
+#include "base/RefCounted.h"
+#include "node/Scene.h"
+
+// The tags and z-orders both replay scenes give the same things, and the
+// scene they are put in (the court sizes differ in play, not in how the
+// scene is laid out), so the host, the result layers and the overlays find
+// them alike on either court.
 struct ReplayLayout {
     static constexpr int kSceneTag = 5555;
     static constexpr int kTagLayer = 1;  // the scene's layer in its scene
@@ -19,4 +23,18 @@ struct ReplayLayout {
     // What the watchdog allows beyond a possession's scripted legs: the
     // longest shot, flight and rebound fit in it with room to spare.
     static constexpr float kWatchdogMargin = 8;
+
+    // A new scene holding a new replay layer of that kind, initialised with
+    // `sender`; null when the layer refuses it.
+    template <class Replay>
+    static engine::Scene* sceneWith(void* sender) {
+        engine::Scene* root = engine::Scene::create();
+        if (!root) return nullptr;
+        Replay* layer =
+            engine::createInitialised<Replay>([sender](Replay* created) { return created->initWithSender(sender); });
+        if (!layer) return nullptr;
+        root->addChild(layer, 0, kTagLayer);
+        root->setTag(kSceneTag);
+        return root;
+    }
 };
