@@ -57,13 +57,7 @@ protected:
 
     // Runs code that leaves a panel in `panel` and puts it on stage.
     PlayerCardDetailLayer* fromScript(const std::string& code) {
-        running()->removeChildByTag(kTagScriptPanel);
-        if (!script->run(code + "\nDirector:getInstance():getRunningScene():addChild(panel, 0, " +
-                         std::to_string(kTagScriptPanel) + ")")) {
-            ADD_FAILURE() << script->error;
-            return nullptr;
-        }
-        return dynamic_cast<PlayerCardDetailLayer*>(running()->getChildByTag(kTagScriptPanel));
+        return dynamic_cast<PlayerCardDetailLayer*>(script->onStage(running(), code, "panel", 0, kTagScriptPanel));
     }
 
     std::unique_ptr<ScriptRuntime> script;

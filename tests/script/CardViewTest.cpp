@@ -94,13 +94,7 @@ protected:
 
     // Runs code that leaves a view in `card` and puts it on stage.
     PlayerCardItem* fromScript(const std::string& code) {
-        running()->removeChildByTag(kTagScriptCard);
-        if (!script->run(code + "\nDirector:getInstance():getRunningScene():addChild(card, 0, " +
-                         std::to_string(kTagScriptCard) + ")")) {
-            ADD_FAILURE() << script->error;
-            return nullptr;
-        }
-        return dynamic_cast<PlayerCardItem*>(running()->getChildByTag(kTagScriptCard));
+        return dynamic_cast<PlayerCardItem*>(script->onStage(running(), code, "card", 0, kTagScriptCard));
     }
 
     std::unique_ptr<ScriptRuntime> script;

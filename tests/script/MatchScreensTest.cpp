@@ -32,13 +32,7 @@ protected:
     }
     // Runs `create` (an expression) and adds its result to the running scene.
     engine::Node* fromScript(const std::string& create) {
-        running()->removeChildByTag(kTagScriptView);
-        if (!script->run("Director:getInstance():getRunningScene():addChild(" + create + ", 5, " +
-                         std::to_string(kTagScriptView) + ")")) {
-            ADD_FAILURE() << script->error;
-            return nullptr;
-        }
-        return running()->getChildByTag(kTagScriptView);
+        return script->onStage(running(), "", create, 5, kTagScriptView);
     }
     static std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report(int cards) {
         auto r = std::make_unique<MSG_GAMEINFO_RESPONSE_LIST>();

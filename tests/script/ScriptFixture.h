@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../engine/PlatformTestUtil.h"
+#include "node/Node.h"
 #include "script/GameBindings.h"
 #include "script/LuaRuntime.h"
 
@@ -21,6 +22,19 @@ public:
         bool ok = lua.executeString(code);
         error = capture.lines().empty() ? "" : capture.lines().back();
         return ok;
+    }
+    // Runs `code`, then adds the node the Lua expression `node` gives to the
+    // running scene `scene` at `z` under `tag`, replacing what stood there.
+    // Returns the node, or null (reported as a failure) when the script
+    // failed.
+    engine::Node* onStage(engine::Node* scene, const std::string& code, const std::string& node, int z, int tag) {
+        scene->removeChildByTag(tag);
+        if (!run(code + "\nDirector:getInstance():getRunningScene():addChild(" + node + ", " + std::to_string(z) +
+                 ", " + std::to_string(tag) + ")")) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        return scene->getChildByTag(tag);
     }
     // The value of a Lua expression.
     engine::ScriptValue eval(const std::string& expression) {
