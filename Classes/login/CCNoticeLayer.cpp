@@ -2,10 +2,8 @@
 
 #include "app/HostServices.h"
 #include "director/Director.h"
-#include "menu/Menu.h"
-#include "public/MyMenuItem.h"
+#include "login/LoginDialogFrame.h"
 #include "public/TouchPriorities.h"
-#include "sprite/Sprite.h"
 
 CCNoticeLayer* CCNoticeLayer::create() {
     return engine::createAutoreleased<CCNoticeLayer>();
@@ -16,21 +14,9 @@ bool CCNoticeLayer::init() {
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(true);
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panel = engine::Sprite::create("login_dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
-    if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
-    engine::Menu* menu = engine::Menu::create();
-    if (!menu) return false;
-    menu->setPosition(0, 0);
-    menu->setTouchPriority(kPriorityDialog);
-    panel->addChild(menu, 1, kTagMenu);
-    if (MyMenuItem* close = MyMenuItem::createWithFileName("btn_close.png", this, MENU_HANDLER(CCNoticeLayer::doMenu))) {
-        close->setPosition(560, 470);
-        menu->addChild(close, 0, kTagClose);
-    }
+    const logindialog::Frame frame =
+        logindialog::addFrame(this, kPriorityDialog, 1, kTagClose, MENU_HANDLER(CCNoticeLayer::doMenu));
+    if (!frame.menu) return false;
     // The host sizes its page to the panel by the window's pixels per design unit.
     HostServices* host = HostServices::getInstance();
     if (host->rtnActivity()) host->doOpenWeb(engine::Director::getInstance()->getSurface()->getScaleX());

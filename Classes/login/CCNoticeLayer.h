@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login/LoginDialogFrame.h"
 #include "node/ColorLayer.h"
 
 // The announcement dialog of the login screen: the host shows its web page
@@ -7,8 +8,8 @@
 // nothing under it reacts; its close button removes it.
 class CCNoticeLayer : public engine::ColorLayer {
 public:
-    static constexpr int kTagPanel = 2000;
-    static constexpr int kTagMenu = 2001;
+    static constexpr int kTagPanel = logindialog::kTagPanel;
+    static constexpr int kTagMenu = logindialog::kTagMenu;
     static constexpr int kTagClose = 1000;
 
     static CCNoticeLayer* create();

@@ -7,10 +7,10 @@
 #include "input/Touch.h"
 #include "label/TextLabel.h"
 #include "login/CCServerDelegate.h"
+#include "login/LoginDialogFrame.h"
 #include "menu/Menu.h"
 #include "net/records/LoginRecords.h"
 #include "platform/SettingsStore.h"
-#include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
@@ -70,21 +70,12 @@ bool CCServerLayer::initWithInfo(const MSG_SERVER_LIST* list) {
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityWaitLayer);
     setSwallowsTouches(false);
+    const logindialog::Frame frame =
+        logindialog::addFrame(this, kPriorityListMenu, 2, kTagClose, MENU_HANDLER(CCServerLayer::doMenu));
+    if (!frame.menu) return false;
+    engine::Sprite* panel = frame.panel;
+    engine::Menu* menu = frame.menu;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panel = engine::Sprite::create("login_dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
-    if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
-    engine::Menu* menu = engine::Menu::create();
-    if (!menu) return false;
-    menu->setPosition(0, 0);
-    menu->setTouchPriority(kPriorityListMenu);
-    panel->addChild(menu, 2, kTagMenu);
-    if (MyMenuItem* close = MyMenuItem::createWithFileName("btn_close.png", this, MENU_HANDLER(CCServerLayer::doMenu))) {
-        close->setPosition(560, 470);
-        menu->addChild(close, 0, kTagClose);
-    }
 
     const int count = static_cast<int>(list->arrServer.size());
     caption(panel, "最近登录的服务器:", 40, 425);
@@ -178,12 +169,7 @@ void CCServerLayer::enableServers(bool enabled) {
 }
 
 void CCServerLayer::close() {
-    // Opened by the login screen inside a plain wait layer, which goes too.
-    if (auto* holder = dynamic_cast<LoadingLayer*>(getParent())) {
-        holder->removeFromParent(true);
-    } else {
-        removeFromParent(true);
-    }
+    logindialog::close(this);
 }
 
 void CCServerLayer::doMenu(engine::RefCounted* sender) {

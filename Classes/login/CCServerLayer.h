@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login/LoginDialogFrame.h"
 #include "node/ColorLayer.h"
 #include "public/MyScrollTool.h"
 
@@ -14,8 +15,8 @@ struct MSG_SERVER_LIST;
 // from.
 class CCServerLayer : public engine::ColorLayer, public MyScrollTool {
 public:
-    static constexpr int kTagPanel = 2000;
-    static constexpr int kTagMenu = 2001;
+    static constexpr int kTagPanel = logindialog::kTagPanel;
+    static constexpr int kTagMenu = logindialog::kTagMenu;
     static constexpr int kTagClose = 1000;
     static constexpr int kTagServerMenu = 1001;
     static constexpr int kTagScrollView = 3001;

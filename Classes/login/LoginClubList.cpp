@@ -7,9 +7,9 @@
 #include "director/Director.h"
 #include "label/TextLabel.h"
 #include "login/CCLoginClubListDelegate.h"
+#include "login/LoginDialogFrame.h"
 #include "menu/Menu.h"
 #include "net/records/LoginRecords.h"
-#include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
@@ -38,21 +38,11 @@ bool LoginClubList::initWithInfo(const MSG_LOGINCLUBLIST* list) {
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityWaitLayer);
     setSwallowsTouches(false);
-    engine::Sprite* panel = engine::Sprite::create("login_dialog_bg.png");
-    if (!panel) panel = engine::Sprite::create();
-    if (!panel) return false;
-    panel->setPosition(win.width / 2, win.height / 2);
-    addChild(panel, 0, kTagPanel);
-    engine::Menu* menu = engine::Menu::create();
-    if (!menu) return false;
-    menu->setPosition(0, 0);
-    menu->setTouchPriority(kPriorityListMenu);
-    panel->addChild(menu, 2, kTagMenu);
     const engine::MenuHandler press = MENU_HANDLER(LoginClubList::doMenu);
-    if (MyMenuItem* close = MyMenuItem::createWithFileName("btn_close.png", this, press)) {
-        close->setPosition(560, 470);
-        menu->addChild(close, 0, kTagClose);
-    }
+    const logindialog::Frame frame = logindialog::addFrame(this, kPriorityListMenu, 2, kTagClose, press);
+    if (!frame.menu) return false;
+    engine::Sprite* panel = frame.panel;
+    engine::Menu* menu = frame.menu;
     const engine::Size size = panel->getContentSize();
     const float x = size.width / 2 - 215;
     const float titleY = std::floor(size.height / 2 + 190);
@@ -100,12 +90,7 @@ bool LoginClubList::onTouchBegan(engine::Touch*, engine::Event*) {
 }
 
 void LoginClubList::close() {
-    // Opened by the login screen inside a plain wait layer, which goes too.
-    if (auto* holder = dynamic_cast<LoadingLayer*>(getParent())) {
-        holder->removeFromParent(true);
-    } else {
-        removeFromParent(true);
-    }
+    logindialog::close(this);
 }
 
 void LoginClubList::doMenu(engine::RefCounted* sender) {

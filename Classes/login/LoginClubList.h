@@ -1,5 +1,6 @@
 #pragma once
 
+#include "login/LoginDialogFrame.h"
 #include "node/ColorLayer.h"
 
 class CCLoginClubListDelegate;
@@ -12,8 +13,8 @@ struct MSG_LOGINCLUBLIST;
 // A pick removes the dialog with its holder and reports the club id.
 class LoginClubList : public engine::ColorLayer {
 public:
-    static constexpr int kTagPanel = 2000;
-    static constexpr int kTagMenu = 2001;
+    static constexpr int kTagPanel = logindialog::kTagPanel;
+    static constexpr int kTagMenu = logindialog::kTagMenu;
     static constexpr int kTagClose = 1001;
     static constexpr uint32_t kClubTagBase = 10000000u;
 
