@@ -109,6 +109,23 @@ bool StandInServer::findClub(uint32_t accountId, uint32_t clubId, ClubState& out
     return false;
 }
 
+void StandInServer::forgetSessions() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions.clear();
+}
+
+void StandInServer::dropNext(int id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_drops.push_back(id);
+}
+
+bool StandInServer::takeDrop(int id) {
+    auto it = std::find(m_drops.begin(), m_drops.end(), id);
+    if (it == m_drops.end()) return false;
+    m_drops.erase(it);
+    return true;
+}
+
 int StandInServer::takeFailure(int id) {
     auto it = m_failures.find(id);
     if (it == m_failures.end()) return -1;
@@ -121,6 +138,7 @@ StandInServer::Bytes StandInServer::answerGate(const Bytes& request) {
     FrameReader payload = FrameReader::payload(request.data(), request.size());
     const int id = int(request[2]) << 8 | request[3];
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (takeDrop(id)) return {};
     if (id != kServerList) {
         logLine("stand-in gate: no answer for request %d", id);
         return {};
@@ -132,6 +150,7 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
     FrameReader payload = FrameReader::payload(request.data(), request.size());
     const int id = int(request[2]) << 8 | request[3];
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (takeDrop(id)) return {};
     auto open = m_open.find(id);
     if (open != m_open.end() && id != kServerList) return (this->*open->second)(payload, nullptr);
 

@@ -80,6 +80,14 @@ public:
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
+    // For tests of the client's recovery paths.
+    // Every session key handed out so far is forgotten, as after a restart of
+    // the game server: the next keyed request is answered with 10100.
+    void forgetSessions();
+    // The next request of this id is read and its connection closed without
+    // an answer, as when the server dies mid-request.
+    void dropNext(int id);
+
 private:
     struct Account {
         Scenario::Account record;
@@ -97,6 +105,8 @@ private:
     Bytes answerGame(const Bytes& request);
     // The scenario's refusal for a request id, once; -1 when none is set.
     int takeFailure(int id);
+    // Whether dropNext asked for this request to go unanswered, once.
+    bool takeDrop(int id);
 
     Bytes serverList(FrameReader& payload, const Session* session);
     Bytes clubList(FrameReader& payload, const Session* session);
@@ -128,6 +138,7 @@ private:
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
     std::map<int, int> m_failures;
+    std::vector<int> m_drops;
     std::vector<Account> m_accounts;
     std::map<std::string, Session> m_sessions;  // by session key
     // The requests that need no session key, and those that do.

@@ -526,4 +526,27 @@ TEST_F(StandInServerTest, FramesItCannotTrustAreClosedWithoutAnAnswer) {
     EXPECT_TRUE(exchange(server->gatePort(), FrameBuilder(62021).frame()).empty());
 }
 
+TEST(StandInRecoveryTest, ForgottenSessionsAndDroppedRequestsAreWhatTheClientMeetsAfterARestart) {
+    auto server = challengeServer();
+    const std::string key = loginSeeded(*server);
+    ASSERT_EQ(key.size(), 32u);
+    const Bytes roleRequest = FrameBuilder(11000).fixed(key).frame();
+    ASSERT_NE(decoded<MSG_ROLEINFO_RESPONSE>(exchange(server->gamePort(), roleRequest), 11000), nullptr);
+
+    // A dropped request is read and left unanswered once; the next is answered.
+    server->dropNext(11000);
+    EXPECT_TRUE(exchange(server->gamePort(), roleRequest).empty());
+    EXPECT_NE(decoded<MSG_ROLEINFO_RESPONSE>(exchange(server->gamePort(), roleRequest), 11000), nullptr);
+    server->dropNext(60005);
+    EXPECT_TRUE(exchange(server->gatePort(), FrameBuilder(60005).frame()).empty());
+    EXPECT_FALSE(exchange(server->gatePort(), FrameBuilder(60005).frame()).empty());
+
+    server->forgetSessions();
+    auto invalid = decoded<MSG_VALIDATE_RESPONSE>(exchange(server->gamePort(), roleRequest), 10100);
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->getValidate(), 1);
+    // A new login is served again.
+    EXPECT_EQ(loginSeeded(*server).size(), 32u);
+}
+
 }  // namespace
