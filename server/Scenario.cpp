@@ -60,7 +60,12 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             ok = !out.accounts.empty() && fields(3, f, rest) && number(f[0], 0xFFFFFFFF, a) &&
                  number(f[1], 0xFFFFFFFF, b) && number(f[2], 1, c);
             if (ok) {
-                out.accounts.back().clubs.push_back({uint32_t(a), uint32_t(b), c == 1, rest, {}, {}});
+                Club club;
+                club.id = uint32_t(a);
+                club.order = uint32_t(b);
+                club.hasTeam = c == 1;
+                club.name = rest;
+                out.accounts.back().clubs.push_back(std::move(club));
                 current = &out.accounts.back().clubs.back();
             }
         } else if (kind == "remote") {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "FrameBuilder.h"
+#include "SnapshotFile.h"
 #include "net/FrameReader.h"
 
 namespace {
@@ -57,7 +58,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
         Account account;
         account.record = a;
         for (const Scenario::Club& c : a.clubs) {
-            ClubState club{c, 0, c.cards};
+            ClubState club;
+            club.club = c;
+            club.cards = c.cards;
             club.stars = c.stars;
             club.items = c.items;
             account.clubs.push_back(std::move(club));
@@ -86,6 +89,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kItemList, &StandInServer::itemList}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
+    m_snapshotPath = options.snapshotPath;
+    // A refused snapshot leaves the server closed rather than half-restored.
+    if (!m_snapshotPath.empty() && !loadSnapshot()) return;
     m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, options.gamePort);
     m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, options.gatePort);
     m_cross = std::make_unique<FrameListener>([this](const Bytes& r) { return answerCross(r); }, options.crossPort);
@@ -198,7 +204,40 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
     // client reads as its short refusal.
     const int failure = takeFailure(id);
     if (failure >= 0) return resultReply(id, failure);
-    return (this->*keyed->second)(payload, &session->second);
+    Bytes reply = (this->*keyed->second)(payload, &session->second);
+    // Saved before the answer goes out: what the client was told has happened is on disk.
+    if (m_changed) {
+        m_changed = false;
+        saveSnapshot();
+    }
+    return reply;
+}
+
+bool StandInServer::loadSnapshot() {
+    std::vector<SnapshotFile::Account> saved;
+    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, m_startError);
+    if (read == SnapshotFile::Read::Missing) return true;
+    if (read == SnapshotFile::Read::Refused) return false;
+    // Every account must be one of the scenario's: its partner token lives there.
+    for (const SnapshotFile::Account& a : saved) {
+        if (!accountById(a.accountId)) {
+            m_startError = m_snapshotPath + ": snapshot line " + std::to_string(a.line) + ": account " +
+                           std::to_string(a.accountId) + " is not in the scenario";
+            return false;
+        }
+    }
+    for (SnapshotFile::Account& a : saved) accountById(a.accountId)->clubs = std::move(a.clubs);
+    return true;
+}
+
+void StandInServer::saveSnapshot() {
+    if (m_snapshotPath.empty()) return;
+    std::vector<SnapshotFile::Account> accounts;
+    for (const Account& a : m_accounts) accounts.push_back({a.record.accountId, 0, a.clubs});
+    std::string error;
+    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts), error)) {
+        std::fprintf(stderr, "stand-in: %s\n", error.c_str());
+    }
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
@@ -331,7 +370,9 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
         for (const Account& a : m_accounts) {
             for (const ClubState& c : a.clubs) next = std::max(next, c.club.id + 1);
         }
-        account->clubs.push_back({{next, 0, false, "", {}, {}}, 0, {}});
+        ClubState fresh;
+        fresh.club.id = next;
+        account->clubs.push_back(std::move(fresh));
         club = &account->clubs.back();
         for (auto& [key, s] : m_sessions) {
             if (&s == session) s.clubId = next;

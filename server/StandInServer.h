@@ -141,6 +141,9 @@ private:
     static Bytes resultReply(int id, int result);
     // A handler that changed a club says so; the state is saved after its answer.
     void changed() { m_changed = true; }
+    // Replaces the scenario's clubs with the snapshot's; false with m_startError set.
+    bool loadSnapshot();
+    void saveSnapshot();
     // Whether dropNext asked for this request to go unanswered, once.
     bool takeDrop(int id);
 
@@ -194,6 +197,7 @@ private:
     uint32_t m_startTime = 0;
     uint32_t m_seed = 1;
     bool m_changed = false;
+    std::string m_snapshotPath;
     std::string m_startError;
     std::unique_ptr<FrameListener> m_gate;
     std::unique_ptr<FrameListener> m_game;

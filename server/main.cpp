@@ -1,7 +1,8 @@
 // The stand-in game server as a program of its own: it loads a scenario,
 // listens on loopback and prints its ports ("gate <port>", "game <port>"
 // and "cross <port>") on standard output, then serves until it is
-// interrupted or terminated.
+// interrupted or terminated. With --snapshot FILE it resumes the clubs of an
+// earlier run from FILE, when there is one, and keeps FILE up to date.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: courtserver --scenario FILE [--gate-port N] [--game-port N] [--cross-port N]\n");
+    std::fprintf(stderr, "usage: courtserver --scenario FILE [--gate-port N] [--game-port N] [--cross-port N]\n"
+                         "                   [--snapshot FILE]\n");
     return 2;
 }
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
             if (!portArgument(argv[++i], options.gatePort)) return usage();
         } else if (arg == "--game-port") {
             if (!portArgument(argv[++i], options.gamePort)) return usage();
+        } else if (arg == "--snapshot") {
+            options.snapshotPath = argv[++i];
+            if (options.snapshotPath.empty()) return usage();
         } else if (arg == "--cross-port") {
             if (!portArgument(argv[++i], options.crossPort)) return usage();
         } else {
