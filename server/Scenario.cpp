@@ -25,6 +25,8 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
+    // The club that role, card, stars and item lines describe: the last one declared.
+    Club* current = nullptr;
     while (std::getline(lines, line)) {
         ++lineNumber;
         line = trimmed(line.substr(0, line.find('#')));
@@ -42,10 +44,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             rest = trimmed(rest);
             return !rest.empty();
         };
-        const auto lastClub = [&out]() -> Club* {
-            if (out.accounts.empty() || out.accounts.back().clubs.empty()) return nullptr;
-            return &out.accounts.back().clubs.back();
-        };
+        const auto lastClub = [&current]() { return current; };
         std::vector<std::string> f;
         std::string rest;
         uint64_t a = 0, b = 0, c = 0;
@@ -56,10 +55,51 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "account") {
             ok = fields(2, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.accounts.push_back({f[0], f[1], uint32_t(a), {}});
+            if (ok) current = nullptr;
         } else if (kind == "club") {
             ok = !out.accounts.empty() && fields(3, f, rest) && number(f[0], 0xFFFFFFFF, a) &&
                  number(f[1], 0xFFFFFFFF, b) && number(f[2], 1, c);
-            if (ok) out.accounts.back().clubs.push_back({uint32_t(a), uint32_t(b), c == 1, rest, {}, {}});
+            if (ok) {
+                Club club;
+                club.id = uint32_t(a);
+                club.order = uint32_t(b);
+                club.hasTeam = c == 1;
+                club.name = rest;
+                out.accounts.back().clubs.push_back(std::move(club));
+                current = &out.accounts.back().clubs.back();
+            }
+        } else if (kind == "remote") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            if (ok) {
+                RemoteClub remote;
+                remote.club.id = uint32_t(a);
+                remote.club.hasTeam = true;
+                remote.club.name = rest;
+                remote.strength = uint32_t(b);
+                out.remoteClubs.push_back(std::move(remote));
+                current = &out.remoteClubs.back().club;
+            }
+        } else if (kind == "national") {
+            NationalPlayer player;
+            uint64_t values[18] = {};
+            const uint64_t limits[18] = {0xFFFFFFFF, 7, 1000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            ok = fields(18, f, rest);
+            for (size_t i = 0; ok && i < 18; ++i) ok = number(f[i], limits[i], values[i]);
+            ok = ok && values[1] >= 1;
+            if (ok) {
+                player.roleId = uint32_t(values[0]);
+                player.colour = uint8_t(values[1]);
+                player.hitRate = uint16_t(values[2]);
+                for (int i = 0; i < 5; ++i) {
+                    player.averages[i] = uint16_t(values[3 + i]);
+                    player.highs[i] = uint8_t(values[8 + i]);
+                    player.totals[i] = uint32_t(values[13 + i]);
+                }
+                player.name = rest;
+                out.nationalPlayers.push_back(std::move(player));
+            }
         } else if (kind == "role") {
             uint64_t d = 0, e = 0, g = 0;
             ok = lastClub() && fields(5, f, rest) && number(f[0], 0xFF, a) && number(f[1], 0xFFFFFFFF, b) &&
@@ -69,6 +109,19 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "card") {
             ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
             if (ok) lastClub()->cards.push_back({uint16_t(a), uint8_t(b)});
+        } else if (kind == "stars") {
+            std::vector<uint8_t> stars;
+            std::string word;
+            ok = lastClub() != nullptr;
+            while (ok && words >> word) {
+                ok = number(word, 3, a);
+                stars.push_back(uint8_t(a));
+            }
+            ok = ok && !stars.empty() && stars.size() <= 300;
+            if (ok) lastClub()->stars = stars;
+        } else if (kind == "item") {
+            ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(rest, 0xFFFF, b);
+            if (ok) lastClub()->items[uint32_t(a)] = uint32_t(b);
         } else if (kind == "taken" || kind == "banned") {
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);

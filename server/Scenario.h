@@ -17,6 +17,15 @@
 //                                                    the last club's standing
 //   card <model id> <colour>                         a card of the last club, in
 //                                                    line-up order (1-5 start)
+//   stars <s1> <s2> ... <sn>                         the last club's challenge stars
+//                                                    (0-3) against clubs 1-n, the
+//                                                    open ones (n the newest)
+//   item <item id> <count>                           items the last club holds
+//   remote <club id> <strength> <name>               a club of another server, shown
+//                                                    through the cross-server gate;
+//                                                    role and card lines after it are its
+//   national <role id> <colour> <hit rate> <5 averages> <5 highs> <5 totals> <name>
+//                                                    a career player's national statistics
 //   taken <name>                                     a club name already in use
 //   banned <word>                                    a word no club name may hold
 //   fail <request id> <result>                       the next such request is refused
@@ -49,6 +58,24 @@ struct Scenario {
         Role role;
         // (model id, colour) of the cards a seeded team holds, in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
+        // Stars against each open challenge club (club n at n - 1); club 1 is always open.
+        std::vector<uint8_t> stars = {0};
+        std::map<uint32_t, uint32_t> items;
+    };
+    // A club of another server: what its profile shows.
+    struct RemoteClub {
+        Club club;
+        uint32_t strength = 0;
+    };
+    // A career player's national-competition statistics, as the statistics page shows them.
+    struct NationalPlayer {
+        uint32_t roleId = 0;
+        uint8_t colour = 1;
+        uint16_t hitRate = 0;         // tenths of a percent
+        uint16_t averages[5] = {};    // points, assists, rebounds, steals, blocks, in tenths
+        uint8_t highs[5] = {};
+        uint32_t totals[5] = {};
+        std::string name;
     };
     struct Account {
         std::string userId;
@@ -59,6 +86,8 @@ struct Scenario {
 
     std::vector<Server> servers;
     std::vector<Account> accounts;
+    std::vector<RemoteClub> remoteClubs;
+    std::vector<NationalPlayer> nationalPlayers;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;
     // Request id -> the result byte its next answer carries.

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "FrameBuilder.h"
+#include "SnapshotFile.h"
 #include "net/FrameReader.h"
 
 namespace {
@@ -36,22 +37,34 @@ std::vector<unsigned char> resultOnly(int id, int result) {
     return FrameBuilder(uint16_t(id)).u8(uint32_t(result)).frame();
 }
 
-void logLine(const char* format, int value) {
+}  // namespace
+
+void StandInServer::logLine(const char* format, int value) {
     std::fprintf(stderr, format, value);
     std::fputc('\n', stderr);
 }
 
-}  // namespace
-
 StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
+    : StandInServer(std::move(scenario), Options{gatePort, gamePort, 0, ""}) {}
+
+StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
+      m_remoteClubs(std::move(scenario.remoteClubs)),
+      m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_failures(std::move(scenario.failures)) {
     for (Scenario::Account& a : scenario.accounts) {
         Account account;
         account.record = a;
-        for (const Scenario::Club& c : a.clubs) account.clubs.push_back({c, 0, c.cards});
+        for (const Scenario::Club& c : a.clubs) {
+            ClubState club;
+            club.club = c;
+            club.cards = c.cards;
+            club.stars = c.stars;
+            club.items = c.items;
+            account.clubs.push_back(std::move(club));
+        }
         m_accounts.push_back(std::move(account));
     }
     m_open = {{kServerList, &StandInServer::serverList},
@@ -70,29 +83,41 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
                {kChallengeChests, &StandInServer::challengeChests},
                {kChallengeMatch, &StandInServer::challengeMatch},
                {kGuideMatchFirst, &StandInServer::challengeMatch},
-               {kGuideMatchSecond, &StandInServer::challengeMatch}};
+               {kGuideMatchSecond, &StandInServer::challengeMatch},
+               {kChestClaim, &StandInServer::chestClaim},
+               {kEnergyRefill, &StandInServer::energyRefill},
+               {kItemList, &StandInServer::itemList}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
-    m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, gamePort);
-    m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, gatePort);
+    m_snapshotPath = options.snapshotPath;
+    // A refused snapshot leaves the server closed rather than half-restored.
+    if (!m_snapshotPath.empty() && !loadSnapshot()) return;
+    m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, options.gamePort);
+    m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, options.gatePort);
+    m_cross = std::make_unique<FrameListener>([this](const Bytes& r) { return answerCross(r); }, options.crossPort);
 }
 
 StandInServer::~StandInServer() {
     // The listeners join their threads before the state they read goes.
     m_gate.reset();
     m_game.reset();
+    m_cross.reset();
 }
 
 bool StandInServer::listening() const {
-    return m_gate->listening() && m_game->listening();
+    return m_startError.empty() && m_gate && m_gate->listening() && m_game->listening() && m_cross->listening();
 }
 
 int StandInServer::gatePort() const {
-    return m_gate->port();
+    return m_gate ? m_gate->port() : 0;
 }
 
 int StandInServer::gamePort() const {
-    return m_game->port();
+    return m_game ? m_game->port() : 0;
+}
+
+int StandInServer::crossPort() const {
+    return m_cross ? m_cross->port() : 0;
 }
 
 bool StandInServer::findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const {
@@ -139,11 +164,20 @@ StandInServer::Bytes StandInServer::answerGate(const Bytes& request) {
     const int id = int(request[2]) << 8 | request[3];
     std::lock_guard<std::mutex> lock(m_mutex);
     if (takeDrop(id)) return {};
-    if (id != kServerList) {
-        logLine("stand-in gate: no answer for request %d", id);
-        return {};
-    }
-    return serverList(payload, nullptr);
+    if (id == kServerList) return serverList(payload, nullptr);
+    if (id == kRemoteClub) return remoteClub(payload);
+    logLine("stand-in gate: no answer for request %d", id);
+    return {};
+}
+
+StandInServer::Bytes StandInServer::answerCross(const Bytes& request) {
+    FrameReader payload = FrameReader::payload(request.data(), request.size());
+    const int id = int(request[2]) << 8 | request[3];
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (takeDrop(id)) return {};
+    if (id == kNationalStatistics) return nationalStatistics(payload);
+    logLine("stand-in cross gate: no answer for request %d", id);
+    return {};
 }
 
 StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
@@ -169,8 +203,49 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
     // A refusal the scenario asked for: the result byte alone, which the
     // client reads as its short refusal.
     const int failure = takeFailure(id);
-    if (failure >= 0) return resultOnly(id, failure);
-    return (this->*keyed->second)(payload, &session->second);
+    if (failure >= 0) return resultReply(id, failure);
+    Bytes reply = (this->*keyed->second)(payload, &session->second);
+    // Saved before the answer goes out: what the client was told has happened is on disk.
+    if (m_changed) {
+        m_changed = false;
+        saveSnapshot();
+    }
+    return reply;
+}
+
+bool StandInServer::loadSnapshot() {
+    std::vector<SnapshotFile::Account> saved;
+    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, m_startError);
+    if (read == SnapshotFile::Read::Missing) return true;
+    if (read == SnapshotFile::Read::Refused) return false;
+    // Every account must be one of the scenario's: its partner token lives there.
+    for (const SnapshotFile::Account& a : saved) {
+        if (!accountById(a.accountId)) {
+            m_startError = m_snapshotPath + ": snapshot line " + std::to_string(a.line) + ": account " +
+                           std::to_string(a.accountId) + " is not in the scenario";
+            return false;
+        }
+    }
+    for (SnapshotFile::Account& a : saved) accountById(a.accountId)->clubs = std::move(a.clubs);
+    return true;
+}
+
+void StandInServer::saveSnapshot() {
+    if (m_snapshotPath.empty()) return;
+    std::vector<SnapshotFile::Account> accounts;
+    for (const Account& a : m_accounts) accounts.push_back({a.record.accountId, 0, a.clubs});
+    std::string error;
+    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts), error)) {
+        std::fprintf(stderr, "stand-in: %s\n", error.c_str());
+    }
+}
+
+StandInServer::Bytes StandInServer::resultReply(int id, int result) {
+    FrameBuilder reply{uint16_t(id)};
+    reply.u8(uint32_t(result));
+    // A reply that carries the titles earned carries an empty list here.
+    if (id == kEnergyRefill) reply.text16("");
+    return reply.frame();
 }
 
 std::string StandInServer::randomKey() {
@@ -295,7 +370,9 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
         for (const Account& a : m_accounts) {
             for (const ClubState& c : a.clubs) next = std::max(next, c.club.id + 1);
         }
-        account->clubs.push_back({{next, 0, false, "", {}, {}}, 0, {}});
+        ClubState fresh;
+        fresh.club.id = next;
+        account->clubs.push_back(std::move(fresh));
         club = &account->clubs.back();
         for (auto& [key, s] : m_sessions) {
             if (&s == session) s.clubId = next;
@@ -305,5 +382,6 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     club->club.name = name;
     club->logo = logo;
     club->cards = cards;
+    changed();
     return resultOnly(kCreateTeam, 0);
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     using Bytes = FrameListener::Bytes;
 
     static constexpr int kServerList = 60005;
+    // The cross-server gate's requests, neither with a session key: a club
+    // of another server (on the gate's port) and a career player's national
+    // statistics (on the cross port).
+    static constexpr int kRemoteClub = 46007;
+    static constexpr int kNationalStatistics = 46023;
     static constexpr int kClubList = 62021;
     static constexpr int kSession = 10000;
     static constexpr int kCreateTeam = 10003;
@@ -47,21 +53,41 @@ public:
     // The guide's matches (12000 + guide step 0 or 2), answered as 41000.
     static constexpr int kGuideMatchFirst = 12000;
     static constexpr int kGuideMatchSecond = 12002;
+    static constexpr int kChestClaim = 52001;
+    static constexpr int kEnergyRefill = 50004;
+    // The item list (the refill dialog counts its energy drinks in it).
+    static constexpr int kItemList = 22000;
     static constexpr int kClubs = 300;
     static constexpr uint32_t kFirstClubId = 1000000;
     // Energy a challenge costs; the sample club table says the same.
     static constexpr int kChallengeEnergy = 5;
     static constexpr int kEnergyMax = 120;
     static constexpr int kEnergySeconds = 300;
+    // A diamond refill costs this times the refills already bought today.
+    static constexpr int kRefillPrice = 50;
     static constexpr size_t kKeyBytes = 32;
+
+    struct Options {
+        // 0 takes a free port.
+        int gatePort = 0;
+        int gamePort = 0;
+        int crossPort = 0;
+        // When set, the clubs are read from this file if it exists, and the
+        // whole state is written back to it after each request that changed a club.
+        std::string snapshotPath;
+    };
 
     // Listens on free ports unless ports are given.
     explicit StandInServer(Scenario scenario, int gatePort = 0, int gamePort = 0);
+    StandInServer(Scenario scenario, Options options);
     ~StandInServer();
 
+    // False when a port could not be taken or the snapshot was refused (see startError()).
     bool listening() const;
+    const std::string& startError() const { return m_startError; }
     int gatePort() const;
     int gamePort() const;
+    int crossPort() const;
 
     // What the server keeps, for tests: the club of an account.
     // A card's id is the club id times 100 plus its line-up position, which
@@ -72,11 +98,15 @@ public:
         // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
         uint16_t energyBuys = 0;  // energy refills bought today
+        uint32_t energyBuyDay = 0;  // the day (since 1970, UTC) energyBuys counts
         // Stars won against each open challenge club (club n at n - 1).
         std::vector<uint8_t> stars = {0};
         // When the energy last grew by a point; 0 until the club is first seen.
         uint32_t energyTime = 0;
         uint32_t matches = 0;
+        // The achievement ids of the chests claimed, and the items held (id -> count).
+        std::set<uint16_t> claimedChests;
+        std::map<uint32_t, uint32_t> items;
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
@@ -103,12 +133,23 @@ private:
 
     Bytes answerGate(const Bytes& request);
     Bytes answerGame(const Bytes& request);
+    Bytes answerCross(const Bytes& request);
     // The scenario's refusal for a request id, once; -1 when none is set.
     int takeFailure(int id);
+    // The reply that is a result alone (a refusal, or a success with nothing to
+    // tell), in the reply layout of the request id.
+    static Bytes resultReply(int id, int result);
+    // A handler that changed a club says so; the state is saved after its answer.
+    void changed() { m_changed = true; }
+    // Replaces the scenario's clubs with the snapshot's; false with m_startError set.
+    bool loadSnapshot();
+    void saveSnapshot();
     // Whether dropNext asked for this request to go unanswered, once.
     bool takeDrop(int id);
 
     Bytes serverList(FrameReader& payload, const Session* session);
+    Bytes remoteClub(FrameReader& payload);
+    Bytes nationalStatistics(FrameReader& payload);
     Bytes clubList(FrameReader& payload, const Session* session);
     Bytes session(FrameReader& payload, const Session* session);
     Bytes createTeam(FrameReader& payload, const Session* session);
@@ -124,6 +165,11 @@ private:
     Bytes challengeList(FrameReader& payload, const Session* session);
     Bytes challengeChests(FrameReader& payload, const Session* session);
     Bytes challengeMatch(FrameReader& payload, const Session* session);
+    Bytes chestClaim(FrameReader& payload, const Session* session);
+    Bytes energyRefill(FrameReader& payload, const Session* session);
+    Bytes itemList(FrameReader& payload, const Session* session);
+    // Today's refill count starts again from 0 on a new day.
+    static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
 
@@ -131,10 +177,14 @@ private:
     ClubState* teamOf(const Session& session);
 
     Account* accountById(uint32_t id);
+    // One line on standard error; never a key or a token.
+    static void logLine(const char* format, int value);
     std::string randomKey();
 
     mutable std::mutex m_mutex;
     std::vector<Scenario::Server> m_servers;
+    std::vector<Scenario::RemoteClub> m_remoteClubs;
+    std::vector<Scenario::NationalPlayer> m_nationalPlayers;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
     std::map<int, int> m_failures;
@@ -146,6 +196,10 @@ private:
     std::map<int, Handler> m_keyed;
     uint32_t m_startTime = 0;
     uint32_t m_seed = 1;
+    bool m_changed = false;
+    std::string m_snapshotPath;
+    std::string m_startError;
     std::unique_ptr<FrameListener> m_gate;
     std::unique_ptr<FrameListener> m_game;
+    std::unique_ptr<FrameListener> m_cross;
 };

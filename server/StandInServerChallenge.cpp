@@ -1,8 +1,10 @@
-// The challenge map: the clubs opened and their stars, the chests, and a
-// match against one of the 300 computer clubs.
+// The challenge map: the clubs opened and their stars, the chests and their
+// claims, a match against one of the 300 computer clubs, and the diamond
+// energy refill.
 #include <algorithm>
 #include <ctime>
 
+#include "ChallengeChests.h"
 #include "FrameBuilder.h"
 #include "MatchSimulation.h"
 #include "StandInServer.h"
@@ -15,6 +17,16 @@ constexpr int kClubLocked = 1;
 constexpr int kEnergyShort = 2;
 constexpr int kLineupRefused = 4;
 constexpr int kActivityEntries = 8;
+// Results of a chest claim, as the map reads them.
+constexpr int kChestClaimed = 1;
+constexpr int kChestUnreached = 2;
+constexpr int kChestMalformed = 3;  // shown as a validation error
+// Results of a diamond refill.
+constexpr int kDiamondsShort = 1;
+constexpr int kEnergyFull = 2;
+constexpr uint32_t kSecondsPerDay = 86400;
+// The item list kinds the client asks for; the stand-in holds items only.
+constexpr uint8_t kItemKind = 0;
 constexpr int kStarters = 5;
 // What a match gives: experience and coins per club number (the sample club
 // table lists the same).
@@ -53,13 +65,89 @@ StandInServer::Bytes StandInServer::challengeList(FrameReader&, const Session* s
     return reply.frame();
 }
 
-StandInServer::Bytes StandInServer::challengeChests(FrameReader& payload, const Session*) {
+namespace {
+
+int starsOf(const StandInServer::ClubState& club, const ChallengeChest& chest) {
+    int stars = 0;
+    for (int n = chest.firstClub(); n <= chest.lastClub() && size_t(n) <= club.stars.size(); ++n) {
+        stars += club.stars[size_t(n - 1)];
+    }
+    return stars;
+}
+
+}  // namespace
+
+StandInServer::Bytes StandInServer::challengeChests(FrameReader& payload, const Session* session) {
     payload.u32();
-    // No chest reachable yet, none claimed.
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    // Each entry: the bits of the chests reachable, then of those claimed.
+    uint32_t reachable[kActivityEntries] = {};
+    uint32_t claimed[kActivityEntries] = {};
+    for (int tier = 0; tier < ChallengeChest::kTiers; ++tier) {
+        for (int segment : {0, 1, ChallengeChest::kFull}) {
+            const ChallengeChest chest{tier, segment};
+            const uint32_t bit = 1u << chest.bit();
+            if (starsOf(*club, chest) >= chest.starsNeeded()) reachable[chest.entry()] |= bit;
+            if (club->claimedChests.count(chest.id())) claimed[chest.entry()] |= bit;
+        }
+    }
     FrameBuilder reply(kChallengeChests);
     reply.u8(kActivityEntries);
-    for (int i = 0; i < kActivityEntries; ++i) reply.u32(0).u32(0);
+    for (int i = 0; i < kActivityEntries; ++i) reply.u32(reachable[i]).u32(claimed[i]);
     return reply.text16("").text16("").text16("").frame();
+}
+
+StandInServer::Bytes StandInServer::chestClaim(FrameReader& payload, const Session* session) {
+    const uint16_t id = payload.u16();
+    ClubState* club = teamOf(*session);
+    if (!club) return {};
+    if (payload.cut()) return resultReply(kChestClaim, kChestMalformed);
+    ChallengeChest chest;
+    // An id that is no chest can never be reached.
+    if (!ChallengeChest::byId(id, chest)) return resultReply(kChestClaim, kChestUnreached);
+    if (club->claimedChests.count(id)) return resultReply(kChestClaim, kChestClaimed);
+    if (starsOf(*club, chest) < chest.starsNeeded()) return resultReply(kChestClaim, kChestUnreached);
+    club->claimedChests.insert(id);
+    ++club->items[chest.reward()];
+    changed();
+    return resultReply(kChestClaim, 0);
+}
+
+void StandInServer::settleRefills(ClubState& club) {
+    const uint32_t today = uint32_t(std::time(nullptr)) / kSecondsPerDay;
+    if (club.energyBuyDay != today) {
+        club.energyBuyDay = today;
+        club.energyBuys = 0;
+    }
+}
+
+StandInServer::Bytes StandInServer::energyRefill(FrameReader&, const Session* session) {
+    ClubState* club = teamOf(*session);
+    if (!club) return {};
+    settleEnergy(*club);
+    settleRefills(*club);
+    Scenario::Role& role = club->club.role;
+    const int64_t price = int64_t(kRefillPrice) * club->energyBuys;
+    if (role.diamonds < price) return resultReply(kEnergyRefill, kDiamondsShort);
+    if (role.energy >= kEnergyMax) return resultReply(kEnergyRefill, kEnergyFull);
+    role.diamonds = int32_t(role.diamonds - price);
+    role.energy = uint8_t(kEnergyMax);
+    club->energyTime = uint32_t(std::time(nullptr));
+    ++club->energyBuys;
+    changed();
+    return resultReply(kEnergyRefill, 0);
+}
+
+StandInServer::Bytes StandInServer::itemList(FrameReader& payload, const Session* session) {
+    const uint8_t kind = payload.u8();
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    FrameBuilder reply(kItemList);
+    if (payload.cut() || kind != kItemKind) return reply.u16(0).frame();
+    reply.u16(uint32_t(club->items.size()));
+    for (const auto& [item, count] : club->items) reply.u32(item).u16(std::min<uint32_t>(count, 0xFFFF));
+    return reply.frame();
 }
 
 StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const Session* session) {
@@ -94,6 +182,7 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     rival.shooting = std::min(70, 40 + int(number / 10));
     const MatchSimulation match(own, rival, m_seed ^ (number * 7919u) ^ (club->matches * 104729u));
     ++club->matches;
+    changed();
 
     // The club's standing after the match: what the result screen shows.
     role.energy = uint8_t(role.energy - kChallengeEnergy);

@@ -1,6 +1,8 @@
 // The stand-in game server as a program of its own: it loads a scenario,
-// listens on loopback and prints its ports ("gate <port>", "game <port>")
-// on standard output, then serves until it is interrupted or terminated.
+// listens on loopback and prints its ports ("gate <port>", "game <port>"
+// and "cross <port>") on standard output, then serves until it is
+// interrupted or terminated. With --snapshot FILE it resumes the clubs of an
+// earlier run from FILE, when there is one, and keeps FILE up to date.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: courtserver --scenario FILE [--gate-port N] [--game-port N]\n");
+    std::fprintf(stderr, "usage: courtserver --scenario FILE [--gate-port N] [--game-port N] [--cross-port N]\n"
+                         "                   [--snapshot FILE]\n");
     return 2;
 }
 
@@ -29,17 +32,21 @@ bool portArgument(const char* text, int& out) {
 
 int main(int argc, char** argv) {
     std::string scenarioPath;
-    int gatePort = 0;
-    int gamePort = 0;
+    StandInServer::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         if (arg == "--scenario") {
             scenarioPath = argv[++i];
         } else if (arg == "--gate-port") {
-            if (!portArgument(argv[++i], gatePort)) return usage();
+            if (!portArgument(argv[++i], options.gatePort)) return usage();
         } else if (arg == "--game-port") {
-            if (!portArgument(argv[++i], gamePort)) return usage();
+            if (!portArgument(argv[++i], options.gamePort)) return usage();
+        } else if (arg == "--snapshot") {
+            options.snapshotPath = argv[++i];
+            if (options.snapshotPath.empty()) return usage();
+        } else if (arg == "--cross-port") {
+            if (!portArgument(argv[++i], options.crossPort)) return usage();
         } else {
             return usage();
         }
@@ -59,12 +66,16 @@ int main(int argc, char** argv) {
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    StandInServer server(std::move(scenario), gatePort, gamePort);
+    StandInServer server(std::move(scenario), options);
+    if (!server.startError().empty()) {
+        std::fprintf(stderr, "courtserver: %s\n", server.startError().c_str());
+        return 2;
+    }
     if (!server.listening()) {
         std::fprintf(stderr, "courtserver: cannot listen on loopback\n");
         return 1;
     }
-    std::printf("gate %d\ngame %d\n", server.gatePort(), server.gamePort());
+    std::printf("gate %d\ngame %d\ncross %d\n", server.gatePort(), server.gamePort(), server.crossPort());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stops, &signal);

@@ -171,8 +171,8 @@ float PlayerSprite::getMoveSpeed(int code) {
     }
 }
 
-std::vector<PlayerSprite::TimedStep> PlayerSprite::buildStepList(EditorSprite& script,
-                                                                 const TargetPoint& targetPoint) {
+std::vector<PlayerSprite::TimedStep> PlayerSprite::buildStepList(EditorSprite& script, const TargetPoint& targetPoint,
+                                                                 ActionTimes actionTimes) {
     std::vector<TimedStep> steps;
     float t = 0;
     int leg = 0;
@@ -202,7 +202,7 @@ std::vector<PlayerSprite::TimedStep> PlayerSprite::buildStepList(EditorSprite& s
             steps.push_back({StepCall::AddActionStep, pause});
             t += pause;
         } else if (code == kPass || code == kBouncePass) {
-            const float passTime = getActionTime(code);
+            const float passTime = actionTimes(code);
             if (leg < EditorSprite::kLegs && target < script.iTargetNum && target < EditorSprite::kMaxTargets) {
                 const float room = script.fTimes[leg] - (t + passTime);
                 engine::Vec2 to;
@@ -238,7 +238,7 @@ std::vector<PlayerSprite::TimedStep> PlayerSprite::buildStepList(EditorSprite& s
         } else if (code == kSteal) {
             steps.push_back({StepCall::Steal, kStealWait});
         } else {
-            const float time = getActionTime(code);
+            const float time = actionTimes(code);
             steps.push_back({StepCall::ActionByOrder, time});
             t += time;
         }
@@ -260,8 +260,12 @@ bool PlayerSprite::holdsBall() const {
     return getChildByTag(kTagBall) != nullptr;
 }
 
+float PlayerSprite::turnSeconds() const {
+    return kTurnSeconds;
+}
+
 engine::Action* PlayerSprite::turnAction() const {
-    return engine::OrbitTurn::create(kTurnSeconds, 1, 0, 0, 180.0f * float(iNowDirection), 0, 0);
+    return engine::OrbitTurn::create(turnSeconds(), 1, 0, 0, 180.0f * float(iNowDirection), 0, 0);
 }
 
 void PlayerSprite::startMoveOther(MSG_GAMEINFO_RESPONSE* recordOfPossession) {
@@ -287,7 +291,7 @@ void PlayerSprite::startMoveOther(MSG_GAMEINFO_RESPONSE* recordOfPossession) {
     const bool inbound = std::any_of(pScript->arrAct, pScript->arrAct + std::min(pScript->iActNum, 100),
                                      [](int code) { return code == kInbound; });
     if (inbound) iBallState = kHeldSide;
-    const std::vector<TimedStep> steps = buildStepList(*pScript, targetPoint);
+    const std::vector<TimedStep> steps = buildStepList(*pScript, targetPoint, actionTimes());
 
     std::vector<engine::Action*> actions;
     for (const TimedStep& step : steps) {
@@ -641,6 +645,11 @@ void PlayerSprite::doAction(int code) {
                      (code > kFadeaway && code != kThreePointer && shows(20)) || shows(5);
         if (!shown) addSkillEffect(29);
     }
+    performAction(code);
+}
+
+void PlayerSprite::performAction(int code) {
+    engine::Node* ball = heldBall();
     const float w = getContentSize().width;
     const float d = float(iNowDirection);
     switch (code) {
@@ -869,7 +878,8 @@ void PlayerSprite::doShoot() {
     const float d = float(iNowDirection);
     engine::Node* ball = looseBall(held, 10000);
     if (ball == nullptr) return;
-    if (code == kReverseDunk) ball->setPosition(ball->getPosition() + engine::Vec2(getContentSize().width / 2 * d, 0));
+    placeReleasedBall(code, ball);
+    const ShotFlight style = shotFlight(code);
     iBallState = kReleased;
     const int result = pRecord != nullptr ? pRecord->iResult : 1;
     const bool half = iCourt == 1;
@@ -891,13 +901,26 @@ void PlayerSprite::doShoot() {
     const float lift = dunk ? (half ? 50.0f : 30.0f) : layup ? (half ? 60.0f : 40.0f) : 100.0f;
     const float flight = dunk ? 0.1f : 0.4f;
     const float peak = std::max(start.y, target.y) + lift;
-    const engine::BezierConfig curve{target, engine::Vec2(layup ? start.x + 60 * d : start.x, peak), engine::Vec2(target.x, peak)};
+    const engine::BezierConfig curve{target, engine::Vec2(layup ? start.x + style.layupLead * d : start.x, peak),
+                                     engine::Vec2(layup ? target.x + style.layupRimLead * d : target.x, peak)};
     std::vector<engine::Action*> steps;
     if (half) steps.push_back(engine::Parallel::create(engine::BezierTo::create(flight, curve), engine::ScaleTo::create(flight, 0.75f)));
     else steps.push_back(engine::BezierTo::create(flight, curve));
     auto* basket = dynamic_cast<BasketSprite*>(ball);
     const engine::Size win = winSize();
-    if (result == 0) {
+    const float rimZ = half ? win.height - target.y - style.halfCourtRimGap : win.height - 276;
+    // Behind the rim, and on the full court a short drop under it.
+    auto crossBasketry = [ball, rimZ, half, d] {
+        if (ball->getParent() != nullptr) ball->getParent()->reorderChild(ball, int(rimZ));
+        if (!half) ball->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-5 * d, -40)));
+    };
+    if (dunk && result != 1 && style.dunkDropsIn) {
+        crossBasketry();
+        ball->runAction(engine::Sequence::create(
+            engine::Delay::create(0.05f), engine::Call::create([basket] { if (basket != nullptr) basket->duckIn(); }),
+            engine::Delay::create(0.15f), engine::RemoveFromParent::create()));
+        steps.clear();
+    } else if (result == 0) {
         steps.push_back(engine::Call::create([basket, dunk] {
             if (basket == nullptr) return;
             if (dunk) basket->duckIn();
@@ -906,24 +929,24 @@ void PlayerSprite::doShoot() {
         if (!half) steps.push_back(engine::Delay::create(0.15f));
         steps.push_back(engine::RemoveFromParent::create());
         const float cross = std::max(flight - (half ? 0.1f : 0.05f), 0.0f);
-        const float rimZ = half ? win.height - target.y - 10 : win.height - 276;
-        ball->runAction(engine::Sequence::create(
-            engine::Delay::create(cross), engine::Call::create([ball, rimZ, half, d] {
-                if (ball->getParent() != nullptr) ball->getParent()->reorderChild(ball, int(rimZ));
-                if (!half) ball->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-5 * d, -40)));
-            })));
+        ball->runAction(engine::Sequence::create(engine::Delay::create(cross), engine::Call::create(crossBasketry)));
     } else if (result == 1) {
         steps.push_back(engine::Call::create(this, &PlayerSprite::doRebound));
     } else if (code == kBlockedShot && result == 2 && pRecord != nullptr) {
         const int defenderTag = kTeamPlayerBase + (pRecord->arrPlayer[2] + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize);
         GameClass* game = pGame;
-        ball->runAction(engine::Sequence::create(engine::Delay::create(0.05f), engine::Call::create([game, defenderTag] {
+        ball->runAction(engine::Sequence::create(engine::Delay::create(style.blockDelay), engine::Call::create([game, defenderTag] {
             if (PlayerSprite* blocker = game->getPlayer(defenderTag)) blocker->doCloseOver();
         })));
     }
-    ball->runAction(engine::Sequence::create(steps));
+    if (!steps.empty()) ball->runAction(engine::Sequence::create(steps));
     for (engine::Node* child : pGame->getChildren())
         if (auto* player = dynamic_cast<PlayerSprite*>(child)) player->bDrift = false;
+}
+
+void PlayerSprite::placeReleasedBall(int code, engine::Node* ball) {
+    if (code == kReverseDunk)
+        ball->setPosition(ball->getPosition() + engine::Vec2(getContentSize().width / 2 * float(iNowDirection), 0));
 }
 
 void PlayerSprite::dunkChgOrder() {

@@ -61,17 +61,21 @@ public:
     // that take none).
     static float getActionTime(int code);
 
+    // The length each action code takes, as getActionTime answers it.
+    using ActionTimes = float (*)(int code);
     // The timed steps of a script's active list; shortens script.fTimes in
-    // place so that every leg ends exactly on its duration.
-    static std::vector<TimedStep> buildStepList(EditorSprite& script, const TargetPoint& targetPoint);
+    // place so that every leg ends exactly on its duration. `actionTimes`
+    // spaces the actions (a player drawn otherwise times them otherwise).
+    static std::vector<TimedStep> buildStepList(EditorSprite& script, const TargetPoint& targetPoint,
+                                                ActionTimes actionTimes = &PlayerSprite::getActionTime);
 
     // The scene this player plays in; set by the scene right after creation.
     void setGame(GameClass* game) { pGame = game; }
     void setScript(EditorSprite* script) { pScript = script; }
     EditorSprite* getScript() const { return pScript; }
 
-    void startMoveOther(MSG_GAMEINFO_RESPONSE* record);
-    void doNormalMove();
+    virtual void startMoveOther(MSG_GAMEINFO_RESPONSE* record);
+    virtual void doNormalMove();
     virtual void doTurnPlayer(const MSG_GAMECARD_INFO& card);
     virtual engine::Vec2 getLocationByState(int state) const;
     engine::Vec2 getShootPoint() const;
@@ -87,13 +91,13 @@ public:
     void doPassByOrder();
 
     // Steps of the possession's sequence.
-    void moveByPointOther();
+    virtual void moveByPointOther();
     void moveToSendPoint();
     void addBasket();
     void addActionStep();
     void doActionByOrderOther();
     void doPassByOrderOther();
-    void doSendBallPass();
+    virtual void doSendBallPass();
     virtual void doSteal();
 
     // The single actions. Only the ball carrier acts, apart from the
@@ -111,7 +115,7 @@ public:
     float doPass(int code, PlayerSprite* target);
     // Catch: the ball becomes this player's at the hold point of iBallState.
     void addBasket(engine::Node* ball);
-    void doRebound();
+    virtual void doRebound();
     virtual void doGetRebound(engine::Node* ball);
     virtual void doCloseOver();
     void checkAttackBefore();
@@ -124,7 +128,7 @@ public:
 
     // The release of a shot; nothing without a ball.
     virtual void doShoot();
-    void dunkChgOrder();
+    virtual void dunkChgOrder();
     void addPhantom();
     void cushion();
 
@@ -159,6 +163,36 @@ public:
     bool bFaceSwapped = false;
 
 protected:
+    // How a released shot travels; the armature player changes a few of
+    // these to fit his animations.
+    struct ShotFlight {
+        float blockDelay = 0.05f;   // from the release to the blocker's reaction
+        float layupLead = 60;       // the first control point's x beyond the start, towards the direction
+        float layupRimLead = 0;     // the second control point's x beyond the target, towards the direction
+        bool dunkDropsIn = false;   // a dunk that is not missed drops through the rim at once
+        float halfCourtRimGap = 10; // on the half court, the ball's depth behind the rim line as it drops
+    };
+    virtual ShotFlight shotFlight(int /*code*/) const { return {}; }
+    // The ball of a shot of `code` just handed to the scene (scene space).
+    virtual void placeReleasedBall(int code, engine::Node* ball);
+    // What an action code does once doAction has stopped the last one and
+    // run the skill checks of the shots.
+    virtual void performAction(int code);
+    // The table that spaces this player's actions in his possession steps.
+    virtual ActionTimes actionTimes() const { return &PlayerSprite::getActionTime; }
+    // How long the running logic's turns take.
+    virtual float turnSeconds() const;
+
+    void record(const std::string& call);
+    float readyShoot(int code);
+    void endOfShot();
+    void showSkillCascadeForDefence(bool block);
+    // The ball moved from its holder (or wherever it is) to the scene at its
+    // world position, above everyone; null when there is no scene or ball.
+    engine::Node* looseBall(engine::Node* ball, int z);
+    engine::Node* findBall() const;
+    void floatText(const char* text);
+
     // The portrait on a card frame (the stock one when the player's is
     // missing), mirrored for a player facing the other way; for the second
     // team, the club kit picture `clothes_<kit>.png` over it when it exists.
@@ -170,19 +204,10 @@ private:
     bool holdsBall() const;
     // The shots and their parts.
     void playShot(int code);
-    float readyShoot(int code);
     void playDunk(int code, float gather);
     void playSwing(float after);
     // The first of the triggers whose skill shows; 0 when none did.
     int showFirstSkill(std::initializer_list<int> triggers);
-    void showSkillCascadeForDefence(bool block);
-    // The ball moved from its holder (or wherever it is) to the scene at its
-    // world position, above everyone; null when there is no scene or ball.
-    engine::Node* looseBall(engine::Node* ball, int z);
-    engine::Node* findBall() const;
-    void floatText(const char* text);
-    void endOfShot();
-    void record(const std::string& call);
     void chgOrder();
     void checkTurnOn();
     engine::Action* turnAction() const;

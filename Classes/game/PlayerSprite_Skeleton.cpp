@@ -1,14 +1,19 @@
 #include "game/PlayerSprite_Skeleton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "actions/Actions.h"
 #include "career/CareerPlayerItem.h"
 #include "director/Director.h"
+#include "game/BasketSprite.h"
+#include "game/EditorSprite.h"
 #include "game/GameClass.h"
 #include "net/records/MatchRecords.h"
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/SoundUtil.h"
 #include "widgets/Armature.h"
 
 namespace {
@@ -308,55 +313,380 @@ void PlayerSprite_Skeleton::showLooseBall() {
     if (engine::Node* ball = pGame->getChildByTag(kTagBall)) ball->setVisible(true);
 }
 
+bool PlayerSprite_Skeleton::attacks() const {
+    return attackIndex() < iTeamSize;
+}
+
+void PlayerSprite_Skeleton::turnAround(float degrees) {
+    if (engine::Action* turn = engine::OrbitTurn::create(0, 1, 0, 0, degrees, 0, 0)) runAction(turn);
+}
+
 void PlayerSprite_Skeleton::doAction(int code) {
-    const bool holding = heldBall() != nullptr;
     hideHeldBall();
     PlayerSprite::doAction(code);
-    if (code == 3030) {
-        // Only a contest close enough to the shooter takes place.
-        if (iActionCode == 3030) playAnimation(kAnimContest);
+}
+
+void PlayerSprite_Skeleton::performAction(int code) {
+    switch (code) {
+    case 2003:
+    case 2004:
+        // The dribble is the animation's: neither the body nor the ball moves.
+        iBallState = kDribbling;
+        playAnimation(actionAnimation(code));
+        return;
+    case 3003:
+    case 3029:
+        if (code == 3029) iActionCode = 3000;
+        playShot(3000);
+        return;
+    case 3023:
+    case 3024:
+        bStandDunk = true;
+        playShot(code == 3023 ? 3020 : 3021);
+        return;
+    case 3026:
+    case 3027:
+    case 3028:
+        // These keep the card's motion and whatever the armature is playing.
+        PlayerSprite::performAction(code);
+        return;
+    case 3030: playContest(); return;
+    case 7004: PlayerSprite::performAction(code); return;
+    default:
+        if (code >= 3000 && code <= 3022) playShot(code);
         return;
     }
-    if (holding) playAnimation(actionAnimation(code));
+}
+
+void PlayerSprite_Skeleton::playShot(int code) {
+    const float d = float(iNowDirection);
+    const engine::Vec2 basket = getShootPoint();
+    auto call = [this](void (PlayerSprite_Skeleton::*method)()) { return engine::Call::create(this, method); };
+    auto shoot = [this] { return engine::Call::create([this] { doShoot(); }); };
+    auto endCall = [this] { return engine::Call::create([this] { endOfShot(); }); };
+    auto after = [](float seconds, engine::Action* step) {
+        return engine::Sequence::create(engine::Delay::create(seconds), step);
+    };
+    switch (code) {
+    case 3000: {
+        const float left = (winSize().width - 960) / 2;
+        if (iCourt == 1 && getPositionX() - left < 250) turnAround(-180);
+        runAction(engine::Sequence::create(engine::Delay::create(52.0f / 60), shoot(),
+                                           engine::Delay::create(16.0f / 60), endCall()));
+        break;
+    }
+    case 3001:
+        runAction(after(22.0f / 60, engine::MoveBy::create(68.0f / 60, engine::Vec2(60 * d, 0))));
+        runAction(after(68.0f / 60, shoot()));
+        runAction(after(1.5f, endCall()));
+        break;
+    case 3002:
+        runAction(engine::Sequence::create(engine::Delay::create(0.85f), shoot(),
+                                           engine::MoveBy::create(0.3f, engine::Vec2(-30 * d, -30))));
+        runAction(after(74.0f / 60, endCall()));
+        break;
+    case 3010:
+        readyShoot(code);
+        runAction(engine::Sequence::create(
+            engine::Call::create([this] { dunkChgOrder(); }),
+            engine::EaseOut::create(engine::MoveTo::create(0.3f, engine::Vec2(basket.x + 10 * d, basket.y - 150)), 3),
+            engine::Delay::create(0.6f), shoot(),
+            engine::MoveTo::create(0.3f, engine::Vec2(basket.x, basket.y - float(iDunkHeight)))));
+        runAction(after(1.3f, endCall()));
+        break;
+    case 3011:
+        runAction(engine::Sequence::create(
+            engine::MoveBy::create(14.0f / 60, engine::Vec2(-10 * d, 0)), call(&PlayerSprite_Skeleton::doChgOrderNormal),
+            engine::MoveBy::create(34.0f / 60, engine::Vec2(-10 * d, 40)), call(&PlayerSprite_Skeleton::doChgOrderNormal),
+            engine::MoveBy::create(49.0f / 60, engine::Vec2(-10 * d, -40)),
+            call(&PlayerSprite_Skeleton::doChgOrderNormal)));
+        runAction(after(1.3f, shoot()));
+        runAction(after(98.0f / 60, endCall()));
+        break;
+    case 3020:
+    case 3021:
+    case 3022: playDunk(code); break;
+    default: return;
+    }
+    playAnimation(actionAnimation(code));
+}
+
+void PlayerSprite_Skeleton::playDunk(int code) {
+    const float d = float(iNowDirection);
+    const engine::Vec2 basket = getShootPoint();
+    const engine::Vec2 at = getPosition();
+    const bool standing = bStandDunk;
+    bStandDunk = false;
+    auto rise = [](float seconds, const engine::Vec2& to) {
+        return engine::EaseOut::create(engine::MoveTo::create(seconds, to), 3);
+    };
+    const engine::Vec2 rim = basket - engine::Vec2(0, float(iDunkHeight));
+    engine::Action* up = nullptr;
+    engine::Action* down = nullptr;
+    engine::Action* runIn = nullptr;
+    float end = 0;
+    if (standing) {
+        up = rise(0.5f, at + engine::Vec2(0, 100));
+        down = engine::MoveTo::create(code == 3022 ? 0.3f : 0.1f, at);
+    } else {
+        runIn = code == 3021 ? nullptr : engine::MoveBy::create(0.5f, engine::Vec2(-50 * d, 0));
+        switch (code) {
+        case 3020:
+            up = rise(58.0f / 60, basket + engine::Vec2(50 * d, -145));
+            down = engine::MoveTo::create(0.1f, rim + engine::Vec2(30 * d, 0));
+            break;
+        case 3021:
+            up = rise(61.0f / 60, basket + engine::Vec2(50 * d, -170));
+            down = engine::MoveTo::create(0.1f, rim + engine::Vec2(30 * d, 0));
+            break;
+        default:
+            up = rise(17.0f / 60, basket + engine::Vec2(50 * d, -148));
+            down = engine::MoveTo::create(0.3f, rim + engine::Vec2(20 * d, 0));
+            break;
+        }
+    }
+    std::vector<engine::Action*> seq;
+    engine::Action* turn = nullptr;
+    if (code == 3021) {
+        turn = engine::OrbitTurn::create(0, 2, 0, 0, 180 * d, -10 * d, -10 * d);
+        if (turn != nullptr) seq.push_back(turn);
+    }
+    seq.push_back(engine::Call::create([this] { addPhantom(); }));
+    seq.push_back(engine::Call::create([this] { dunkChgOrder(); }));
+    seq.push_back(up);
+    if (code == 3022) seq.push_back(engine::Delay::create(0.9f));
+    seq.push_back(engine::Call::create([this] { doShoot(); }));
+    seq.push_back(down);
+    if (runIn != nullptr) seq.push_back(runIn);
+    runAction(engine::Sequence::create(seq));
+
+    auto endCall = engine::Call::create([this] { endOfShot(); });
+    switch (code) {
+    case 3020: end = 1.35f; break;
+    case 3021: end = 85.0f / 60; break;
+    default: end = 82.0f / 60; break;
+    }
+    if (code == 3021 && turn != nullptr)
+        runAction(engine::Sequence::create(engine::Delay::create(end), turn->reverse(), endCall));
+    else
+        runAction(engine::Sequence::create(engine::Delay::create(end), endCall));
+}
+
+void PlayerSprite_Skeleton::playContest() {
+    if (pGame == nullptr || pRecord == nullptr || pRecord->arrPlayer[0] >= iTeamSize) return;
+    PlayerSprite* attacker =
+        pGame->getPlayer(kTeamPlayerBase + pRecord->arrPlayer[0] + iTeamSize * pGame->getAttackSide());
+    if (attacker == nullptr || attacker->getPosition().distance(getPosition()) > 150) return;
+    iActionCode = 3030;
+    const float d = float(iNowDirection);
+    const engine::Vec2 a = attacker->getPosition();
+    const bool defender = attackIndex() == pRecord->arrPlayer[2];
+    const float side = a.y > 276 ? -1.0f : 1.0f;
+    const float offset = side * (defender ? 15.0f : 5.0f);
+    const engine::Vec2 to(a.x + (defender ? 30 : 10) * d, a.y + offset);
+    if (getParent() != nullptr) getParent()->reorderChild(this, int(winSize().height - (a.y + offset + 10)));
+    runAction(engine::MoveTo::create(41.0f / 60, to));
+    playAnimation(kAnimContest);
+    showSkillCascadeForDefence(false);
 }
 
 void PlayerSprite_Skeleton::doMove(int code, const engine::Vec2& point, float secondsPerPoint) {
     const float seconds = getPosition().distance(point) * secondsPerPoint;
     const bool quick = pGame != nullptr && pGame->isQuickAttack();
-    const bool attacker = pGame != nullptr && attackIndex() >= 0 && attackIndex() < iTeamSize;
     hideHeldBall();
     PlayerSprite::doMove(code, point, secondsPerPoint);
+    // No move starts the ball's dribble: the animation carries it.
     hideHeldBall();
-    playAnimation(moveAnimation(code, heldBall() != nullptr, quick, seconds, iLeg - 1, attacker));
+    playAnimation(moveAnimation(code, heldBall() != nullptr, quick, seconds, iLeg - 1, attacks()));
+}
+
+void PlayerSprite_Skeleton::startMoveOther(MSG_GAMEINFO_RESPONSE* recordOfPossession) {
+    PlayerSprite::startMoveOther(recordOfPossession);
+    if (pGame != nullptr && pGame->isQuickAttack()) playAnimation(kAnimMove);
+}
+
+void PlayerSprite_Skeleton::doNormalMove() {
+    PlayerSprite::doNormalMove();
+    playAnimation(kAnimMove);
+}
+
+void PlayerSprite_Skeleton::moveByPointOther() {
+    const int leg = iLeg;
+    const bool holding = heldBall() != nullptr;
+    PlayerSprite::moveByPointOther();
+    if (leg != 2 || pScript == nullptr) return;
+    const float seconds = pScript->fTimes[2];
+    if (holding || attacks()) {
+        // With the ball he must have turned before the shot that follows the leg.
+        const float end = std::max(seconds - (holding ? 0.05f : 0.0f), 0.0f);
+        runAction(engine::Sequence::create(engine::Delay::create(end),
+                                           engine::Call::create(this, &PlayerSprite_Skeleton::doMoveEnd)));
+        return;
+    }
+    const engine::Vec2 target = pScript->arrScreenPoint[3];
+    const bool wide = std::abs(target.x - winSize().width / 2) > 300 && std::abs(target.y - 276) <= 50;
+    if (wide && pRecord != nullptr && attackIndex() == pRecord->arrPlayer[2]) {
+        playAnimation(kAnimReach);
+        runAction(engine::Sequence::create(engine::Delay::create(0.1f),
+                                           engine::Call::create(this, &PlayerSprite_Skeleton::doHighHand)));
+    }
+}
+
+void PlayerSprite_Skeleton::doMoveEnd() {
+    if (attacks() && heldBall() == nullptr) playAnimation(kAnimReady);
+    const float x = getPositionX();
+    const float width = winSize().width;
+    if (iCourt == 1) {
+        if (x - (width - 960) / 2 < 250) {
+            turnAround(-180);
+            bTurnedAtEnd = true;
+        }
+    } else if (std::abs(x - width / 2) > 400) {
+        turnAround(-180 * float(iNowDirection));
+        bTurnedAtEnd = true;
+    }
 }
 
 float PlayerSprite_Skeleton::doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds) {
     const float flight = PlayerSprite::doPassByTime(code, target, point, seconds);
     showLooseBall();
-    if (code == 100 || code == 101) playAnimation(kAnimPass);
+    const float d = float(iNowDirection);
+    if (code == 100 || code == 101) {
+        // The pass animation replaces the card's tilt, the only action the
+        // pass left on the player.
+        stopAllActions();
+        playAnimation(kAnimPass);
+    } else if (code == 102) {
+        runAction(engine::Sequence::create(engine::RotateBy::create(0.05f, 10 * d),
+                                           engine::RotateBy::create(0.05f, -10 * d)));
+    }
     return flight;
 }
 
+void PlayerSprite_Skeleton::doSendBallPass() {
+    PlayerSprite* target = nullptr;
+    if (pScript != nullptr && pGame != nullptr && iTargetIdx >= 0 && iTargetIdx < pScript->iTargetNum &&
+        iTargetIdx < EditorSprite::kMaxTargets)
+        target = pGame->getPlayer(kTeamPlayerBase + pScript->arrTarget[iTargetIdx]);
+    if (auto* receiver = dynamic_cast<PlayerSprite_Skeleton*>(target)) receiver->playAnimation(kAnimMove);
+    PlayerSprite::doSendBallPass();
+    playAnimation(kAnimMove);
+}
+
+PlayerSprite::ShotFlight PlayerSprite_Skeleton::shotFlight(int code) const {
+    ShotFlight flight;
+    flight.blockDelay = 0;
+    if (code == 3010) {
+        flight.layupLead = -20;
+        flight.layupRimLead = 50;
+    }
+    flight.dunkDropsIn = true;
+    flight.halfCourtRimGap = 1;
+    return flight;
+}
+
+void PlayerSprite_Skeleton::placeReleasedBall(int code, engine::Node* ball) {
+    if (code == 3021) ball->setPosition(getShootPoint() - engine::Vec2(0, 10));
+}
+
 void PlayerSprite_Skeleton::doShoot() {
+    if (engine::Node* ball = heldBall()) {
+        ball->setPosition(releasePoint(iActionCode, iNowDirection, bTurnedAtEnd, ball->getPosition()));
+        ball->setVisible(true);
+    }
     PlayerSprite::doShoot();
     showLooseBall();
     bTurnedAtEnd = false;
 }
 
+void PlayerSprite_Skeleton::doRebound() {
+    record("doRebound");
+    if (pGame == nullptr || pRecord == nullptr) return;
+    engine::Node* ball = pGame->getChildByTag(kTagBall);
+    const int rebounder = pRecord->iExtraPlayer;
+    pGame->setBallHolder(rebounder);
+    auto* catcher = rebounder < 2 * iTeamSize
+                        ? dynamic_cast<PlayerSprite_Skeleton*>(pGame->getPlayer(
+                              kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize)))
+                        : nullptr;
+    SoundUtil::shareSoundUtil()->playEffectMusic("sound_bound.mp3");
+    if (ball == nullptr || catcher == nullptr) return;  // nobody to catch it: the scene's watchdog ends the possession
+    const engine::Vec2 start = ball->getPosition();
+    const engine::Vec2 target(catcher->getPositionX(), catcher->getPositionY() + catcher->getContentSize().height + 30);
+    const float peak = std::max(start.y, target.y) + 50;
+    const float seconds = reboundFlightTime(start.distance(target), iCourt == 1);
+    const engine::BezierConfig curve{target, engine::Vec2(start.x, peak), engine::Vec2(target.x, peak)};
+    if (iCourt == 1)
+        ball->runAction(engine::Parallel::create(engine::BezierTo::create(seconds, curve), engine::ScaleTo::create(seconds, 1)));
+    else
+        ball->runAction(engine::BezierTo::create(seconds, curve));
+    catcher->doReboundJump(catcher->armature());
+    if (iCourt == 1 && catcher->getPositionX() - (winSize().width - 960) / 2 < 300) catcher->turnAround(-180);
+    // The catch comes when the ball arrives, where the jump animation's hands are.
+    GameClass* game = pGame;
+    const int tag = catcher->getTag();
+    ball->runAction(engine::Sequence::create(engine::Delay::create(seconds), engine::Call::create([game, tag, ball] {
+        if (PlayerSprite* p = game->getPlayer(tag)) p->doGetRebound(ball);
+    })));
+}
+
 void PlayerSprite_Skeleton::doGetRebound(engine::Node* ball) {
-    doReboundJump(armature());
-    PlayerSprite::doGetRebound(ball);
+    record("doGetRebound");
+    addSkillEffect(9);
+    iActionCode = 7003;
+    stopAllActions();
+    const bool offensive = pRecord != nullptr && pRecord->iExtraPlayer < iTeamSize;
+    GameClass* game = pGame;
+    runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([game, offensive] {
+                                           if (game == nullptr) return;
+                                           if (offensive) game->attackAgain();
+                                           else game->chgAttackTeamByOther();
+                                       }),
+                                       engine::Delay::create(0.1f)));
+    if (ball == nullptr || pGame == nullptr || ball->getParent() != pGame) return;
+    iBallState = kHeldLow;
+    addBasket(ball);
     hideHeldBall();
 }
 
 void PlayerSprite_Skeleton::doCloseOver() {
+    record("doCloseOver");
+    if (pGame == nullptr) return;
+    stopAllActions();
     playAnimation(kAnimBlock);
-    PlayerSprite::doCloseOver();
+    iBallState = kHeldHigh;
+    if (pRecord != nullptr) pGame->setBallHolder(pRecord->arrPlayer[2]);
+    engine::Node* ball = findBall();
+    GameClass* game = pGame;
+    const float travel = 31.0f / 60;
+    if (ball != nullptr) {
+        addBasket(ball);
+        if (auto* basket = dynamic_cast<BasketSprite*>(ball)) basket->addStar();
+        ball->setVisible(false);
+        const float w = getContentSize().width;
+        const engine::BezierConfig curve{getLocationByState(kHeldLow), engine::Vec2(w / 2, getContentSize().height + 40),
+                                         getLocationByState(kHeldLow)};
+        ball->runAction(engine::Sequence::create(engine::BezierTo::create(travel, curve), engine::Call::create([game] {
+            game->chgAttackTeamByOther();
+        })));
+    } else {
+        runAction(engine::Sequence::create(engine::Delay::create(travel),
+                                           engine::Call::create([game] { game->chgAttackTeamByOther(); })));
+    }
+    iBallState = kHeldLow;
+    floatText("盖帽");
+    SoundUtil::shareSoundUtil()->playEffectMusic("sound_closeover.mp3");
+    showSkillCascadeForDefence(true);
 }
 
 void PlayerSprite_Skeleton::doSteal() {
     playAnimation(kAnimSteal);
     PlayerSprite::doSteal();
+    hideHeldBall();
+}
+
+void PlayerSprite_Skeleton::dunkChgOrder() {
+    if (getParent() != nullptr) getParent()->reorderChild(this, dunkOrder(iActionCode, winSize().height));
 }
 
 void PlayerSprite_Skeleton::doTurnPlayer(const MSG_GAMECARD_INFO& card) {

@@ -60,6 +60,9 @@ public:
     void doReboundJump(engine::Node* figure);
     // Re-sorts the player by his height on screen.
     void doChgOrderNormal();
+    // The end of his last leg: an attacker without the ball stands ready,
+    // and a player far out on the court turns to face the play.
+    void doMoveEnd();
 
     // The timing and placement tables of the armature player.
     static float getActionTime(int code);
@@ -70,11 +73,17 @@ public:
     // leaves the hands, and each asks for its animation.
     void doAction(int code) override;
     void doMove(int code, const engine::Vec2& point, float secondsPerPoint) override;
+    void startMoveOther(MSG_GAMEINFO_RESPONSE* record) override;
+    void doNormalMove() override;
+    void moveByPointOther() override;
     float doPassByTime(int code, PlayerSprite* target, const engine::Vec2& point, float seconds) override;
+    void doSendBallPass() override;
     void doShoot() override;
+    void doRebound() override;
     void doGetRebound(engine::Node* ball) override;
     void doCloseOver() override;
     void doSteal() override;
+    void dunkChgOrder() override;
     // A card face flips to the new card; an armature is re-dressed.
     void doTurnPlayer(const MSG_GAMECARD_INFO& card) override;
     // Where the ball leaves the hands for a shot of this code, in the
@@ -97,9 +106,23 @@ public:
     int iTeamKit = kNoKit;
     bool bTurnedAtEnd = false;
 
+protected:
+    void performAction(int code) override;
+    ActionTimes actionTimes() const override { return &PlayerSprite_Skeleton::getActionTime; }
+    float turnSeconds() const override { return 0; }
+    ShotFlight shotFlight(int code) const override;
+    void placeReleasedBall(int code, engine::Node* ball) override;
+
 private:
     bool initWithKit(const MSG_GAMECARD_INFO& card, int direction, bool host, bool halfCourt, int teamKit);
     void addFigure(engine::Node* figure);
     void hideHeldBall();
     void showLooseBall();
+    bool attacks() const;
+    // The armature's shot, dunk and contest motions.
+    void playShot(int code);
+    void playDunk(int code);
+    void playContest();
+    // The instant half turn of the running logic.
+    void turnAround(float degrees);
 };

@@ -8,6 +8,7 @@
 #include "../game/MatchSceneFixture.h"
 #include "game/GameScene_Skeleton.h"
 #include "game/PlayerSprite_Skeleton.h"
+#include "game/TurnLayer.h"
 #include "widgets/Armature.h"
 
 namespace {
@@ -91,6 +92,129 @@ TEST_F(ArmatureMatchTest, ReplayReachesTheResultWithTheArmatureAnimations) {
     for (const Expect& e : expectations) EXPECT_TRUE(has(firstQuarter[e.player], e.animation)) << e.what;
     for (const std::string& line : logs.lines())
         EXPECT_EQ(line.find("watchdog"), std::string::npos) << line;
+}
+
+bool called(const PlayerSprite* player, const std::string& call) {
+    const std::vector<std::string>& calls = player->recordedCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
+    // The first team's attacker (index 0: player 100005) misses a jump shot,
+    // the second team's index 6 (player 100001) takes the rebound; then a
+    // made basket ends the quarter.
+    const std::vector<WirePossession> opening = {possession(1, 0, 6, 1, 7, 0, 1), possession(1, 0, 6, 0, 0, 0, 1)};
+    auto report = replaytest::report(kFullCourt, 10, {opening});
+    ASSERT_NE(report, nullptr);
+    GameScene* scene = openArmature(std::move(report));
+    ASSERT_NE(scene, nullptr);
+
+    constexpr int kShooter = GameClass::kTagFirstPlayer + 5;
+    constexpr int kRebounder = GameClass::kTagFirstPlayer + 1;
+    long frame = 0;
+    long shotAt = -1, releasedAt = -1, reboundAt = -1, caughtAt = -1;
+    float expectedFlight = 0;
+    bool hiddenWhileHeld = true;
+    while (caughtAt < 0) {
+        frames(1);
+        ++frame;
+        ASSERT_LT(frame, 60L * 60) << "the rebound never came";
+        auto* shooter = dynamic_cast<Skeleton*>(scene->getChildByTag(kShooter));
+        auto* rebounder = dynamic_cast<Skeleton*>(scene->getChildByTag(kRebounder));
+        if (shooter == nullptr || rebounder == nullptr || shooter->armature() == nullptr) continue;
+        if (shotAt < 0 && has(shooter->armature()->getAnimation()->playedIndices(), Skeleton::kAnimJumpShot))
+            shotAt = frame;
+        if (engine::Node* held = shooter->heldBall(); held != nullptr && shotAt >= 0)
+            hiddenWhileHeld = hiddenWhileHeld && !held->isVisible();
+        if (shotAt >= 0 && releasedAt < 0 && shooter->heldBall() == nullptr &&
+            scene->getChildByTag(GameClass::kTagBall) != nullptr) {
+            releasedAt = frame;
+            EXPECT_TRUE(scene->getChildByTag(GameClass::kTagBall)->isVisible()) << "a released ball is shown";
+        }
+        if (reboundAt < 0 && called(shooter, "doRebound")) {
+            reboundAt = frame;
+            engine::Node* ball = scene->getChildByTag(GameClass::kTagBall);
+            ASSERT_NE(ball, nullptr);
+            const engine::Vec2 to(rebounder->getPositionX(),
+                                  rebounder->getPositionY() + rebounder->getContentSize().height + 30);
+            expectedFlight = Skeleton::reboundFlightTime(ball->getPosition().distance(to), false);
+            EXPECT_TRUE(has(rebounder->armature()->getAnimation()->playedIndices(), Skeleton::kAnimRebound))
+                << "the rebounder jumps as the ball comes off the rim";
+        }
+        if (reboundAt >= 0 && called(rebounder, "doGetRebound")) {
+            caughtAt = frame;
+            EXPECT_NE(rebounder->heldBall(), nullptr) << "he catches it when it arrives";
+        }
+    }
+    EXPECT_TRUE(hiddenWhileHeld) << "the ball stays in the animation's hands until the release";
+    ASSERT_GE(shotAt, 0);
+    ASSERT_GE(releasedAt, 0);
+    // The jump shot leaves the hands 52 frames (0.8666667 s) after it starts;
+    // the card's gathered jump is over well before that.
+    EXPECT_NEAR(double(releasedAt - shotAt), 52, 1);
+    // The ball flies to the rebounder for at least 0.55 s, and he catches it
+    // on arrival rather than 0.1 s early.
+    EXPECT_GE(expectedFlight, 0.55f);
+    EXPECT_NEAR(double(caughtAt - reboundAt), double(expectedFlight) * 60, 2);
+}
+
+TEST_F(ArmatureMatchTest, QuarterEndSubstitutionRedressesOnCourtAndShowsCardFaces) {
+    // The quarter's last possession, a made basket by the second team, takes
+    // its position 2 (player 100001) off for its card 6.
+    WirePossession subs = possession(1, 0, 6, 0, 0, 0, 0);
+    subs.home = {{2, 7, 0}};
+    const std::vector<WirePossession> later = {possession(1, 0, 6, 0, 0, 0, 1)};
+    auto report = replaytest::report(kFullCourt, 10, {{possession(1, 0, 6, 0, 0, 0, 1), subs}, later, later, later});
+    ASSERT_NE(report, nullptr);
+    const int expected = matchtest::skipScore(*report);
+    GameScene* scene = openArmature(std::move(report));
+    ASSERT_NE(scene, nullptr);
+
+    constexpr int kLeaving = GameClass::kTagFirstPlayer + 1;
+    Skeleton* onCourt = nullptr;
+    engine::Armature* before = nullptr;
+    TurnLayer* overlay = nullptr;
+    long frame = 0;
+    while (overlay == nullptr) {
+        onCourt = dynamic_cast<Skeleton*>(scene->getChildByTag(kLeaving));
+        if (onCourt != nullptr) before = onCourt->armature();
+        frames(1);
+        ASSERT_LT(++frame, 60L * 60) << "no substitution overlay";
+        overlay = dynamic_cast<TurnLayer*>(scene->getChildByTag(GameScene::kTagTurn));
+    }
+    EXPECT_STREQ(overlay->describe(), "TurnLayer_Skeleton");
+    // The same player, re-dressed at once: a new armature, no card flip.
+    ASSERT_EQ(scene->getChildByTag(kLeaving), onCourt);
+    ASSERT_NE(onCourt->armature(), nullptr);
+    EXPECT_NE(onCourt->armature(), before);
+    EXPECT_EQ(onCourt->armature()->getAnimation()->playedIndices(), std::vector<int>{Skeleton::kAnimReady});
+    EXPECT_EQ(onCourt->getChildByTag(PlayerSprite::kTagNewFace), nullptr);
+    EXPECT_LT(onCourt->armature()->getScaleX() * float(onCourt->iNowDirection), 0)
+        << "a player facing right is mirrored again";
+
+    // The overlay shows the leaving player as a card face and turns it.
+    auto* card = dynamic_cast<Skeleton*>(overlay->getChildByTag(TurnLayer::kTagSecondCards));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->iTeamKit, Skeleton::kNoKit);
+    EXPECT_EQ(card->armature(), nullptr);
+    ASSERT_NE(card->getChildByTag(PlayerSprite::kTagFace), nullptr);
+    frames(long((TurnLayer::kShowTurnAt + 0.2f) * 60));
+    EXPECT_NE(card->getChildByTag(PlayerSprite::kTagNewFace), nullptr) << "the card turns to the incoming one";
+
+    // Closing, it hands the replay back to the scene, which ends the quarter.
+    while (scene->getChildByTag(GameScene::kTagTurn) != nullptr) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 60) << "the overlay stayed";
+    }
+    while (scene->getQuarter() == 0) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 90) << "the quarter did not end";
+    }
+    while (result() == nullptr) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 300) << "the replay did not end";
+    }
+    EXPECT_EQ(result()->iScore, expected);
 }
 
 }  // namespace

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +15,11 @@
 #include "net/records/MSG_BASE.h"
 #include "net/records/RawRecords.h"
 #include "net/records/ReplyDecoder.h"
+#include "StandInClient.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace standin_test;
 
 const char* const kWorld =
     "# one account, one club without a team\n"
@@ -34,45 +29,6 @@ const char* const kWorld =
     "club 5001 1 0 新球会\n"
     "taken 飞龙队\n"
     "banned 敏感\n";
-
-// One request on its own connection, as the client sends it; the bytes that
-// came back before the server closed.
-Bytes exchange(int port, const Bytes& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    Bytes reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        ::shutdown(fd, SHUT_WR);
-        unsigned char buffer[4096];
-        ssize_t n;
-        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) reply.insert(reply.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return reply;
-}
-
-// The reply decoded as the client decodes it; the one record, checked whole.
-template <typename Record>
-std::unique_ptr<Record> decoded(const Bytes& frame, int id) {
-    std::vector<std::unique_ptr<MSG_HEAD>> records = decodeReplyFrame(frame.data(), frame.size());
-    EXPECT_EQ(records.size(), 1u);
-    if (records.size() != 1) return nullptr;
-    EXPECT_EQ(records[0]->getMsId(), id);
-    EXPECT_EQ(records[0]->getMsLength(), frame.size());
-    auto* base = dynamic_cast<MSG_BASE*>(records[0].get());
-    if (base) EXPECT_FALSE(base->bCut);
-    auto* record = dynamic_cast<Record*>(records[0].get());
-    EXPECT_NE(record, nullptr);
-    if (!record) return nullptr;
-    records[0].release();
-    return std::unique_ptr<Record>(record);
-}
 
 class StandInServerTest : public ::testing::Test {
 protected:
@@ -314,19 +270,6 @@ TEST(StandInScenarioTest, ASeededClubsStandingAndCardsAreWhatTheHubReads) {
     ASSERT_EQ(cards->arrCard.size(), 2u);
     EXPECT_EQ(cards->arrCard[1].modelId, 202);
     EXPECT_EQ(cards->arrCard[1].bUsed, 2);
-}
-
-// A seeded club with a team, logged in: the session key.
-std::string loginSeeded(StandInServer& server) {
-    const Bytes clubs = exchange(server.gamePort(), FrameBuilder(62021).text16("partner-token-1").text16("player-1")
-                                                         .text16("d").text16("c").frame());
-    auto list = decoded<MSG_LOGINCLUBLIST>(clubs, 62021);
-    if (!list) return "";
-    auto session = decoded<MSG_VALTOKEN>(
-        exchange(server.gamePort(), FrameBuilder(10000).fixed(list->sToken).u32(list->iUserId)
-                                        .u32(list->iLoginTime).u8(1).u32(5001).text16("d").frame()),
-        10000);
-    return session ? session->sKey : "";
 }
 
 std::unique_ptr<StandInServer> challengeServer(const std::string& extra = "") {

@@ -1,0 +1,259 @@
+#include "SnapshotFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// A snapshot of the stand-in's few clubs is small; anything far larger is no snapshot.
+constexpr std::streamoff kMaxBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxStars = 300;
+
+bool unsignedWord(const std::string& word, uint64_t max, uint64_t& out) {
+    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoull(word);
+    return out <= max;
+}
+
+bool signedWord(const std::string& word, int32_t& out) {
+    const bool negative = !word.empty() && word[0] == '-';
+    uint64_t magnitude = 0;
+    if (!unsignedWord(negative ? word.substr(1) : word, negative ? 0x80000000ull : 0x7FFFFFFFull, magnitude)) {
+        return false;
+    }
+    out = int32_t(negative ? -int64_t(magnitude) : int64_t(magnitude));
+    return true;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7F || c == '%' || c == '"') {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            out += escape;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unquoted(const std::string& word, std::string& out) {
+    if (word.size() < 2 || word.front() != '"' || word.back() != '"') return false;
+    out.clear();
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '"') return false;
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i + 3 >= word.size() || hexDigit(word[i + 1]) < 0 || hexDigit(word[i + 2]) < 0) return false;
+        out += char(hexDigit(word[i + 1]) * 16 + hexDigit(word[i + 2]));
+        i += 2;
+    }
+    return true;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+std::string SnapshotFile::format(const std::vector<Account>& accounts) {
+    std::ostringstream out;
+    int lines = 1;
+    const auto line = [&](const std::string& text) {
+        out << text << '\n';
+        ++lines;
+    };
+    out << kHead << '\n';
+    for (const Account& account : accounts) {
+        line("account " + std::to_string(account.accountId));
+        for (const StandInServer::ClubState& c : account.clubs) {
+            const Scenario::Role& r = c.club.role;
+            line("club " + std::to_string(c.club.id) + " " + std::to_string(c.club.order) + " " +
+                 (c.club.hasTeam ? "1 " : "0 ") + std::to_string(c.logo) + " " + quoted(c.club.name));
+            line("role " + std::to_string(r.level) + " " + std::to_string(r.experience) + " " + std::to_string(r.energy) +
+                 " " + std::to_string(r.diamonds) + " " + std::to_string(r.coins) + " " + std::to_string(r.guide));
+            line("energy " + std::to_string(c.energyTime) + " " + std::to_string(c.energyBuys) + " " +
+                 std::to_string(c.energyBuyDay) + " " + std::to_string(c.matches));
+            for (const auto& card : c.cards) line("card " + std::to_string(card.first) + " " + std::to_string(card.second));
+            std::string stars = "stars";
+            for (uint8_t s : c.stars) stars += " " + std::to_string(s);
+            line(stars);
+            for (uint16_t chest : c.claimedChests) line("chest " + std::to_string(chest));
+            for (const auto& item : c.items) line("item " + std::to_string(item.first) + " " + std::to_string(item.second));
+        }
+    }
+    out << "end " << lines << '\n';
+    return out.str();
+}
+
+bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std::string& error) {
+    std::vector<Account> accounts;
+    std::set<uint32_t> accountIds;
+    std::set<uint32_t> clubIds;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    bool ended = false;
+    StandInServer::ClubState* club = nullptr;
+    const auto refuse = [&](const std::string& why) {
+        error = "snapshot line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (ended) return refuse("text after the end");
+        if (number == 1) {
+            if (line != kHead) return refuse("not a stand-in snapshot of this version");
+            continue;
+        }
+        const std::vector<std::string> w = wordsOf(line);
+        const std::string kind = w.empty() ? "" : w[0];
+        uint64_t a = 0, b = 0, c = 0, d = 0, e = 0;
+        const auto count = [&w](size_t n) { return w.size() == n; };
+        bool ok = false;
+        if (kind == "account") {
+            ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && accountIds.insert(uint32_t(a)).second;
+            if (ok) {
+                accounts.push_back({uint32_t(a), number, {}});
+                club = nullptr;
+            }
+        } else if (kind == "club") {
+            // The name is the rest of the line after four numbers, quoted.
+            const size_t quote = line.find('"');
+            std::string name;
+            ok = !accounts.empty() && quote != std::string::npos && wordsOf(line.substr(0, quote)).size() == 5 &&
+                 unquoted(line.substr(quote), name) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 1, c) && unsignedWord(w[4], 0xFF, d) &&
+                 clubIds.insert(uint32_t(a)).second;
+            if (ok) {
+                StandInServer::ClubState state;
+                state.club.id = uint32_t(a);
+                state.club.order = uint32_t(b);
+                state.club.hasTeam = c == 1;
+                state.club.name = name;
+                state.logo = uint8_t(d);
+                state.stars.clear();
+                accounts.back().clubs.push_back(std::move(state));
+                club = &accounts.back().clubs.back();
+            }
+        } else if (kind == "role") {
+            int32_t diamonds = 0, coins = 0;
+            ok = club && count(7) && unsignedWord(w[1], 0xFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
+                 unsignedWord(w[3], 0xFF, c) && signedWord(w[4], diamonds) && signedWord(w[5], coins) &&
+                 unsignedWord(w[6], 0xFF, d);
+            if (ok) club->club.role = {uint8_t(a), uint32_t(b), uint8_t(c), diamonds, coins, uint8_t(d)};
+        } else if (kind == "energy") {
+            ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
+                 unsignedWord(w[3], 0xFFFFFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, e);
+            if (ok) {
+                club->energyTime = uint32_t(a);
+                club->energyBuys = uint16_t(b);
+                club->energyBuyDay = uint32_t(c);
+                club->matches = uint32_t(e);
+            }
+        } else if (kind == "card") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            if (ok) club->cards.push_back({uint16_t(a), uint8_t(b)});
+        } else if (kind == "stars") {
+            ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
+            for (size_t i = 1; ok && i < w.size(); ++i) {
+                ok = unsignedWord(w[i], 3, a);
+                club->stars.push_back(uint8_t(a));
+            }
+        } else if (kind == "chest") {
+            ok = club && count(2) && unsignedWord(w[1], 0xFFFF, a) && club->claimedChests.insert(uint16_t(a)).second;
+        } else if (kind == "item") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
+                 club->items.emplace(uint32_t(a), uint32_t(b)).second;
+        } else if (kind == "end") {
+            ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
+            ended = ok;
+        }
+        if (!ok) return refuse("cannot read \"" + line + "\"");
+    }
+    if (number == 0) {
+        number = 1;
+        return refuse("empty");
+    }
+    ++number;  // the line that should have come
+    if (!ended) return refuse("missing: the file ends before its last line");
+    for (const Account& account : accounts) {
+        for (const StandInServer::ClubState& c : account.clubs) {
+            if (c.stars.empty()) {
+                number = account.line;
+                return refuse("club " + std::to_string(c.club.id) + " of this account has no stars line");
+            }
+        }
+    }
+    out = std::move(accounts);
+    return true;
+}
+
+bool SnapshotFile::save(const std::string& path, const std::string& text, std::string& error) {
+    std::string pattern = path + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int saved = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(pattern.c_str(), path.c_str()) == 0) return true;
+    error = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
+    ::unlink(pattern.c_str());
+    return false;
+}
+
+SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, std::string& error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return Read::Missing;
+    std::ifstream file(path, std::ios::binary);
+    if (!S_ISREG(info.st_mode) || !file) {
+        error = "cannot read the snapshot " + path;
+        return Read::Refused;
+    }
+    if (info.st_size > kMaxBytes) {
+        error = "the snapshot " + path + " is too large to be one";
+        return Read::Refused;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!parse(text.str(), out, error)) {
+        error = path + ": " + error;
+        return Read::Refused;
+    }
+    return Read::Loaded;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StandInServer.h"
+
+// The stand-in's clubs as a text file, so that a run can be resumed: one fact
+// a line, a version head first and a count of the lines last, so that a cut
+// or foreign file is told from a good one. Names are written between quotes
+// with their control bytes, spaces, quotes and "%" as %XX, so that any name
+// a client sent reads back as it was.
+//
+//   courtserver snapshot 1
+//   account <account id>
+//   club <id> <order> <has team 0|1> <logo> "<name>"
+//   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
+//   energy <last point time> <refills bought> <day they count> <matches played>
+//   card <model id> <colour>                 (in line-up order)
+//   stars <s1> ... <sn>                      (the open challenge clubs)
+//   chest <achievement id>                   (a chest claimed)
+//   item <item id> <count>
+//   end <number of lines before this one>
+//
+// Login tokens and session keys are never part of it: a resumed server hands
+// out new ones, and the partner tokens stay in the scenario.
+class SnapshotFile {
+public:
+    static constexpr const char* kHead = "courtserver snapshot 1";
+
+    struct Account {
+        uint32_t accountId = 0;
+        int line = 0;  // where it was read, for messages
+        std::vector<StandInServer::ClubState> clubs;
+    };
+
+    static std::string format(const std::vector<Account>& accounts);
+    // False with a message naming the line when the text is not a whole snapshot.
+    static bool parse(const std::string& text, std::vector<Account>& out, std::string& error);
+
+    // Writes the text to a temporary file beside the path (mode 0600), then
+    // renames it over the path, so a reader sees the old file or the new one.
+    static bool save(const std::string& path, const std::string& text, std::string& error);
+    enum class Read { Missing, Loaded, Refused };
+    static Read load(const std::string& path, std::vector<Account>& out, std::string& error);
+};

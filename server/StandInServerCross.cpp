@@ -1,0 +1,61 @@
+// The cross-server gate: requests that come without a session key, for what
+// lives on other servers. A club or player the scenario does not hold is
+// closed without an answer, as an unreachable server would leave it.
+#include <algorithm>
+
+#include "FrameBuilder.h"
+#include "StandInServer.h"
+#include "net/FrameReader.h"
+
+namespace {
+
+constexpr uint16_t kBuffUnknown = 10000;
+constexpr uint8_t kRemoteLogo = 1;
+
+}  // namespace
+
+StandInServer::Bytes StandInServer::remoteClub(FrameReader& payload) {
+    const uint32_t clubId = payload.u32();
+    if (payload.cut()) return {};
+    auto remote = std::find_if(m_remoteClubs.begin(), m_remoteClubs.end(),
+                               [clubId](const Scenario::RemoteClub& r) { return r.club.id == clubId; });
+    if (remote == m_remoteClubs.end()) {
+        logLine("stand-in gate: no club %d on another server", int(clubId));
+        return {};
+    }
+    const Scenario::Club& club = remote->club;
+    const Scenario::Role& role = club.role;
+    FrameBuilder reply(kRemoteClub);
+    reply.text8(club.name).u32(role.experience).u8(role.level).u8(role.energy);
+    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u8(kRemoteLogo);
+    reply.u32(remote->strength);
+    reply.u32(0).u8(0).u32(0).u8(0);  // no title, no head coach
+    reply.u16(uint32_t(club.cards.size()));
+    for (size_t i = 0; i < club.cards.size(); ++i) {
+        const uint32_t position = uint32_t(i + 1);
+        reply.u32(club.id * 100 + position).u16(club.cards[i].first).u8(club.cards[i].second);
+        reply.u16(1).u32(0).u8(position).u8(0);       // level, experience, position, not locked
+        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
+        reply.u8(0).u8(0);                             // no tags, not strengthened
+        reply.u16(kBuffUnknown).u16(0);
+    }
+    reply.u8(0);  // no career player
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::nationalStatistics(FrameReader& payload) {
+    const uint32_t roleId = payload.u32();
+    if (payload.cut()) return {};
+    auto player = std::find_if(m_nationalPlayers.begin(), m_nationalPlayers.end(),
+                               [roleId](const Scenario::NationalPlayer& p) { return p.roleId == roleId; });
+    if (player == m_nationalPlayers.end()) {
+        logLine("stand-in cross gate: no national statistics for %d", int(roleId));
+        return {};
+    }
+    FrameBuilder reply(kNationalStatistics);
+    reply.text8(player->name).u8(player->colour).u16(player->hitRate);
+    for (uint16_t average : player->averages) reply.u16(average);
+    for (uint8_t high : player->highs) reply.u8(high);
+    for (uint32_t total : player->totals) reply.u32(total);
+    return reply.frame();
+}
