@@ -263,6 +263,8 @@ private:
     int m_zOrder = 0;
     int m_tag = kInvalidTag;
     Node* m_parent = nullptr;  // not owned: the parent owns this node
+    // Near the top: the property most actions change every frame.
+    Vec2 m_position;
     std::vector<Node*> m_children;  // each holds one reference
     ChildWalk* m_walks = nullptr;   // innermost walk first
 
@@ -271,7 +273,6 @@ private:
     void* m_userData = nullptr;
     Retained<RefCounted> m_userObject;
 
-    Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     bool m_ignoreAnchorPointForPosition = false;
