@@ -225,23 +225,30 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    TargetEntries* entries = entriesOf(target);
-    if (entries == nullptr) return;
+    if (TargetEntries* entries = entriesOf(target)) removeEntries(*entries, false);
+}
+
+void Scheduler::forgetTarget(const void* target) {
+    if (TargetEntries* entries = entriesOf(target)) removeEntries(*entries, true);
+}
+
+void Scheduler::removeEntries(TargetEntries& entries, bool withPause) {
     std::vector<SchedulerFunc> doomed;
     std::vector<Timer*> timers;
-    timers.swap(entries->timers);
+    timers.swap(entries.timers);
     for (Timer* timer : timers) {
         timer->dead = true;
         ++m_deadTimers;
         if (!m_updating) doomed.push_back(std::exchange(timer->callback, nullptr));
     }
-    if (UpdateEntry* update = entries->update) {
-        entries->update = nullptr;
+    if (UpdateEntry* update = entries.update) {
+        entries.update = nullptr;
         update->dead = true;
         ++m_deadUpdates;
         if (!m_updating) doomed.push_back(std::exchange(update->callback, nullptr));
     }
-    forgetIfEmpty(*entries);
+    if (withPause) entries.paused = false;
+    forgetIfEmpty(entries);
     compactIfMostlyDead();
 }
 
