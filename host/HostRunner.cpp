@@ -20,6 +20,7 @@
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
 #include "director/Director.h"
+#include "game/GameScene.h"
 #include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
@@ -78,11 +79,50 @@ void HostRunner::runFrames(long count) {
     for (long i = 0; i < count; ++i) {
         director->mainLoop(static_cast<float>(kFrameStep));
         ++frames_;
+        if (options_.followScenes) followScene();
         if (options_.realTime) {
             next += step;
             std::this_thread::sleep_until(next);
         }
     }
+}
+
+namespace {
+
+// A scene is named by its own class, or, for a plain scene, by the classes
+// of the layers it holds (the screens are layers on a plain scene).
+std::string sceneName(const engine::Scene& scene) {
+    const std::string own = scene.describe();
+    if (own != "Scene" || scene.getChildren().empty()) return own;
+    std::string name;
+    for (const engine::Node* child : scene.getChildren()) {
+        const std::string layer = child->describe();
+        if (name.find(layer) != std::string::npos) continue;
+        name += (name.empty() ? "" : " + ") + layer;
+    }
+    return name;
+}
+
+}  // namespace
+
+void HostRunner::followScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    if (scene != followed_.get()) {
+        followed_.reset(scene);
+        resultShown_ = false;
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(3);
+        line << "scene entered: " << sceneName(*scene) << " at " << gameSeconds() << " s (frame " << frames_ << ")\n";
+        out_ << line.str();
+    }
+    if (resultShown_) return;
+    auto* match = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagLayer));
+    if (match == nullptr || !match->pReport || match->getChildByTag(GameScene::kTagResult) == nullptr) return;
+    resultShown_ = true;
+    out_ << scoreLine("final    ", *match->pReport, match->getFirstScore(), match->getSecondScore());
+    out_ << boxScoreTable(*match->pReport);
 }
 
 std::string HostRunner::dump() const {
@@ -103,6 +143,51 @@ bool HostRunner::run(const std::vector<Command>& commands) {
         printHostCalls();
     }
     return ok;
+}
+
+const char* const kInteractiveHelp =
+    "commands, one a line (as in a script file):\n"
+    "  tap PATH                 press and release the node at a tag path, e.g. 10000/1004/1000\n"
+    "  down X Y [ID], move X Y [ID], up X Y [ID]\n"
+    "                           a finger (0-9) at a design point\n"
+    "  type TEXT                text for the focused input (\\n is the return key)\n"
+    "  key return|backspace|hide\n"
+    "  wait SECONDS, frames N   let the game run (nothing runs between commands)\n"
+    "  dump                     print the running scene's tree\n"
+    "  token USER TOKEN NAME CHANNEL\n"
+    "                           the host's answer to a partner login\n"
+    "  background, foreground   the application's pause and resume\n"
+    "  help                     this list\n"
+    "  quit                     end the session (so does the end of the input)\n";
+
+void HostRunner::runInteractive(std::istream& in) {
+    start();
+    // A frame puts the first scene on stage, so the session starts on it.
+    if (frames_ == 0) runFrames(1);
+    int lineNo = 0;
+    for (;;) {
+        err_ << "> " << std::flush;
+        std::string line;
+        if (!std::getline(in, line)) break;
+        ++lineNo;
+        std::string word;
+        std::istringstream(line) >> word;
+        if (word == "quit") break;
+        if (word == "help") {
+            err_ << kInteractiveHelp;
+            continue;
+        }
+        std::vector<Command> commands;
+        std::string error;
+        if (!parseScript(line, commands, error)) {
+            err_ << error.substr(error.find(':') + 2) << " (\"help\" lists the commands)\n";
+            continue;
+        }
+        for (Command& command : commands) command.line = lineNo;
+        run(commands);
+        out_.flush();
+    }
+    err_ << "\n";
 }
 
 void HostRunner::printHostCalls() {
@@ -192,6 +277,8 @@ const char* const kUsage =
     "  --placeholder     a missing image becomes a small placeholder picture\n"
     "  --size WxH        surface size in pixels (default 1136x640)\n"
     "  --realtime        60 frames a second of wall time (default: as fast as possible)\n"
+    "  --scenes          print a line as each scene is entered, and a match's box score at its result\n"
+    "  --interactive     read commands from standard input and run each as it is typed\n"
     "  --replay [FILE]   play a match-report frame headless and print the score and box score\n"
     "                    (without FILE: the sample report in tests/data/match)\n"
     "  --help            this text\n";
@@ -252,6 +339,7 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
     HostOptions options;
     std::string scriptFile;
     bool replay = false;
+    bool interactive = false;
     std::string replayFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -267,6 +355,10 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
             options.placeholderImages = true;
         } else if (a == "--realtime") {
             options.realTime = true;
+        } else if (a == "--scenes") {
+            options.followScenes = true;
+        } else if (a == "--interactive") {
+            interactive = true;
         } else if (a == "--size" && hasValue) {
             if (!parseSize(args[++i], options.surfaceWidth, options.surfaceHeight)) {
                 err << "gamehost: --size wants WIDTHxHEIGHT, e.g. 1136x640\n" << kUsage;
@@ -289,6 +381,17 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
     if (!options.writablePath.empty() && !usableFolder(options.writablePath, why)) {
         err << "gamehost: --writable \"" << options.writablePath << "\" " << why << "\n";
         return 2;
+    }
+
+    if (interactive) {
+        if (replay || !scriptFile.empty()) {
+            err << "gamehost: --interactive reads its commands from standard input\n" << kUsage;
+            return 2;
+        }
+        HostRunner runner(options, std::move(hooks), out, err);
+        runner.runInteractive(standardInput);
+        out.flush();
+        return 0;
     }
 
     if (replay) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "HostScript.h"
+#include "base/Retained.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace host {
 
@@ -27,6 +32,9 @@ struct HostOptions {
     // Frames at 60 a second of wall time; otherwise as fast as possible,
     // each frame still advancing the game by the fixed step.
     bool realTime = false;
+    // Prints a line naming each scene as it becomes the running one, and a
+    // finished match's final score and box score once its result shows.
+    bool followScenes = false;
 };
 
 // What the runner calls to start and pause the library. The defaults are the
@@ -55,6 +63,11 @@ public:
     void start();
     // Runs every command; false when one of them failed (the rest still run).
     bool run(const std::vector<Command>& commands);
+    // Reads commands from `in` a line at a time and runs each as soon as it
+    // is read, prompting on the error stream; a malformed line is reported
+    // and skipped. "help" lists the commands; "quit" or the end of the input
+    // ends the session.
+    void runInteractive(std::istream& in);
     void runFrames(long count);
     // The running scene's tree, with a header line giving the game time.
     std::string dump() const;
@@ -67,6 +80,8 @@ private:
     bool tap(const Command& command);
     // Prints the host calls the in-process host recorded since the last time.
     void printHostCalls();
+    // After each frame when following scenes: the scene entered, the result reached.
+    void followScene();
 
     HostOptions options_;
     HostHooks hooks_;
@@ -75,7 +90,14 @@ private:
     long frames_ = 0;
     bool started_ = false;
     std::size_t hostCallsPrinted_ = 0;
+    // The scene last announced, held so that a later scene can never be
+    // taken for it by reusing its address.
+    engine::Retained<engine::Scene> followed_;
+    bool resultShown_ = false;
 };
+
+// What "help" prints in an interactive session.
+extern const char* const kInteractiveHelp;
 
 // Logged once, at the first image not found, when placeholders are off.
 extern const char* const kMissingArtNotice;
@@ -83,6 +105,8 @@ extern const char* const kMissingArtNotice;
 // The whole program: arguments, script, run. Returns the exit status
 // (0 done, 1 a command failed, 2 bad arguments or script, or a --writable
 // folder that cannot be created or written: then the library never starts).
+// An interactive session (--interactive) ends with 0: each failed command
+// was reported as it was typed.
 int runHost(const std::vector<std::string>& args, std::istream& standardInput, std::ostream& out,
             std::ostream& err, HostHooks hooks = libraryHooks());
 

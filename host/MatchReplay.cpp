@@ -69,13 +69,13 @@ GameScene* runningMatch() {
     return scene != nullptr ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagLayer)) : nullptr;
 }
 
+}  // namespace
+
 std::string scoreLine(const char* label, const MSG_GAMEINFO_RESPONSE_LIST& report, int first, int second) {
     std::ostringstream line;
     line << label << "  " << report.sAwayName << " " << first << " : " << second << " " << report.sHomeName << "\n";
     return line.str();
 }
-
-}  // namespace
 
 std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report) {
     GameDate date = GameDate::tally(report);

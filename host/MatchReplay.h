@@ -27,6 +27,9 @@ constexpr long kReplayFrameCap = 60L * 60 * 60;
 // reach the result, 2 the file is no five-a-side match report.
 int runReplay(const std::string& file, HostOptions options, std::ostream& out, std::ostream& err);
 
+// "<label>  <first team> <first> : <second> <second team>", a line.
+std::string scoreLine(const char* label, const MSG_GAMEINFO_RESPONSE_LIST& report, int first, int second);
+
 // The box score of a finished report as a text table, one line per player
 // of each team (first team first).
 std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report);

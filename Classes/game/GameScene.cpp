@@ -742,6 +742,10 @@ void GameScene::endStalledPossession() {
     playByTactics();
 }
 
+TurnLayer* GameScene::createTurnLayer(const TurnInfo& info) {
+    return TurnLayer::createWithInfo(info, 0);
+}
+
 int GameScene::checkTurnPlayer() {
     if (pCurrent == nullptr || !pReport) return 0;
     for (int i = 0; i < pCurrent->iHomeTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
@@ -758,7 +762,7 @@ int GameScene::checkTurnPlayer() {
         if (PlayerSprite* p = getPlayer(flip.tag))
             if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
     if (info.empty()) return 0;
-    TurnLayer* overlay = TurnLayer::createWithInfo(info, 0);
+    TurnLayer* overlay = createTurnLayer(info);
     if (overlay == nullptr) return 0;
     overlay->setGame(this);
     addChild(overlay, kZOverlay, kTagTurn);

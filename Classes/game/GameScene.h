@@ -14,6 +14,8 @@ class Scene;
 class EditorSprite;
 class GameClock;
 class MatchIntro;
+class TurnLayer;
+struct TurnInfo;
 
 // The full-court replay scene: it takes the report from the pre-match screen
 // that opened it and plays it possession by possession, four quarters, then
@@ -67,6 +69,8 @@ public:
     // on court: the armature replay draws its own figures.
     virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host);
     virtual float playerScale() const { return 0.85f; }
+    // The substitution overlay this scene opens.
+    virtual TurnLayer* createTurnLayer(const TurnInfo& info);
 
     void play();
     void chgMeter();

@@ -464,7 +464,7 @@ void GameSceneThree::placeScripts() {
             removeChildByTag(kTagFirstPlayer + j, true);
             player = nullptr;
             if (card >= 0 && size_t(card) < cards.size()) {
-                player = PlayerSprite::createThreeWithMsg(cards[size_t(card)], 1, !first);
+                player = createPlayer(cards[size_t(card)], !first);
             }
             if (player != nullptr) {
                 player->setGame(this);
@@ -589,6 +589,14 @@ void GameSceneThree::endStalledPossession() {
     playByTactics();
 }
 
+PlayerSprite* GameSceneThree::createPlayer(const MSG_GAMECARD_INFO& card, bool host) {
+    return PlayerSprite::createThreeWithMsg(card, 1, host);
+}
+
+TurnLayer* GameSceneThree::createTurnLayer(const TurnInfo& info) {
+    return TurnLayer::createWithInfo(info, kHalfCourt);
+}
+
 int GameSceneThree::checkTurnPlayer() {
     if (pCurrent == nullptr || !pReport) return 0;
     std::vector<TurnInfo::Flip> flips;
@@ -599,7 +607,7 @@ int GameSceneThree::checkTurnPlayer() {
             if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
     }
     if (info.empty()) return 0;
-    TurnLayer* overlay = TurnLayer::createWithInfo(info, kHalfCourt);
+    TurnLayer* overlay = createTurnLayer(info);
     if (overlay == nullptr) return 0;
     overlay->setGame(this);
     addChild(overlay, kZOverlay, kTagTurn);

@@ -13,6 +13,8 @@ class Scene;
 class EditorSprite;
 class GameClock;
 class MatchIntro;
+class TurnLayer;
+struct TurnInfo;
 
 // The three-a-side replay scene: half a court, three card-faced players a
 // side, both teams attacking the one basket, two periods of 300 s, at most
@@ -59,6 +61,11 @@ public:
     int getTeamSize() const override { return iTeamSize; }
     void setBallHolder(int index) override { iBallHolder = index; }
     void showGameInfo() override;
+
+    // A new player of the second team (`host`) or the first, facing right,
+    // and the substitution overlay: the armature replay makes its own.
+    virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host);
+    virtual TurnLayer* createTurnLayer(const TurnInfo& info);
 
     void play();
     void chgMeter();

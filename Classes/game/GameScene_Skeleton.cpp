@@ -1,6 +1,7 @@
 #include "game/GameScene_Skeleton.h"
 
 #include "game/PlayerSprite_Skeleton.h"
+#include "game/TurnLayer_Skeleton.h"
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
 
@@ -12,6 +13,10 @@ PlayerSprite* GameScene_Skeleton::createPlayer(const MSG_GAMECARD_INFO& card, in
     // The second team (host) wears its home logo's kit, the first its away one.
     const int kit = pReport ? (host ? pReport->iHomeLogo : pReport->iAwayLogo) : 0;
     return PlayerSprite_Skeleton::createWithMsg(card, direction, host, kit);
+}
+
+TurnLayer* GameScene_Skeleton::createTurnLayer(const TurnInfo& info) {
+    return TurnLayer_Skeleton::createWithInfo(info, 0);
 }
 
 void GameScene_Skeleton::settlePlayers() {

@@ -14,6 +14,7 @@ public:
     PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) override;
     // The figures are drawn at their own size.
     float playerScale() const override { return 1; }
+    TurnLayer* createTurnLayer(const TurnInfo& info) override;
     void chgAttackTeamByOther() override;
     void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
 

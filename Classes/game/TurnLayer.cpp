@@ -82,13 +82,17 @@ void TurnLayer::addArrow(engine::Node* name, const char* picture) {
         engine::MoveBy::create(kBobSeconds, engine::Vec2(0, -kBob)))));
 }
 
+PlayerSprite* TurnLayer::createCard(const MSG_GAMECARD_INFO& card, bool host) {
+    return PlayerSprite::createWithMsg(card, 1, host);
+}
+
 void TurnLayer::addCards(bool firstTeam) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const int count = firstTeam ? info.iFirstNum : info.iSecondNum;
     const TurnInfo::Pair* pairs = firstTeam ? info.arrFirst : info.arrSecond;
     for (int i = 0; i < count && i < TurnInfo::kPairs; ++i) {
         if (pairs[i].outgoing == nullptr) continue;
-        PlayerSprite* card = PlayerSprite::createWithMsg(*pairs[i].outgoing, 1, !firstTeam);
+        PlayerSprite* card = createCard(*pairs[i].outgoing, !firstTeam);
         if (card == nullptr) continue;
         const float x = firstTeam ? win.width / 2 - 380 + kCardSpacing * float(i)
                                   : win.width / 2 + 90 + 290 - kCardSpacing * float(i);

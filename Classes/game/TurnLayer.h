@@ -38,6 +38,10 @@ public:
     int bHalf = 0;
     GameClass* pGame = nullptr;
 
+protected:
+    // A card of the overlay, facing right: the outgoing player's.
+    virtual PlayerSprite* createCard(const MSG_GAMECARD_INFO& card, bool host);
+
 private:
     void addCards(bool firstTeam);
     void addArrow(engine::Node* name, const char* picture);

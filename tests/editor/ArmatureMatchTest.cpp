@@ -8,6 +8,7 @@
 #include "../game/MatchSceneFixture.h"
 #include "game/GameScene_Skeleton.h"
 #include "game/PlayerSprite_Skeleton.h"
+#include "game/TurnLayer.h"
 #include "widgets/Armature.h"
 
 namespace {
@@ -155,6 +156,65 @@ TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
     // on arrival rather than 0.1 s early.
     EXPECT_GE(expectedFlight, 0.55f);
     EXPECT_NEAR(double(caughtAt - reboundAt), double(expectedFlight) * 60, 2);
+}
+
+TEST_F(ArmatureMatchTest, QuarterEndSubstitutionRedressesOnCourtAndShowsCardFaces) {
+    // The quarter's last possession, a made basket by the second team, takes
+    // its position 2 (player 100001) off for its card 6.
+    WirePossession subs = possession(1, 0, 6, 0, 0, 0, 0);
+    subs.home = {{2, 7, 0}};
+    const std::vector<WirePossession> later = {possession(1, 0, 6, 0, 0, 0, 1)};
+    auto report = replaytest::report(kFullCourt, 10, {{possession(1, 0, 6, 0, 0, 0, 1), subs}, later, later, later});
+    ASSERT_NE(report, nullptr);
+    const int expected = matchtest::skipScore(*report);
+    GameScene* scene = openArmature(std::move(report));
+    ASSERT_NE(scene, nullptr);
+
+    constexpr int kLeaving = GameClass::kTagFirstPlayer + 1;
+    Skeleton* onCourt = nullptr;
+    engine::Armature* before = nullptr;
+    TurnLayer* overlay = nullptr;
+    long frame = 0;
+    while (overlay == nullptr) {
+        onCourt = dynamic_cast<Skeleton*>(scene->getChildByTag(kLeaving));
+        if (onCourt != nullptr) before = onCourt->armature();
+        frames(1);
+        ASSERT_LT(++frame, 60L * 60) << "no substitution overlay";
+        overlay = dynamic_cast<TurnLayer*>(scene->getChildByTag(GameScene::kTagTurn));
+    }
+    EXPECT_STREQ(overlay->describe(), "TurnLayer_Skeleton");
+    // The same player, re-dressed at once: a new armature, no card flip.
+    ASSERT_EQ(scene->getChildByTag(kLeaving), onCourt);
+    ASSERT_NE(onCourt->armature(), nullptr);
+    EXPECT_NE(onCourt->armature(), before);
+    EXPECT_EQ(onCourt->armature()->getAnimation()->playedIndices(), std::vector<int>{Skeleton::kAnimReady});
+    EXPECT_EQ(onCourt->getChildByTag(PlayerSprite::kTagNewFace), nullptr);
+    EXPECT_LT(onCourt->armature()->getScaleX() * float(onCourt->iNowDirection), 0)
+        << "a player facing right is mirrored again";
+
+    // The overlay shows the leaving player as a card face and turns it.
+    auto* card = dynamic_cast<Skeleton*>(overlay->getChildByTag(TurnLayer::kTagSecondCards));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->iTeamKit, Skeleton::kNoKit);
+    EXPECT_EQ(card->armature(), nullptr);
+    ASSERT_NE(card->getChildByTag(PlayerSprite::kTagFace), nullptr);
+    frames(long((TurnLayer::kShowTurnAt + 0.2f) * 60));
+    EXPECT_NE(card->getChildByTag(PlayerSprite::kTagNewFace), nullptr) << "the card turns to the incoming one";
+
+    // Closing, it hands the replay back to the scene, which ends the quarter.
+    while (scene->getChildByTag(GameScene::kTagTurn) != nullptr) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 60) << "the overlay stayed";
+    }
+    while (scene->getQuarter() == 0) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 90) << "the quarter did not end";
+    }
+    while (result() == nullptr) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 300) << "the replay did not end";
+    }
+    EXPECT_EQ(result()->iScore, expected);
 }
 
 }  // namespace
