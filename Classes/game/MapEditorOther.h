@@ -49,10 +49,17 @@ public:
     void chgAttackTeamByOther() override;
     void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
     void attackAgain() override;
+    void playNormalTactics() override;
+    void playQuickAttack() override;
+    void playAttack2() override;
     int checkMeter() override;
     bool isQuarterStarted() const override { return bStarted; }
     int getAttackSide() const override { return iAttackSide; }
     int getQuarter() const override { return iQuarter; }
+    void setBallHolder(int index) override { iBallHolder = index; }
+    // A possession is under way: its players run their scripts until one of
+    // the end callbacks ends it.
+    bool isPossessionLive() const { return bLive; }
 
     // End of a quarter: the quarter's remaining made records counted (server
     // mode), the clock back to 720, the players and the ball removed.
@@ -77,15 +84,27 @@ public:
     int iQuarter = 0;
     int iPossession = 0;
     bool bRunning = false;
+    bool bInbound = true;
+    int iBallHolder = 0;
 
 private:
     void addButtons();
     void fetchReport();
-    void placePlayers();
+    // Gives the players their scripts for this possession: scriptOf[j] for
+    // player j (-1: none), or, without a table, marker (j + 5 * side) mod 10
+    // of a normal possession, which also makes the players at a quarter's
+    // first possession and starts them all.
+    void placeScripts(const int* scriptOf);
+    void afterShotSegment(int step, int& ballScript);
+    void giveHolderTheBall();
+    // The common part of the end callbacks: false when no possession is live.
+    bool endPossession();
     void refreshLabels();
     void timeMeter(float dt);
     void addPoints(const MSG_GAMEINFO_RESPONSE& record);
     int quarterCount() const;
+
+    bool bLive = false;
 
     EditorRecorder recorder_{this, -3, false};
     MSG_GAMEINFO_RESPONSE random_;  // the random mode's possession; pCurrent points here

@@ -47,16 +47,18 @@ protected:
     // Composites adopt the actions they run so cancellation reaches them.
     void adopt(Action* child) const;
 
+    // Ordered so that the fields fill the base's tail without gaps: a step
+    // of a nested action walks several of these objects.
+    float m_duration = 0;
     Node* m_target = nullptr;          // not owned
     Node* m_originalTarget = nullptr;  // not owned
-    float m_duration = 0;
 
 private:
     friend class ActionManager;
 
+    const Action* m_owner = nullptr;  // the composite running this action, if any
     int m_tag = -1;
     bool m_cancelled = false;
-    const Action* m_owner = nullptr;  // the composite running this action, if any
 };
 
 // An action spread over its duration. step(dt) turns elapsed time into
@@ -79,8 +81,8 @@ public:
     TimedAction() = default;
 
 protected:
-    double m_elapsed = 0;
     bool m_firstTick = true;
+    double m_elapsed = 0;
 };
 
 // An action that happens at once: its first step calls update(1) and it is done.

@@ -4,9 +4,20 @@
 
 #include "actions/Action.h"
 #include "base/Log.h"
+#include "base/Prefetch.h"
 #include "node/Node.h"
 
 namespace engine {
+
+namespace {
+
+// How many targets ahead of the running one update() starts loading each
+// stage of a target's data (see prefetchAhead).
+constexpr std::size_t kPrefetchElement = 12;
+constexpr std::size_t kPrefetchList = 8;
+constexpr std::size_t kPrefetchAction = 4;
+
+}  // namespace
 
 struct ActionManager::Element {
     Node* target = nullptr;
@@ -165,10 +176,24 @@ void ActionManager::resumeTarget(const Node* target) {
 
 bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
 
+void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
+    // Three stages, each a few targets further on than the next: the
+    // element, then its list of actions, then its first action and its node,
+    // so that by the time a target's turn comes all of them are on their way.
+    if (e + kPrefetchElement < count) prefetch(m_elements[e + kPrefetchElement].get());
+    if (e + kPrefetchList < count) prefetch(m_elements[e + kPrefetchList]->actions.data());
+    if (e + kPrefetchAction < count) {
+        const Element& next = *m_elements[e + kPrefetchAction];
+        prefetch(next.target);
+        if (!next.actions.empty()) prefetch(next.actions.front());
+    }
+}
+
 void ActionManager::update(float dt) {
     m_updating = true;
     const std::size_t elementCount = m_elements.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
+        prefetchAhead(e, elementCount);
         Element& element = *m_elements[e];
         if (element.removed || element.paused) continue;
         // Kept alive across its actions' callbacks, which may drop the

@@ -34,11 +34,10 @@ bool Sequence::initWithActions(const std::vector<Action*>& actions) {
     for (Action* action : actions) {
         if (action == nullptr) continue;
         adopt(action);
-        m_actions.emplace_back(action);
-        m_starts.push_back(total);
+        m_parts.push_back({Retained<Action>(action), total});
         total += action->getDuration();
     }
-    if (m_actions.empty()) return false;
+    if (m_parts.empty()) return false;
     return TimedAction::initWithDuration(static_cast<float>(total));
 }
 
@@ -50,9 +49,9 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * m_duration;
-    while (m_next < m_actions.size()) {
-        Action* part = m_actions[m_next].get();
-        const double start = m_starts[m_next];
+    while (m_next < m_parts.size()) {
+        Action* part = m_parts[m_next].action.get();
+        const double start = m_parts[m_next].start;
         if (t < 1 && now < start) return;
         if (!m_partRunning) {
             part->startWithTarget(m_target);
@@ -74,14 +73,16 @@ void Sequence::update(float t) {
 }
 
 void Sequence::stop() {
-    if (m_partRunning && m_next < m_actions.size()) m_actions[m_next]->stop();
+    if (m_partRunning && m_next < m_parts.size()) m_parts[m_next].action->stop();
     m_partRunning = false;
     TimedAction::stop();
 }
 
 Action* Sequence::reverse() const {
+    std::vector<Retained<Action>> actions;
+    for (const Part& part : m_parts) actions.push_back(part.action);
     std::vector<Action*> parts;
-    if (!reverseParts(m_actions, parts)) return nullptr;
+    if (!reverseParts(actions, parts)) return nullptr;
     std::reverse(parts.begin(), parts.end());
     return create(parts);
 }

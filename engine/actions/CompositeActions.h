@@ -29,10 +29,14 @@ public:
     Action* reverse() const override;
 
 private:
-    std::vector<Retained<Action>> m_actions;
-    std::vector<double> m_starts;  // start time of each part
-    std::size_t m_next = 0;        // first part not finished
-    bool m_partRunning = false;    // m_actions[m_next] was started
+    // A part with its start time, side by side: a step reads both.
+    struct Part {
+        Retained<Action> action;
+        double start = 0;
+    };
+    std::vector<Part> m_parts;
+    std::size_t m_next = 0;      // first part not finished
+    bool m_partRunning = false;  // m_parts[m_next] was started
 };
 
 // Runs its parts together; lasts as long as the longest.

@@ -5,11 +5,14 @@
 
 #include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "base/Prefetch.h"
 #include "director/Director.h"
 
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kVisitLookAhead = 4;
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -98,6 +101,7 @@ void Node::insertChild(Node* child, int zOrder) {
     auto at = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
                                [](int z, const Node* n) { return z < n->m_zOrder; });
     m_children.insert(at, child);
+    m_hasChildren = true;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -114,6 +118,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     // Out of the list first, so that callbacks run by onExit see it gone.
     beforeChildrenChange();
     m_children.erase(it);
+    m_hasChildren = !m_children.empty();
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
@@ -293,21 +298,30 @@ void Node::cleanup() {
 
 void Node::visit() {
     if (!m_visible) return;
-    if (m_children.empty()) {
+    // Leaves, most of a tree, return from here without setting up a walk.
+    if (m_hasChildren) {
+        visitChildren();
+    } else {
         draw();
-        return;
     }
+}
+
+void Node::visitChildren() {
     ChildWalk walk(this);
+    const auto visitAt = [this, &walk](std::size_t i) {
+        const std::vector<Node*>& list = *walk.list;
+        // Starts loading a later child while this one is visited: children
+        // are scattered in memory, and a large tree is bound by those loads.
+        if (i + kVisitLookAhead < list.size()) prefetch(list[i + kVisitLookAhead]);
+        Node* child = list[i];
+        // A walk still on the live list sees only children of this node; only
+        // a copy, made because the list changed, can hold ones that have left.
+        if (walk.list == &m_children || child->m_parent == this) child->visit();
+    };
     std::size_t i = 0;
-    for (; i < walk.list->size() && (*walk.list)[i]->m_zOrder < 0; ++i) {
-        Node* child = (*walk.list)[i];
-        if (child->m_parent == this) child->visit();
-    }
+    for (; i < walk.list->size() && (*walk.list)[i]->m_zOrder < 0; ++i) visitAt(i);
     draw();
-    for (; i < walk.list->size(); ++i) {
-        Node* child = (*walk.list)[i];
-        if (child->m_parent == this) child->visit();
-    }
+    for (; i < walk.list->size(); ++i) visitAt(i);
 }
 
 // --- actions --------------------------------------------------------------------

@@ -242,6 +242,7 @@ private:
         ChildWalk* outer;
     };
     void beforeChildrenChange();
+    void visitChildren();
     // Whether entries added now start paused: off the stage, or paused.
     bool holdsEntries() const;
     void insertChild(Node* child, int zOrder);
@@ -249,15 +250,17 @@ private:
     static Scheduler* scheduler();
     static ActionManager* actionManager();
 
-    // What a frame reads of every node comes first, so that a traversal
-    // touches one cache line per node.
-    int m_zOrder = 0;
+    // What a frame reads of a leaf (the vtable, these two flags) sits in the
+    // object's first 16 bytes, which never straddle a cache line: a traversal
+    // of a large tree then loads one line per node.
     bool m_visible = true;
+    bool m_hasChildren = false;  // !m_children.empty(), without loading the list
     bool m_running = false;
     bool m_paused = false;  // by pauseAll, until resumeAll
     // Kept by the action manager: it holds actions or a pause for this node.
     // Most nodes never run an action, and then leave without asking it.
     bool m_hasActionRecord = false;
+    int m_zOrder = 0;
     int m_tag = kInvalidTag;
     Node* m_parent = nullptr;  // not owned: the parent owns this node
     std::vector<Node*> m_children;  // each holds one reference

@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "../game/ReplayFixtures.h"
 #include "../records/MatchFixtures.h"
 #include "EditorFixture.h"
 #include "FrameBuilder.h"
+#include "LogCapture.h"
 #include "LoopbackServer.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
+#include "game/BasketSprite.h"
 #include "game/MapEditor.h"
 #include "game/MapEditorOther.h"
 #include "game/PlayerSprite.h"
 #include "label/TextLabel.h"
 #include "net/CCQueue.h"
+#include "platform/PlistReader.h"
 #include "platform/Random.h"
+#include "platform/Value.h"
 
 using engine::Vec2;
 
@@ -294,6 +299,137 @@ TEST_F(TacticsEditorTest, FetchedReportIsReplayedAndAQuarterSkipCountsItsBaskets
     // The clock runs down a second every 0.6 s.
     script("wait 1.25");
     EXPECT_EQ(labelText(bench, MapEditorOther::kTagClock), "11:58");
+}
+
+// The bench's court: the ten players' pictures, the ball, and one tactic under every
+// name a normal possession may draw, in which every role passes in segments
+// 1 and 2 and runs three legs of 1.2 s.
+class BenchFlowTest : public TacticsEditorTest {
+protected:
+    void SetUp() override {
+        TacticsEditorTest::SetUp();
+        for (int role = 1; role <= 10; ++role) write("player_" + std::to_string(role) + ".pvr.ccz", "x");
+        image(BasketSprite::kPicture, 20, 20);
+        using engine::Value;
+        auto array = [](const std::vector<Value>& values) { return Value(Value::Array(values.begin(), values.end())); };
+        std::vector<Value> roles;
+        for (int i = 0; i < 10; ++i) {
+            const int x = 200 + 60 * (i % 5);
+            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
+            roles.push_back(array({array({Value(0), Value(100), Value(0), Value(100), Value(0)}), array({}),
+                                   array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80),
+                                          Value(y + 40), Value(x - 120), Value(y + 60)})}));
+        }
+        Value::Dictionary root;
+        root["Times"] = array({Value(1.2), Value(1.2), Value(1.2)});
+        root["Player"] = array(roles);
+        for (int n = 1; n <= 4; ++n)
+            write("Tactics" + std::to_string(n) + ".plist", engine::PlistReader::toXml(Value(root)));
+    }
+    int players(MapEditorOther* bench) const {
+        int n = 0;
+        for (int j = 0; j < 10; ++j) n += bench->getPlayer(GameClass::kTagFirstPlayer + j) != nullptr;
+        return n;
+    }
+    bool anyCall(MapEditorOther* bench, const std::string& prefix) const {
+        for (int j = 0; j < 10; ++j)
+            if (PlayerSprite* p = bench->getPlayer(GameClass::kTagFirstPlayer + j))
+                for (const std::string& call : p->recordedCalls())
+                    if (call.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
+    testutil::LogCapture logs;
+};
+
+TEST_F(BenchFlowTest, RandomPossessionsArePlayedOutByTheBenchPlayers) {
+    engine::Random::seed(7);
+    open(&MapEditorOther::scene);
+    auto* bench = editor<MapEditorOther>();
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kShow));
+    EXPECT_EQ(players(bench), 10);
+    EXPECT_TRUE(bench->isPossessionLive());
+
+    // Each possession is ended by its players' own actions and the next is
+    // drawn; the quarter goes on until the button ends it.
+    auto drawn = [&] {
+        int n = 0;
+        for (const std::string& line : logs.lines()) n += line.find("随机战报") != std::string::npos;
+        return n;
+    };
+    long frame = 0;
+    while (drawn() < 5) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 120) << "the possessions stalled after " << drawn();
+    }
+    EXPECT_TRUE(anyCall(bench, "doActionByOrderOther 30")) << "someone shot";
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagQuarter), "当前第1小节");
+    EXPECT_EQ(players(bench), 10);
+
+    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kSkipQuarter));
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagQuarter), "当前第2小节");
+    EXPECT_TRUE(bench->isPossessionLive()) << "the next quarter starts at once";
+    EXPECT_EQ(players(bench), 10);
+}
+
+TEST_F(BenchFlowTest, FetchedPossessionsArePlayedOutInOrderAndEndTheQuarter) {
+    using replaytest::possession;
+    // Quarter 1: the first team scores two, the second team misses and the
+    // first team's defender 6 (one-based) rebounds, the first team scores
+    // three. Later quarters: one basket each.
+    const std::vector<std::vector<WirePossession>> quarters = {
+        {possession(1, 2, 6, 0, 0, 0, 1), possession(3, 0, 8, 1, 6, 1, 0), possession(2, 0, 7, 0, 0, 29, 1)},
+        {possession(1, 0, 6, 0, 0, 0, 1)},
+        {possession(1, 0, 6, 0, 0, 0, 1)},
+        {possession(1, 0, 6, 0, 0, 0, 1)},
+    };
+    FrameBuilder b(41000);
+    writeTeams(b, 41000, 5, 5);
+    for (const auto& quarter : quarters) {
+        b.u8(uint32_t(quarter.size()));
+        for (const WirePossession& p : quarter) writePossession(b, p);
+    }
+    b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("[5,6]");
+    const Bytes reply = b.frame();
+    server = std::make_unique<LoopbackServer>([reply](const Bytes&) { return LoopbackServer::whole(reply); });
+    GameApp::getInstance()->setServer("127.0.0.1", server->port());
+    open(&MapEditorOther::scene);
+    auto* bench = editor<MapEditorOther>();
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kFetch));
+    testutil::waitFor("the report", [&] {
+        frames(1);
+        return bench->getChildByTag(21000) == nullptr;
+    });
+    ASSERT_NE(bench->pReport, nullptr);
+    EXPECT_EQ(players(bench), 10);
+
+    // The score follows each possession as its shot ends, the rebound hands
+    // the ball over, and the quarter ends with its last record.
+    std::vector<std::string> scores = {labelText(bench, MapEditorOther::kTagScore)};
+    bool rebounded = false;
+    long frame = 0;
+    while (labelText(bench, MapEditorOther::kTagQuarter) == "当前第1小节") {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 60) << "the quarter did not end";
+        rebounded = rebounded || anyCall(bench, "doGetRebound");
+        const std::string score = labelText(bench, MapEditorOther::kTagScore);
+        if (score != scores.back()) scores.push_back(score);
+    }
+    EXPECT_TRUE(rebounded);
+    EXPECT_EQ(scores, (std::vector<std::string>{"0:0", "2:0", "5:0"}));
+    EXPECT_EQ(bench->iClock, MapEditorOther::kQuarterSeconds);
+    EXPECT_TRUE(bench->isPossessionLive()) << "the next quarter starts at once";
+    EXPECT_EQ(players(bench), 10);
+
+    // Each later quarter ends with its one basket; after the fourth nothing starts.
+    while (bench->getQuarter() < 4) {
+        frames(1);
+        ASSERT_LT(++frame, 60L * 180) << "the match did not end";
+    }
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "11:0");
+    EXPECT_FALSE(bench->isPossessionLive());
+    EXPECT_EQ(players(bench), 0);
 }
 
 }  // namespace

@@ -248,3 +248,30 @@ TEST_F(NodeTest, ChangesToTheChildrenDuringATraversalWaitForTheNextOne) {
     frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"third:draw", "late:draw", "first:draw", "second:draw"}));
 }
+
+TEST_F(NodeTest, ANodeThatGainsOrLosesChildrenDuringATraversalIsDrawnAsItNowIs) {
+    Scene* scene = Scene::create();
+    Probe* first = Probe::create(&journal, "first");
+    Probe* leaf = Probe::create(&journal, "leaf");
+    Probe* parent = Probe::create(&journal, "parent");
+    Probe* only = Probe::create(&journal, "only");
+    scene->addChild(first, 0);
+    scene->addChild(leaf, 1);
+    scene->addChild(parent, 2);
+    parent->addChild(only);
+    director->runWithScene(scene);
+    frames(1);
+    // Before their turn in the walk, the leaf gets its first child and the
+    // parent loses its only one.
+    bool changed = false;
+    first->onDraw = [&] {
+        if (changed) return;
+        changed = true;
+        leaf->addChild(Probe::create(&journal, "newcomer"));
+        parent->removeChild(only, true);
+    };
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:draw", "newcomer:enter", "newcomer:finish", "only:exit",
+                                                 "only:cleanup", "leaf:draw", "newcomer:draw", "parent:draw"}));
+}
