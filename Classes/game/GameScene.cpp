@@ -302,7 +302,7 @@ void GameScene::getMsByList() {
         return;
     }
     pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-    engine::log("读取了一条%d战报", pCurrent->iAttackSide);
+    if (tracesPlay()) engine::log("读取了一条%d战报", pCurrent->iAttackSide);
     if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
     if (pCurrent->arrPlayer[1] == kNobody) {
         pCurrent->iClientFlag = 0;
@@ -686,7 +686,7 @@ void GameScene::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
     const int points = shotPoints(*pCurrent);
     addScore(iAttackSide, points);
     floatPoints(shooter, points);
-    engine::log("-------攻守转换---------");
+    if (tracesPlay()) engine::log("-------攻守转换---------");
     if (checkTurnPlayer() == 0) checkMeter();
 }
 
@@ -869,7 +869,7 @@ void GameScene::doMenu(engine::RefCounted* sender) {
 }
 
 void GameScene::playRandomBgMusic(float /*dt*/) {
-    if (changeBgMusic(iBgTrack, iBgTrackStart)) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
+    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesPlay()) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
 }
 
 void GameScene::showGameInfo() {

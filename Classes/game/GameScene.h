@@ -71,6 +71,9 @@ public:
     virtual float playerScale() const { return 0.85f; }
     // The substitution overlay this scene opens.
     virtual TurnLayer* createTurnLayer(const TurnInfo& info);
+    // Whether the possessions taken, the changes of side and the tunes are
+    // written to the log.
+    virtual bool tracesPlay() const { return true; }
 
     void play();
     void chgMeter();

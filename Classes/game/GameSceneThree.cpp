@@ -701,7 +701,8 @@ void GameSceneThree::doMenu(engine::RefCounted* sender) {
 }
 
 void GameSceneThree::playRandomBgMusic(float /*dt*/) {
-    changeBgMusic(iBgTrack, iBgTrackStart);
+    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesMusic())
+        engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
 }
 
 void GameSceneThree::showGameInfo() {

@@ -66,6 +66,8 @@ public:
     // and the substitution overlay: the armature replay makes its own.
     virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host);
     virtual TurnLayer* createTurnLayer(const TurnInfo& info);
+    // Whether each change of tune is written to the log.
+    virtual bool tracesMusic() const { return false; }
 
     void play();
     void chgMeter();

@@ -15,6 +15,7 @@ public:
 
     PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host) override;
     TurnLayer* createTurnLayer(const TurnInfo& info) override;
+    bool tracesMusic() const override { return true; }
     void getMsByList() override;
     void chgAttackTeamByOther() override;
     void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;

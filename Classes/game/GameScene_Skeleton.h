@@ -15,6 +15,7 @@ public:
     // The figures are drawn at their own size.
     float playerScale() const override { return 1; }
     TurnLayer* createTurnLayer(const TurnInfo& info) override;
+    bool tracesPlay() const override { return false; }
     void chgAttackTeamByOther() override;
     void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
 

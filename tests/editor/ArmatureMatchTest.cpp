@@ -24,6 +24,25 @@ bool has(const std::vector<int>& played, int index) {
 
 class ArmatureMatchTest : public matchtest::MatchSceneTest {
 protected:
+    // The fixture's tactic with the attackers' (scripts 0-4) last way point
+    // at x 40: 440 points from the court's middle on either side.
+    void farTactic(const std::string& name) {
+        using engine::Value;
+        std::vector<Value> roles;
+        for (int i = 0; i < 10; ++i) {
+            const int x = 200 + 60 * (i % 5);
+            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
+            const int lastX = i < 5 ? 40 : x - 120;
+            roles.push_back(matchtest::array(
+                {matchtest::array({Value(0), Value(100), Value(0), Value(100), Value(0)}), matchtest::array({}),
+                 matchtest::array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
+                                   Value(lastX), Value(y + 60)})}));
+        }
+        Value::Dictionary root;
+        root["Times"] = matchtest::array({Value(1.5), Value(1.5), Value(1.5)});
+        root["Player"] = matchtest::array(roles);
+        write(name, engine::PlistReader::toXml(Value(root)));
+    }
     GameScene* openArmature(std::unique_ptr<MSG_HEAD> record) {
         calls = matchtest::IntroCalls();
         intro = matchtest::TestIntro::create(std::move(record), &calls);
@@ -90,8 +109,10 @@ TEST_F(ArmatureMatchTest, ReplayReachesTheResultWithTheArmatureAnimations) {
         {"rebound jump", 8, Skeleton::kAnimRebound},
     };
     for (const Expect& e : expectations) EXPECT_TRUE(has(firstQuarter[e.player], e.animation)) << e.what;
+    // The armature court keeps the card court's trace of possessions out of the log.
     for (const std::string& line : logs.lines())
-        EXPECT_EQ(line.find("watchdog"), std::string::npos) << line;
+        for (const char* unwanted : {"watchdog", "读取了一条", "攻守转换"})
+            EXPECT_EQ(line.find(unwanted), std::string::npos) << line;
 }
 
 bool called(const PlayerSprite* player, const std::string& call) {
@@ -105,6 +126,9 @@ TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
     // made basket ends the quarter.
     const std::vector<WirePossession> opening = {possession(1, 0, 6, 1, 7, 0, 1), possession(1, 0, 6, 0, 0, 0, 1)};
     auto report = replaytest::report(kFullCourt, 10, {opening});
+    // The attackers' scripts end 440 points from the middle, beyond the 400
+    // at which a player turns at the end of his last leg.
+    farTactic("Tactics7.plist");
     ASSERT_NE(report, nullptr);
     GameScene* scene = openArmature(std::move(report));
     ASSERT_NE(scene, nullptr);
@@ -115,6 +139,7 @@ TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
     long shotAt = -1, releasedAt = -1, reboundAt = -1, caughtAt = -1;
     float expectedFlight = 0;
     bool hiddenWhileHeld = true;
+    bool turnedBeforeShot = false;
     while (caughtAt < 0) {
         frames(1);
         ++frame;
@@ -122,14 +147,17 @@ TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
         auto* shooter = dynamic_cast<Skeleton*>(scene->getChildByTag(kShooter));
         auto* rebounder = dynamic_cast<Skeleton*>(scene->getChildByTag(kRebounder));
         if (shooter == nullptr || rebounder == nullptr || shooter->armature() == nullptr) continue;
-        if (shotAt < 0 && has(shooter->armature()->getAnimation()->playedIndices(), Skeleton::kAnimJumpShot))
+        if (shotAt < 0 && has(shooter->armature()->getAnimation()->playedIndices(), Skeleton::kAnimJumpShot)) {
             shotAt = frame;
+            turnedBeforeShot = shooter->bTurnedAtEnd;
+        }
         if (engine::Node* held = shooter->heldBall(); held != nullptr && shotAt >= 0)
             hiddenWhileHeld = hiddenWhileHeld && !held->isVisible();
         if (shotAt >= 0 && releasedAt < 0 && shooter->heldBall() == nullptr &&
             scene->getChildByTag(GameClass::kTagBall) != nullptr) {
             releasedAt = frame;
             EXPECT_TRUE(scene->getChildByTag(GameClass::kTagBall)->isVisible()) << "a released ball is shown";
+            EXPECT_FALSE(shooter->bTurnedAtEnd) << "the turn is forgotten once the ball is away";
         }
         if (reboundAt < 0 && called(shooter, "doRebound")) {
             reboundAt = frame;
@@ -147,6 +175,7 @@ TEST_F(ArmatureMatchTest, ArmaturePlayersShootAndReboundOnTheirOwnTimings) {
         }
     }
     EXPECT_TRUE(hiddenWhileHeld) << "the ball stays in the animation's hands until the release";
+    EXPECT_TRUE(turnedBeforeShot) << "the shooter turned at the end of his last leg, far out";
     ASSERT_GE(shotAt, 0);
     ASSERT_GE(releasedAt, 0);
     // The jump shot leaves the hands 52 frames (0.8666667 s) after it starts;
