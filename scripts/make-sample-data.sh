@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Writes the made-up game data the stand-in server's road needs into
 # sample-data/ (or the folder given): the first-team draw table, the club
-# name parts, the club levels and the challenge clubs. No art: the desktop host's --placeholder stands in for images.
+# name parts, the club levels, the challenge clubs and their chests, the
+# player models and colours, the trainers' tactics, the hub's tips, and the
+# tactic scripts the match replay follows. No art: the desktop host's
+# --placeholder stands in for images.
 set -euo pipefail
 out=${1:-"$(dirname "$0")/../sample-data"}
 mkdir -p "$out"
@@ -53,3 +56,125 @@ PLIST
   done
   printf '</dict></plist>\n'
 } > "$out/Team.plist"
+
+# The challenge map's chests (the first list under "type"; the other six
+# achievement categories are empty). Element d is tier d's full chest (id
+# 101 + d, reward item 10145), element 10 + 2d + k its chest k for clubs
+# 1-10 or 11-20 (id 111 + 2d + k, reward item 10144, an energy drink): the
+# stand-in server hands them out by the same ids.
+tiers=(表演赛 新秀赛 季前赛 常规赛 季后赛 总决赛 传奇赛 传说赛 "传说赛 II" 神话赛)
+chest() {
+  printf '<dict><key>id</key><integer>%d</integer><key>requirement</key><string>%s</string>' "$1" "$2"
+  printf '<key>reward</key><integer>%d</integer></dict>' "$3"
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>type</key><array><array>'
+  for d in $(seq 0 9); do chest $((101 + d)) "${tiers[$d]}全部三星" 10145; done
+  for d in $(seq 0 9); do
+    chest $((111 + 2 * d)) "${tiers[$d]}1-10" 10144
+    chest $((112 + 2 * d)) "${tiers[$d]}11-20" 10144
+  done
+  printf '</array>'
+  for c in 2 3 4 5 6 7; do printf '<array/>'; done
+  printf '</array></dict></plist>\n'
+} > "$out/Achievement.plist"
+
+# The player models of the first-team draw: tier t's models t01-t05 and
+# t51-t55 play position p (the last digit); quality grows with the tier.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for t in 1 2 3; do
+    for base in 0 50; do
+      for p in 1 2 3 4 5; do
+        m=$((t * 100 + base + p))
+        printf '<key>%d</key><dict>' "$m"
+        printf '<key>name</key><string>球员%d</string><key>quality</key><string>%d</string>' "$m" "$t"
+        printf '<key>type</key><string>1</string><key>attack_r</key><string>%d</string>' $((90 + 5 * p))
+        printf '<key>defense_r</key><string>%d</string><key>assist_r</key><string>%d</string>' $((120 - 5 * p)) $((100 + base / 10))
+        printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))
+        printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+        printf '<key>sameid</key><string>%d</string><key>teamid</key><string>%d</string>' "$m" "$t"
+        printf '<key>resid</key><string>%d</string><key>skin</key><string>%d</string></dict>' "$m" $((p % 3 + 1))
+      done
+    done
+  done
+  printf '</dict></plist>\n'
+} > "$out/PlayerModel.plist"
+
+# Card colours 1-7: the caps of the three ratings, the salary (in ten
+# thousands) and the strengthen items needed.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for c in 1 2 3 4 5 6 7; do
+    printf '<key>%d</key><dict><key>attack_Max</key><string>%d</string>' "$c" $((100 + 40 * c))
+    printf '<key>assist_Max</key><string>%d</string><key>defense_Max</key><string>%d</string>' $((90 + 40 * c)) $((95 + 40 * c))
+    printf '<key>salary</key><string>%d</string>' $((c * c + 1))
+    printf '<key>etneed</key><array><string>%d</string><string>%d</string><string>%d</string></array></dict>' "$c" $((2 * c)) $((3 * c))
+  done
+  printf '</dict></plist>\n'
+} > "$out/PlayerColorProperty.plist"
+
+# The trainers' tactics 1-4 (the stand-in's clubs play these), their
+# per-position values; none carries a team buff.
+tactic_names=(快攻 挡拆 三角 联防)
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for t in 1 2 3 4; do
+    printf '<key>%d</key><dict><key>is_all</key><string>0</string><key>name</key><string>%s</string>' "$t" "${tactic_names[$((t - 1))]}"
+    printf '<key>quality</key><string>%d</string><key>type</key><string>%d</string>' $(((t + 1) / 2)) $(((t - 1) % 2 + 1))
+    for key in attack defense assist; do
+      printf '<key>%s</key><array>' "$key"
+      for p in 1 2 3 4 5; do printf '<string>%d</string>' $(((p + t + ${#key}) % 3 * 2)); done
+      printf '</array>'
+    done
+    printf '</dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/Trainer_Tactic.plist"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict/></plist>\n' > "$out/Trainer_TacticsAdd.plist"
+
+# The hub's ticker: notices, then tips.
+cat > "$out/Tips.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>subtitle</key><array>
+<dict><key>notice</key><array><string>欢迎来到球会</string></array></dict>
+<dict><key>tips</key><array><string>挑战赛每场消耗5点行动力</string><string>三星通关可领取宝箱</string></array></dict>
+</array></dict></plist>
+PLIST
+
+# Tactic scripts: "Tactics<id>.plist" for the set plays of tactics 1-4 and
+# "TacticsQuick1.plist" for quick attacks. Ten roles each: 0-4 the
+# attackers, who run at the left basket (140, 410) over four way points;
+# segment 1 of their codes (after the first 0) is the first pass, segment 2
+# the pass to the shooter; 5-9 the defenders, each between his man and the
+# basket, whose codes the replay writes itself.
+role() {  # codes (space-separated), then the eight way-point numbers
+  local codes=$1 c n
+  shift
+  printf '<array><array>'
+  for c in $codes; do printf '<integer>%d</integer>' "$c"; done
+  printf '</array><array/><array>'
+  for n in "$@"; do printf '<integer>%d</integer>' "$n"; done
+  printf '</array></array>'
+}
+tactic() {  # file, first leg time, first-pass segment, second-pass segment
+  local file=$1 first=$2 pass1=$3 pass2=$4 i y
+  {
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+    printf '<key>Times</key><array><real>%s</real><real>1.0</real><real>1.0</real></array><key>Player</key><array>' "$first"
+    for i in 0 1 2 3 4; do
+      y=$((200 + 90 * i))
+      role "2005 0 $pass1 0 $pass2" 760 "$y" 600 "$y" 420 $((y / 2 + 200)) $((260 + 30 * i)) $((350 + 30 * i))
+    done
+    for i in 0 1 2 3 4; do
+      y=$((200 + 90 * i))
+      role "2005" 700 "$y" 540 "$y" 360 $((y / 2 + 200)) $((220 + 30 * i)) $((350 + 30 * i))
+    done
+    printf '</array></dict></plist>\n'
+  } > "$out/$file"
+}
+tactic Tactics1.plist 1.2 "2003 100" "2004 100"
+tactic Tactics2.plist 1.4 "101" "2001 100"
+tactic Tactics3.plist 1.3 "2002 100" "101"
+tactic Tactics4.plist 1.5 "2004 101" "2003 100"
+tactic TacticsQuick1.plist 0.8 "100" "100"

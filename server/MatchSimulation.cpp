@@ -14,6 +14,8 @@ constexpr int kSubstitutionPeriod = 2;
 constexpr uint8_t kLeaving = 5;
 constexpr uint8_t kIncoming = 6;
 constexpr uint16_t kBuffUnknown = 10000;
+constexpr int kQuickAttackPercent = 25;
+constexpr int kOffensiveReboundPercent = 30;
 
 int pick(std::mt19937& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -32,17 +34,28 @@ void MatchSimulation::play(std::mt19937& random) {
     for (int period = 0; period < kPeriods; ++period) {
         std::vector<Possession> possessions;
         const uint16_t seconds = uint16_t(kPeriodSeconds / kPossessionsPerPeriod);
-        uint8_t kind = 1;
+        // How the ball came to the attackers: a basket or the period's start
+        // (an inbound), a change of hands, or their own offensive rebound.
+        enum { kInbound, kTurnover, kRebound } start = kInbound;
+        uint8_t rebounder = 0;
         for (int n = 0; n < kPossessionsPerPeriod; ++n) {
             Possession p;
             p.seconds = seconds;
             p.side = side;
-            p.kind = kind;
+            if (start == kRebound) {
+                p.kind = kSecondAttack;
+            } else if (start == kTurnover && pick(random, 1, 100) <= kQuickAttackPercent) {
+                p.kind = kQuickAttack;
+            } else {
+                p.kind = kSetPlay;
+                p.tactic = uint8_t(m_teams[side].attackTactic);
+            }
             p.mode = kShotModes[pick(random, 0, int(sizeof kShotModes) - 1)];
-            p.players[0] = uint8_t(pick(random, 1, kCourt));
-            p.players[1] = pick(random, 0, 1) ? uint8_t(p.players[0] % kCourt + 1) : 0;
+            p.players[0] = p.kind == kSecondAttack ? rebounder : uint8_t(pick(random, 1, kCourt));
+            const bool assisted = p.kind != kSecondAttack && pick(random, 0, 1) == 1;
+            p.players[1] = assisted ? uint8_t(p.players[0] % kCourt + 1) : 0;
             p.players[2] = uint8_t(kCourt + pick(random, 1, kCourt));
-            p.players[3] = pick(random, 0, 2) == 0 ? uint8_t(kCourt + p.players[2] % kCourt + 1) : 0;
+            p.players[3] = p.kind == kSetPlay && pick(random, 0, 2) == 0 ? uint8_t(kCourt + p.players[2] % kCourt + 1) : 0;
             if (period == kSubstitutionPeriod && n == 0) {
                 if (m_teams[1].cards.size() > kCourt) p.firstTurns.push_back({kLeaving, kIncoming});
                 if (m_teams[0].cards.size() > kCourt) p.secondTurns.push_back({kLeaving, kIncoming});
@@ -51,23 +64,33 @@ void MatchSimulation::play(std::mt19937& random) {
             const int made = m_teams[side].shooting;
             if (roll <= made) {
                 p.result = 0;
-            } else if (roll <= made + 6) {
-                p.result = p.players[1] != 0 ? 3 : 4;
+            } else if (roll <= made + 6 && p.kind == kSetPlay) {
+                // The first pass goes to the passer (the attacker without an
+                // assist); the second, to the attacker, only with one.
+                p.result = assisted && pick(random, 0, 1) == 1 ? 4 : 3;
             } else {
                 p.result = roll <= made + 12 ? 2 : 1;
             }
-            kind = 1;
             if (p.result == 0) {
                 m_score[side] += p.mode == kThreePointMode ? 3 : 2;
                 side ^= 1;
+                start = kInbound;
             } else if (p.result >= 3) {
                 side ^= 1;
-            } else if (pick(random, 1, 100) <= 30) {
+                start = kTurnover;
+            } else if (p.result == 2 || p.kind == kQuickAttack) {
+                // The blocker keeps the ball; a quick attack's miss falls to its defender.
+                p.rebounder = p.players[2];
+                side ^= 1;
+                start = kTurnover;
+            } else if (pick(random, 1, 100) <= kOffensiveReboundPercent) {
                 p.rebounder = uint8_t(pick(random, 1, kCourt));  // the attackers keep the ball
-                kind = 2;
+                rebounder = p.rebounder;
+                start = kRebound;
             } else {
                 p.rebounder = uint8_t(kCourt + pick(random, 1, kCourt));
                 side ^= 1;
+                start = kTurnover;
             }
             possessions.push_back(std::move(p));
         }
@@ -94,7 +117,7 @@ void MatchSimulation::write(FrameBuilder& out) const {
     for (const std::vector<Possession>& period : m_periods) {
         out.u8(uint32_t(period.size()));
         for (const Possession& p : period) {
-            out.u16(p.seconds).u8(p.side).u8(p.kind).u8(0).u8(p.mode);
+            out.u16(p.seconds).u8(p.side).u8(p.kind).u8(p.tactic).u8(p.mode);
             for (uint8_t player : p.players) out.u8(player);
             out.u8(p.result).u8(p.rebounder);
             for (const auto* turns : {&p.firstTurns, &p.secondTurns}) {

@@ -66,6 +66,12 @@ public:
     // A diamond refill costs this times the refills already bought today.
     static constexpr int kRefillPrice = 50;
     static constexpr size_t kKeyBytes = 32;
+    // The tactics a club's trainers hold, and those the computer clubs play
+    // (1 to kTactics by club number): the sample data has a script file
+    // "Tactics<id>.plist" for each.
+    static constexpr uint16_t kClubAttackTactic = 1;
+    static constexpr uint16_t kClubDefendTactic = 1;
+    static constexpr int kTactics = 4;
 
     struct Options {
         // 0 takes a free port.

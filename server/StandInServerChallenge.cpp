@@ -169,11 +169,19 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     for (size_t i = 0; i < club->cards.size() && i < 10; ++i) {
         own.cards.push_back({club->club.id * 100 + uint32_t(i + 1), club->cards[i].first, club->cards[i].second});
     }
+    own.attackTactic = kClubAttackTactic;
+    own.attackLevel = 1;
+    own.defendTactic = kClubDefendTactic;
+    own.defendLevel = 1;
     own.shooting = 55;
     MatchSimulation::Team rival;
     rival.name = "挑战" + std::to_string(number) + "队";  // as the sample club table names it
     rival.level = uint8_t(std::min<uint32_t>(200, number));
     rival.logo = uint8_t(number % 10 + 1);
+    rival.attackTactic = uint16_t(1 + number % kTactics);
+    rival.attackLevel = 1;
+    rival.defendTactic = uint16_t(1 + (number + 1) % kTactics);
+    rival.defendLevel = 1;
     for (uint32_t p = 1; p <= 7; ++p) {
         // The first-team models of the sample data: 101-105 start, 151-152 on the bench.
         rival.cards.push_back({teamId * 10 + p, uint16_t(p <= 5 ? 100 + p : 145 + p), 1});

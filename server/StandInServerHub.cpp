@@ -10,9 +10,6 @@ namespace {
 
 // A card's team-training percentage the client has not computed yet.
 constexpr uint16_t kBuffUnknown = 10000;
-// The tactics the club's trainers hold: the first script of each kind.
-constexpr uint16_t kAttackTactic = 1;
-constexpr uint16_t kDefendTactic = 1;
 constexpr uint8_t kTacticLevel = 1;
 constexpr int kUnreadCounts = 6;
 
@@ -82,8 +79,8 @@ StandInServer::Bytes StandInServer::trainerList(FrameReader&, const Session* ses
     if (!club) return {};
     const uint32_t owner = session->accountId;
     return FrameBuilder(kTrainerList).u16(0)
-        .u16(kAttackTactic).u8(kTacticLevel).u32(owner)
-        .u16(kDefendTactic).u8(kTacticLevel).u32(owner)
+        .u16(kClubAttackTactic).u8(kTacticLevel).u32(owner)
+        .u16(kClubDefendTactic).u8(kTacticLevel).u32(owner)
         .frame();
 }
 

@@ -29,7 +29,9 @@ std::unique_ptr<Record> decoded(const Bytes& frame, int id) {
     EXPECT_EQ(records[0]->getMsId(), id);
     EXPECT_EQ(records[0]->getMsLength(), frame.size());
     auto* base = dynamic_cast<MSG_BASE*>(records[0].get());
-    if (base) EXPECT_FALSE(base->bCut);
+    if (base) {
+        EXPECT_FALSE(base->bCut);
+    }
     auto* record = dynamic_cast<Record*>(records[0].get());
     EXPECT_NE(record, nullptr);
     if (!record) return nullptr;

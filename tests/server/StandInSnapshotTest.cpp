@@ -70,7 +70,9 @@ std::pair<std::string, std::string> createdTeam(StandInServer& server, const std
     auto created = decoded<MSG_VALIDATE_RESPONSE>(
         exchange(server.gamePort(), create.text16("d").u16(2).frame()), 10003);
     EXPECT_NE(created, nullptr);
-    if (created) EXPECT_EQ(created->getValidate(), 0);
+    if (created) {
+        EXPECT_EQ(created->getValidate(), 0);
+    }
     return {session->sKey, clubs->sToken};
 }
 
