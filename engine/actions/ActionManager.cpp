@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // How many targets ahead of the running one update() starts loading each
-// stage of a target's data (see prefetchAhead).
+// stage of a target's data.
 constexpr std::size_t kPrefetchElement = 12;
 constexpr std::size_t kPrefetchList = 8;
 constexpr std::size_t kPrefetchAction = 4;
@@ -176,27 +176,31 @@ void ActionManager::resumeTarget(const Node* target) {
 
 bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
 
-inline void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
-    // Three stages, each a few targets further on than the next: the
-    // element, then its list of actions, then its first action and its node,
-    // so that by the time a target's turn comes all of them are on their way.
-    if (e + kPrefetchElement < count) prefetch(m_elements[e + kPrefetchElement].get());
-    if (e + kPrefetchList < count) prefetch(m_elements[e + kPrefetchList]->actions.data());
-    if (e + kPrefetchAction < count) {
-        const Element& next = *m_elements[e + kPrefetchAction];
-        // The node's first line (its vtable, for the calls actions make on
-        // it) and the line of its geometry, which most actions change.
-        prefetch(next.target);
-        prefetch(&next.target->m_position);
-        if (!next.actions.empty()) prefetch(next.actions.front());
-    }
-}
-
 void ActionManager::update(float dt) {
     m_updating = true;
     const std::size_t elementCount = m_elements.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
-        prefetchAhead(e, elementCount);
+        // Targets lie apart in memory: three stages, each a few targets
+        // further on than the next, start loading the element, then its list
+        // of actions, then its node and first action, so that by a target's
+        // turn all of them are on their way. (In the loop itself: a helper
+        // that only prefetches is taken for one without effects and dropped.)
+        if (e + kPrefetchElement < elementCount) prefetch(m_elements[e + kPrefetchElement].get());
+        if (e + kPrefetchList < elementCount) prefetch(m_elements[e + kPrefetchList]->actions.data());
+        if (e + kPrefetchAction < elementCount && !m_elements[e + kPrefetchAction]->removed) {
+            const Element& next = *m_elements[e + kPrefetchAction];
+            // The node's first line (its vtable, for the calls actions make
+            // on it) and the line of its position, which most actions change.
+            prefetch(next.target);
+            prefetch(&next.target->m_position);
+            // The first 64 bytes of the first action, which may straddle two
+            // lines: a small action's state, or a composite's own.
+            if (!next.actions.empty() && next.actions.front() != nullptr) {
+                const char* action = reinterpret_cast<const char*>(next.actions.front());
+                prefetch(action);
+                prefetch(action + 63);
+            }
+        }
         Element& element = *m_elements[e];
         if (element.removed || element.paused) continue;
         // Kept alive across its actions' callbacks, which may drop the

@@ -58,7 +58,6 @@ private:
 
     Element* find(const Node* target) const;
     void discard(Element& element, std::size_t index);
-    void prefetchAhead(std::size_t e, std::size_t count) const;
     void startDeferred();
     void compact();
     void compactIfMostlyRemoved();

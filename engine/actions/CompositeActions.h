@@ -36,13 +36,14 @@ private:
     };
     void enterPart(std::size_t index);
 
-    std::vector<Part> m_parts;
-    // The part at m_next and its start, copied out of the list: a step then
-    // reads this object and the part, not the list between them.
+    // What a step reads comes first, right after the base's fields: the part
+    // at m_next and its start, copied out of the list, so that a step reads
+    // this object and the part, not the list between them.
     Action* m_part = nullptr;  // nullptr once every part is finished
     double m_partStart = 0;
-    std::size_t m_next = 0;      // first part not finished
     bool m_partRunning = false;  // m_parts[m_next] was started
+    std::size_t m_next = 0;      // first part not finished
+    std::vector<Part> m_parts;
 };
 
 // Runs its parts together; lasts as long as the longest.
