@@ -32,6 +32,8 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     ClubState* club = teamOf(*session);
     if (!club) return {};
     const int nextPoint = settleEnergy(*club);
+    // The client prices the next refill from this count.
+    settleRefills(*club);
     const Scenario::Role& role = club->club.role;
     FrameBuilder reply(kRoleInfo);
     reply.text8(club->club.name).u32(role.experience).u8(role.level).u8(role.energy);

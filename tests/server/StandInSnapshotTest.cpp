@@ -76,6 +76,10 @@ std::pair<std::string, std::string> createdTeam(StandInServer& server, const std
     return {session->sKey, clubs->sToken};
 }
 
+// A club name is the client's text: its space, quote, percent sign and line
+// break (which would otherwise end the file early) read back as they were.
+const std::string kOddName = "王者 \"之%队\nend 1";
+
 TEST(StandInSnapshotTest, ARunsChangesSurviveARestartFromTheSnapshot) {
     testutil::TempDir dir;
     const std::string path = dir.path() + "state.txt";
@@ -85,8 +89,7 @@ TEST(StandInSnapshotTest, ARunsChangesSurviveARestartFromTheSnapshot) {
         auto server = serverOn(path);
         ASSERT_TRUE(server->listening()) << server->startError();
         EXPECT_FALSE(std::filesystem::exists(path));  // nothing changed yet
-        // A name with a space, a quote and a percent sign reads back as it was.
-        std::tie(key, loginToken) = createdTeam(*server, "王者 \"之%队");
+        std::tie(key, loginToken) = createdTeam(*server, kOddName);
         ASSERT_EQ(key.size(), 32u);
         const Bytes match = exchange(server->gamePort(), FrameBuilder(41000).fixed(key).u32(1000001).frame());
         ASSERT_GT(match.size(), 5u);
@@ -113,7 +116,7 @@ TEST(StandInSnapshotTest, ARunsChangesSurviveARestartFromTheSnapshot) {
     StandInServer::ClubState after;
     ASSERT_TRUE(resumed->findClub(100001, 5001, after));
     EXPECT_TRUE(after.club.hasTeam);
-    EXPECT_EQ(after.club.name, "王者 \"之%队");
+    EXPECT_EQ(after.club.name, kOddName);
     EXPECT_EQ(after.logo, 17);
     EXPECT_EQ(after.cards, before.cards);
     EXPECT_EQ(after.stars, before.stars);
@@ -130,7 +133,7 @@ TEST(StandInSnapshotTest, ARunsChangesSurviveARestartFromTheSnapshot) {
     ASSERT_EQ(fresh.size(), 32u);
     auto role = decoded<MSG_ROLEINFO_RESPONSE>(exchange(resumed->gamePort(), keyed(11000, fresh)), 11000);
     ASSERT_NE(role, nullptr);
-    EXPECT_EQ(role->sName, "王者 \"之%队");
+    EXPECT_EQ(role->sName, kOddName);
     EXPECT_EQ(role->iRoleValue6, 1);
 
     // The account the run did not touch keeps its seeded state, chests and all.
