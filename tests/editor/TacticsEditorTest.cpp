@@ -432,4 +432,40 @@ TEST_F(BenchFlowTest, FetchedPossessionsArePlayedOutInOrderAndEndTheQuarter) {
     EXPECT_EQ(players(bench), 0);
 }
 
+TEST_F(BenchFlowTest, AFetchedRecordWithoutItsPlayersIsLeftForTheSkipButton) {
+    using replaytest::possession;
+    // Quarter 1's only record, a made basket by the first team, names nobody
+    // as its attacker or defender; quarter 2 is an ordinary one.
+    const std::vector<std::vector<WirePossession>> quarters = {
+        {possession(0, 0, 0, 0, 0, 0, 1)}, {possession(1, 0, 6, 0, 0, 0, 1)}, {}, {}};
+    FrameBuilder b(41000);
+    writeTeams(b, 41000, 5, 5);
+    for (const auto& quarter : quarters) {
+        b.u8(uint32_t(quarter.size()));
+        for (const WirePossession& p : quarter) writePossession(b, p);
+    }
+    b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("[5,6]");
+    const Bytes reply = b.frame();
+    server = std::make_unique<LoopbackServer>([reply](const Bytes&) { return LoopbackServer::whole(reply); });
+    GameApp::getInstance()->setServer("127.0.0.1", server->port());
+    open(&MapEditorOther::scene);
+    auto* bench = editor<MapEditorOther>();
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kFetch));
+    testutil::waitFor("the report", [&] {
+        frames(1);
+        return bench->getChildByTag(21000) == nullptr;
+    });
+    ASSERT_NE(bench->pReport, nullptr);
+    // Its scripts are not built from indices it does not have: nobody comes on.
+    script("wait 3");
+    EXPECT_EQ(players(bench), 0);
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "0:0");
+
+    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kSkipQuarter));
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagQuarter), "当前第2小节");
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "2:0");
+    EXPECT_EQ(players(bench), 10);
+}
+
 }  // namespace
