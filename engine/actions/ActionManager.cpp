@@ -176,7 +176,7 @@ void ActionManager::resumeTarget(const Node* target) {
 
 bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
 
-void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
+inline void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
     // Three stages, each a few targets further on than the next: the
     // element, then its list of actions, then its first action and its node,
     // so that by the time a target's turn comes all of them are on their way.
@@ -184,7 +184,10 @@ void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
     if (e + kPrefetchList < count) prefetch(m_elements[e + kPrefetchList]->actions.data());
     if (e + kPrefetchAction < count) {
         const Element& next = *m_elements[e + kPrefetchAction];
+        // The node's first line (its vtable, for the calls actions make on
+        // it) and the line of its geometry, which most actions change.
         prefetch(next.target);
+        prefetch(&next.target->m_position);
         if (!next.actions.empty()) prefetch(next.actions.front());
     }
 }

@@ -38,20 +38,28 @@ bool Sequence::initWithActions(const std::vector<Action*>& actions) {
         total += action->getDuration();
     }
     if (m_parts.empty()) return false;
+    enterPart(0);
     return TimedAction::initWithDuration(static_cast<float>(total));
+}
+
+void Sequence::enterPart(std::size_t index) {
+    m_next = index;
+    const bool inRange = index < m_parts.size();
+    m_part = inRange ? m_parts[index].action.get() : nullptr;
+    m_partStart = inRange ? m_parts[index].start : 0;
 }
 
 void Sequence::startWithTarget(Node* target) {
     TimedAction::startWithTarget(target);
-    m_next = 0;
+    enterPart(0);
     m_partRunning = false;
 }
 
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * m_duration;
-    while (m_next < m_parts.size()) {
-        Action* part = m_parts[m_next].action.get();
-        const double start = m_parts[m_next].start;
+    while (m_part != nullptr) {
+        Action* part = m_part;
+        const double start = m_partStart;
         if (t < 1 && now < start) return;
         if (!m_partRunning) {
             part->startWithTarget(m_target);
@@ -64,7 +72,7 @@ void Sequence::update(float t) {
             if (isCancelled()) return;
             part->stop();
             m_partRunning = false;
-            ++m_next;
+            enterPart(m_next + 1);
             continue;
         }
         part->update(static_cast<float>((now - start) / length));
@@ -73,7 +81,7 @@ void Sequence::update(float t) {
 }
 
 void Sequence::stop() {
-    if (m_partRunning && m_next < m_parts.size()) m_parts[m_next].action->stop();
+    if (m_partRunning && m_part != nullptr) m_part->stop();
     m_partRunning = false;
     TimedAction::stop();
 }

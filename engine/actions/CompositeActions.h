@@ -34,7 +34,13 @@ private:
         Retained<Action> action;
         double start = 0;
     };
+    void enterPart(std::size_t index);
+
     std::vector<Part> m_parts;
+    // The part at m_next and its start, copied out of the list: a step then
+    // reads this object and the part, not the list between them.
+    Action* m_part = nullptr;  // nullptr once every part is finished
+    double m_partStart = 0;
     std::size_t m_next = 0;      // first part not finished
     bool m_partRunning = false;  // m_parts[m_next] was started
 };

@@ -5,14 +5,11 @@
 
 #include "actions/ActionManager.h"
 #include "base/Log.h"
-#include "base/Prefetch.h"
 #include "director/Director.h"
 
 namespace engine {
 
 namespace {
-
-constexpr std::size_t kVisitLookAhead = 4;
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -33,14 +30,15 @@ Node::~Node() {
     // Entries in the director's scheduler and action manager point at this
     // node without owning it; they go with it.
     if (Director* director = Director::peekInstance()) {
-        director->getScheduler()->unscheduleAllForTarget(this);
-        director->getScheduler()->resumeTarget(this);
+        director->getScheduler()->forgetTarget(this);
         if (m_hasActionRecord) {
             director->getActionManager()->removeAllActionsFromTarget(this);
             director->getActionManager()->resumeTarget(this);
         }
     }
-    for (Node* child : m_children) {
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (i + kWalkLookAhead < m_children.size()) prefetch(m_children[i + kWalkLookAhead]);
+        Node* child = m_children[i];
         child->m_parent = nullptr;
         child->release();
     }
@@ -158,15 +156,6 @@ void Node::setZOrder(int zOrder) {
         m_parent->reorderChild(this, zOrder);
     } else {
         m_zOrder = zOrder;
-    }
-}
-
-void Node::forEachChild(const std::function<void(Node*)>& fn) {
-    if (m_children.empty()) return;
-    ChildWalk walk(this);
-    for (std::size_t i = 0; i < walk.list->size(); ++i) {
-        Node* child = (*walk.list)[i];
-        if (child->m_parent == this) fn(child);
     }
 }
 
@@ -312,7 +301,7 @@ void Node::visitChildren() {
         const std::vector<Node*>& list = *walk.list;
         // Starts loading a later child while this one is visited: children
         // are scattered in memory, and a large tree is bound by those loads.
-        if (i + kVisitLookAhead < list.size()) prefetch(list[i + kVisitLookAhead]);
+        if (i + kWalkLookAhead < list.size()) prefetch(list[i + kWalkLookAhead]);
         Node* child = list[i];
         // A walk still on the live list sees only children of this node; only
         // a copy, made because the list changed, can hold ones that have left.

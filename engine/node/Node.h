@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/Prefetch.h"
 #include "base/RefCounted.h"
 #include "base/Retained.h"
 #include "base/Types.h"
@@ -221,11 +222,25 @@ public:
 
 protected:
     // Calls fn on the children as they were when it began, skipping any that
-    // leave this node while it runs.
-    void forEachChild(const std::function<void(Node*)>& fn);
+    // leave this node while it runs. A template, so that the lifecycle walks
+    // of a large tree make direct calls.
+    template <typename Fn>
+    void forEachChild(Fn&& fn) {
+        if (!m_hasChildren) return;
+        ChildWalk walk(this);
+        for (std::size_t i = 0; i < walk.list->size(); ++i) {
+            if (i + kWalkLookAhead < walk.list->size()) prefetch((*walk.list)[i + kWalkLookAhead]);
+            Node* child = (*walk.list)[i];
+            if (child->m_parent == this) fn(child);
+        }
+    }
 
 private:
     friend class ActionManager;
+
+    // How many children ahead a walk starts loading the next ones: children
+    // are scattered in memory, and walks over a large tree wait on them.
+    static constexpr std::size_t kWalkLookAhead = 4;
 
     // A walk over the children in progress (on the walker's stack). Walks see
     // the list as it was when they began: a change to the list while walks
@@ -263,6 +278,8 @@ private:
     int m_zOrder = 0;
     int m_tag = kInvalidTag;
     Node* m_parent = nullptr;  // not owned: the parent owns this node
+    // Near the top: the property most actions change every frame.
+    Vec2 m_position;
     std::vector<Node*> m_children;  // each holds one reference
     ChildWalk* m_walks = nullptr;   // innermost walk first
 
@@ -271,7 +288,6 @@ private:
     void* m_userData = nullptr;
     Retained<RefCounted> m_userObject;
 
-    Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     bool m_ignoreAnchorPointForPosition = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "base/Prefetch.h"
+
 namespace engine {
 
 struct Scheduler::TargetEntries {
@@ -13,19 +15,20 @@ struct Scheduler::TargetEntries {
     bool paused = false;
 };
 
+// What a frame reads of a timer that does not fire comes first.
 struct Scheduler::Timer {
-    const void* target = nullptr;
     TargetEntries* owner = nullptr;  // valid while the timer is not dead
-    TimerMethod method = nullptr;
-    std::string key;
-    SchedulerFunc callback;
+    double elapsed = 0;
     double interval = 0;
     double delay = 0;
     unsigned int repeat = kEndlessRepeat;
     unsigned int fired = 0;
-    double elapsed = 0;
     bool delayDone = true;
     bool dead = false;
+    const void* target = nullptr;
+    TimerMethod method = nullptr;
+    std::string key;
+    SchedulerFunc callback;
 };
 
 struct Scheduler::UpdateEntry {
@@ -49,6 +52,11 @@ double toSeconds(float value) {
 // Dead entries wait for a compaction; outside updates one runs once they are
 // this many and outnumber the live ones, so removal stays linear overall.
 constexpr std::size_t kCompactionFloor = 64;
+
+// How many timers ahead update() starts loading a timer and its target's
+// record.
+constexpr std::size_t kPrefetchTimer = 8;
+constexpr std::size_t kPrefetchOwner = 4;
 
 template <typename Entry>
 void moveOutDead(std::vector<std::unique_ptr<Entry>>& list, std::vector<std::unique_ptr<Entry>>& dead) {
@@ -217,23 +225,30 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    TargetEntries* entries = entriesOf(target);
-    if (entries == nullptr) return;
+    if (TargetEntries* entries = entriesOf(target)) removeEntries(*entries, false);
+}
+
+void Scheduler::forgetTarget(const void* target) {
+    if (TargetEntries* entries = entriesOf(target)) removeEntries(*entries, true);
+}
+
+void Scheduler::removeEntries(TargetEntries& entries, bool withPause) {
     std::vector<SchedulerFunc> doomed;
     std::vector<Timer*> timers;
-    timers.swap(entries->timers);
+    timers.swap(entries.timers);
     for (Timer* timer : timers) {
         timer->dead = true;
         ++m_deadTimers;
         if (!m_updating) doomed.push_back(std::exchange(timer->callback, nullptr));
     }
-    if (UpdateEntry* update = entries->update) {
-        entries->update = nullptr;
+    if (UpdateEntry* update = entries.update) {
+        entries.update = nullptr;
         update->dead = true;
         ++m_deadUpdates;
         if (!m_updating) doomed.push_back(std::exchange(update->callback, nullptr));
     }
-    forgetIfEmpty(*entries);
+    if (withPause) entries.paused = false;
+    forgetIfEmpty(entries);
     compactIfMostlyDead();
 }
 
@@ -324,6 +339,12 @@ void Scheduler::update(float dt) {
 
     const std::size_t timerCount = m_timers.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
+        // The timers and their targets' records lie apart in memory: both
+        // are loaded a few timers ahead (see the action manager).
+        if (i + kPrefetchTimer < timerCount) prefetch(m_timers[i + kPrefetchTimer].get());
+        if (i + kPrefetchOwner < timerCount && !m_timers[i + kPrefetchOwner]->dead) {
+            prefetch(m_timers[i + kPrefetchOwner]->owner);
+        }
         Timer& timer = *m_timers[i];
         if (timer.dead || timer.owner->paused) continue;
         fireTimer(timer, step);

@@ -75,6 +75,9 @@ public:
 
     // Removes the target's timers and update; a pause of the target stays.
     void unscheduleAllForTarget(const void* target);
+    // Removes the target's timers, update and pause: what an owner that dies
+    // calls (one look-up for the three).
+    void forgetTarget(const void* target);
     // Removes everything, pauses included.
     void unscheduleAll();
 
@@ -98,6 +101,7 @@ private:
     TargetEntries* entriesOf(const void* target);
     TargetEntries& entriesFor(const void* target);
     void forgetIfEmpty(TargetEntries& entries);
+    void removeEntries(TargetEntries& entries, bool withPause);
     Timer* findTimer(const void* target, TimerMethod method, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer, bool paused);
     // Marks it dead and takes it off its target. Outside an update the

@@ -297,3 +297,26 @@ TEST_F(SchedulerTest, ManyNodesLeavingAtOnceLeaveTheOthersExact) {
     for (Ticker* t : stayed) EXPECT_EQ(t->ticks, 6);
     for (Ticker* t : late) EXPECT_EQ(t->ticks, 3);
 }
+
+// A dying owner forgets its pause along with its entries, or a new object at
+// its address would start paused; clearing the entries alone keeps the pause.
+TEST_F(SchedulerTest, ClearingATargetKeepsItsPauseForgettingItDoesNot) {
+    const struct {
+        const char* name;
+        void (Scheduler::*clear)(const void*);
+        bool pausedAfter;
+    } rows[] = {
+        {"unscheduleAllForTarget", &Scheduler::unscheduleAllForTarget, true},
+        {"forgetTarget", &Scheduler::forgetTarget, false},
+    };
+    Scheduler& s = *director->getScheduler();
+    for (const auto& row : rows) {
+        int target = 0;
+        s.schedule([](float) {}, &target, "key", 0, kEndlessRepeat, 0, true);
+        s.scheduleUpdate([](float) {}, &target, 0, true);
+        (s.*row.clear)(&target);
+        EXPECT_FALSE(s.hasEntries(&target)) << row.name;
+        EXPECT_EQ(s.isTargetPaused(&target), row.pausedAfter) << row.name;
+        s.resumeTarget(&target);
+    }
+}
