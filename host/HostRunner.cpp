@@ -399,6 +399,8 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
             err << "gamehost: --replay plays a report, not a script\n" << kUsage;
             return 2;
         }
+        // The replay prints its own score lines and box score.
+        options.followScenes = false;
         if (replayFile.empty()) {
             replayFile = kSampleReport;
             // The sample plays with the tactics beside it.

@@ -5,6 +5,7 @@
 #include "actions/Actions.h"
 #include "director/Director.h"
 #include "game/GameSceneThree.h"
+#include "game/GameSceneThree_Skeleton.h"
 #include "net/records/MatchRecords.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
@@ -63,9 +64,9 @@ void ThreeVsLayer::buildIntro() {
     runVsMarkAndStart();
 }
 
-engine::Scene* ThreeVsLayer::matchScene() {
-    // As on the full court, the armature scene is not part of this build.
-    return GameSceneThree::scene(static_cast<MatchIntro*>(this));
+engine::Scene* ThreeVsLayer::matchScene(bool armature) {
+    auto* sender = static_cast<MatchIntro*>(this);
+    return armature ? GameSceneThree_Skeleton::scene(sender) : GameSceneThree::scene(sender);
 }
 
 void ThreeVsLayer::doOpen() {

@@ -19,5 +19,5 @@ public:
 
 protected:
     void buildIntro() override;
-    engine::Scene* matchScene() override;
+    engine::Scene* matchScene(bool armature) override;
 };

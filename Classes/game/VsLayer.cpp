@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "game/GameScene.h"
+#include "game/GameScene_Skeleton.h"
 #include "game/MatchCard.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
@@ -324,17 +325,17 @@ bool VsLayer::onTouchBegan(engine::Touch*, engine::Event*) {
     return true;
 }
 
-engine::Scene* VsLayer::matchScene() {
-    // The armature scenes are not part of this build: with "kAnim" on (it
-    // never is, being written off first) the card scene plays as well.
-    return GameScene::scene(static_cast<MatchIntro*>(this));
+engine::Scene* VsLayer::matchScene(bool armature) {
+    auto* sender = static_cast<MatchIntro*>(this);
+    return armature ? GameScene_Skeleton::scene(sender) : GameScene::scene(sender);
 }
 
 void VsLayer::startGame() {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
+    // The armature drawing is switched off here before every match.
     settings->setBoolForKey("kAnim", false);
-    settings->getBoolForKey("kAnim");
-    if (engine::Scene* next = matchScene()) engine::Director::getInstance()->replaceScene(next);
+    const bool armature = settings->getBoolForKey("kAnim");
+    if (engine::Scene* next = matchScene(armature)) engine::Director::getInstance()->replaceScene(next);
 }
 
 std::unique_ptr<MSG_HEAD> VsLayer::takeReport() {

@@ -78,8 +78,9 @@ public:
 protected:
     // Builds the screen from report() and starts the intro.
     virtual void buildIntro();
-    // The match scene this intro opens, with the intro as its sender.
-    virtual engine::Scene* matchScene();
+    // The match scene this intro opens, with the intro as its sender: the
+    // armature-drawn one when `armature`.
+    virtual engine::Scene* matchScene(bool armature);
     // The card faces of one team at their starting place, by the intro
     // order: tags `firstTag` + slot, z `z`; the slots' card indexes.
     std::vector<int> addCards(const std::vector<MSG_GAMECARD_INFO>& cards, int count, int firstTag, float x, float y,

@@ -154,3 +154,20 @@ TEST_F(HostSessionTest, AnInteractiveSessionTakesNoScriptOrReplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The replay prints its own score lines and box score; following scenes
+// would print them twice.
+TEST_F(HostSessionTest, AReplayPrintsItsBoxScoreOnceEvenWhenScenesAreFollowed) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(runHost({"--replay", "--scenes"}, in, out, err), 0) << err.str();
+    const std::string shown = out.str();
+    EXPECT_EQ(shown.find("scene entered:"), std::string::npos) << shown;
+    const std::size_t final = shown.find("final ");
+    ASSERT_NE(final, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("final ", final + 1), std::string::npos) << shown;
+}
+
+}  // namespace
