@@ -86,7 +86,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kGuideMatchSecond, &StandInServer::challengeMatch},
                {kChestClaim, &StandInServer::chestClaim},
                {kEnergyRefill, &StandInServer::energyRefill},
-               {kItemList, &StandInServer::itemList}};
+               {kItemList, &StandInServer::itemList},
+               {kUseItem, &StandInServer::useItem}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -242,8 +243,9 @@ void StandInServer::saveSnapshot() {
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
+    // Replies that carry the titles earned carry an empty list here.
+    if (id == kUseItem) return reply.u32(uint32_t(result)).text16("").frame();
     reply.u8(uint32_t(result));
-    // A reply that carries the titles earned carries an empty list here.
     if (id == kEnergyRefill) reply.text16("");
     return reply.frame();
 }

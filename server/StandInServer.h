@@ -57,6 +57,10 @@ public:
     static constexpr int kEnergyRefill = 50004;
     // The item list (the refill dialog counts its energy drinks in it).
     static constexpr int kItemList = 22000;
+    // Energy drinks used from the refill dialog.
+    static constexpr int kUseItem = 22002;
+    static constexpr uint32_t kEnergyDrink = 10144;
+    static constexpr int kEnergyPerDrink = 5;
     static constexpr int kClubs = 300;
     static constexpr uint32_t kFirstClubId = 1000000;
     // Energy a challenge costs; the sample club table says the same.
@@ -174,6 +178,7 @@ private:
     Bytes chestClaim(FrameReader& payload, const Session* session);
     Bytes energyRefill(FrameReader& payload, const Session* session);
     Bytes itemList(FrameReader& payload, const Session* session);
+    Bytes useItem(FrameReader& payload, const Session* session);
     // Today's refill count starts again from 0 on a new day.
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.

@@ -144,4 +144,45 @@ TEST(StandInRefillTest, ARefillCostsFiftyDiamondsPerRefillBoughtTodayAndFillsThe
     }
 }
 
+TEST(StandInRefillTest, EnergyDrinksAreUsedFromThoseHeld) {
+    // Energy 110, three drinks and one other item.
+    auto server = serverWith("role 3 500 110 60 1000 9\nitem 10144 3\nitem 10145 1\nfail 22002 8\n");
+    const std::string key = loginSeeded(*server);
+    ASSERT_EQ(key.size(), 32u);
+    const auto use = [&](uint32_t item, unsigned count) {
+        return FrameBuilder(22002).fixed(key).u32(item).u16(count).frame();
+    };
+    const struct {
+        const char* what;
+        Bytes request;
+        uint32_t result;
+        int energy;
+        unsigned drinks;
+    } rows[] = {
+        {"the scenario's refusal", use(10144, 1), 8, 110, 3},
+        {"an item that is no drink", use(10145, 1), 1, 110, 3},
+        {"none", use(10144, 0), 1, 110, 3},
+        {"more than held", use(10144, 4), 1, 110, 3},
+        {"a cut request", FrameBuilder(22002).fixed(key).u32(10144).frame(), 1, 110, 3},
+        {"two drinks, five points each", use(10144, 2), 0, 120, 1},
+        {"the bar is full", use(10144, 1), 5, 120, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto reply = decoded<MSG_USETOOLVALIDATE_RESPONSE>(exchange(server->gamePort(), row.request), 22002);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(reply->iResult, row.result);
+        EXPECT_EQ(reply->sText, "");
+        auto role = decoded<MSG_ROLEINFO_RESPONSE>(exchange(server->gamePort(), keyed(11000, key)), 11000);
+        ASSERT_NE(role, nullptr);
+        EXPECT_EQ(role->iEnergy, row.energy);
+        auto items = decoded<MSG_TOOLINFO_LIST>(
+            exchange(server->gamePort(), FrameBuilder(22000).fixed(key).u8(0).frame()), 22000);
+        ASSERT_NE(items, nullptr);
+        ASSERT_FALSE(items->arrTool.empty());
+        EXPECT_EQ(items->arrTool[0].toolId, 10144u);
+        EXPECT_EQ(items->arrTool[0].toolNum, row.drinks);
+    }
+}
+
 }  // namespace
