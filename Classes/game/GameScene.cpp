@@ -15,6 +15,7 @@
 #include "game/MatchIntro.h"
 #include "game/MeterLayer.h"
 #include "game/PlayerSprite.h"
+#include "game/PossessionScripts.h"
 #include "game/TacticFile.h"
 #include "game/TurnInfo.h"
 #include "game/TurnLayer.h"
@@ -47,16 +48,7 @@ constexpr int kResultMade = 0;
 constexpr int kResultBlocked = 2;
 constexpr int kResultStealToPasser = 3;
 constexpr int kResultStealToAttacker = 4;
-constexpr int kPause = 5000;
-constexpr int kEnd = 6000;
-constexpr int kInbound = 7000;
-constexpr int kInboundReceiver = 7001;
-constexpr int kSend = 7002;
-constexpr int kStealCode = 7004;
-constexpr int kShot = 3000;
-constexpr int kBlockedShot = 3003;
-constexpr int kContest = 3030;
-constexpr float kFirstPause = 0.2f;
+constexpr int kInbounder = 3;  // the role that throws the ball in
 constexpr float kIntroLeaves = 0.25f;
 constexpr float kMusicCheck = 0.05f;
 const char* const kWatchdogKey = "possessionWatchdog";
@@ -295,6 +287,10 @@ EditorSprite* GameScene::script(int index) const {
     return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
 }
 
+PossessionScripts GameScene::possessionScripts() {
+    return PossessionScripts(*this, kTeam, [this](int index) { return script(index); });
+}
+
 void GameScene::getMsByList() {
     const int count = quarterCount();
     if (iPossession >= count) {
@@ -373,11 +369,7 @@ void GameScene::playByTactics() {
 // A possession the watchdog ended leaves the ball with nobody; the team that
 // goes on starts from its holder as after any other turnover.
 void GameScene::giveHolderTheBall() {
-    if (getChildByTag(kTagBall) != nullptr) return;
-    for (int j = 0; j < kScripts; ++j)
-        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j))
-            if (p->heldBall() != nullptr) return;
-    if (PlayerSprite* holder = getPlayer(kTagFirstPlayer + (iBallHolder + kTeam * iAttackSide) % kScripts)) holder->addBasket();
+    possessionScripts().giveHolderTheBall(iBallHolder, iAttackSide);
 }
 
 float GameScene::possessionAllowance() const {
@@ -422,241 +414,54 @@ void GameScene::showBadges() {
     }
 }
 
-void GameScene::afterShotSegment(int step, int& ballScript) {
-    EditorSprite* ball = script(ballScript);
-    if (ball == nullptr || ball->iShotSeg == -1 || ball->iShotSeg != step + 2) return;
-    ball->addActionByTactics(step + 1);
-    if (ball->lastAct() == kEnd) {
-        ball->arrAct[ball->iActNum - 1] = kShot + pCurrent->iPlayArg2;
-        ball->bFinish = true;
-        pCurrent->arrPlayer[0] = uint8_t(ballScript);
-    }
+void GameScene::playNormalTactics() {
+    if (possessionScripts().buildNormal(bInbound, iBallHolder, iAttackSide, kInbounder)) placeScripts(kScripts, nullptr);
 }
 
-void GameScene::playNormalTactics() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    const int A = r.arrPlayer[0];
-    const int P = r.arrPlayer[1];
-    const int D = r.arrPlayer[2];
-    const int H = r.arrPlayer[3];
-    const int F = P == 0 ? 1 : 0;
-    EditorSprite* s[kScripts] = {};
-    for (int i = 0; i < kScripts; ++i) {
-        s[i] = script(i);
-        if (s[i] == nullptr) return;
-    }
-    int ballScript = 0;
-    for (int i = 0; i < kScripts; ++i) {
-        s[i]->reset();
-        if (i == 3 && bInbound) {
-            s[i]->appendAct(kInbound);
-            s[i]->appendTarget(P == 0 ? 1 : 0);
-        }
-        if (i == iBallHolder && !bInbound) {
-            if (P == 0) {
-                s[i]->appendAct(kSend);
-                s[i]->appendTarget(i == 1 ? 0 : 1);
-            } else if (i != 0) {
-                s[i]->appendAct(kSend);
-                s[i]->appendTarget(0);
-            }
-        }
-        if (i == F) {
-            if (bInbound) {
-                s[i]->appendAct(kInboundReceiver);
-            } else {
-                s[i]->appendAct(kPause);
-                s[i]->appendDelay(kFirstPause);
-            }
-        }
-        s[i]->appendAct(0);
-    }
-    afterShotSegment(0, ballScript);
-
-    auto finalPhase = [&] { placeScripts(kScripts, nullptr); };
-    bool steal = false;
-    if (!s[F]->bFinish) {
-        s[F]->addActionByTactics(1);
-        s[F]->appendTarget(P);
-        if (r.iResult == kResultStealToPasser) steal = true;
-        else ballScript = P;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(1, ballScript);
-    if (steal) {
-        s[P + kTeam]->appendAct(kStealCode);
-        finalPhase();
-        return;
-    }
-    if (r.iClientFlag == 1 && !s[P]->bFinish) {
-        s[P]->addActionByTactics(2);
-        s[P]->appendTarget(A);
-        if (r.iResult == kResultStealToAttacker) steal = true;
-        else ballScript = A;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(2, ballScript);
-    if (steal) {
-        s[A + kTeam]->appendAct(kStealCode);
-        finalPhase();
-        return;
-    }
-    if (!s[A]->bFinish) s[A]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
-    if (r.iResult != kResultBlocked) s[D]->appendAct(kContest);
-    if (H != kNobody) {
-        const engine::Vec2 at = s[A]->arrPoint[3];
-        s[H]->arrPoint[3] = at + engine::Vec2(-(50.0f - 100.0f * float(iAttackSide)), -(at.y - 276) * 50 / 276);
-        s[H]->appendAct(kContest);
-    }
-    finalPhase();
+PlayerSprite* GameScene::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {
+    return PlayerSprite::createWithMsg(card, direction, host);
 }
 
 // Gives the players their scripts: scriptOf[j] for player j (-1: none), or,
 // without a table, script (j + 5 * side) mod 10 of a normal possession, which
 // also creates the players at a quarter's first possession.
-PlayerSprite* GameScene::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {
-    return PlayerSprite::createWithMsg(card, direction, host);
-}
-
 void GameScene::placeScripts(int count, const int* scriptOf) {
     const engine::Size win = winSize();
     const float q = iQuarter <= 1 ? 1.0f : -1.0f;
-    const int a = kTeam * iAttackSide;
-    const bool normal = scriptOf == nullptr;
-    for (int j = 0; j < kScripts; ++j) {
-        const int index = normal ? (j + a) % kScripts : scriptOf[j];
-        EditorSprite* s = index >= 0 && index < count ? script(index) : nullptr;
-        PlayerSprite* player = getPlayer(kTagFirstPlayer + j);
-        if (s == nullptr || !s->bLoaded) {
-            if (!normal && player != nullptr) player->setScript(nullptr);
-            continue;
+    auto bringOn = [&](int j, const EditorSprite& s, PlayerSprite*& player) {
+        if (bStarted) return true;
+        const bool first = j >= kTeam;
+        const TeamGameDate& team = first ? firstTeam : secondTeam;
+        const int card = team.cardAt(first ? j - 4 : j + 1);
+        const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
+        removeChildByTag(kTagFirstPlayer + j, true);
+        player = nullptr;
+        if (card >= 0 && size_t(card) < cards.size()) {
+            player = first ? createPlayer(cards[size_t(card)], -int(q), false)
+                           : createPlayer(cards[size_t(card)], int(q), true);
         }
-        for (int k = 0; k < EditorSprite::kPoints; ++k) {
-            const engine::Vec2& p = s->arrPoint[k];
-            s->arrScreenPoint[k] = engine::Vec2(win.width / 2 + (p.x - 480) * float(1 - 2 * iAttackSide) * q,
-                                                win.height / 2 + (p.y - 320));
+        if (player != nullptr) {
+            player->setGame(this);
+            player->setAnchorPoint(engine::Vec2(0.5f, 0));
+            player->setPosition(s.arrScreenPoint[0]);
+            player->setScale(playerScale());
+            addChild(player, int(win.height - s.arrScreenPoint[0].y), kTagFirstPlayer + j);
         }
-        if (normal && !bStarted) {
-            const bool first = j >= kTeam;
-            const TeamGameDate& team = first ? firstTeam : secondTeam;
-            const int card = team.cardAt(first ? j - 4 : j + 1);
-            const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
-            removeChildByTag(kTagFirstPlayer + j, true);
-            player = nullptr;
-            if (card >= 0 && size_t(card) < cards.size()) {
-                player = first ? createPlayer(cards[size_t(card)], -int(q), false)
-                               : createPlayer(cards[size_t(card)], int(q), true);
-            }
-            if (player != nullptr) {
-                player->setGame(this);
-                player->setAnchorPoint(engine::Vec2(0.5f, 0));
-                player->setPosition(s->arrScreenPoint[0]);
-                player->setScale(playerScale());
-                addChild(player, int(win.height - s->arrScreenPoint[0].y), kTagFirstPlayer + j);
-            }
-        }
-        for (int t = 0; t < s->iTargetNum && t < EditorSprite::kMaxTargets; ++t) s->arrTarget[t] += a;
-        std::copy(std::begin(fLegTimes), std::end(fLegTimes), s->fTimes);
-        if (player != nullptr) player->setScript(s);
-    }
-    if (normal) {
-        for (int j = 0; j < kScripts; ++j)
-            if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->startMoveOther(pCurrent);
-    }
+        return true;
+    };
+    possessionScripts().placeScripts(scriptOf, count, iAttackSide, float(1 - 2 * iAttackSide) * q, bringOn);
 }
 
 void GameScene::playQuickAttack() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    r.iExtraPlayer = r.arrPlayer[2];
-    const int A = r.arrPlayer[0];
-    const int P = r.arrPlayer[1];
-    const int D = r.arrPlayer[2];
-    EditorSprite* s[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        s[i] = script(i);
-        if (s[i] == nullptr) return;
-    }
-    const int holder = iBallHolder;
-    for (int i = 0; i < 4; ++i) {
-        s[i]->reset();
-        if ((i == 3 && holder != P && holder != A) || (i == 1 && holder == A)) {
-            s[i]->appendAct(kSend);
-            s[i]->appendTarget(P);
-        }
-        if (i == 0 && holder != P) {
-            s[i]->appendAct(kPause);
-            s[i]->appendDelay(kFirstPause);
-            s[i]->appendAct(0);
-        } else if (i < 3) {
-            s[i]->appendAct(0);
-        }
-    }
-    int shooter = 0;
-    int ballScript = 0;
-    afterShotSegment(0, ballScript);
-    for (int pass = 1; pass <= 2; ++pass) {
-        for (int i = 0; i < 3; ++i) s[i]->appendAct(0);
-        if (pass == 1 && r.iClientFlag == 1) {
-            shooter = 1;
-            if (!s[0]->bFinish) {
-                s[0]->addActionByTactics(2);
-                s[0]->appendTarget(A);
-            }
-        }
-        afterShotSegment(pass, ballScript);
-    }
-    if (!s[shooter]->bFinish) s[shooter]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
-    if (r.iResult != kResultBlocked) s[2]->appendAct(kContest);
-
-    const int a = kTeam * iAttackSide;
+    PossessionScripts scripts = possessionScripts();
     int scriptOf[kScripts];
-    for (int j = 0; j < kScripts; ++j) {
-        scriptOf[j] = -1;
-        if (j == P + a) scriptOf[j] = 0;
-        else if (j == A + a) scriptOf[j] = 1;
-        else if (j == D - a) scriptOf[j] = 2;
-        else if (holder != P && holder != A && j == holder + a) scriptOf[j] = 3;
-    }
+    if (!scripts.buildQuick(iBallHolder, iAttackSide, scriptOf)) return;
     placeScripts(4, scriptOf);
-    for (int j = 0; j < kScripts; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        if (scriptOf[j] >= 0 && p->getScript() != nullptr) {
-            p->startMoveOther(pCurrent);
-            if (p->getScript()->iActNum == 1) p->doNormalMove();
-        } else {
-            p->pRecord = pCurrent;
-            p->doNormalMove();
-        }
-    }
+    scripts.startQuick(scriptOf);
 }
 
 void GameScene::playAttack2() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    EditorSprite* s0 = script(0);
-    EditorSprite* s1 = script(1);
-    if (s0 == nullptr || s1 == nullptr) return;
-    s0->reset();
-    s1->reset();
-    if (r.iResult == kResultBlocked) {
-        s0->appendAct(kBlockedShot);
-    } else {
-        s0->appendAct(kShot + r.iPlayArg2);
-        s1->appendAct(kContest);
-    }
-    const int a = kTeam * iAttackSide;
-    const int shooter = (iBallHolder + a) % kScripts;
-    const int contester = (r.arrPlayer[2] + a) % kScripts;
-    for (int j = 0; j < kScripts; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        EditorSprite* s = j == shooter ? s0 : (j == contester && r.iResult != kResultBlocked) ? s1 : nullptr;
-        p->setScript(s);
-        if (s != nullptr) p->startMoveOther(pCurrent);
-        else p->pRecord = pCurrent;
-    }
+    possessionScripts().playSingleShot(iBallHolder, iAttackSide);
 }
 
 // ---- the ends of a possession --------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/PossessionScripts.h"
 #include "game/ReplayLayout.h"
 #include "game/TeamGameDate.h"
 #include "public/TacticsInfo.h"
@@ -118,7 +119,7 @@ private:
     bool endPossession();
     void armWatchdog(float seconds);
     void giveHolderTheBall();
-    void afterShotSegment(int step, int& ballScript);
+    PossessionScripts possessionScripts();
     void placeScripts(int count, const int* scriptOf);
     int quarterCount() const;
     bool recordAvailable() const;

@@ -15,6 +15,7 @@
 #include "game/MatchIntro.h"
 #include "game/MeterLayer.h"
 #include "game/PlayerSprite.h"
+#include "game/PossessionScripts.h"
 #include "game/TacticFile.h"
 #include "game/ThreeWinOrOverScene.h"
 #include "game/TurnInfo.h"
@@ -41,17 +42,7 @@ constexpr int kResultMade = 0;
 constexpr int kResultBlocked = 2;
 constexpr int kResultStealToPasser = 3;
 constexpr int kResultStealToAttacker = 4;
-constexpr int kPause = 5000;
-constexpr int kEnd = 6000;
-constexpr int kInbound = 7000;
-constexpr int kInboundReceiver = 7001;
-constexpr int kSend = 7002;
-constexpr int kStealCode = 7004;
-constexpr int kShot = 3000;
-constexpr int kBlockedShot = 3003;
-constexpr int kContest = 3030;
-constexpr int kInbounder = 2;
-constexpr float kFirstPause = 0.2f;
+constexpr int kInbounder = 2;  // the role that throws the ball in
 constexpr float kIntroLeaves = 0.25f;
 constexpr float kMusicCheck = 0.05f;
 // The substitution overlay numbers the first team's court players 100004 +
@@ -245,6 +236,10 @@ EditorSprite* GameSceneThree::script(int index) const {
     return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
 }
 
+PossessionScripts GameSceneThree::possessionScripts() {
+    return PossessionScripts(*this, iTeamSize, [this](int index) { return script(index); });
+}
+
 int GameSceneThree::pointsOf(const MSG_GAMEINFO_RESPONSE& record) const {
     return iShotPoints + (record.iPlayArg2 == kThreeMode ? 1 : 0);
 }
@@ -347,96 +342,8 @@ void GameSceneThree::play() {
     }
 }
 
-void GameSceneThree::afterShotSegment(int step, int& ballScript) {
-    EditorSprite* ball = script(ballScript);
-    if (ball == nullptr || ball->iShotSeg == -1 || ball->iShotSeg != step + 2) return;
-    ball->addActionByTactics(step + 1);
-    if (ball->lastAct() == kEnd) {
-        ball->arrAct[ball->iActNum - 1] = kShot + pCurrent->iPlayArg2;
-        ball->bFinish = true;
-        pCurrent->arrPlayer[0] = uint8_t(ballScript);
-    }
-}
-
 void GameSceneThree::playNormalTactics() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    const int A = r.arrPlayer[0];
-    const int P = r.arrPlayer[1];
-    const int D = r.arrPlayer[2];
-    const int H = r.arrPlayer[3];
-    const int F = P == 0 ? 1 : 0;
-    const int count = scriptCount();
-    std::vector<EditorSprite*> s(size_t(count), nullptr);
-    for (int i = 0; i < count; ++i) {
-        s[size_t(i)] = script(i);
-        if (s[size_t(i)] == nullptr) return;
-    }
-    int ballScript = 0;
-    for (int i = 0; i < count; ++i) {
-        EditorSprite* each = s[size_t(i)];
-        each->reset();
-        if (i == kInbounder && bInbound) {
-            each->appendAct(kInbound);
-            each->appendTarget(P == 0 ? 1 : 0);
-        }
-        if (i == iBallHolder && !bInbound) {
-            if (P == 0) {
-                each->appendAct(kSend);
-                each->appendTarget(i == 1 ? 0 : 1);
-            } else if (i != 0) {
-                each->appendAct(kSend);
-                each->appendTarget(0);
-            }
-        }
-        if (i == F) {
-            if (bInbound) {
-                each->appendAct(kInboundReceiver);
-            } else {
-                each->appendAct(kPause);
-                each->appendDelay(kFirstPause);
-            }
-        }
-        each->appendAct(0);
-    }
-    afterShotSegment(0, ballScript);
-
-    bool steal = false;
-    if (!s[size_t(F)]->bFinish) {
-        s[size_t(F)]->addActionByTactics(1);
-        s[size_t(F)]->appendTarget(P);
-        if (r.iResult == kResultStealToPasser) steal = true;
-        else ballScript = P;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(1, ballScript);
-    if (steal) {
-        s[size_t(P + iTeamSize)]->appendAct(kStealCode);
-        placeScripts();
-        return;
-    }
-    if (r.iClientFlag == 1 && !s[size_t(P)]->bFinish) {
-        s[size_t(P)]->addActionByTactics(2);
-        s[size_t(P)]->appendTarget(A);
-        if (r.iResult == kResultStealToAttacker) steal = true;
-        else ballScript = A;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(2, ballScript);
-    if (steal) {
-        s[size_t(A + iTeamSize)]->appendAct(kStealCode);
-        placeScripts();
-        return;
-    }
-    if (!s[size_t(A)]->bFinish) s[size_t(A)]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
-    if (r.iResult != kResultBlocked) s[size_t(D)]->appendAct(kContest);
-    if (H != kNobody) {
-        const engine::Vec2 at = s[size_t(A)]->arrPoint[3];
-        s[size_t(H)]->arrPoint[3] = at + engine::Vec2(-(50.0f - 100.0f * float(iAttackSide)), -(at.y - 276) * 50 / 276);
-        s[size_t(H)]->appendAct(kContest);
-    }
-    placeScripts();
+    if (possessionScripts().buildNormal(bInbound, iBallHolder, iAttackSide, kInbounder)) placeScripts();
 }
 
 // Player j plays script (j + 3 x side) mod 6; the players are made at a
@@ -444,69 +351,33 @@ void GameSceneThree::playNormalTactics() {
 // points are never mirrored.
 void GameSceneThree::placeScripts() {
     const engine::Size win = winSize();
-    const int count = scriptCount();
-    const int a = iTeamSize * iAttackSide;
-    for (int j = 0; j < count; ++j) {
-        EditorSprite* s = script((j + a) % count);
-        if (s == nullptr || !s->bLoaded) continue;
-        for (int k = 0; k < EditorSprite::kPoints; ++k) {
-            const engine::Vec2& p = s->arrPoint[k];
-            s->arrScreenPoint[k] = engine::Vec2(win.width / 2 + (p.x - 480), win.height / 2 + (p.y - 320));
-        }
-        PlayerSprite* player = getPlayer(kTagFirstPlayer + j);
+    auto bringOn = [&](int j, const EditorSprite& s, PlayerSprite*& player) {
         // A period that opened with a possession this court does not play
         // has no players yet: they come on with the first one it plays.
-        if (!bStarted || player == nullptr) {
-            const bool first = j >= iTeamSize;
-            const TeamGameDate& team = first ? firstTeam : secondTeam;
-            const int card = team.cardAt(first ? j - iTeamSize + 1 : j + 1);
-            const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
-            removeChildByTag(kTagFirstPlayer + j, true);
-            player = nullptr;
-            if (card >= 0 && size_t(card) < cards.size()) {
-                player = createPlayer(cards[size_t(card)], !first);
-            }
-            if (player != nullptr) {
-                player->setGame(this);
-                player->setAnchorPoint(engine::Vec2(0.5f, 0));
-                player->setPosition(s->arrScreenPoint[0]);
-                player->setScale(1.0f);
-                addChild(player, int(win.height - s->arrScreenPoint[0].y), kTagFirstPlayer + j);
-            }
+        if (bStarted && player != nullptr) return true;
+        const bool first = j >= iTeamSize;
+        const TeamGameDate& team = first ? firstTeam : secondTeam;
+        const int card = team.cardAt(first ? j - iTeamSize + 1 : j + 1);
+        const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
+        removeChildByTag(kTagFirstPlayer + j, true);
+        player = nullptr;
+        if (card >= 0 && size_t(card) < cards.size()) {
+            player = createPlayer(cards[size_t(card)], !first);
         }
-        for (int t = 0; t < s->iTargetNum && t < EditorSprite::kMaxTargets; ++t) s->arrTarget[t] += a;
-        std::copy(std::begin(fLegTimes), std::end(fLegTimes), s->fTimes);
-        if (player != nullptr) player->setScript(s);
-    }
-    for (int j = 0; j < count; ++j)
-        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->startMoveOther(pCurrent);
+        if (player != nullptr) {
+            player->setGame(this);
+            player->setAnchorPoint(engine::Vec2(0.5f, 0));
+            player->setPosition(s.arrScreenPoint[0]);
+            player->setScale(1.0f);
+            addChild(player, int(win.height - s.arrScreenPoint[0].y), kTagFirstPlayer + j);
+        }
+        return true;
+    };
+    possessionScripts().placeScripts(nullptr, scriptCount(), iAttackSide, 1.0f, bringOn);
 }
 
 void GameSceneThree::playAttack2() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    EditorSprite* s0 = script(0);
-    EditorSprite* s1 = script(1);
-    if (s0 == nullptr || s1 == nullptr) return;
-    s0->reset();
-    s1->reset();
-    if (r.iResult == kResultBlocked) {
-        s0->appendAct(kBlockedShot);
-    } else {
-        s0->appendAct(kShot + r.iPlayArg2);
-        s1->appendAct(kContest);
-    }
-    const int count = scriptCount();
-    const int a = iTeamSize * iAttackSide;
-    const int shooter = (iBallHolder + a) % count;
-    const int contester = (r.arrPlayer[2] + a) % count;
-    for (int j = 0; j < count; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        EditorSprite* s = j == shooter ? s0 : (j == contester && r.iResult != kResultBlocked) ? s1 : nullptr;
-        p->setScript(s);
-        if (s != nullptr) p->startMoveOther(pCurrent);
-        else p->pRecord = pCurrent;
-    }
+    possessionScripts().playSingleShot(iBallHolder, iAttackSide);
 }
 
 // ---- the ends of a possession ---------------------------------------------------------

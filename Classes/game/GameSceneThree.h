@@ -4,6 +4,7 @@
 
 #include "base/Retained.h"
 #include "game/GameClass.h"
+#include "game/PossessionScripts.h"
 #include "game/ReplayLayout.h"
 #include "game/TeamGameDate.h"
 
@@ -109,7 +110,7 @@ private:
     EditorSprite* script(int index) const;
     bool endPossession();
     void armWatchdog(float seconds);
-    void afterShotSegment(int step, int& ballScript);
+    PossessionScripts possessionScripts();
     void placeScripts();
     int periodCount() const;
     bool recordAvailable() const;

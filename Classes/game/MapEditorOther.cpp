@@ -8,6 +8,7 @@
 #include "director/Director.h"
 #include "game/EditorSprite.h"
 #include "game/PlayerSprite.h"
+#include "game/PossessionScripts.h"
 #include "game/TacticFile.h"
 #include "input/Touch.h"
 #include "label/TextLabel.h"
@@ -36,20 +37,7 @@ constexpr int kTeam = 5;
 constexpr int kScripts = EditorRecorder::kMarkers;
 constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
 constexpr int kResultMade = 0;
-constexpr int kResultBlocked = 2;
-constexpr int kResultStealToPasser = 3;
-constexpr int kResultStealToAttacker = 4;
-// The active-list codes a possession adds to the scripts.
-constexpr int kPauseCode = 5000;
-constexpr int kEndCode = 6000;
-constexpr int kInbound = 7000;
-constexpr int kInboundReceiver = 7001;
-constexpr int kSend = 7002;
-constexpr int kStealCode = 7004;
-constexpr int kShot = 3000;
-constexpr int kBlockedShot = 3003;
-constexpr int kContest = 3030;
-constexpr float kFirstPause = 0.2f;
+constexpr int kInbounder = 3;  // the role that throws the ball in
 
 engine::Size winSize() {
     return engine::Director::getInstance()->getWinSize();
@@ -324,240 +312,59 @@ void MapEditorOther::playByTactics() {
 // After a turnover the new holder has the ball in his hands; at a quarter's
 // first possession the inbound pass brings one on.
 void MapEditorOther::giveHolderTheBall() {
-    if (getChildByTag(kTagBall) != nullptr) return;
-    for (int j = 0; j < kScripts; ++j)
-        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j))
-            if (p->heldBall() != nullptr) return;
-    if (PlayerSprite* holder = getPlayer(kTagFirstPlayer + (iBallHolder + kTeam * iAttackSide) % kScripts))
-        holder->addBasket();
-}
-
-void MapEditorOther::afterShotSegment(int step, int& ballScript) {
-    EditorSprite* ball = recorder_.marker(ballScript);
-    if (ball == nullptr || ball->iShotSeg == -1 || ball->iShotSeg != step + 2) return;
-    ball->addActionByTactics(step + 1);
-    if (ball->lastAct() == kEndCode) {
-        ball->arrAct[ball->iActNum - 1] = kShot + pCurrent->iPlayArg2;
-        ball->bFinish = true;
-        pCurrent->arrPlayer[0] = uint8_t(ballScript);
-    }
+    possessionScripts().giveHolderTheBall(iBallHolder, iAttackSide);
 }
 
 void MapEditorOther::playNormalTactics() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
     const int A = r.arrPlayer[0];
     const int P = r.arrPlayer[1];
     const int D = r.arrPlayer[2];
     const int H = r.arrPlayer[3];
-    const int F = P == 0 ? 1 : 0;
     if (A >= kTeam || P >= kTeam || D < kTeam || D >= kScripts || (H != kNobody && (H < kTeam || H >= kScripts)))
         return;
-    EditorSprite* s[kScripts] = {};
-    for (int i = 0; i < kScripts; ++i) {
-        s[i] = recorder_.marker(i);
-        if (s[i] == nullptr) return;
-    }
-    int ballScript = 0;
-    for (int i = 0; i < kScripts; ++i) {
-        s[i]->reset();
-        if (i == 3 && bInbound) {
-            s[i]->appendAct(kInbound);
-            s[i]->appendTarget(P == 0 ? 1 : 0);
-        }
-        if (i == iBallHolder && !bInbound) {
-            if (P == 0) {
-                s[i]->appendAct(kSend);
-                s[i]->appendTarget(i == 1 ? 0 : 1);
-            } else if (i != 0) {
-                s[i]->appendAct(kSend);
-                s[i]->appendTarget(0);
-            }
-        }
-        if (i == F) {
-            if (bInbound) {
-                s[i]->appendAct(kInboundReceiver);
-            } else {
-                s[i]->appendAct(kPauseCode);
-                s[i]->appendDelay(kFirstPause);
-            }
-        }
-        s[i]->appendAct(0);
-    }
-    afterShotSegment(0, ballScript);
-
-    bool steal = false;
-    if (!s[F]->bFinish) {
-        s[F]->addActionByTactics(1);
-        s[F]->appendTarget(P);
-        if (r.iResult == kResultStealToPasser) steal = true;
-        else ballScript = P;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(1, ballScript);
-    if (steal) {
-        s[P + kTeam]->appendAct(kStealCode);
-        placeScripts(nullptr);
-        return;
-    }
-    if (r.iClientFlag == 1 && !s[P]->bFinish) {
-        s[P]->addActionByTactics(2);
-        s[P]->appendTarget(A);
-        if (r.iResult == kResultStealToAttacker) steal = true;
-        else ballScript = A;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(2, ballScript);
-    if (steal) {
-        s[A + kTeam]->appendAct(kStealCode);
-        placeScripts(nullptr);
-        return;
-    }
-    if (!s[A]->bFinish) s[A]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
-    if (r.iResult != kResultBlocked) s[D]->appendAct(kContest);
-    if (H != kNobody) {
-        const engine::Vec2 at = s[A]->arrPoint[3];
-        s[H]->arrPoint[3] = at + engine::Vec2(-(50.0f - 100.0f * float(iAttackSide)), -(at.y - 276) * 50 / 276);
-        s[H]->appendAct(kContest);
-    }
-    placeScripts(nullptr);
+    if (possessionScripts().buildNormal(bInbound, iBallHolder, iAttackSide, kInbounder)) placeScripts(nullptr);
 }
 
 void MapEditorOther::playQuickAttack() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    r.iExtraPlayer = r.arrPlayer[2];
-    const int A = r.arrPlayer[0];
-    const int P = r.arrPlayer[1];
-    const int D = r.arrPlayer[2];
-    EditorSprite* s[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        s[i] = recorder_.marker(i);
-        if (s[i] == nullptr) return;
-    }
-    const int holder = iBallHolder;
-    for (int i = 0; i < 4; ++i) {
-        s[i]->reset();
-        if ((i == 3 && holder != P && holder != A) || (i == 1 && holder == A)) {
-            s[i]->appendAct(kSend);
-            s[i]->appendTarget(P);
-        }
-        if (i == 0 && holder != P) {
-            s[i]->appendAct(kPauseCode);
-            s[i]->appendDelay(kFirstPause);
-            s[i]->appendAct(0);
-        } else if (i < 3) {
-            s[i]->appendAct(0);
-        }
-    }
-    int shooter = 0;
-    int ballScript = 0;
-    afterShotSegment(0, ballScript);
-    for (int pass = 1; pass <= 2; ++pass) {
-        for (int i = 0; i < 3; ++i) s[i]->appendAct(0);
-        if (pass == 1 && r.iClientFlag == 1) {
-            shooter = 1;
-            if (!s[0]->bFinish) {
-                s[0]->addActionByTactics(2);
-                s[0]->appendTarget(A);
-            }
-        }
-        afterShotSegment(pass, ballScript);
-    }
-    if (!s[shooter]->bFinish) s[shooter]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
-    if (r.iResult != kResultBlocked) s[2]->appendAct(kContest);
-
-    const int a = kTeam * iAttackSide;
+    PossessionScripts scripts = possessionScripts();
     int scriptOf[kScripts];
-    for (int j = 0; j < kScripts; ++j) {
-        scriptOf[j] = -1;
-        if (j == P + a) scriptOf[j] = 0;
-        else if (j == A + a) scriptOf[j] = 1;
-        else if (j == D - a) scriptOf[j] = 2;
-        else if (holder != P && holder != A && j == holder + a) scriptOf[j] = 3;
-    }
+    if (!scripts.buildQuick(iBallHolder, iAttackSide, scriptOf)) return;
     placeScripts(scriptOf);
-    for (int j = 0; j < kScripts; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        if (scriptOf[j] >= 0 && p->getScript() != nullptr) {
-            p->startMoveOther(pCurrent);
-            if (p->getScript()->iActNum == 1) p->doNormalMove();
-        } else {
-            p->pRecord = pCurrent;
-            p->doNormalMove();
-        }
-    }
+    scripts.startQuick(scriptOf);
 }
 
 void MapEditorOther::playAttack2() {
-    MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    EditorSprite* s0 = recorder_.marker(0);
-    EditorSprite* s1 = recorder_.marker(1);
-    if (s0 == nullptr || s1 == nullptr) return;
-    s0->reset();
-    s1->reset();
-    if (r.iResult == kResultBlocked) {
-        s0->appendAct(kBlockedShot);
-    } else {
-        s0->appendAct(kShot + r.iPlayArg2);
-        s1->appendAct(kContest);
-    }
-    const int a = kTeam * iAttackSide;
-    const int shooter = (iBallHolder + a) % kScripts;
-    const int contester = (r.arrPlayer[2] + a) % kScripts;
-    for (int j = 0; j < kScripts; ++j) {
-        PlayerSprite* p = getPlayer(kTagFirstPlayer + j);
-        if (p == nullptr) continue;
-        EditorSprite* s = j == shooter ? s0 : (j == contester && r.iResult != kResultBlocked) ? s1 : nullptr;
-        p->setScript(s);
-        if (s != nullptr) p->startMoveOther(pCurrent);
-        else p->pRecord = pCurrent;
-    }
+    possessionScripts().playSingleShot(iBallHolder, iAttackSide);
+}
+
+PossessionScripts MapEditorOther::possessionScripts() {
+    return PossessionScripts(*this, kTeam, [this](int index) { return recorder_.marker(index); });
 }
 
 void MapEditorOther::placeScripts(const int* scriptOf) {
     const engine::Size size = winSize();
     const float ends = iQuarter < 2 ? 1.0f : -1.0f;
-    const float side = float(1 - 2 * iAttackSide) * ends;
-    const int a = kTeam * iAttackSide;
-    const bool normal = scriptOf == nullptr;
-    for (int j = 0; j < kScripts; ++j) {
-        const int index = normal ? (j + a) % kScripts : scriptOf[j];
-        EditorSprite* script = index >= 0 && index < kScripts ? recorder_.marker(index) : nullptr;
+    auto bringOn = [&](int j, const EditorSprite& script, PlayerSprite*& player) {
+        if (player != nullptr && bStarted) return true;
         const int tag = kTagFirstPlayer + j;
-        PlayerSprite* player = getPlayer(tag);
-        if (script == nullptr || !script->bLoaded) {
-            if (!normal && player != nullptr) player->setScript(nullptr);
-            continue;
-        }
-        for (int p = 0; p < EditorSprite::kPoints; ++p)
-            script->arrScreenPoint[p] = engine::Vec2(size.width / 2 + (script->arrPoint[p].x - 480) * side,
-                                                     size.height / 2 + (script->arrPoint[p].y - 320));
-        if (normal && (player == nullptr || !bStarted)) {
-            removeChildByTag(tag, true);
-            char picture[32];
-            std::snprintf(picture, sizeof picture, "player_%d.pvr.ccz", j + 1);
-            player = PlayerSprite::spriteWithFile(picture);
-            if (player == nullptr) continue;
-            // The second team (roles 1-5) faces the first team's end, as on the match court.
-            player->bHost = j < kTeam;
-            player->iNowDirection = j < kTeam ? int(ends) : -int(ends);
-            player->setAnchorPoint(engine::Vec2(0.5f, 0));
-            player->setScale(kPlayerScale);
-            player->setFlipX(j >= kTeam);
-            player->setPosition(script->arrScreenPoint[0]);
-            player->setGame(this);
-            addChild(player, int(size.height - script->arrScreenPoint[0].y), tag);
-        }
-        for (int t = 0; t < script->iTargetNum && t < EditorSprite::kMaxTargets; ++t) script->arrTarget[t] += a;
-        std::copy(fLegTimes, fLegTimes + kLegs, script->fTimes);
-        if (player != nullptr) player->setScript(script);
-    }
-    if (normal) {
-        for (int j = 0; j < kScripts; ++j)
-            if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->startMoveOther(pCurrent);
-    }
+        removeChildByTag(tag, true);
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "player_%d.pvr.ccz", j + 1);
+        player = PlayerSprite::spriteWithFile(picture);
+        if (player == nullptr) return false;
+        // The second team (roles 1-5) faces the first team's end, as on the match court.
+        player->bHost = j < kTeam;
+        player->iNowDirection = j < kTeam ? int(ends) : -int(ends);
+        player->setAnchorPoint(engine::Vec2(0.5f, 0));
+        player->setScale(kPlayerScale);
+        player->setFlipX(j >= kTeam);
+        player->setPosition(script.arrScreenPoint[0]);
+        player->setGame(this);
+        addChild(player, int(size.height - script.arrScreenPoint[0].y), tag);
+        return true;
+    };
+    possessionScripts().placeScripts(scriptOf, kScripts, iAttackSide, float(1 - 2 * iAttackSide) * ends, bringOn);
 }
 
 void MapEditorOther::addPoints(const MSG_GAMEINFO_RESPONSE& record) {

@@ -4,6 +4,7 @@
 
 #include "game/EditorRecorder.h"
 #include "game/GameClass.h"
+#include "game/PossessionScripts.h"
 #include "net/records/MatchRecords.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ private:
     // of a normal possession, which also makes the players at a quarter's
     // first possession and starts them all.
     void placeScripts(const int* scriptOf);
-    void afterShotSegment(int step, int& ballScript);
+    PossessionScripts possessionScripts();
     void giveHolderTheBall();
     // The common part of the end callbacks: false when no possession is live.
     bool endPossession();

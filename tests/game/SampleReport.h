@@ -17,20 +17,46 @@ namespace samplereport {
 constexpr uint16_t kMsgId = 43001;
 constexpr uint8_t kTactic = 7;
 
-// Every role passes in segments 1 and 2 and runs three legs of 1.5 s.
-inline std::string tacticXml() {
+// Where a tactic's roles stand and how long its legs run: role i (of two
+// teams of `team`) starts at (left + step x (i mod team), bottom + row x
+// (i / team) + 10 x (i mod team)) and walks three legs up and to the left.
+struct TacticShape {
+    int team = 5;
+    int left = 200;
+    int step = 60;
+    int row = 30;
+    int bottom = 150;
+    double leg = 1.5;
+    // The attackers' last way point at this x, when set.
+    int attackersLastX = -1;
+};
+
+// The half court's shape: three a side, further apart.
+inline TacticShape halfCourt() {
+    TacticShape shape;
+    shape.team = 3;
+    shape.left = 300;
+    shape.step = 80;
+    shape.row = 40;
+    return shape;
+}
+
+// Every role passes in segments 1 and 2 and runs three legs of `shape.leg`
+// seconds (1.5 s for the sample).
+inline std::string tacticXml(const TacticShape& shape = TacticShape()) {
     using engine::Value;
     auto array = [](const std::vector<Value>& values) { return Value(Value::Array(values.begin(), values.end())); };
     std::vector<Value> roles;
-    for (int i = 0; i < 10; ++i) {
-        const int x = 200 + 60 * (i % 5);
-        const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
+    for (int i = 0; i < 2 * shape.team; ++i) {
+        const int x = shape.left + shape.step * (i % shape.team);
+        const int y = shape.bottom + shape.row * (i / shape.team) + 10 * (i % shape.team);
+        const int lastX = shape.attackersLastX >= 0 && i < shape.team ? shape.attackersLastX : x - 120;
         roles.push_back(array({array({Value(0), Value(100), Value(0), Value(100), Value(0)}), array({}),
                                array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
-                                      Value(x - 120), Value(y + 60)})}));
+                                      Value(lastX), Value(y + 60)})}));
     }
     Value::Dictionary root;
-    root["Times"] = array({Value(1.5), Value(1.5), Value(1.5)});
+    root["Times"] = array({Value(shape.leg), Value(shape.leg), Value(shape.leg)});
     root["Player"] = array(roles);
     return engine::PlistReader::toXml(Value(root));
 }
