@@ -19,10 +19,10 @@ constexpr std::size_t kPrefetchAction = 4;
 
 }  // namespace
 
-struct ActionManager::Element {
+struct ActionTargetRecord {
     Node* target = nullptr;
     std::vector<Action*> actions;  // nullptr where an action was dropped mid-update
-    bool removed = false;  // off the index; freed by the next compaction
+    bool removed = false;  // off its node; freed by the next compaction
     bool paused = false;   // the target's entry in m_pausedTargets, read every frame
 };
 
@@ -34,8 +34,7 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = m_index.find(target);
-    return it == m_index.end() ? nullptr : it->second;
+    return target == nullptr ? nullptr : target->m_actionRecord;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -45,8 +44,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m_elements.push_back(std::make_unique<Element>());
         element = m_elements.back().get();
         element->target = target;
-        element->paused = m_pausedTargets.count(target) != 0;
-        m_index[target] = element;
+        element->paused = isTargetPaused(target);
+        target->m_actionRecord = element;
         target->m_hasActionRecord = true;
     } else if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
         log("ActionManager: the action already runs on this node, ignored");
@@ -105,10 +104,10 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Element* element = find(target);
     if (element == nullptr) return;
-    // Off the index first: a new node at the same address must get a fresh
-    // element, not this dying one.
-    m_index.erase(target);
-    const_cast<Node*>(target)->m_hasActionRecord = m_pausedTargets.count(target) != 0;
+    // Off the node first: its later actions must get a fresh element, not
+    // this dying one.
+    const_cast<Node*>(target)->m_actionRecord = nullptr;
+    const_cast<Node*>(target)->m_hasActionRecord = isTargetPaused(target);
     element->removed = true;
     ++m_removedElements;
     if (m_updating) {
@@ -130,14 +129,15 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 
 void ActionManager::removeAllActions() {
     std::vector<const Node*> targets;
-    targets.reserve(m_index.size());
+    targets.reserve(m_elements.size());
     for (const auto& entry : m_elements) {
         if (!entry->removed) targets.push_back(entry->target);
     }
     for (const Node* target : targets) removeAllActionsFromTarget(target);
     // Paused targets are alive: a node lifts its pause as it dies.
-    for (const Node* target : m_pausedTargets) {
-        if (find(target) == nullptr) const_cast<Node*>(target)->m_hasActionRecord = false;
+    for (Node* target : m_pausedTargets) {
+        target->m_pausedSlot = Node::kNotPaused;
+        if (find(target) == nullptr) target->m_hasActionRecord = false;
     }
     m_pausedTargets.clear();
 }
@@ -160,13 +160,23 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
 
 void ActionManager::pauseTarget(const Node* target) {
     if (target == nullptr) return;
-    m_pausedTargets.insert(target);
-    const_cast<Node*>(target)->m_hasActionRecord = true;
+    Node* node = const_cast<Node*>(target);
+    if (node->m_pausedSlot == Node::kNotPaused) {
+        node->m_pausedSlot = m_pausedTargets.size();
+        m_pausedTargets.push_back(node);
+    }
+    node->m_hasActionRecord = true;
     if (Element* element = find(target)) element->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (m_pausedTargets.erase(target) == 0) return;
+    if (!isTargetPaused(target)) return;
+    const std::size_t slot = target->m_pausedSlot;
+    Node* last = m_pausedTargets.back();
+    m_pausedTargets[slot] = last;
+    last->m_pausedSlot = slot;
+    m_pausedTargets.pop_back();
+    const_cast<Node*>(target)->m_pausedSlot = Node::kNotPaused;
     if (Element* element = find(target)) {
         element->paused = false;
     } else {
@@ -174,7 +184,9 @@ void ActionManager::resumeTarget(const Node* target) {
     }
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const { return m_pausedTargets.count(target) != 0; }
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return target != nullptr && target->m_pausedSlot != Node::kNotPaused;
+}
 
 void ActionManager::update(float dt) {
     m_updating = true;
@@ -270,9 +282,9 @@ void ActionManager::compact() {
                                             if (element->removed) return true;
                                             if (!element->actions.empty()) return false;
                                             // A live target: a dying one removed its element.
-                                            m_index.erase(element->target);
+                                            element->target->m_actionRecord = nullptr;
                                             element->target->m_hasActionRecord =
-                                                m_pausedTargets.count(element->target) != 0;
+                                                isTargetPaused(element->target);
                                             return true;
                                         }),
                          m_elements.end());

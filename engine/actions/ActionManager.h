@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +9,7 @@ namespace engine {
 
 class Action;
 class Node;
+struct ActionTargetRecord;
 
 // Runs every node's actions once per frame (the director calls update after
 // the scheduler). Targets are not retained: a node removes its actions when it
@@ -24,8 +23,8 @@ class Node;
 // again within one update (a sequence whose last callback restarts it)
 // starts afresh when the update is over.
 //
-// Cost: a target's actions are found through an index, and a target that goes
-// leaves its slot marked; the slots are compacted once, after the next update
+// Cost: a target's actions and pause are found through fields of the node
+// itself, with no table look-up, and a target that goes leaves its slot marked; the slots are compacted once, after the next update
 // (or once marked slots outnumber the live ones), so tearing down a tree costs
 // time in proportion to its nodes and actions.
 class ActionManager {
@@ -54,7 +53,7 @@ public:
     void update(float dt);
 
 private:
-    struct Element;
+    using Element = ActionTargetRecord;
 
     Element* find(const Node* target) const;
     void discard(Element& element, std::size_t index);
@@ -63,8 +62,9 @@ private:
     void compactIfMostlyRemoved();
 
     std::vector<std::unique_ptr<Element>> m_elements;
-    std::unordered_map<const Node*, Element*> m_index;
-    std::unordered_set<const Node*> m_pausedTargets;  // the truth; each element keeps a copy of its flag
+    // Paused nodes in no order; each knows its slot. The truth: each element
+    // keeps a copy of its flag.
+    std::vector<Node*> m_pausedTargets;
     std::vector<Action*> m_released;  // dropped during an update, released after it
     std::vector<std::pair<Action*, Node*>> m_deferredStarts;  // run again after being dropped in this update
     std::size_t m_removedElements = 0;  // marked, awaiting compaction

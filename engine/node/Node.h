@@ -16,6 +16,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+struct ActionTargetRecord;
 
 // Tag of a node or action that was given none.
 constexpr int kInvalidTag = -1;
@@ -287,6 +288,12 @@ private:
     uint64_t m_arrival = 0;
     void* m_userData = nullptr;
     Retained<RefCounted> m_userObject;
+    // Kept by the action manager, so that it finds a node's actions and pause
+    // without a table look-up: the node's record there, and its place in the
+    // list of paused nodes (kNotPaused when it has none).
+    static constexpr std::size_t kNotPaused = static_cast<std::size_t>(-1);
+    ActionTargetRecord* m_actionRecord = nullptr;
+    std::size_t m_pausedSlot = kNotPaused;
 
     Vec2 m_anchorPoint;
     Size m_contentSize;
