@@ -480,3 +480,62 @@ TEST_F(ActionTest, ManyNodesLeavingAtOnceLeaveTheOthersExact) {
     for (Gauge* node : late) EXPECT_EQ(node->getPosition(), Vec2(16, 20));
     for (Gauge* node : late) EXPECT_EQ(node->runningActionCount(), 0u);
 }
+
+// Pauses of many nodes lifted in any order, and by nodes that die paused,
+// leave every other node's pause as it was.
+TEST_F(ActionTest, PausesOfManyNodesStayApartWhateverTheOrderTheyEnd) {
+    std::vector<Gauge*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(makeNode());
+        nodes.back()->pauseAll();
+        nodes.back()->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    }
+    ActionManager& manager = *director->getActionManager();
+    nodes[0]->resumeAll();  // the first paused, then one in the middle
+    nodes[3]->resumeAll();
+    nodes[5]->removeFromParent(true);  // the last, as it dies
+    frames(1);
+    for (int i : {1, 2, 4}) EXPECT_TRUE(manager.isTargetPaused(nodes[i])) << i;
+    for (int i : {0, 3}) EXPECT_FALSE(manager.isTargetPaused(nodes[i])) << i;
+    frames(30);
+    for (int i : {0, 3}) EXPECT_EQ(nodes[i]->getPosition(), Vec2(40, 20)) << i;
+    for (int i : {1, 2, 4}) EXPECT_EQ(nodes[i]->getPosition(), Vec2(10, 20)) << i;
+
+    // Dropping everything lifts the pauses that are left; the nodes resumed
+    // then run their later actions.
+    manager.removeAllActions();
+    for (int i : {1, 2, 4}) {
+        EXPECT_FALSE(manager.isTargetPaused(nodes[i])) << i;
+        nodes[i]->resumeAll();
+        nodes[i]->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    }
+    frames(31);
+    for (int i : {1, 2, 4}) EXPECT_EQ(nodes[i]->getPosition(), Vec2(40, 20)) << i;
+}
+
+// A node whose actions all went, by stopping them, by running out or by
+// leaving the tree with its clean-up, gets new ones that run.
+TEST_F(ActionTest, ANodeRunsNewActionsAfterItsOldOnesWent) {
+    Retained<Gauge> node(makeNode());
+    node->runAction(Forever::create(MoveBy::create(1.0f, Vec2(60, 0))));
+    frames(1);
+    node->stopAllActions();
+    EXPECT_EQ(node->runningActionCount(), 0u);
+    node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(31);  // runs out, and its record goes with it
+    EXPECT_EQ(node->runningActionCount(), 0u);
+    const Vec2 ranOut = node->getPosition();
+    node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(31);
+    EXPECT_EQ(node->getPosition(), ranOut + Vec2(30, 0));
+
+    node->runAction(Forever::create(MoveBy::create(1.0f, Vec2(60, 0))));
+    node->removeFromParent(true);
+    EXPECT_EQ(node->runningActionCount(), 0u);
+    const Vec2 left = node->getPosition();
+    scene->addChild(node.get());
+    node->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    EXPECT_EQ(node->runningActionCount(), 1u);
+    frames(31);
+    EXPECT_EQ(node->getPosition(), left + Vec2(30, 0));
+}
