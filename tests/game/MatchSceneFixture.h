@@ -56,7 +56,9 @@ inline engine::Value array(const std::vector<engine::Value>& values) {
 }
 
 // What every replay court's test does alike: the intro that opens the
-// scene, the role record that allows skipping, the log.
+// scene, the role record that allows skipping, the log, and the scene and
+// its result layer found on the running screen.
+template <class SceneT, class ResultT>
 class CourtTest : public toolkittest::ToolkitTest {
 protected:
     // A scene's own factory, or one of its armature variant.
@@ -79,6 +81,17 @@ protected:
         frames(1);
         return true;
     }
+    SceneT* open(std::unique_ptr<MSG_HEAD> record, SceneFactory make = &SceneT::scene) {
+        return openWith(std::move(record), make) ? game() : nullptr;
+    }
+    SceneT* game() const {
+        engine::Scene* s = running();
+        return s != nullptr ? dynamic_cast<SceneT*>(s->getChildByTag(SceneT::kTagLayer)) : nullptr;
+    }
+    ResultT* result() const {
+        SceneT* g = game();
+        return g != nullptr ? dynamic_cast<ResultT*>(g->getChildByTag(SceneT::kTagResult)) : nullptr;
+    }
     TestIntro* intro = nullptr;  // gone once the match starts
     IntroCalls calls;
     testutil::LogCapture logs;
@@ -86,7 +99,7 @@ protected:
 
 // A court with the pictures the replay shows and a tactic in which every
 // role passes in segments 1 and 2 and runs three legs of 1.5 s.
-class MatchSceneTest : public CourtTest {
+class MatchSceneTest : public CourtTest<GameScene, WinOrOverScene> {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
@@ -100,17 +113,6 @@ protected:
         start();
     }
     void tactic(const std::string& name) { write(name, samplereport::tacticXml()); }
-    GameScene* open(std::unique_ptr<MSG_HEAD> record, SceneFactory make = &GameScene::scene) {
-        return openWith(std::move(record), make) ? game() : nullptr;
-    }
-    GameScene* game() const {
-        engine::Scene* s = running();
-        return s != nullptr ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kTagLayer)) : nullptr;
-    }
-    WinOrOverScene* result() const {
-        GameScene* g = game();
-        return g != nullptr ? dynamic_cast<WinOrOverScene*>(g->getChildByTag(GameScene::kTagResult)) : nullptr;
-    }
     std::string scoreLabel(int tag) const {
         engine::Node* board = game() != nullptr ? game()->getChildByTag(GameClock::kTagBoard) : nullptr;
         auto* label = board != nullptr ? dynamic_cast<engine::TextHolder*>(board->getChildByTag(tag)) : nullptr;
@@ -120,7 +122,7 @@ protected:
 
 // Half a court with what its replay and result show, and a tactic in which
 // every role passes in segments 1 and 2 and runs three legs of 1.5 s.
-class ThreeMatchSceneTest : public CourtTest {
+class ThreeMatchSceneTest : public CourtTest<GameSceneThree, ThreeWinOrOverScene> {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
@@ -134,17 +136,6 @@ protected:
         image("train_rsbg.png", 600, 560);
         write("Tactics3_7.plist", samplereport::tacticXml(samplereport::halfCourt()));
         start();
-    }
-    GameSceneThree* open(std::unique_ptr<MSG_HEAD> record, SceneFactory make = &GameSceneThree::scene) {
-        return openWith(std::move(record), make) ? game() : nullptr;
-    }
-    GameSceneThree* game() const {
-        engine::Scene* s = running();
-        return s != nullptr ? dynamic_cast<GameSceneThree*>(s->getChildByTag(GameSceneThree::kTagLayer)) : nullptr;
-    }
-    ThreeWinOrOverScene* result() const {
-        GameSceneThree* g = game();
-        return g ? dynamic_cast<ThreeWinOrOverScene*>(g->getChildByTag(GameSceneThree::kTagResult)) : nullptr;
     }
 };
 
