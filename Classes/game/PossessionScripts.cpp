@@ -51,6 +51,23 @@ void PossessionScripts::afterShotSegment(int step, int& ballScript) {
     }
 }
 
+bool PossessionScripts::pass(const std::vector<EditorSprite*>& s, bool passes, int from, int to, int segment,
+                             int stolen, int& ballScript) {
+    bool steal = false;
+    if (passes && !s[size_t(from)]->bFinish) {
+        s[size_t(from)]->addActionByTactics(segment);
+        s[size_t(from)]->appendTarget(to);
+        if (game_.pCurrent->iResult == stolen) steal = true;
+        else ballScript = to;
+    }
+    for (EditorSprite* each : s)
+        if (!each->bFinish) each->appendAct(0);
+    afterShotSegment(segment, ballScript);
+    // A steal ends the possession at that pass: the thief's code is the last.
+    if (steal) s[size_t(to + teamSize_)]->appendAct(kStealCode);
+    return steal;
+}
+
 bool PossessionScripts::buildNormal(bool inbound, int ballHolder, int attackSide, int inbounder) {
     MSG_GAMEINFO_RESPONSE& r = *game_.pCurrent;
     const int A = r.arrPlayer[0];
@@ -93,34 +110,8 @@ bool PossessionScripts::buildNormal(bool inbound, int ballHolder, int attackSide
     }
     afterShotSegment(0, ballScript);
 
-    // A steal ends the possession at that pass: the thief's code is the last.
-    bool steal = false;
-    if (!s[size_t(F)]->bFinish) {
-        s[size_t(F)]->addActionByTactics(1);
-        s[size_t(F)]->appendTarget(P);
-        if (r.iResult == kResultStealToPasser) steal = true;
-        else ballScript = P;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(1, ballScript);
-    if (steal) {
-        s[size_t(P + teamSize_)]->appendAct(kStealCode);
-        return true;
-    }
-    if (r.iClientFlag == 1 && !s[size_t(P)]->bFinish) {
-        s[size_t(P)]->addActionByTactics(2);
-        s[size_t(P)]->appendTarget(A);
-        if (r.iResult == kResultStealToAttacker) steal = true;
-        else ballScript = A;
-    }
-    for (EditorSprite* each : s)
-        if (!each->bFinish) each->appendAct(0);
-    afterShotSegment(2, ballScript);
-    if (steal) {
-        s[size_t(A + teamSize_)]->appendAct(kStealCode);
-        return true;
-    }
+    if (pass(s, true, F, P, 1, kResultStealToPasser, ballScript)) return true;
+    if (pass(s, r.iClientFlag == 1, P, A, 2, kResultStealToAttacker, ballScript)) return true;
     if (!s[size_t(A)]->bFinish) s[size_t(A)]->appendAct(r.iResult == kResultBlocked ? kBlockedShot : kShot + r.iPlayArg2);
     if (r.iResult != kResultBlocked) s[size_t(D)]->appendAct(kContest);
     if (H != kNobody) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class EditorSprite;
 class GameClass;
@@ -59,6 +60,11 @@ private:
     // The ball carrier's script may end with a shot after `step`'s pass:
     // his segment then ends the possession.
     void afterShotSegment(int step, int& ballScript);
+    // One pass of a normal possession, `from` to `to` in `segment` when
+    // `passes`; true when the record has it stolen (result `stolen`), which
+    // ends the scripts there.
+    bool pass(const std::vector<EditorSprite*>& s, bool passes, int from, int to, int segment, int stolen,
+              int& ballScript);
     PlayerSprite* player(int j) const;
 
     GameClass& game_;

@@ -27,31 +27,12 @@ protected:
     // The fixture's tactic with the attackers' (scripts 0-4) last way point
     // at x 40: 440 points from the court's middle on either side.
     void farTactic(const std::string& name) {
-        using engine::Value;
-        std::vector<Value> roles;
-        for (int i = 0; i < 10; ++i) {
-            const int x = 200 + 60 * (i % 5);
-            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
-            const int lastX = i < 5 ? 40 : x - 120;
-            roles.push_back(matchtest::array(
-                {matchtest::array({Value(0), Value(100), Value(0), Value(100), Value(0)}), matchtest::array({}),
-                 matchtest::array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
-                                   Value(lastX), Value(y + 60)})}));
-        }
-        Value::Dictionary root;
-        root["Times"] = matchtest::array({Value(1.5), Value(1.5), Value(1.5)});
-        root["Player"] = matchtest::array(roles);
-        write(name, engine::PlistReader::toXml(Value(root)));
+        samplereport::TacticShape far;
+        far.attackersLastX = 40;
+        write(name, samplereport::tacticXml(far));
     }
     GameScene* openArmature(std::unique_ptr<MSG_HEAD> record) {
-        calls = matchtest::IntroCalls();
-        intro = matchtest::TestIntro::create(std::move(record), &calls);
-        running()->addChild(intro, 5);
-        engine::Scene* match = GameScene_Skeleton::scene(static_cast<MatchIntro*>(intro));
-        if (match == nullptr) return nullptr;
-        engine::Director::getInstance()->replaceScene(match);
-        frames(1);
-        return game();
+        return open(std::move(record), &GameScene_Skeleton::scene);
     }
 };
 

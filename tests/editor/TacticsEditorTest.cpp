@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../game/ReplayFixtures.h"
+#include "../game/SampleReport.h"
 #include "../records/MatchFixtures.h"
 #include "EditorFixture.h"
 #include "FrameBuilder.h"
@@ -310,21 +311,31 @@ protected:
         TacticsEditorTest::SetUp();
         for (int role = 1; role <= 10; ++role) write("player_" + std::to_string(role) + ".pvr.ccz", "x");
         image(BasketSprite::kPicture, 20, 20);
-        using engine::Value;
-        auto array = [](const std::vector<Value>& values) { return Value(Value::Array(values.begin(), values.end())); };
-        std::vector<Value> roles;
-        for (int i = 0; i < 10; ++i) {
-            const int x = 200 + 60 * (i % 5);
-            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
-            roles.push_back(array({array({Value(0), Value(100), Value(0), Value(100), Value(0)}), array({}),
-                                   array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80),
-                                          Value(y + 40), Value(x - 120), Value(y + 60)})}));
+        samplereport::TacticShape quick;
+        quick.leg = 1.2;
+        for (int n = 1; n <= 4; ++n) write("Tactics" + std::to_string(n) + ".plist", samplereport::tacticXml(quick));
+    }
+    // Opens the bench and fetches a report of these quarters from the loopback server.
+    void fetch(const std::vector<std::vector<WirePossession>>& quarters, MapEditorOther*& bench) {
+        FrameBuilder b(41000);
+        writeTeams(b, 41000, 5, 5);
+        for (const auto& quarter : quarters) {
+            b.u8(uint32_t(quarter.size()));
+            for (const WirePossession& p : quarter) writePossession(b, p);
         }
-        Value::Dictionary root;
-        root["Times"] = array({Value(1.2), Value(1.2), Value(1.2)});
-        root["Player"] = array(roles);
-        for (int n = 1; n <= 4; ++n)
-            write("Tactics" + std::to_string(n) + ".plist", engine::PlistReader::toXml(Value(root)));
+        b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("[5,6]");
+        const Bytes reply = b.frame();
+        server = std::make_unique<LoopbackServer>([reply](const Bytes&) { return LoopbackServer::whole(reply); });
+        GameApp::getInstance()->setServer("127.0.0.1", server->port());
+        open(&MapEditorOther::scene);
+        bench = editor<MapEditorOther>();
+        ASSERT_NE(bench, nullptr);
+        ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kFetch));
+        testutil::waitFor("the report", [&] {
+            frames(1);
+            return bench->getChildByTag(21000) == nullptr;
+        });
+        ASSERT_NE(bench->pReport, nullptr);
     }
     int players(MapEditorOther* bench) const {
         int n = 0;
@@ -383,25 +394,8 @@ TEST_F(BenchFlowTest, FetchedPossessionsArePlayedOutInOrderAndEndTheQuarter) {
         {possession(1, 0, 6, 0, 0, 0, 1)},
         {possession(1, 0, 6, 0, 0, 0, 1)},
     };
-    FrameBuilder b(41000);
-    writeTeams(b, 41000, 5, 5);
-    for (const auto& quarter : quarters) {
-        b.u8(uint32_t(quarter.size()));
-        for (const WirePossession& p : quarter) writePossession(b, p);
-    }
-    b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("[5,6]");
-    const Bytes reply = b.frame();
-    server = std::make_unique<LoopbackServer>([reply](const Bytes&) { return LoopbackServer::whole(reply); });
-    GameApp::getInstance()->setServer("127.0.0.1", server->port());
-    open(&MapEditorOther::scene);
-    auto* bench = editor<MapEditorOther>();
-    ASSERT_NE(bench, nullptr);
-    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kFetch));
-    testutil::waitFor("the report", [&] {
-        frames(1);
-        return bench->getChildByTag(21000) == nullptr;
-    });
-    ASSERT_NE(bench->pReport, nullptr);
+    MapEditorOther* bench = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fetch(quarters, bench));
     EXPECT_EQ(players(bench), 10);
 
     // The score follows each possession as its shot ends, the rebound hands
@@ -438,25 +432,8 @@ TEST_F(BenchFlowTest, AFetchedRecordWithoutItsPlayersIsLeftForTheSkipButton) {
     // as its attacker or defender; quarter 2 is an ordinary one.
     const std::vector<std::vector<WirePossession>> quarters = {
         {possession(0, 0, 0, 0, 0, 0, 1)}, {possession(1, 0, 6, 0, 0, 0, 1)}, {}, {}};
-    FrameBuilder b(41000);
-    writeTeams(b, 41000, 5, 5);
-    for (const auto& quarter : quarters) {
-        b.u8(uint32_t(quarter.size()));
-        for (const WirePossession& p : quarter) writePossession(b, p);
-    }
-    b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("[5,6]");
-    const Bytes reply = b.frame();
-    server = std::make_unique<LoopbackServer>([reply](const Bytes&) { return LoopbackServer::whole(reply); });
-    GameApp::getInstance()->setServer("127.0.0.1", server->port());
-    open(&MapEditorOther::scene);
-    auto* bench = editor<MapEditorOther>();
-    ASSERT_NE(bench, nullptr);
-    ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kFetch));
-    testutil::waitFor("the report", [&] {
-        frames(1);
-        return bench->getChildByTag(21000) == nullptr;
-    });
-    ASSERT_NE(bench->pReport, nullptr);
+    MapEditorOther* bench = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fetch(quarters, bench));
     // Its scripts are not built from indices it does not have: nobody comes on.
     script("wait 3");
     EXPECT_EQ(players(bench), 0);

@@ -7,8 +7,11 @@
 #include "../public/ToolkitFixture.h"
 #include "LogCapture.h"
 #include "ReplayFixtures.h"
+#include "SampleReport.h"
 #include "game/GameClock.h"
 #include "game/GameScene.h"
+#include "game/GameSceneThree.h"
+#include "game/ThreeWinOrOverScene.h"
 #include "game/WinOrOverScene.h"
 #include "label/TextHolder.h"
 #include "game/MatchIntro.h"
@@ -52,9 +55,51 @@ inline engine::Value array(const std::vector<engine::Value>& values) {
     return engine::Value(engine::Value::Array(values.begin(), values.end()));
 }
 
+// What every replay court's test does alike: the intro that opens the
+// scene, the role record that allows skipping, the log, and the scene and
+// its result layer found on the running screen.
+template <class SceneT, class ResultT>
+class CourtTest : public toolkittest::ToolkitTest {
+protected:
+    // A scene's own factory, or one of its armature variant.
+    using SceneFactory = engine::Scene* (*)(void* sender);
+
+    void allowSkipping() {
+        auto role = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+        role->iChongzhi = 6;
+        GameApp::getInstance()->roleInfo = std::move(role);
+    }
+    // Opens the scene `make` builds over the screen, as the pre-match screen
+    // does; false when it would not open.
+    bool openWith(std::unique_ptr<MSG_HEAD> record, SceneFactory make) {
+        calls = IntroCalls();
+        intro = TestIntro::create(std::move(record), &calls);
+        running()->addChild(intro, 5);  // on whatever screen opened the match
+        engine::Scene* match = make(static_cast<MatchIntro*>(intro));
+        if (match == nullptr) return false;
+        engine::Director::getInstance()->replaceScene(match);
+        frames(1);
+        return true;
+    }
+    SceneT* open(std::unique_ptr<MSG_HEAD> record, SceneFactory make = &SceneT::scene) {
+        return openWith(std::move(record), make) ? game() : nullptr;
+    }
+    SceneT* game() const {
+        engine::Scene* s = running();
+        return s != nullptr ? dynamic_cast<SceneT*>(s->getChildByTag(SceneT::kTagLayer)) : nullptr;
+    }
+    ResultT* result() const {
+        SceneT* g = game();
+        return g != nullptr ? dynamic_cast<ResultT*>(g->getChildByTag(SceneT::kTagResult)) : nullptr;
+    }
+    TestIntro* intro = nullptr;  // gone once the match starts
+    IntroCalls calls;
+    testutil::LogCapture logs;
+};
+
 // A court with the pictures the replay shows and a tactic in which every
 // role passes in segments 1 and 2 and runs three legs of 1.5 s.
-class MatchSceneTest : public toolkittest::ToolkitTest {
+class MatchSceneTest : public CourtTest<GameScene, WinOrOverScene> {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
@@ -67,53 +112,31 @@ protected:
         tactic("TacticsQuick1.plist");
         start();
     }
-    void tactic(const std::string& name) {
-        using engine::Value;
-        std::vector<Value> roles;
-        for (int i = 0; i < 10; ++i) {
-            const int x = 200 + 60 * (i % 5);
-            const int y = 150 + 30 * (i / 5) + 10 * (i % 5);
-            roles.push_back(array({array({Value(0), Value(100), Value(0), Value(100), Value(0)}), array({}),
-                                   array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
-                                          Value(x - 120), Value(y + 60)})}));
-        }
-        Value::Dictionary root;
-        root["Times"] = array({Value(1.5), Value(1.5), Value(1.5)});
-        root["Player"] = array(roles);
-        write(name, engine::PlistReader::toXml(Value(root)));
-    }
-    void allowSkipping() {
-        auto role = std::make_unique<MSG_ROLEINFO_RESPONSE>();
-        role->iChongzhi = 6;
-        GameApp::getInstance()->roleInfo = std::move(role);
-    }
-    // Opens the match scene over the screen, as the pre-match screen does.
-    GameScene* open(std::unique_ptr<MSG_HEAD> record) {
-        calls = IntroCalls();
-        intro = TestIntro::create(std::move(record), &calls);
-        running()->addChild(intro, 5);  // on whatever screen opened the match
-        engine::Scene* match = GameScene::scene(static_cast<MatchIntro*>(intro));
-        if (match == nullptr) return nullptr;
-        engine::Director::getInstance()->replaceScene(match);
-        frames(1);
-        return game();
-    }
-    GameScene* game() const {
-        engine::Scene* s = running();
-        return s != nullptr ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kTagLayer)) : nullptr;
-    }
-    WinOrOverScene* result() const {
-        GameScene* g = game();
-        return g != nullptr ? dynamic_cast<WinOrOverScene*>(g->getChildByTag(GameScene::kTagResult)) : nullptr;
-    }
+    void tactic(const std::string& name) { write(name, samplereport::tacticXml()); }
     std::string scoreLabel(int tag) const {
         engine::Node* board = game() != nullptr ? game()->getChildByTag(GameClock::kTagBoard) : nullptr;
         auto* label = board != nullptr ? dynamic_cast<engine::TextHolder*>(board->getChildByTag(tag)) : nullptr;
         return label != nullptr ? label->getString() : "<none>";
     }
-    TestIntro* intro = nullptr;  // gone once the match starts
-    IntroCalls calls;
-    testutil::LogCapture logs;
+};
+
+// Half a court with what its replay and result show, and a tactic in which
+// every role passes in segments 1 and 2 and runs three legs of 1.5 s.
+class ThreeMatchSceneTest : public CourtTest<GameSceneThree, ThreeWinOrOverScene> {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        for (int colour = 1; colour <= 7; ++colour) image("gcard_" + std::to_string(colour) + ".png", 60, 80);
+        for (const char* picture : {"image11.png", "image13.png", "image16.png", "sort_btn_show.png", "game_time.png",
+                                    "turn_on.png", "turn_off.png", "line.png", "threecount_rim.png", "sort_btn.png",
+                                    "win.png", "lose.png", "train_star.png", "train_star1.png", "toolkuang.png"})
+            image(picture, 40, 40);
+        image("score_image.png", 310, 30);
+        image("threecount.png", 700, 500);
+        image("train_rsbg.png", 600, 560);
+        write("Tactics3_7.plist", samplereport::tacticXml(samplereport::halfCourt()));
+        start();
+    }
 };
 
 // First team's points x 10000 + second team's, counted as the skip path

@@ -47,61 +47,8 @@ std::vector<WirePossession> secondPeriod() {
     return {helped, possession(2, 3, 5, 0, 0, 22, 0), possession(3, 1, 6, 1, 4, 11, 1)};
 }
 
-class ThreeMatchTest : public toolkittest::ToolkitTest {
+class ThreeMatchTest : public matchtest::ThreeMatchSceneTest {
 protected:
-    void SetUp() override {
-        ToolkitTest::SetUp();
-        for (int colour = 1; colour <= 7; ++colour) image("gcard_" + std::to_string(colour) + ".png", 60, 80);
-        for (const char* picture : {"image11.png", "image13.png", "image16.png", "sort_btn_show.png", "game_time.png",
-                                    "turn_on.png", "turn_off.png", "line.png", "threecount_rim.png", "sort_btn.png",
-                                    "win.png", "lose.png", "train_star.png", "train_star1.png", "toolkuang.png"})
-            image(picture, 40, 40);
-        image("score_image.png", 310, 30);
-        image("threecount.png", 700, 500);
-        image("train_rsbg.png", 600, 560);
-        tactic("Tactics3_7.plist");
-        start();
-    }
-    // Every role passes in segments 1 and 2 and runs three legs of 1.5 s.
-    void tactic(const std::string& name) {
-        using engine::Value;
-        std::vector<Value> roles;
-        for (int i = 0; i < 6; ++i) {
-            const int x = 300 + 80 * (i % 3);
-            const int y = 150 + 40 * (i / 3) + 10 * (i % 3);
-            roles.push_back(matchtest::array(
-                {matchtest::array({Value(0), Value(100), Value(0), Value(100), Value(0)}), matchtest::array({}),
-                 matchtest::array({Value(x), Value(y), Value(x - 40), Value(y + 20), Value(x - 80), Value(y + 40),
-                                   Value(x - 120), Value(y + 60)})}));
-        }
-        Value::Dictionary root;
-        root["Times"] = matchtest::array({Value(1.5), Value(1.5), Value(1.5)});
-        root["Player"] = matchtest::array(roles);
-        write(name, engine::PlistReader::toXml(Value(root)));
-    }
-    void allowSkipping() {
-        auto role = std::make_unique<MSG_ROLEINFO_RESPONSE>();
-        role->iChongzhi = 6;
-        GameApp::getInstance()->roleInfo = std::move(role);
-    }
-    GameSceneThree* open(std::unique_ptr<MSG_HEAD> record) {
-        calls = matchtest::IntroCalls();
-        auto* intro = matchtest::TestIntro::create(std::move(record), &calls);
-        running()->addChild(intro, 5);
-        engine::Scene* match = GameSceneThree::scene(static_cast<MatchIntro*>(intro));
-        if (match == nullptr) return nullptr;
-        engine::Director::getInstance()->replaceScene(match);
-        frames(1);
-        return game();
-    }
-    GameSceneThree* game() const {
-        engine::Scene* s = running();
-        return s != nullptr ? dynamic_cast<GameSceneThree*>(s->getChildByTag(GameSceneThree::kTagLayer)) : nullptr;
-    }
-    ThreeWinOrOverScene* result() const {
-        GameSceneThree* g = game();
-        return g ? dynamic_cast<ThreeWinOrOverScene*>(g->getChildByTag(GameSceneThree::kTagResult)) : nullptr;
-    }
     std::string label(engine::Node* on, int tag) const {
         auto* text = on ? dynamic_cast<engine::TextHolder*>(on->getChildByTag(tag)) : nullptr;
         return text ? text->getString() : "<none>";
@@ -117,9 +64,6 @@ protected:
             if (call.text == text && call.title == "错误") return true;
         return false;
     }
-
-    matchtest::IntroCalls calls;
-    testutil::LogCapture logs;
 };
 
 // The whole match at the fixed step: every possession is ended by its own
