@@ -51,7 +51,6 @@ bool AddAutoMatchLayer::init() {
     iMaxBuy = std::min({iCap - iLeft, diamonds / kPricePerMatch, iAllowed});
     iBuyNum = std::min(1, iMaxBuy);
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
     const float w = panel->getContentSize().width;

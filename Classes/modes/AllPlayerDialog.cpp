@@ -48,7 +48,6 @@ bool AllPlayerDialog::initWithTeam(int teamNumber) {
     // A club that costs nothing is limited by the matches left alone.
     iAfford = iCost > 0 ? energy / iCost : iLeft;
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
     const float w = panel->getContentSize().width;

@@ -51,7 +51,6 @@ bool MainGameGuideLayer::initWithToolID(int itemId) {
     setSwallowsTouches(true);
     setTouchEnabled(true);
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* panel = dialogview::addPanel(this, kTagPanel);
     if (!panel) return false;
     const float w = panel->getContentSize().width;

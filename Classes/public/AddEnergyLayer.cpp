@@ -59,7 +59,6 @@ bool AddEnergyLayer::init() {
     setTouchPriority(kPriorityDialog);
     setSwallowsTouches(true);
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* back = dialogview::addPanel(this, kTagBackground);
     if (!back) return false;
     const float w = back->getContentSize().width;

@@ -29,8 +29,6 @@ int pushFirst(lua_State* L, std::vector<Entry>& list, const char* type) {
     return 1;
 }
 
-// The record's buffer, however the record holds it.
-CCMutableData* bufferOf(CCMutableData* data) { return data; }
 CCMutableData* bufferOf(const std::unique_ptr<CCMutableData>& data) { return data.get(); }
 
 }  // namespace

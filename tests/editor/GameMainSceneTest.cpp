@@ -87,7 +87,7 @@ TEST_F(GameMainSceneTest, EveryPlayRunsToItsEnd) {
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(press(GameMainScene::kTagMenu, r.play));
         // Play 2 opens with the pass to the second attacker.
-        if (r.play == 2) EXPECT_EQ(s->pHandler, s->pAtt[1]);
+        if (r.play == 2) { EXPECT_EQ(s->pHandler, s->pAtt[1]); }
         while (s->iTick < r.lastTick + 30) ticks(1);
         EXPECT_EQ(s->iPlay, r.play);
         if (r.play == 3) {

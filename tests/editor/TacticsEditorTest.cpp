@@ -247,8 +247,8 @@ TEST_F(TacticsEditorTest, RandomPossessionsKeepTheirRules) {
         EXPECT_TRUE(help >= 5 && help <= 9 && help != defender) << help;
         EXPECT_TRUE(r.iExtraPlayer >= 5 && r.iExtraPlayer <= 9);
         EXPECT_LE(r.iResult, 4);
-        if (r.iPlayArg2 >= 20) EXPECT_EQ(r.iResult, 0) << int(r.iPlayArg2);
-        if (!assist) EXPECT_NE(r.iResult, 4);
+        if (r.iPlayArg2 >= 20) { EXPECT_EQ(r.iResult, 0) << int(r.iPlayArg2); }
+        if (!assist) { EXPECT_NE(r.iResult, 4); }
         modes.insert(r.iPlayArg2);
         results.insert(r.iResult);
     }

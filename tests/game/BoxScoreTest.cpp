@@ -216,7 +216,7 @@ TEST(BoxScore, MoreThanThreeSubstitutionsAsSentRaiseTheFirstTeamsMessage) {
         const GameDate date = GameDate::tally(*match);
         const auto calls = engine::MessageBox::calls();
         ASSERT_EQ(calls.size(), row.boxes);
-        if (row.boxes != 0) EXPECT_EQ(calls[0], (engine::MessageBox::Call{"客队换人人数超过3", "错误"}));
+        if (row.boxes != 0) { EXPECT_EQ(calls[0], (engine::MessageBox::Call{"客队换人人数超过3", "错误"})); }
         // The three kept entries are applied either way.
         const TeamGameDate& team = date.arrTeam[row.away.empty() ? kSecond : kFirst];
         EXPECT_EQ(team.cardAt(3), 7);

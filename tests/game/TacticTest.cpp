@@ -302,7 +302,7 @@ TEST_F(TacticTest, StepListLegsEndExactlyOnTheirTimes) {
         }
         int leg = 0;
         for (const Step& step : steps)
-            if (step.call == Call::MoveByPoint && leg < 3) EXPECT_NEAR(s->fTimes[leg++], step.wait, 1e-5);
+            if (step.call == Call::MoveByPoint && leg < 3) { EXPECT_NEAR(s->fTimes[leg++], step.wait, 1e-5); }
     }
 }
 

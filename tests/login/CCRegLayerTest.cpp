@@ -36,7 +36,7 @@ protected:
     void press(int tag) { tap("20000/2000/2001/" + std::to_string(tag)); }
     void fill(int box, const std::string& text) {
         tap("20000/2000/" + std::to_string(box));
-        if (!text.empty()) EXPECT_TRUE(play("type " + text + "\n")) << err.str();
+        if (!text.empty()) { EXPECT_TRUE(play("type " + text + "\n")) << err.str(); }
     }
     // Frames until the dialog's request is answered.
     void settleDialog() {
@@ -104,7 +104,7 @@ TEST_F(CCRegLayerTest, NamesAndPasswordsAreCheckedBeforeAnyRequest) {
         press(CCRegLayer::kTagOk);
         settleDialog();
         EXPECT_EQ(sentTo(*gate, 60001).size(), c.refusal ? 0u : 1u);
-        if (c.refusal) EXPECT_TRUE(shows(c.refusal));
+        if (c.refusal) { EXPECT_TRUE(shows(c.refusal)); }
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(LoginDialogsTest, AServerNotOpenRefusesTheStartWithItsOpeningTime) {
         bool asked = false;
         for (const auto& call : host->calls()) asked = asked || call.method == "login";
         EXPECT_EQ(asked, c.text == nullptr);
-        if (c.text) EXPECT_TRUE(shows(c.text)) << dump();
+        if (c.text) { EXPECT_TRUE(shows(c.text)) << dump(); }
     }
     if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
     tzset();
@@ -126,12 +126,12 @@ TEST_F(LoginDialogsTest, NineServersMakeOnePageAndTenMakeTwoWithDots) {
         engine::Node* buttons = serverButtons();
         EXPECT_EQ(buttons->getChildByTag(10004)->getPosition(), engine::Vec2(280, 120));
         EXPECT_EQ(buttons->getChildByTag(10008)->getPosition(), engine::Vec2(470, 45));
-        if (count == 10) EXPECT_EQ(buttons->getChildByTag(10009)->getPosition(), engine::Vec2(660, 195));
+        if (count == 10) { EXPECT_EQ(buttons->getChildByTag(10009)->getPosition(), engine::Vec2(660, 195)); }
         // Badges above state 3 only (server i has state i mod 7).
         for (int i = 0; i < count; ++i) {
             const std::string badge = "ser_states_" + std::to_string(i % 7) + ".png";
             const bool shown = dump().find(badge) != std::string::npos;
-            if (i % 7 > 3) EXPECT_TRUE(shown) << badge;
+            if (i % 7 > 3) { EXPECT_TRUE(shown) << badge; }
         }
         EXPECT_EQ(dump().find("ser_states_3.png"), std::string::npos);
         // The last server used, with its entry's tag.

@@ -112,7 +112,7 @@ TEST_F(LoginFlowTest, EachSessionResultLeadsWhereItShould) {
             continue;
         }
         ASSERT_NE(login(), nullptr);
-        if (c.text) EXPECT_TRUE(shows(c.text)) << dump();
+        if (c.text) { EXPECT_TRUE(shows(c.text)) << dump(); }
         EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), !c.loggedOut);
         EXPECT_EQ(GameApp::getInstance()->loginClubList == nullptr, c.loggedOut);
     }
@@ -182,7 +182,7 @@ TEST_F(LoginFlowTest, EachClubListResultIsHandled) {
         startLogin();
         tap("10000/20000/2000/2001/1000");
         tap("10000/1004/1000");
-        if (c.text) EXPECT_TRUE(shows(c.text)) << dump();
+        if (c.text) { EXPECT_TRUE(shows(c.text)) << dump(); }
         EXPECT_EQ(GameApp::getInstance()->loginClubList != nullptr, c.listKept);
         EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), c.loggedIn);
         EXPECT_EQ(sentTo(*game, 10000).size(), 0u);

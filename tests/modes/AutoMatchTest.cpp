@@ -82,7 +82,7 @@ TEST_F(AutoMatchTest, TheChecksBeforeTheCountDialogComeInOrder) {
         GameApp::getInstance()->propsList = std::make_unique<MSG_TOOLINFO_LIST>();
         openOnClub3(row.stars);
         pressAutoMatch();
-        if (row.toast) EXPECT_TRUE(shows(row.toast)) << dump();
+        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
         EXPECT_EQ(map()->getChildByTag(MainGameScene::kTagBuyPrompt) != nullptr, row.buyPrompt);
         EXPECT_EQ(childOf<AddEnergyLayer>(map()) != nullptr, row.refill);
         EXPECT_EQ(childOf<AllPlayerDialog>(map()) != nullptr, row.dialog) << dump();
@@ -297,7 +297,7 @@ TEST_F(AutoMatchTest, BuyingMatchesIsCheckedThenBoundedByCapDiamondsAndTodaysPur
         GameApp::getInstance()->roleInfo = std::move(fresh);
         openOnClub3(3);
         press(MainGameScene::kTagAutoPlus);
-        if (row.toast) EXPECT_TRUE(shows(row.toast)) << dump();
+        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
         auto* layer = dynamic_cast<AddAutoMatchLayer*>(map()->getChildByTag(MainGameScene::kTagBuyAutoLayer));
         ASSERT_EQ(layer != nullptr, row.most >= 0);
         if (!layer) continue;

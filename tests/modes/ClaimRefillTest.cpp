@@ -146,7 +146,7 @@ TEST_F(ClaimRefillTest, TheDiamondRefill) {
         const size_t before = sent().size();
         refillWithDiamonds();
         ASSERT_EQ(sent().size(), before + (row.sends ? 1 : 0));
-        if (row.sends) EXPECT_EQ(sent().back(), request(50004));
+        if (row.sends) { EXPECT_EQ(sent().back(), request(50004)); }
         EXPECT_TRUE(shows(row.text)) << dump();
         EXPECT_EQ(role()->iDiamond, row.diamondsAfter);
         EXPECT_EQ(role()->iEnergyBuyCount, row.boughtAfter);

@@ -140,7 +140,7 @@ TEST_F(MatchTest, ChecksBeforeAskingForAMatch) {
         press(MainGameScene::kTagChallenge);
         // The refill dialog may fetch the item list; no match is asked for.
         EXPECT_EQ(matchRequests(), before);
-        if (row.toast) EXPECT_TRUE(shows(row.toast)) << dump();
+        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
         bool refill = false;
         for (engine::Node* child : map()->getChildren()) refill = refill || dynamic_cast<AddEnergyLayer*>(child);
         EXPECT_EQ(refill, row.refill);

@@ -57,7 +57,7 @@ TEST_F(PagingTest, LandsWhereTheProgressPoints) {
         EXPECT_FALSE(GameApp::getInstance()->newTeamFlag);
         EXPECT_EQ(GameApp::getInstance()->entryTeam, -1);
         EXPECT_EQ(map()->bDetailsOpen, row.panel);
-        if (row.entry != -1) EXPECT_NE(card(row.entry)->getChildByTag(TeamSprite::kTagPanel), nullptr);
+        if (row.entry != -1) { EXPECT_NE(card(row.entry)->getChildByTag(TeamSprite::kTagPanel), nullptr); }
         // The strip centres the page: (-V p) / 3 + V / 2 in integers.
         EXPECT_EQ(map()->pScrollView->getContentOffset().x, float((-930 * row.page) / 3 + 465));
         // Exactly one of the challenge and claim buttons shows.

@@ -207,7 +207,7 @@ TEST_F(MailTest, RefusedClaimsToastAndKeepTheButtonAndTitlesPopUp) {
                   row.result != 0);
         auto* popup = childOf<TitleGetLayer>(list());
         EXPECT_EQ(popup != nullptr, row.titlePopup);
-        if (popup) EXPECT_EQ(popup->getZOrder(), SystemMailLayer::kZTitles);
+        if (popup) { EXPECT_EQ(popup->getZOrder(), SystemMailLayer::kZTitles); }
         runner.reset();
         engine::Director::destroyInstance();
     }

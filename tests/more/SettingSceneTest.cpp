@@ -80,7 +80,7 @@ TEST_F(SettingSceneTest, EachSwitchShowsItsSettingAndFlipsIt) {
         if (row.tag == SettingScene::kTagMusic) {
             auto* audio = engine::AudioEngine::getInstance();
             EXPECT_EQ(audio->isBackgroundMusicPlaying(), row.after);
-            if (row.after) EXPECT_EQ(audio->getBackgroundMusicFile(), "bg_main.mp3");
+            if (row.after) { EXPECT_EQ(audio->getBackgroundMusicFile(), "bg_main.mp3"); }
         }
     }
 }

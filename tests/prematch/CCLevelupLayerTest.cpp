@@ -170,7 +170,7 @@ TEST_F(CCLevelupLayerTest, TwoSparklesInARowNeverShareAPlace) {
         ASSERT_GE(places.size(), 4u);
         for (size_t i = 1; i < places.size(); ++i) EXPECT_NE(places[i], places[i - 1]) << i;
         // The buff form counts its first place as taken already.
-        if (popup->iForm == 4) EXPECT_NE(places[0], engine::Vec2(580, 620));
+        if (popup->iForm == 4) { EXPECT_NE(places[0], engine::Vec2(580, 620)); }
         running()->removeChildByTag(20000);
     }
 }

@@ -429,7 +429,7 @@ TEST(MatchReport, DiagnosticLinesFollowTheLogLevel) {
             const bool written = std::find(lines.begin(), lines.end(), line) != lines.end();
             EXPECT_EQ(written, level == engine::LogLevel::Debug) << line;
         }
-        if (level != engine::LogLevel::Debug) EXPECT_TRUE(lines.empty());
+        if (level != engine::LogLevel::Debug) { EXPECT_TRUE(lines.empty()); }
     }
 }
 

@@ -240,7 +240,7 @@ TEST_F(PlayAgainTest, EachRefusalExplainsItselfAndLeadsWhereItSays) {
         EXPECT_EQ(routedTo(), row.home ? 1026 : 0);
         EXPECT_EQ(app->teamInfo == nullptr, row.teamsDropped);
         EXPECT_EQ(app->roleInfo == nullptr, row.roleDropped);
-        if (!row.home) EXPECT_EQ(dialog(), nullptr);
+        if (!row.home) { EXPECT_EQ(dialog(), nullptr); }
     }
 }
 

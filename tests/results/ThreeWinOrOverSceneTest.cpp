@@ -104,7 +104,7 @@ TEST_F(ThreeResultTest, TheResultCodeGoesToTheScriptByKindAndOutcome) {
         if (!won && row.kind == 100) {
             EXPECT_NE(dump().find("text=\"比赛失败不扣除比赛次数，\""), std::string::npos);
         }
-        if (!won && row.kind == 101) EXPECT_NE(dump().find("text=\"调整战力，重新来过！\""), std::string::npos);
+        if (!won && row.kind == 101) { EXPECT_NE(dump().find("text=\"调整战力，重新来过！\""), std::string::npos); }
         ASSERT_TRUE(pressThree(ThreeWinOrOverScene::kTagBoxScore));
         EXPECT_EQ(match->boxScores, 1);
         ASSERT_TRUE(pressThree(ThreeWinOrOverScene::kTagLeave));

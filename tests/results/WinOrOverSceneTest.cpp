@@ -296,8 +296,8 @@ TEST_F(WinOrOverTest, AWinRaisesTheTeamsStarsAndOpensTheNextTeam) {
         const MSG_TEAMLIST_RESPONSE& teams = *app->teamInfo;
         EXPECT_EQ(teams.iNum, row.countAfter);
         const int played = row.team == -1 ? row.teams : row.team;
-        if (played >= 1) EXPECT_EQ(teams.arrStar[played - 1], row.starsAfter);
-        if (row.team == -1 && row.teams < 300) EXPECT_EQ(teams.arrStar[row.teams], 0);
+        if (played >= 1) { EXPECT_EQ(teams.arrStar[played - 1], row.starsAfter); }
+        if (row.team == -1 && row.teams < 300) { EXPECT_EQ(teams.arrStar[row.teams], 0); }
     }
 }
 

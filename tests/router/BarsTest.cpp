@@ -112,7 +112,7 @@ TEST_F(BarsTest, TopBarGroupsRunRightToLeft) {
             SCOPED_TRACE(item.tag);
             engine::Node* n = bar()->getChildByTag(item.tag);
             ASSERT_NE(n, nullptr);
-            if (item.text) EXPECT_EQ(text(bar(), item.tag), item.text);
+            if (item.text) { EXPECT_EQ(text(bar(), item.tag), item.text); }
             EXPECT_EQ(n->getPosition(), engine::Vec2(item.x, 17.5f));
             EXPECT_EQ(n->getAnchorPoint(), engine::Vec2(1, 0.5f));
         }

@@ -122,7 +122,7 @@ TEST_F(SortLayerTest, FiltersWriteTheirFlagsAndSwitches) {
         engine::Node* menu = running()->getChildByTag(20000)->getChildByTag(CCSortLayer::kTagMenu);
         EXPECT_EQ(menu->getChildrenCount(), row.toggles + 1);
         for (int f : row.before) {
-            if (f < int(row.toggles)) EXPECT_EQ(button(f)->iNowStates, 1) << f;
+            if (f < int(row.toggles)) { EXPECT_EQ(button(f)->iNowStates, 1) << f; }
         }
         for (int p : row.presses) pressToggle(p);
         press(CCSortLayer::kTagConfirm);

@@ -326,7 +326,7 @@ TEST(StandInChallengeTest, AMatchIsAValidReportWhoseScoreDecidesTheStars) {
             EXPECT_NE(p.iPlayArg2, 3);  // a blocked shot is a result, not a mode
             // A second attack follows its own side's offensive rebound, and only that.
             EXPECT_EQ(p.iPlayType == 2, rebounded);
-            if (rebounded) EXPECT_EQ(p.iAttackSide, previousSide);
+            if (rebounded) { EXPECT_EQ(p.iAttackSide, previousSide); }
             rebounded = (p.iResult == 1 || p.iResult == 2) && p.iExtraPlayer < 5;
             if (p.iResult == 0) (p.iAttackSide == 1 ? first : second) += p.iPlayArg2 == 29 ? 3 : 2;
             // A rebounder only after a miss.

@@ -238,7 +238,7 @@ TEST_F(UpdateStepTest, LeavingMidDownloadAndASecondLoginLayer) {
     serve(ScriptUpdater::kVersionPath, HttpTestServer::ok("1.5.3"));
     serve(ScriptUpdater::kPackagePath, HttpTestServer::ok(listXml({{"big.lua", md5(body), 4000}})));
     serve("/Uploads/luaUpdate_qorvandroid1/big.lua", held);
-    StandInLogin* first = enter();
+    enter();
     ASSERT_TRUE(framesUntil("the file transfer", [&] {
         for (const std::string& p : server.paths())
             if (p.find("big.lua") != std::string::npos) return true;
@@ -251,7 +251,6 @@ TEST_F(UpdateStepTest, LeavingMidDownloadAndASecondLoginLayer) {
     StandInLogin* second = StandInLogin::create();
     scene->addChild(second, 0, 10000);
     engine::Director::getInstance()->replaceScene(scene);
-    first = nullptr;
     ASSERT_TRUE(framesUntil("the second layer's login", [&] { play("wait 0.1"); return second->logins == 1; }));
     EXPECT_EQ(resources.read("big.lua"), body);
     EXPECT_FALSE(resources.exists("big.lua.download"));
