@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "base/Log.h"
 #include "game/MatchIntro.h"
 #include "game/PlayerSprite.h"
 #include "game/TeamGameDate.h"
@@ -18,6 +19,11 @@ namespace {
 
 // Lengths in seconds of the match tunes "bg_game1.mp3" to "bg_game6.mp3".
 constexpr int kTrackSeconds[6] = {35, 31, 16, 11, 24, 14};
+// How long the intro stays once the scene is on stage, and how often the
+// tunes are checked.
+constexpr float kIntroLeaves = 0.25f;
+constexpr float kMusicCheck = 0.05f;
+const char* const kMusicKey = "playRandomBgMusic";
 
 std::string formatted(const char* format, int value) {
     char text[64];
@@ -130,4 +136,34 @@ void GameClass::restoreMenuMusic() {
     sound->stopAllEffects();
     sound->stopBgMusic();
     sound->playBgMusic(SoundUtil::kMenuMusic);
+}
+
+void GameClass::keepIntro(MatchIntro* intro, int z) {
+    pSender = intro;
+    if (intro == nullptr) return;
+    engine::Node* node = intro->introNode();
+    if (node == nullptr) return;
+    introNode_.reset(node);
+    if (node->getParent() != nullptr) node->removeFromParent(false);
+    addChild(node, z);
+}
+
+void GameClass::startAfterIntro() {
+    if (iBgTrack != 0) return;  // started already
+    if (pSender != nullptr) pSender->doOpen();
+    engine::Node* intro = introNode_.get();
+    runAction(engine::Sequence::create(engine::Delay::create(kIntroLeaves), engine::Call::create([this, intro] {
+        if (intro != nullptr && intro->getParent() == this) intro->removeFromParent(true);
+        introNode_.reset();
+        pSender = nullptr;
+        playByTactics();
+    })));
+    iBgTrack = kFirstTrack;
+    iBgTrackStart = GameUtil::getTimes();
+    schedule([this](float dt) { playRandomBgMusic(dt); }, kMusicKey, kMusicCheck);
+    SoundUtil::shareSoundUtil()->pauseBgMusic();
+}
+
+void GameClass::playRandomBgMusic(float /*dt*/) {
+    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesMusic()) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/Retained.h"
 #include "node/Layer.h"
 
 struct MSG_GAMECARD_INFO;
@@ -79,6 +80,10 @@ public:
     float fLegTimes[kLegs] = {};
     MSG_GAMEINFO_RESPONSE* pCurrent = nullptr;  // points into pReport
     std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> pReport;
+    MatchIntro* pSender = nullptr;  // the intro; its node is a child until the match starts
+    // The match tune playing and when it began (0 until the match starts).
+    int iBgTrack = 0;
+    int iBgTrackStart = 0;
 
 protected:
     // What both court sizes do alike; where they differ, each scene keeps
@@ -102,7 +107,20 @@ protected:
     static bool changeBgMusic(int& track, int& trackStart);
     // Leaving the match: its sounds stop, the menu tune comes back.
     static void restoreMenuMusic();
+    // The intro's node stays on screen over the court, at z, until the
+    // match starts.
+    void keepIntro(MatchIntro* intro, int z);
+    // Once on stage: the intro opens, leaves a moment later and the first
+    // possession follows; the match tunes start. Only the first call counts.
+    void startAfterIntro();
+    // Whether each change of tune is written to the log.
+    virtual bool tracesMusic() const { return true; }
 
     static constexpr int kZPoints = 2000;  // with the overlays
     static constexpr int kFirstTrack = 3;
+
+private:
+    void playRandomBgMusic(float dt);
+
+    engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };

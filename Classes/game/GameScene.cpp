@@ -49,10 +49,7 @@ constexpr int kResultBlocked = 2;
 constexpr int kResultStealToPasser = 3;
 constexpr int kResultStealToAttacker = 4;
 constexpr int kInbounder = 3;  // the role that throws the ball in
-constexpr float kIntroLeaves = 0.25f;
-constexpr float kMusicCheck = 0.05f;
 const char* const kWatchdogKey = "possessionWatchdog";
-const char* const kMusicKey = "playRandomBgMusic";
 constexpr int kTagBadge = PlayerSprite::kTagBadge;
 
 engine::Size winSize() {
@@ -113,7 +110,6 @@ bool GameScene::initWithSender(void* sender) {
         engine::log("match scene: the intro handed over no match report");
         return false;
     }
-    pSender = intro;
     iBallHolder = 0;
     bInbound = true;
     bStarted = false;
@@ -164,14 +160,7 @@ bool GameScene::initWithSender(void* sender) {
     setUpBoard();
     setUpTacticPanel();
 
-    // The intro stays on screen over the court until the match starts.
-    if (intro != nullptr) {
-        if (engine::Node* node = intro->introNode()) {
-            introNode_.reset(node);
-            if (node->getParent() != nullptr) node->removeFromParent(false);
-            addChild(node, kZOverlay);
-        }
-    }
+    keepIntro(intro, kZOverlay);
     return true;
 }
 
@@ -252,19 +241,7 @@ void GameScene::setUpTacticPanel() {
 
 void GameScene::onEnterTransitionDidFinish() {
     GameClass::onEnterTransitionDidFinish();
-    if (iBgTrack != 0) return;  // started already
-    if (pSender != nullptr) pSender->doOpen();
-    engine::Node* intro = introNode_.get();
-    runAction(engine::Sequence::create(engine::Delay::create(kIntroLeaves), engine::Call::create([this, intro] {
-        if (intro != nullptr && intro->getParent() == this) intro->removeFromParent(true);
-        introNode_.reset();
-        pSender = nullptr;
-        playByTactics();
-    })));
-    iBgTrack = kFirstTrack;
-    iBgTrackStart = GameUtil::getTimes();
-    schedule([this](float dt) { playRandomBgMusic(dt); }, kMusicKey, kMusicCheck);
-    SoundUtil::shareSoundUtil()->pauseBgMusic();
+    startAfterIntro();
 }
 
 void GameScene::onExit() {
@@ -673,9 +650,6 @@ void GameScene::doMenu(engine::RefCounted* sender) {
     }
 }
 
-void GameScene::playRandomBgMusic(float /*dt*/) {
-    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesPlay()) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
-}
 
 void GameScene::showGameInfo() {
     if (!pReport) return;

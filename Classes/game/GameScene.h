@@ -75,12 +75,12 @@ public:
     // Whether the possessions taken, the changes of side and the tunes are
     // written to the log.
     virtual bool tracesPlay() const { return true; }
+    bool tracesMusic() const override { return tracesPlay(); }
 
     void play();
     void chgMeter();
     void chgGameInfo();
     void doMenu(engine::RefCounted* sender);
-    void playRandomBgMusic(float dt);
     static void removeSelf(engine::Node* node);
 
     // The possession the watchdog ends: the skipped-possession bookkeeping,
@@ -102,12 +102,9 @@ public:
     int iPossession = 0;
     TeamGameDate secondTeam;
     TeamGameDate firstTeam;
-    MatchIntro* pSender = nullptr;  // the intro; its node is a child until the match starts
     int iSecondScore = 0;
     int iFirstScore = 0;
     bool bSkip = false;
-    int iBgTrack = 0;
-    int iBgTrackStart = 0;
 
 private:
     void setUpCourt();
@@ -132,5 +129,4 @@ private:
     TacticsInfo attackTactic_[2];
     TacticsInfo defendTactic_[2];
     std::unique_ptr<GameClock> clock_;
-    engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };

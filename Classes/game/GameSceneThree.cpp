@@ -43,14 +43,11 @@ constexpr int kResultBlocked = 2;
 constexpr int kResultStealToPasser = 3;
 constexpr int kResultStealToAttacker = 4;
 constexpr int kInbounder = 2;  // the role that throws the ball in
-constexpr float kIntroLeaves = 0.25f;
-constexpr float kMusicCheck = 0.05f;
 // The substitution overlay numbers the first team's court players 100004 +
 // position, after five a side; here they follow the second team's three.
 constexpr int kFirstTeamOverlayBase = 100004;
 constexpr int kFirstTeamBase = 100002;
 const char* const kWatchdogKey = "possessionWatchdog";
-const char* const kMusicKey = "playRandomBgMusic";
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
@@ -100,7 +97,6 @@ bool GameSceneThree::initWithSender(void* sender) {
         engine::log("three-a-side scene: the intro handed over no match report");
         return false;
     }
-    pSender = intro;
     iTeamSize = 3;
     iPeriodNum = 2;
     iTurnMax = 1;
@@ -155,14 +151,7 @@ bool GameSceneThree::initWithSender(void* sender) {
     clock_->chgMeterTime();
     setUpBoard();
 
-    // The intro stays on screen over the court until the match starts.
-    if (intro != nullptr) {
-        if (engine::Node* node = intro->introNode()) {
-            introNode_.reset(node);
-            if (node->getParent() != nullptr) node->removeFromParent(false);
-            addChild(node, kZOverlay);
-        }
-    }
+    keepIntro(intro, kZOverlay);
     return true;
 }
 
@@ -203,19 +192,7 @@ void GameSceneThree::setUpBoard() {
 
 void GameSceneThree::onEnterTransitionDidFinish() {
     GameClass::onEnterTransitionDidFinish();
-    if (iBgTrack != 0) return;  // started already
-    if (pSender != nullptr) pSender->doOpen();
-    engine::Node* intro = introNode_.get();
-    runAction(engine::Sequence::create(engine::Delay::create(kIntroLeaves), engine::Call::create([this, intro] {
-        if (intro != nullptr && intro->getParent() == this) intro->removeFromParent(true);
-        introNode_.reset();
-        pSender = nullptr;
-        playByTactics();
-    })));
-    iBgTrack = kFirstTrack;
-    iBgTrackStart = GameUtil::getTimes();
-    schedule([this](float dt) { playRandomBgMusic(dt); }, kMusicKey, kMusicCheck);
-    SoundUtil::shareSoundUtil()->pauseBgMusic();
+    startAfterIntro();
 }
 
 void GameSceneThree::onExit() {
@@ -571,10 +548,6 @@ void GameSceneThree::doMenu(engine::RefCounted* sender) {
     }
 }
 
-void GameSceneThree::playRandomBgMusic(float /*dt*/) {
-    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesMusic())
-        engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
-}
 
 void GameSceneThree::showGameInfo() {
     if (!pReport) return;

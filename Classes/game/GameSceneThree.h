@@ -67,14 +67,12 @@ public:
     // and the substitution overlay: the armature replay makes its own.
     virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host);
     virtual TurnLayer* createTurnLayer(const TurnInfo& info);
-    // Whether each change of tune is written to the log.
-    virtual bool tracesMusic() const { return false; }
+    bool tracesMusic() const override { return false; }
 
     void play();
     void chgMeter();
     void chgGameInfo();
     void doMenu(engine::RefCounted* sender);
-    void playRandomBgMusic(float dt);
 
     void endStalledPossession();
     float possessionAllowance() const;
@@ -96,12 +94,9 @@ public:
     int iTurnMax = 1;
     TeamGameDate secondTeam;
     TeamGameDate firstTeam;
-    MatchIntro* pSender = nullptr;  // the intro; its node is a child until the match starts
     int iSecondScore = 0;
     int iFirstScore = 0;
     bool bSkip = false;
-    int iBgTrack = 0;
-    int iBgTrackStart = 0;
 
 private:
     void setUpCourt();
@@ -123,5 +118,4 @@ private:
     bool bLive = false;
     bool bTacticLoaded = false;
     std::unique_ptr<GameClock> clock_;
-    engine::Retained<engine::Node> introNode_;  // kept from set-up until it leaves
 };
