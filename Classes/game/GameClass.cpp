@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "public/GameUtil.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ constexpr float kIntroLeaves = 0.25f;
 constexpr float kMusicCheck = 0.05f;
 const char* const kMusicKey = "playRandomBgMusic";
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using textformat::formatted;
 
 }  // namespace
 

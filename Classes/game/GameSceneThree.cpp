@@ -31,6 +31,7 @@
 #include "public/GameUtil.h"
 #include "public/MyMenuItem.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "sprite/TextureCache.h"
 
 namespace {
@@ -51,11 +52,7 @@ const char* const kWatchdogKey = "possessionWatchdog";
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using textformat::formatted;
 
 engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
                            const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f)) {

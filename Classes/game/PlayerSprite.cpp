@@ -19,6 +19,7 @@
 #include "public/PlayerAttributeUtils.h"
 #include "public/SkillDes.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "widgets/ParticleSystem.h"
 
 namespace {
@@ -67,11 +68,7 @@ engine::Size winSize() {
     return engine::Director::getInstance()->getWinSize();
 }
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using textformat::formatted;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/Value.h"
 #include "public/PlayerAttributeUtils.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "widgets/Armature.h"
 
 namespace {
@@ -39,11 +40,7 @@ int skinDisplay(int skin) {
     }
 }
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using textformat::formatted;
 
 std::string formatted(const char* format, int a, int b) {
     char text[64];

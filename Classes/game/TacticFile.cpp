@@ -6,17 +6,14 @@
 #include "game/EditorSprite.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
+#include "public/TextFormat.h"
 
 namespace {
 
 constexpr size_t kRoleParts = 3;
 constexpr size_t kPointNumbers = 8;
 
-std::string formatted(const char* format, int id) {
-    char name[48];
-    std::snprintf(name, sizeof name, format, id);
-    return name;
-}
+using textformat::formatted;
 
 }  // namespace
 

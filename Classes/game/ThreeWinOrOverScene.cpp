@@ -18,6 +18,7 @@
 #include "public/PlayerAttributeUtils.h"
 #include "public/PlayerCardItem.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
@@ -34,11 +35,7 @@ constexpr int kItemPictureBase = 10000;
 constexpr int kFrames = 3;
 constexpr int kTasks = 3;
 
-std::string format(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+using textformat::formatted;
 
 engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const Vec2& at, int z = 0,
                            int tag = engine::kInvalidTag) {
@@ -65,7 +62,7 @@ Vec2 centreOf(const engine::Node* node) {
 }
 
 void addCount(engine::Node* frame, int count) {
-    engine::TextLabel* label = engine::TextLabel::create(format("%d", count), "Helvetica", 20);
+    engine::TextLabel* label = engine::TextLabel::create(formatted("%d", count), "Helvetica", 20);
     if (!label) return;
     label->setAnchorPoint(Vec2(1, 0));
     label->setPosition(frame->getContentSize().width - 10, 5);
@@ -227,7 +224,7 @@ void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
     for (const auto& [id, count] : items) {
         if (id <= 0) continue;
         if (engine::Node* frame = freeFrame()) {
-            if (addPicture(frame, format("ET%d.png", id - kItemPictureBase), centreOf(frame))) {
+            if (addPicture(frame, formatted("ET%d.png", id - kItemPictureBase), centreOf(frame))) {
                 addCount(frame, count);
                 ++next;
             }

@@ -29,6 +29,7 @@
 #include "public/PlayerCardItem.h"
 #include "public/SkillDetailLayer.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
@@ -77,13 +78,9 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const 
     return sprite;
 }
 
-std::string format(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
+using textformat::formatted;
 
-std::string itemPicture(int itemId) { return format("ET%d.png", itemId - kItemPictureBase); }
+std::string itemPicture(int itemId) { return formatted("ET%d.png", itemId - kItemPictureBase); }
 
 Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -253,7 +250,7 @@ void WinOrOverScene::buildMiniGame(int coins) {
     addStarRow(board, starsForCoins(coins), 0.3f);
     addPicture(board, "img_coin_1.png", Vec2(150, h / 2));
     addLabel(board, "金币:", kFont, 30, kCaptionColor, Vec2(190, h / 2), Vec2(0, 0.5f));
-    addLabel(board, format("+%d", coins), kFont, 30, kYellow, Vec2(350, h / 2), Vec2(0, 0.5f));
+    addLabel(board, formatted("+%d", coins), kFont, 30, kYellow, Vec2(350, h / 2), Vec2(0, 0.5f));
     (void)w;
     addButtons(board, "sort_btn.png", kLayoutMiniGame);
 }
@@ -308,9 +305,9 @@ void WinOrOverScene::buildScore(int first, int second) {
         GameUtil::createStroke(title, kTitleOutline, false, 2);
     }
     addLabel(board, pReport->sAwayName, kFont, 20, kCaptionColor, Vec2(210, 175), Vec2(1, 0.5f));
-    addLabel(board, format("%d", first), GameUtil::getTTF(), 30, kScoreColor, Vec2(w / 2 - 55, 175), Vec2(0.5f, 0.5f));
+    addLabel(board, formatted("%d", first), GameUtil::getTTF(), 30, kScoreColor, Vec2(w / 2 - 55, 175), Vec2(0.5f, 0.5f));
     addLabel(board, ":", kFont, 25, kCaptionColor, Vec2(w / 2, 175), Vec2(0.5f, 0.5f));
-    addLabel(board, format("%d", second), GameUtil::getTTF(), 30, kScoreColor, Vec2(w / 2 + 55, 175), Vec2(0.5f, 0.5f));
+    addLabel(board, formatted("%d", second), GameUtil::getTTF(), 30, kScoreColor, Vec2(w / 2 + 55, 175), Vec2(0.5f, 0.5f));
     addLabel(board, pReport->sHomeName, kFont, 20, kCaptionColor, Vec2(420, 175), Vec2(0, 0.5f));
     addButtons(board, "sort_btn.png", kLayoutScore);
     addTitles(pReport->sText);
@@ -357,9 +354,9 @@ void WinOrOverScene::addRows(engine::Sprite* board, float levelX) {
         bar->setPercentage(span != 0 ? float(roleExp - base) / float(span) * 100 : 100);
         board->addChild(bar, 2, kTagExpBar);
     }
-    addLabel(board, format("+%d", iExpTotal - roleExp), kFont, 20, Rgb::WHITE, Vec2(325, expY), Vec2(0.5f, 0.5f));
-    addLabel(board, format("Lv.%d", level), kFont, 23, Rgb::WHITE, Vec2(levelX, expY), Vec2(0.5f, 0.5f), kTagLevel);
-    addLabel(board, format("+%d", iMoneyTotal - roleMoney), kFont, 30, kYellow, Vec2(285, coinY), Vec2(0, 0.5f));
+    addLabel(board, formatted("+%d", iExpTotal - roleExp), kFont, 20, Rgb::WHITE, Vec2(325, expY), Vec2(0.5f, 0.5f));
+    addLabel(board, formatted("Lv.%d", level), kFont, 23, Rgb::WHITE, Vec2(levelX, expY), Vec2(0.5f, 0.5f), kTagLevel);
+    addLabel(board, formatted("+%d", iMoneyTotal - roleMoney), kFont, 30, kYellow, Vec2(285, coinY), Vec2(0, 0.5f));
     if (engine::Sprite* line = addPicture(board, "line.png", Vec2(w / 2, 240))) line->setScaleX(320);
     updateExpProgress(iExpTotal, level);
 }
@@ -385,7 +382,7 @@ void WinOrOverScene::expProgressLvUp(engine::ProgressNode* bar, int rest) {
     const std::string shown = label->getString();
     const size_t dot = shown.find('.');
     const int level = dot == std::string::npos ? 0 : std::atoi(shown.c_str() + dot + 1);
-    label->setString(format("Lv.%d", level + 1));
+    label->setString(formatted("Lv.%d", level + 1));
     const int span = PlayerAttributeUtils::getUpExpByLevel(level + 1);
     bar->setPercentage(0);
     if (span == 0) {
@@ -508,7 +505,7 @@ void WinOrOverScene::getGoldBox(const MSG_DUNGEON_GAME_RESPONSE& report, engine:
         const MSG_DUNGEON_DROP& drop = report.arrDrop[k];
         const Vec2 at(w / 2 - kBoxSpacing + kBoxSpacing * float(k), kBoxesY);
         if (addPicture(board, itemPicture(drop.iModelId), at, 2)) {
-            if (engine::TextLabel* count = addLabel(board, format("%d", drop.iDropValue), kFont, 25, Rgb::WHITE,
+            if (engine::TextLabel* count = addLabel(board, formatted("%d", drop.iDropValue), kFont, 25, Rgb::WHITE,
                                                     Vec2(at.x + 30, at.y - 30), Vec2(0.5f, 0.5f))) {
                 GameUtil::createStroke(count, Rgb::BLACK, false, 1);
             }
@@ -545,7 +542,7 @@ void WinOrOverScene::getPlayerCard(const MSG_DUNGEON_GAME_RESPONSE& report, engi
                 menu->addChild(button, 0, kTagDropCard + int(k));
                 if (withCount) {
                     if (engine::TextLabel* count =
-                            addLabel(button, format("%d", drop.iDropValue), kFont, 25, Rgb::WHITE,
+                            addLabel(button, formatted("%d", drop.iDropValue), kFont, 25, Rgb::WHITE,
                                      Vec2(button->getContentSize().width - 20, 20), Vec2(0.5f, 0.5f))) {
                         GameUtil::createStroke(count, Rgb::BLACK, false, 1);
                     }
@@ -593,7 +590,7 @@ void WinOrOverScene::chargeDungeon() {
     MSG_ROLEINFO_RESPONSE* role = pApp->roleInfo.get();
     if (!dungeon || !role) return;
     const engine::Value table = engine::PlistReader::readDictionaryFromFile("Dungeon.plist");
-    const int cost = table.objectForKey(format("%d", dungeon->iDungeonValue1)).objectForKey("cost").intValue();
+    const int cost = table.objectForKey(formatted("%d", dungeon->iDungeonValue1)).objectForKey("cost").intValue();
     role->iEnergy = std::max(0, role->iEnergy - std::max(0, cost));
 }
 

@@ -22,6 +22,7 @@
 #include "public/PlayerAttributeUtils.h"
 #include "public/PlayerCardItem.h"
 #include "public/TacticsInfo.h"
+#include "public/TextFormat.h"
 #include "public/TitleInfo.h"
 #include "public/TouchPriorities.h"
 #include "public/TrainerStrengthADD.h"
@@ -59,11 +60,7 @@ int slotOfPosition(int position) {
     return -1;
 }
 
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
+using textformat::formatted;
 
 engine::TextLabel* label(const std::string& text, float size, const engine::Rgb& color = kWhite) {
     engine::TextLabel* l = engine::TextLabel::create(text, kFont, size);
@@ -288,10 +285,10 @@ void HomePageScene::updateMoney() {
     MSG_ROLEINFO_RESPONSE* role = app->roleInfo.get();
     if (!panel || !role) return;
     if (auto* gold = dynamic_cast<engine::TextLabel*>(panel->getChildByTag(kTagGold))) {
-        gold->setString(format("%d", role->iMoney));
+        gold->setString(formatted("%d", role->iMoney));
     }
     if (auto* diamonds = dynamic_cast<engine::TextLabel*>(panel->getChildByTag(kTagDiamonds))) {
-        diamonds->setString(format("%d", role->iDiamond));
+        diamonds->setString(formatted("%d", role->iDiamond));
     }
 }
 
@@ -322,7 +319,7 @@ void HomePageScene::showRoleInfo() {
         exp->setPercentage(up > 0 ? float(int(role->iRoleValue1) - base) / float(up) * 100 : 0);
     }
     if (auto* levelText = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagLevel))) {
-        levelText->setString(format("%d", level));
+        levelText->setString(formatted("%d", level));
     }
 
     // The role panel, right to left on two rows.
@@ -330,15 +327,15 @@ void HomePageScene::showRoleInfo() {
     if (engine::Node* panel = getChildByTag(kTagRolePanel)) {
         panel->removeAllChildren();
         float x = placeRight(panel, label("万", 24), W - 10, 85);
-        x = placeRight(panel, label(format("/%d", cap), 28), x - 10, 85);
-        x = placeRight(panel, label(format("%d", salary), 28, salary > cap ? engine::Rgb(255, 0, 0) : kWhite), x, 85);
+        x = placeRight(panel, label(formatted("/%d", cap), 28), x - 10, 85);
+        x = placeRight(panel, label(formatted("%d", salary), 28, salary > cap ? engine::Rgb(255, 0, 0) : kWhite), x, 85);
         x = placeRight(panel, label("工资帽", 24), x - 10, 85);
-        x = placeRight(panel, label(format("%d", power), 28), x - 30, 85, kTagPower);
+        x = placeRight(panel, label(formatted("%d", power), 28), x - 30, 85, kTagPower);
         placeRight(panel, label("实力", 24), x - 10, 85);
 
-        x = placeRight(panel, label(format("%d", role->iMoney), 24, kMoneyColor), W - 10, 42, kTagGold);
+        x = placeRight(panel, label(formatted("%d", role->iMoney), 24, kMoneyColor), W - 10, 42, kTagGold);
         x = placeRight(panel, engine::Sprite::create("home_gold.png"), x - 10, 42);
-        x = placeRight(panel, label(format("%d", role->iDiamond), 24, kMoneyColor), x - 30, 42, kTagDiamonds);
+        x = placeRight(panel, label(formatted("%d", role->iDiamond), 24, kMoneyColor), x - 30, 42, kTagDiamonds);
         engine::Sprite* diamond = engine::Sprite::create("home_diamond.png");
         const float diamondRight = x - 10;
         placeRight(panel, diamond, diamondRight, 42);
@@ -366,7 +363,7 @@ void HomePageScene::showRoleInfo() {
         engine::Sprite* title = nullptr;
         if (titleId != 0) {
             const TitleInfo info = GameUtil::getTitleInfoByID(titleId);
-            title = engine::Sprite::create(format("title_home%d.png", info.quality));
+            title = engine::Sprite::create(formatted("title_home%d.png", info.quality));
             if (title) {
                 if (engine::TextLabel* name = label(info.name, 25)) {
                     name->setPosition(80, 16);
@@ -393,7 +390,7 @@ void HomePageScene::showRoleInfo() {
     if (engine::Node* logoButton = m_topMenu ? m_topMenu->getChildByTag(kClubLogo) : nullptr) {
         logoButton->removeChildByTag(kTagLogo, true);
         logoButton->removeChildByTag(kTagVip, true);
-        std::string file = format("team_logo%d.png", role->iRoleValue4);
+        std::string file = formatted("team_logo%d.png", role->iRoleValue4);
         if (!engine::FileUtils::getInstance()->isFileExist(file)) file = "team_logo24.png";
         const engine::Size size = logoButton->getContentSize();
         if (engine::Sprite* logo = engine::Sprite::create(file)) {
@@ -405,7 +402,7 @@ void HomePageScene::showRoleInfo() {
             if (engine::Sprite* vip = engine::Sprite::create("vip.png")) {
                 vip->setAnchorPoint(Vec2(0, 0.5f));
                 vip->setPosition(-10, 0);
-                if (engine::TextLabel* text = label(format("VIP%d", role->iVip), 15, engine::Rgb(75, 24, 4))) {
+                if (engine::TextLabel* text = label(formatted("VIP%d", role->iVip), 15, engine::Rgb(75, 24, 4))) {
                     text->setPosition(vip->getContentSize().width / 2, vip->getContentSize().height / 2);
                     vip->addChild(text);
                 }
@@ -718,12 +715,12 @@ void HomePageScene::buildTacticPanel(int tag, int tacticId, int level, float X, 
         panel->addChild(name);
         nameRight += name->getContentSize().width;
     }
-    if (engine::TextLabel* lv = label(format("(%d)", level), 20, color)) {
+    if (engine::TextLabel* lv = label(formatted("(%d)", level), 20, color)) {
         lv->setAnchorPoint(Vec2(0, 0.5f));
         lv->setPosition(nameRight + 3, 105);
         panel->addChild(lv);
     }
-    if (engine::Sprite* picture = frame(format("tactic_%d.png", tacticId))) {
+    if (engine::Sprite* picture = frame(formatted("tactic_%d.png", tacticId))) {
         picture->setPosition(40, 46);
         panel->addChild(picture);
     }
@@ -752,7 +749,7 @@ void HomePageScene::buildTacticPanel(int tag, int tacticId, int level, float X, 
                 }
             }
             for (int number : icons) {
-                if (engine::Sprite* icon = frame(format(kIcons[kind], number))) {
+                if (engine::Sprite* icon = frame(formatted(kIcons[kind], number))) {
                     icon->setPosition(x, rowY);
                     panel->addChild(icon);
                 }
@@ -782,7 +779,7 @@ void HomePageScene::buildTacticPanel(int tag, int tacticId, int level, float X, 
             const int count = (buff.num + kEffectIconValue - 1) / kEffectIconValue;
             for (int i = 0; i < count; ++i) {
                 const int number = i + 1 < count ? kEffectIconValue : buff.num - kEffectIconValue * (count - 1);
-                if (engine::Sprite* s = frame(format(icon, number))) {
+                if (engine::Sprite* s = frame(formatted(icon, number))) {
                     s->setPosition(345 + 18.0f * i, lineY);
                     panel->addChild(s);
                 }

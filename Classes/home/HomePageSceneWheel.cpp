@@ -28,6 +28,7 @@
 #include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/TextFormat.h"
 #include "sprite/Sprite.h"
 #include "widgets/ScrollView.h"
 
@@ -58,11 +59,7 @@ const engine::Rgb& gradeColor(int grade) { return arrQualityRGB[std::clamp(grade
 // The names of the sources a player comes from, by the normalised value.
 const char* const kSourceNames[] = {"活动", "商城抽卡", "碎片合成", "球员合成", "球员副本"};
 
-std::string format(const char* pattern, int value) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
+using textformat::formatted;
 
 // The texts of one list of the tips table ("notice" in element 0, "tips" in 1).
 const engine::Value& tipsList(int element, const char* key) {
@@ -265,7 +262,7 @@ std::vector<HomePageScene::Piece> HomePageScene::newsRow(MSG_HOMEINFO_INFO& item
     case 2:
         row.push_back({"的球员", white});
         row.push_back({item.sPlayerName, player});
-        row.push_back({format("达到%d级", item.iValue2), white});
+        row.push_back({formatted("达到%d级", item.iValue2), white});
         break;
     case 3:
         row.push_back({"进化了球员", white});
@@ -276,7 +273,7 @@ std::vector<HomePageScene::Piece> HomePageScene::newsRow(MSG_HOMEINFO_INFO& item
         row.push_back({item.sPlayerName, player});
         row.push_back({"升级", white});
         row.push_back({item.sText, white});
-        row.push_back({format("到%d级", item.iValue2), white});
+        row.push_back({formatted("到%d级", item.iValue2), white});
         break;
     case 5:
         row.push_back({"通关了挑战赛: ", white});
@@ -347,7 +344,7 @@ void HomePageScene::showUnRead() {
                 engine::TextLabel* caption = nullptr;
                 if (unread->arrUnread[1] == 0) {
                     badge->setPosition(size.width - 5, 5);
-                    caption = engine::TextLabel::create(format("%d", unread->arrUnread[0]), kCaptionFont, 18);
+                    caption = engine::TextLabel::create(formatted("%d", unread->arrUnread[0]), kCaptionFont, 18);
                 } else {
                     badge->setPosition(size.width - 10, size.height - 30);
                     badge->setScale(1.5f);
@@ -495,7 +492,7 @@ void HomePageScene::onEnergyBought(std::unique_ptr<MSG_HEAD> reply) {
         switch (result->ival) {
         case 1: text = "验证失败:钻石不足"; break;
         case 2: text = "行动力已满"; break;
-        default: text = format("数据验证错误%d", result->ival); break;
+        default: text = formatted("数据验证错误%d", result->ival); break;
         }
         if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) {
             dialog->pDelegate = this;

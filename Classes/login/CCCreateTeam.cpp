@@ -32,6 +32,7 @@
 #include "public/PlayerAttributeUtils.h"
 #include "public/PlayerCardDetailListLayerNew.h"
 #include "public/PlayerCardItem.h"
+#include "public/TextFormat.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
@@ -84,11 +85,7 @@ engine::Sprite* spriteOr(const char* file) {
     return sprite ? sprite : engine::Sprite::create();
 }
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using textformat::formatted;
 
 void addText16(CCMutableData& request, const std::string& text) {
     request.addBytes(static_cast<unsigned int>(text.size()), 2);

@@ -39,6 +39,7 @@
 #include "public/LoadingLayer.h"
 #include "public/MyMenuItem.h"
 #include "public/PlayerAttributeUtils.h"
+#include "public/TextFormat.h"
 #include "public/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
@@ -60,11 +61,7 @@ constexpr float kTapTravel = 20;
 constexpr int kFreePlayStep = 7;
 constexpr int kMaxAutoBought = 110;
 
-std::string format(const char* pattern, int value) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
+using textformat::formatted;
 
 // The result byte of a short reply; -1 for a full record.
 int shortResult(const MSG_HEAD& reply) {
@@ -77,7 +74,7 @@ const char* kMatchTexts[] = {nullptr, "验证失败:该球队尚未解锁", "验
 // The text of a refused match (41000 and 41002 share codes 1-4).
 std::string matchRefusal(int code) {
     if (code >= 1 && code <= 4) return kMatchTexts[code];
-    return format("数据验证错误%d", code);
+    return formatted("数据验证错误%d", code);
 }
 
 void deductEnergy(MSG_ROLEINFO_RESPONSE* role, long long amount) {
@@ -1172,7 +1169,7 @@ void MainGameScene::onClaimReply(std::unique_ptr<MSG_HEAD> reply) {
         showToast("未达到领取条件", kZToast);
     } else {
         iErrorCode = code;
-        showMessage(format("数据验证错误%d", code), kZReplyDialog, true);
+        showMessage(formatted("数据验证错误%d", code), kZReplyDialog, true);
     }
 }
 
@@ -1191,7 +1188,7 @@ void MainGameScene::onRefillReply(std::unique_ptr<MSG_HEAD> reply) {
     } else if (result > 0) {
         iErrorCode = result + 2;
         const char* text = result == 1 ? "验证失败:钻石不足" : (result == 2 ? "行动力已满" : nullptr);
-        showMessage(text ? std::string(text) : format("数据验证错误%d", result), kZReplyDialog, true);
+        showMessage(text ? std::string(text) : formatted("数据验证错误%d", result), kZReplyDialog, true);
     }
     if (answer) showTitles(answer->sText);
 }

@@ -9,6 +9,7 @@
 #include "modes/TeamSprite.h"
 #include "public/GameUtil.h"
 #include "public/MyMenuItem.h"
+#include "public/TextFormat.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ constexpr uint8_t kDimmed = 204;
 constexpr float kCaptionY = 300;
 constexpr float kCaptionLift = 28;
 
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
+using textformat::formatted;
 
 const char* frameOf(int colour) {
     static const char* const frames[7] = {"lv_dongxi_bg.png",    "lan_dongxi_bg.png", "zi_dongxi_bg.png",
@@ -51,7 +48,7 @@ PrizeSprite* PrizeSprite::createWithInfo(int firstTeam, const engine::Value& che
 
 bool PrizeSprite::initWithInfo(int firstTeam, const engine::Value& chest, int stars, bool reachable, bool claimed,
                                int bitIndex) {
-    if (!initWithFile(format("team_bg_%d.png", TeamSprite::imageIndexOf(firstTeam)))) return false;
+    if (!initWithFile(formatted("team_bg_%d.png", TeamSprite::imageIndexOf(firstTeam)))) return false;
     iFirstTeam = firstTeam;
     iAchieveId = chest.objectForKey("id").intValue();
     bReachable = reachable;
@@ -66,7 +63,7 @@ bool PrizeSprite::initWithInfo(int firstTeam, const engine::Value& chest, int st
         select->setVisible(false);
         addChild(select, 0, kTagSelect);
     }
-    if (engine::Sprite* big = engine::Sprite::create(format("teambig_bg_%d.png", TeamSprite::imageIndexOf(firstTeam)))) {
+    if (engine::Sprite* big = engine::Sprite::create(formatted("teambig_bg_%d.png", TeamSprite::imageIndexOf(firstTeam)))) {
         big->setPosition(w / 2, h / 2);
         big->setVisible(false);
         addChild(big, 0, kTagBigBackground);
@@ -113,7 +110,7 @@ bool PrizeSprite::initWithInfo(int firstTeam, const engine::Value& chest, int st
     if (normal && pressed) {
         const int reward = chest.objectForKey("reward").intValue();
         for (engine::Sprite* face : {normal, pressed}) {
-            if (engine::Sprite* icon = engine::Sprite::create(format("ET%d.png", reward - 10000))) {
+            if (engine::Sprite* icon = engine::Sprite::create(formatted("ET%d.png", reward - 10000))) {
                 icon->setPosition(face->getContentSize().width / 2, face->getContentSize().height / 2);
                 face->addChild(icon);
             }
@@ -129,7 +126,7 @@ bool PrizeSprite::initWithInfo(int firstTeam, const engine::Value& chest, int st
         addChild(panel, 1, kTagStarPanel);
         const float mid = panel->getContentSize().height / 2;
         for (const char* pattern : {"team_star_bg_%d.png", "team_star_%d.png"}) {
-            if (engine::Sprite* star = engine::Sprite::create(format(pattern, colour))) {
+            if (engine::Sprite* star = engine::Sprite::create(formatted(pattern, colour))) {
                 star->setPosition(50, mid);
                 star->setScale(0.7f);
                 panel->addChild(star);

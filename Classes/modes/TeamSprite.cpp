@@ -16,6 +16,7 @@
 #include "public/PlayerCardDetailListLayerNew.h"
 #include "public/PlayerCardItem.h"
 #include "public/SoundUtil.h"
+#include "public/TextFormat.h"
 #include "sprite/Texture.h"
 
 namespace {
@@ -28,11 +29,7 @@ const engine::Rgb kCaptionColour(204, 238, 251);
 const engine::Rgb kValueColour(255, 255, 0);
 const engine::Rgb kRaisedColour(0, 255, 0);
 
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
+using textformat::formatted;
 
 engine::TextLabel* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
                             const engine::Rgb& colour = engine::Rgb::WHITE, float anchorX = 0.5f, int tag = engine::kInvalidTag) {
@@ -113,7 +110,7 @@ TeamSprite* TeamSprite::createWithId(int teamNumber, int starByte) {
 }
 
 bool TeamSprite::initWithId(int teamNumber, int starByte) {
-    if (!initWithFile(format("team_bg_%d.png", imageIndexOf(teamNumber)))) return false;
+    if (!initWithFile(formatted("team_bg_%d.png", imageIndexOf(teamNumber)))) return false;
     iTeamId = teamNumber;
     iStar = starByte == 255 ? -1 : starByte;
     if (const engine::Value* table = PlayerAttributeUtils::sharePlist(kClubTable)) {
@@ -130,7 +127,7 @@ bool TeamSprite::initWithId(int teamNumber, int starByte) {
         select->setVisible(false);
         addChild(select, 0, kTagSelect);
     }
-    if (engine::Sprite* big = engine::Sprite::create(format("teambig_bg_%d.png", imageIndexOf(teamNumber)))) {
+    if (engine::Sprite* big = engine::Sprite::create(formatted("teambig_bg_%d.png", imageIndexOf(teamNumber)))) {
         big->setPosition(w / 2, h / 2);
         big->setVisible(false);
         addChild(big, 0, kTagBigBackground);
@@ -167,7 +164,7 @@ bool TeamSprite::initWithId(int teamNumber, int starByte) {
     content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     content->setPosition(w / 2, h / 2);
     addChild(content, 1, kTagContent);
-    if (engine::Sprite* logo = sprite4444(format("team_%d_icon.pvr.ccz", (teamNumber - 1) % kClubsPerTier + 1))) {
+    if (engine::Sprite* logo = sprite4444(formatted("team_%d_icon.pvr.ccz", (teamNumber - 1) % kClubsPerTier + 1))) {
         logo->setPosition(w / 2, h / 2 + 25);
         content->addChild(logo, 0, kTagLogo);
         const engine::Size ls = logo->getContentSize();
@@ -184,12 +181,12 @@ bool TeamSprite::initWithId(int teamNumber, int starByte) {
     }
     const int colour = colourIndexOf(teamNumber);
     for (int i = 0; i < 3; ++i) {
-        engine::Sprite* slot = engine::Sprite::create(format("team_star_bg_%d.png", colour));
+        engine::Sprite* slot = engine::Sprite::create(formatted("team_star_bg_%d.png", colour));
         if (!slot) continue;
         slot->setPosition(w / 2 - 50 + 50 * i, 63);
         content->addChild(slot, 1, kTagFirstStar + i);
         if (i < iStar) {
-            if (engine::Sprite* star = engine::Sprite::create(format("team_star_%d.png", colour))) {
+            if (engine::Sprite* star = engine::Sprite::create(formatted("team_star_%d.png", colour))) {
                 star->setPosition(slot->getContentSize().width / 2, slot->getContentSize().height / 2);
                 slot->addChild(star);
             }
@@ -205,7 +202,7 @@ bool TeamSprite::initWithId(int teamNumber, int starByte) {
         const int quality = PlayerAttributeUtils::getQualityByModleId(featured);
         const int mark = quality == 4 ? 2 : (quality == 3 ? 1 : 0);
         if (mark != 0) {
-            if (engine::Sprite* remind = engine::Sprite::create(format("remind_%d.png", mark))) {
+            if (engine::Sprite* remind = engine::Sprite::create(formatted("remind_%d.png", mark))) {
                 remind->setPosition(w / 2 + 80, 295);
                 content->addChild(remind, 2, kTagFeatured);
             }
@@ -358,7 +355,7 @@ void TeamSprite::buildPanel(engine::Node* panel) {
         const Source& source = sources[static_cast<size_t>(k)];
         const engine::Size bs = box->getContentSize();
         if (source.kind == 0) {
-            if (engine::Sprite* icon = engine::Sprite::create(format("ET%d.png", source.id - 10000))) {
+            if (engine::Sprite* icon = engine::Sprite::create(formatted("ET%d.png", source.id - 10000))) {
                 icon->setPosition(bs.width / 2, bs.height / 2);
                 box->addChild(icon);
             }
