@@ -59,27 +59,6 @@ engine::Size winSize() {
 
 using textformat::formatted;
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
-                           const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f), bool mirrored = false) {
-    engine::Sprite* picture = engine::Sprite::create(file);
-    if (picture == nullptr) return nullptr;
-    picture->setAnchorPoint(anchor);
-    picture->setPosition(at);
-    picture->setFlipX(mirrored);
-    parent->addChild(picture, z);
-    return picture;
-}
-
-engine::TextLabel* addText(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
-                           const engine::Vec2& anchor, int tag = engine::kInvalidTag) {
-    engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
-    if (label == nullptr) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    parent->addChild(label, 0, tag);
-    return label;
-}
-
 int shotPoints(const MSG_GAMEINFO_RESPONSE& record) {
     return record.iPlayArg2 == kThreeMode ? 3 : 2;
 }

@@ -54,26 +54,6 @@ engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
 using textformat::formatted;
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
-                           const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f)) {
-    engine::Sprite* picture = engine::Sprite::create(file);
-    if (picture == nullptr) return nullptr;
-    picture->setAnchorPoint(anchor);
-    picture->setPosition(at);
-    parent->addChild(picture, z);
-    return picture;
-}
-
-engine::TextLabel* addText(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
-                           const engine::Vec2& anchor, int tag = engine::kInvalidTag) {
-    engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
-    if (label == nullptr) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    parent->addChild(label, 0, tag);
-    return label;
-}
-
 }  // namespace
 
 GameSceneThree::GameSceneThree() = default;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "base/RefCounted.h"
+#include "label/TextLabel.h"
 #include "node/Scene.h"
+#include "sprite/Sprite.h"
 
 // The tags and z-orders both replay scenes give the same things, and the
 // scene they are put in (the court sizes differ in play, not in how the
@@ -36,5 +40,29 @@ struct ReplayLayout {
         root->addChild(layer, 0, kTagLayer);
         root->setTag(kSceneTag);
         return root;
+    }
+
+    // A picture of the court or the score board on `parent`; null when the
+    // file is missing.
+    static engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at, int z,
+                                      const engine::Vec2& anchor = engine::Vec2(0.5f, 0.5f), bool mirrored = false) {
+        engine::Sprite* picture = engine::Sprite::create(file);
+        if (picture == nullptr) return nullptr;
+        picture->setAnchorPoint(anchor);
+        picture->setPosition(at);
+        picture->setFlipX(mirrored);
+        parent->addChild(picture, z);
+        return picture;
+    }
+
+    // A line of the score board's bold text.
+    static engine::TextLabel* addText(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at,
+                                      const engine::Vec2& anchor, int tag = engine::kInvalidTag) {
+        engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
+        if (label == nullptr) return nullptr;
+        label->setAnchorPoint(anchor);
+        label->setPosition(at);
+        parent->addChild(label, 0, tag);
+        return label;
     }
 };
