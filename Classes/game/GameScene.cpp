@@ -133,7 +133,7 @@ bool GameScene::initWithSender(void* sender) {
         }
     }
     clock_ = std::make_unique<GameClock>(this);
-    setUpBoard();
+    addScoreBoard(this, *pReport);
     setUpTacticPanel();
 
     keepIntro(intro, kZOverlay);
@@ -164,30 +164,6 @@ void GameScene::setUpCourt() {
     addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 - 570, win.height / 2 - 87), 0, engine::Vec2(0, 0));
     addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 + 570, win.height / 2 - 87), 0, engine::Vec2(1, 0),
                true);
-}
-
-void GameScene::setUpBoard() {
-    const engine::Size win = winSize();
-    engine::Sprite* board = addPicture(this, "game_time.png", engine::Vec2(win.width / 2, win.height), 0,
-                                       engine::Vec2(0.5f, 1));
-    if (board == nullptr) return;
-    board->setTag(GameClock::kTagBoard);
-    const float w = board->getContentSize().width;
-    const int scoreTags[2] = {GameClock::kTagFirstScore, GameClock::kTagSecondScore};
-    for (int team = 0; team < 2; ++team) {
-        if (engine::CharMapLabel* score = engine::CharMapLabel::create("0", "score_image.png", 31, 30, '0')) {
-            score->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            score->setPosition(w / 2 + (team == 0 ? -95.0f : 95.0f), 60);
-            board->addChild(score, 0, scoreTags[team]);
-        }
-    }
-    addPicture(board, "game_meter_ball.png", engine::Vec2(w / 2, 28), 0);
-    addPicture(board, formatted("team_slogo_%d.png", pReport->iAwayLogo), engine::Vec2(w / 2 - 180, 60), 0);
-    addPicture(board, formatted("team_slogo_%d.png", pReport->iHomeLogo), engine::Vec2(w / 2 + 180, 60), 0);
-    addText(board, pReport->sHomeName, 20, engine::Vec2(w / 2 + 220, 70), engine::Vec2(0, 0.5f), kTagSecondName);
-    addText(board, formatted("Lv:%d", pReport->iHomeLevel), 20, engine::Vec2(w / 2 + 220, 50), engine::Vec2(0, 0.5f));
-    addText(board, pReport->sAwayName, 20, engine::Vec2(w / 2 - 220, 70), engine::Vec2(1, 0.5f));
-    addText(board, formatted("Lv:%d", pReport->iAwayLevel), 20, engine::Vec2(w / 2 - 220, 50), engine::Vec2(1, 0.5f));
 }
 
 void GameScene::setUpTacticPanel() {

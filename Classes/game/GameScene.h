@@ -108,7 +108,6 @@ public:
 
 private:
     void setUpCourt();
-    void setUpBoard();
     void setUpTacticPanel();
     EditorSprite* script(int index) const;
     void showBadges();

@@ -100,7 +100,6 @@ public:
 
 private:
     void setUpCourt();
-    void setUpBoard();
     int scriptCount() const { return 2 * iTeamSize; }
     EditorSprite* script(int index) const;
     bool endPossession();

@@ -7,6 +7,8 @@
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
 
+struct MSG_GAMEINFO_RESPONSE_LIST;
+
 // The tags and z-orders both replay scenes give the same things, and the
 // scene they are put in (the court sizes differ in play, not in how the
 // scene is laid out), so the host, the result layers and the overlays find
@@ -41,6 +43,10 @@ struct ReplayLayout {
         root->setTag(kSceneTag);
         return root;
     }
+
+    // The score board at the top of the court: both scores, logos, names
+    // and levels; the clock's labels find their places on it by tag.
+    static void addScoreBoard(engine::Node* scene, const MSG_GAMEINFO_RESPONSE_LIST& report);
 
     // A picture of the court or the score board on `parent`; null when the
     // file is missing.
