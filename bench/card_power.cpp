@@ -14,7 +14,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "MatchReplay.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "public/SoundUtil.h"
+#include "public/toolkit/SoundUtil.h"
 
 // A whole sample match replayed through the match scene at the fixed step,
 // as fast as the machine runs it (the desktop host's --replay). Reported:

@@ -20,7 +20,7 @@
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
 #include "director/Director.h"
-#include "game/GameScene.h"
+#include "game/replay/GameScene.h"
 #include "input/KeyboardInput.h"
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "director/Director.h"
-#include "game/GameDate.h"
-#include "game/GameScene.h"
-#include "game/MatchIntro.h"
-#include "game/TeamGameDate.h"
+#include "game/replay/GameDate.h"
+#include "game/replay/GameScene.h"
+#include "game/replay/MatchIntro.h"
+#include "game/replay/TeamGameDate.h"
 #include "net/records/MatchRecords.h"
 #include "net/records/ReplyDecoder.h"
 #include "node/Layer.h"

@@ -5,7 +5,7 @@
 #include "app/SecureSettings.h"
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
-#include "game/TitleGetLayer.h"
+#include "game/results/TitleGetLayer.h"
 #include "login/LoginScene.h"
 #include "login/WelcomeScene.h"
 #include "net/CCQueue.h"
@@ -24,9 +24,9 @@
 #include "platform/MessageBox.h"
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
-#include "public/DialogPollingUi.h"
-#include "public/GameUtil.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/toolkit/DialogPollingUi.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "widgets/OffscreenCanvas.h"
 
 #include <algorithm>

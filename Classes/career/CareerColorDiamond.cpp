@@ -4,8 +4,8 @@
 
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
-#include "public/GameUtil.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "widgets/ParticleSystem.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "base/Types.h"
 #include "career/ChangeColorLvlItem.h"
 #include "node/Node.h"
-#include "public/CareerPlayerInfo.h"
+#include "public/cards/CareerPlayerInfo.h"
 
 struct MSG_CAREERPLAYER_INFO;
 

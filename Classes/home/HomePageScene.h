@@ -8,8 +8,8 @@
 #include "base/Types.h"
 #include "home/RechargeOpener.h"
 #include "node/Layer.h"
-#include "public/CCDialogDelegate.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
 class Menu;

@@ -1,6 +1,6 @@
 #include "home/HomePollingUi.h"
 
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 
 HomePollingUi& HomePollingUi::hub() {
     static HomePollingUi ui;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 
 // The polling convention's dialogs as the home hub places them: the network
 // error above everything the hub holds (its pop-ups sit up to z 10).

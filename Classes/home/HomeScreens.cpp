@@ -1,7 +1,7 @@
 #include "home/HomeScreens.h"
 
 #include "home/HomePageScene.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/JumpTable.h"
 
 // Codes -123 and 1027 (outside career mode) and the script return all name
 // the hub's registration, so one factory serves them.

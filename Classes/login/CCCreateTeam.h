@@ -7,7 +7,7 @@
 #include "net/records/CardRecords.h"
 #include "node/Layer.h"
 #include "platform/Value.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/MyScrollTool.h"
 #include "widgets/InputBox.h"
 
 namespace engine {

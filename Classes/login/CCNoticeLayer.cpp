@@ -3,7 +3,7 @@
 #include "app/HostServices.h"
 #include "director/Director.h"
 #include "login/LoginDialogFrame.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/TouchPriorities.h"
 
 CCNoticeLayer* CCNoticeLayer::create() {
     return engine::createAutoreleased<CCNoticeLayer>();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "node/ColorLayer.h"
-#include "public/CCDialogDelegate.h"
+#include "public/toolkit/CCDialogDelegate.h"
 #include "widgets/InputBox.h"
 
 class CCRegLayerDelegate;

@@ -11,8 +11,8 @@
 #include "menu/Menu.h"
 #include "net/records/LoginRecords.h"
 #include "platform/SettingsStore.h"
-#include "public/MyMenuItem.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ScrollView.h"
 

@@ -2,7 +2,7 @@
 
 #include "login/LoginDialogFrame.h"
 #include "node/ColorLayer.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/MyScrollTool.h"
 
 class CCServerDelegate;
 struct MSG_SERVER_LIST;

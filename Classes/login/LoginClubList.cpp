@@ -10,8 +10,8 @@
 #include "login/LoginDialogFrame.h"
 #include "menu/Menu.h"
 #include "net/records/LoginRecords.h"
-#include "public/MyMenuItem.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "director/Director.h"
 #include "menu/Menu.h"
-#include "public/LoadingLayer.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/MyMenuItem.h"
 #include "sprite/Sprite.h"
 
 namespace logindialog {

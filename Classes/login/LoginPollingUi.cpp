@@ -1,7 +1,7 @@
 #include "login/LoginPollingUi.h"
 
-#include "public/CCDialog.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/GameUtil.h"
 
 LoginPollingUi& LoginPollingUi::scene() {
     static LoginPollingUi ui(999, kZSessionDialog, false);

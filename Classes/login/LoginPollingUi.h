@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 
 // The polling convention's dialogs as the login screens place them: the
 // network error above everything the login layer holds (its dialogs sit up

@@ -11,7 +11,7 @@
 #include "login/CCServerDelegate.h"
 #include "login/LoginUpdateListener.h"
 #include "node/Layer.h"
-#include "public/CCDialogDelegate.h"
+#include "public/toolkit/CCDialogDelegate.h"
 
 namespace engine {
 class Scene;

@@ -12,7 +12,7 @@
 #include "login/LoginUpdateListener.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBox.h"
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 #include "sprite/Animate.h"
 #include "sprite/Animation.h"
 #include "sprite/FrameCache.h"

@@ -4,7 +4,7 @@
 
 #include "login/ScriptUpdater.h"
 #include "node/Node.h"
-#include "public/CCDialogDelegate.h"
+#include "public/toolkit/CCDialogDelegate.h"
 
 class LoginUpdateListener;
 

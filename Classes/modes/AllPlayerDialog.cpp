@@ -10,11 +10,11 @@
 #include "menu/Menu.h"
 #include "modes/CCAllPlayerDelegate.h"
 #include "net/records/CardRecords.h"
-#include "public/DialogSupport.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/DialogSupport.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "modes/MainGamePollingUi.h"
 
 #include "modes/MainGameScene.h"
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 
 void MainGamePollingUi::showNetworkErrorDialog(engine::Node* screen) {
     if (map.bMatchPending) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 
 class MainGameScene;
 

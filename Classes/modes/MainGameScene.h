@@ -9,9 +9,9 @@
 #include "net/records/HomeRecords.h"
 #include "node/Layer.h"
 #include "platform/Value.h"
-#include "public/CCDialogDelegate.h"
-#include "public/CCSortDelegate.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/CCSortDelegate.h"
+#include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
 class Scene;

@@ -1,6 +1,6 @@
 #include "modes/ModeMatchStart.h"
 
-#include "game/VsLayer.h"
+#include "game/replay/VsLayer.h"
 #include "net/records/MatchRecords.h"
 #include "node/Node.h"
 

@@ -7,9 +7,9 @@
 #include "menu/Menu.h"
 #include "modes/MainGameScene.h"
 #include "modes/TeamSprite.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
-#include "public/TextFormat.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TextFormat.h"
 
 namespace {
 

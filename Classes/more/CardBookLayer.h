@@ -3,7 +3,7 @@
 #include <string>
 
 #include "node/Layer.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
 class TextLabel;

@@ -9,8 +9,8 @@
 #include "more/MoreSceneFrame.h"
 #include "more/TrainerbookLayer.h"
 #include "node/Scene.h"
-#include "public/MyMenuItem.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 
 engine::Scene* HandbookTabLayer::scene() { return MoreSceneFrame::sceneWith(HandbookTabLayer::create(), kTag); }
 

@@ -4,7 +4,7 @@
 
 #include "net/records/CardRecords.h"
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 namespace {
 constexpr int kMiddleFace = 3002;

@@ -9,12 +9,12 @@
 #include "net/records/CardRecords.h"
 #include "net/records/HomeRecords.h"
 #include "platform/Clock.h"
-#include "public/GameUtil.h"
-#include "public/ModelSkillInfo.h"
-#include "public/MyMenuItem.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/PlayerCardItem.h"
-#include "public/ToolInfo.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/tables/ModelSkillInfo.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/tables/ToolInfo.h"
 
 namespace {
 

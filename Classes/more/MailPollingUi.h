@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 
 // How the mail list polls: its replies are taken whether or not a wait
 // layer is up (the claim's wait layer sits on the mail screen, the list's

@@ -5,10 +5,10 @@
 #include "more/MoreSceneFrame.h"
 #include "more/SystemMailLayer.h"
 #include "node/Scene.h"
-#include "public/JumpLayer.h"
-#include "public/JumpTable.h"
-#include "public/MyMenuItem.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/JumpLayer.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 
 engine::Scene* MailScene::scene() { return MoreSceneFrame::sceneWith(MailScene::create(), -1); }
 

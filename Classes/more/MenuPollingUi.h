@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 
 // How the more menu polls: the handbook record (21000) is taken whatever
 // screen on top of the menu asked for it, with or without a wait layer of

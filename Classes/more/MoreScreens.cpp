@@ -2,7 +2,7 @@
 
 #include "more/MailScene.h"
 #include "more/MoreScene.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/JumpTable.h"
 
 void registerMoreScreens() {
     JumpTable::setScene(1005, [] { return MoreScene::scene(); });

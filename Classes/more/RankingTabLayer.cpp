@@ -6,8 +6,8 @@
 #include "more/MoreSceneFrame.h"
 #include "more/RankingInfoLayer.h"
 #include "node/Scene.h"
-#include "public/MyMenuItem.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 
 engine::Scene* RankingTabLayer::scene() { return MoreSceneFrame::sceneWith(RankingTabLayer::create(), -1); }
 

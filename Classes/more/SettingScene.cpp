@@ -8,10 +8,10 @@
 #include "more/MoreSceneFrame.h"
 #include "node/Scene.h"
 #include "platform/SettingsStore.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
-#include "public/SoundUtil.h"
-#include "public/TouchPriorities.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/SoundUtil.h"
+#include "public/toolkit/TouchPriorities.h"
 
 namespace {
 

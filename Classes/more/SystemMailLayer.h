@@ -5,7 +5,7 @@
 
 #include "more/ReceiveMailDelegate.h"
 #include "node/Layer.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_MAIL_INFO;
 struct MSG_MAIL_LIST;

@@ -4,8 +4,8 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "public/CCDialog.h"
-#include "public/PlayerCardItem.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/cards/PlayerCardItem.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptAppFields.h"
 #include "script/ScriptFields.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "public/PlayerCardDetailLayer.h"
+#include "public/cards/PlayerCardDetailLayer.h"
 
 PlayerCardDetailLayer* ScriptCardDetail::createWithParaByLua(int cardId, int modelId, int color, int level, int exp,
                                                              int used, int lock, int skillCount, int skill1,

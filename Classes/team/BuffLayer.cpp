@@ -8,9 +8,9 @@
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/CardRecords.h"
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/TableAccess.h"
-#include "public/TeamTrainingLookups.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/tables/TableAccess.h"
+#include "public/tables/TeamTrainingLookups.h"
 
 using engine::Value;
 

@@ -3,7 +3,7 @@
 #include "PlatformFixture.h"
 #include "app/GameApp.h"
 #include "net/CCQueue.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 namespace apptest {
 

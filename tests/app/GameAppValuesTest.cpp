@@ -12,7 +12,7 @@
 #include "net/records/StoreRecords.h"
 #include "node/Node.h"
 #include "platform/SettingsStore.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 #include <gtest/gtest.h>
 

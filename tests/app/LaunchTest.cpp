@@ -7,7 +7,7 @@
 #include "login/WelcomeScene.h"
 #include "net/PollingUi.h"
 #include "node/Scene.h"
-#include "public/DialogPollingUi.h"
+#include "public/toolkit/DialogPollingUi.h"
 #include "app/Xxtea.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"

@@ -5,7 +5,7 @@
 
 #include "CardsFixture.h"
 #include "sprite/Texture.h"
-#include "public/PlayerCardItem.h"
+#include "public/cards/PlayerCardItem.h"
 #include "widgets/ParticleSystem.h"
 
 namespace {

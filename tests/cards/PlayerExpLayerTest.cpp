@@ -5,12 +5,12 @@
 
 #include "CardsFixture.h"
 #include "node/Scene.h"
-#include "public/CCDialog.h"
-#include "public/CCSortLayer.h"
-#include "public/MyMenuItem.h"
-#include "public/JumpTable.h"
-#include "public/PlayerCardItem.h"
-#include "public/PlayerExpLayer.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/CCSortLayer.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "CardsFixture.h"
 #include "menu/Menu.h"
-#include "public/PlayerCardItem.h"
-#include "public/PlayerSelectLayer.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerSelectLayer.h"
 
 namespace {
 

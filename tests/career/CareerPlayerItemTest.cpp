@@ -7,7 +7,7 @@
 #include "FigureFixture.h"
 #include "career/CareerColorDiamond.h"
 #include "net/records/CardRecords.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/GameUtil.h"
 
 using careertest::FigureTest;
 using careertest::partsOf;

@@ -10,8 +10,8 @@
 #include "../cards/CardsFixture.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
-#include "public/DetailFactories.h"
-#include "public/PlayerCardDetailLayer.h"
+#include "public/toolkit/DetailFactories.h"
+#include "public/cards/PlayerCardDetailLayer.h"
 
 namespace detailtest {
 

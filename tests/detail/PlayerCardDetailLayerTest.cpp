@@ -8,7 +8,7 @@
 #include "DetailFixture.h"
 #include "app/GameApp.h"
 #include "career/CareerPlayerItem.h"
-#include "public/PlayerCardItem.h"
+#include "public/cards/PlayerCardItem.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "net/CCQueue.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
-#include "public/CCDialog.h"
-#include "public/CareerHubDelegate.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
-#include "public/PlayerCardDetailListLayerNew.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/cards/CareerHubDelegate.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../game/MatchSceneFixture.h"
-#include "game/GameScene_Skeleton.h"
-#include "game/PlayerSprite_Skeleton.h"
-#include "game/TurnLayer.h"
+#include "game/replay/GameScene_Skeleton.h"
+#include "game/replay/PlayerSprite_Skeleton.h"
+#include "game/replay/TurnLayer.h"
 #include "widgets/Armature.h"
 
 namespace {

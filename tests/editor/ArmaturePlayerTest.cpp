@@ -6,11 +6,11 @@
 
 #include "../public/ToolkitFixture.h"
 #include "career/CareerPlayerItem.h"
-#include "game/PlayerSprite_Skeleton.h"
+#include "game/replay/PlayerSprite_Skeleton.h"
 #include "net/records/MatchRecords.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "widgets/Armature.h"
 
 using engine::Vec2;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../game/MatchSceneFixture.h"
-#include "game/GameSceneThree_Skeleton.h"
-#include "game/PlayerSprite_Skeleton.h"
-#include "game/ThreeWinOrOverScene.h"
+#include "game/replay/GameSceneThree_Skeleton.h"
+#include "game/replay/PlayerSprite_Skeleton.h"
+#include "game/results/ThreeWinOrOverScene.h"
 #include "widgets/Armature.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "../public/ToolkitFixture.h"
 #include "director/Director.h"
-#include "game/EditorRecorder.h"
-#include "game/EditorSprite.h"
+#include "game/dev/EditorRecorder.h"
+#include "game/dev/EditorSprite.h"
 #include "node/Scene.h"
 
 namespace editortest {

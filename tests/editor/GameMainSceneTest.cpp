@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "game/GameMainScene.h"
-#include "game/PlayerSprite.h"
+#include "game/dev/GameMainScene.h"
+#include "game/replay/PlayerSprite.h"
 #include "login/WelcomeScene.h"
 
 using engine::Vec2;

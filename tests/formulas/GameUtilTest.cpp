@@ -4,7 +4,7 @@
 
 #include "TableFixture.h"
 #include "net/records/CardRecords.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/GameUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "PowerFixture.h"
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/CardRecords.h"
-#include "public/DesignTables.h"
+#include "public/tables/DesignTables.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 // A test that writes its own small design tables into a fresh folder, puts
 // that folder on the search path and starts from an empty cache, a new

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ReplayFixtures.h"
-#include "game/GameDate.h"
+#include "game/replay/GameDate.h"
 #include "platform/MessageBox.h"
 
 using replaytest::possession;

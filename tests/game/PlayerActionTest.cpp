@@ -5,14 +5,14 @@
 
 #include "../public/ToolkitFixture.h"
 #include "ReplayFixtures.h"
-#include "game/BasketSprite.h"
-#include "game/GameClass.h"
-#include "game/PlayerSprite.h"
-#include "game/TeamGameDate.h"
+#include "game/replay/BasketSprite.h"
+#include "game/replay/GameClass.h"
+#include "game/replay/PlayerSprite.h"
+#include "game/replay/TeamGameDate.h"
 #include "label/TextLabel.h"
 #include "net/records/MatchRecords.h"
 #include "platform/PlistReader.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 using engine::Vec2;
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../public/ToolkitFixture.h"
-#include "game/EditorSprite.h"
-#include "game/PlayerSprite.h"
-#include "game/TacticFile.h"
+#include "game/dev/EditorSprite.h"
+#include "game/replay/PlayerSprite.h"
+#include "game/replay/TacticFile.h"
 #include "label/TextLabel.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ReplayFixtures.h"
-#include "game/TeamGameDate.h"
-#include "game/TurnInfo.h"
+#include "game/replay/TeamGameDate.h"
+#include "game/replay/TurnInfo.h"
 
 using replaytest::possession;
 using replaytest::report;

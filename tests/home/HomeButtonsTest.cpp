@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "HomeFixture.h"
-#include "public/AddEnergyLayer.h"
+#include "public/toolkit/AddEnergyLayer.h"
 #include "menu/Menu.h"
-#include "public/CCMessageDialog.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/CCMessageDialog.h"
+#include "public/toolkit/GameUtil.h"
 
 namespace hometest {
 namespace {

@@ -28,8 +28,8 @@
 #include "node/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
-#include "public/JumpLayer.h"
-#include "public/LoadingLayer.h"
+#include "public/toolkit/JumpLayer.h"
+#include "public/toolkit/LoadingLayer.h"
 
 namespace hometest {
 

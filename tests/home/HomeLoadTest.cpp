@@ -6,8 +6,8 @@
 #include "HomeFixture.h"
 #include "login/LoginScene.h"
 #include "net/PollingUi.h"
-#include "public/CCDialog.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/GameUtil.h"
 
 namespace hometest {
 namespace {

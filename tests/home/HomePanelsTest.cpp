@@ -5,7 +5,7 @@
 
 #include "HomeFixture.h"
 #include "menu/Menu.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/GameUtil.h"
 #include "widgets/ScrollView.h"
 
 namespace hometest {

@@ -7,10 +7,10 @@
 #include "HomeFixture.h"
 #include "app/GameConstants.h"
 #include "menu/Menu.h"
-#include "public/AddEnergyLayer.h"
-#include "public/CCDialog.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/AddEnergyLayer.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/GameUtil.h"
 #include "widgets/ScrollView.h"
 
 namespace hometest {

@@ -23,7 +23,7 @@
 #include "platform/MessageBox.h"
 #include "app/ResourcesDecode.h"
 #include "platform/SettingsStore.h"
-#include "public/PlayerAttributeUtils.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 #include "sprite/TextureCache.h"

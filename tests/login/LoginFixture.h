@@ -25,7 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/JumpTable.h"
 
 namespace logintest {
 

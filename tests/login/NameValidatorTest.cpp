@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "public/NameValidator.h"
+#include "public/toolkit/NameValidator.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "MapFixture.h"
-#include "game/CCLevelupLayer.h"
+#include "game/results/CCLevelupLayer.h"
 #include "modes/AddAutoMatchLayer.h"
 #include "modes/AllPlayerDialog.h"
 #include "modes/AllPlayerEndDialog.h"
 #include "modes/TeamSprite.h"
-#include "public/AddEnergyLayer.h"
+#include "public/toolkit/AddEnergyLayer.h"
 #include "widgets/ScrollView.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "MapFixture.h"
 #include "modes/PrizeSprite.h"
-#include "public/AddEnergyLayer.h"
+#include "public/toolkit/AddEnergyLayer.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "net/records/HomeRecords.h"
 #include "net/records/ModeRecords.h"
 #include "node/Scene.h"
-#include "public/CCDialog.h"
-#include "public/GameUtil.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/JumpTable.h"
 
 namespace maptest {
 

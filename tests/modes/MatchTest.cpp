@@ -1,9 +1,9 @@
 #include "../records/MatchFixtures.h"
 #include "MapFixture.h"
-#include "game/VsLayer.h"
+#include "game/replay/VsLayer.h"
 #include "net/records/MatchRecords.h"
-#include "public/AddEnergyLayer.h"
-#include "public/JumpLayer.h"
+#include "public/toolkit/AddEnergyLayer.h"
+#include "public/toolkit/JumpLayer.h"
 #include "modes/ModeScreens.h"
 
 namespace {

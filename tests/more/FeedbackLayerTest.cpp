@@ -7,7 +7,7 @@
 #include "more/FeedbackLayer.h"
 #include "more/MoreScene.h"
 #include "platform/MessageBox.h"
-#include "public/MyTextFiledTTF.h"
+#include "public/toolkit/MyTextFiledTTF.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "more/LegendbookLayer.h"
 #include "more/MoreScene.h"
 #include "more/TrainerbookLayer.h"
-#include "public/PlayerCardDetailListLayerNew.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/PlayerCardItem.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/cards/PlayerCardItem.h"
 #include "widgets/ScrollView.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "MoreFixture.h"
-#include "game/TitleGetLayer.h"
+#include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "more/MailItem.h"
 #include "more/MailScene.h"
 #include "more/SystemMailLayer.h"
 #include "net/records/CardRecords.h"
 #include "net/records/HomeRecords.h"
-#include "public/CCDialog.h"
-#include "public/PlayerCardItem.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/cards/PlayerCardItem.h"
 #include "widgets/ScrollView.h"
 #include "sprite/Texture.h"
 

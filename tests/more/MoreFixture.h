@@ -17,7 +17,7 @@
 #include "net/CCQueue.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/JumpTable.h"
 
 namespace moretest {
 

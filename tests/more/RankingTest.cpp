@@ -12,7 +12,7 @@
 #include "more/RankingTabLayer.h"
 #include "net/records/CardRecords.h"
 #include "net/records/StoreRecords.h"
-#include "public/PlayerCardDetailListLayerNew.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
 
 namespace {
 

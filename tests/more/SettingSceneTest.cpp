@@ -10,7 +10,7 @@
 #include "more/MoreScene.h"
 #include "more/SettingScene.h"
 #include "platform/SettingsStore.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/MyMenuItem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PopupFixture.h"
 #include "app/GameApp.h"
 #include "audio/AudioEngine.h"
-#include "game/CCLevelupLayer.h"
+#include "game/results/CCLevelupLayer.h"
 #include "net/records/CardRecords.h"
 #include "platform/SettingsStore.h"
 #include "sprite/Sprite.h"

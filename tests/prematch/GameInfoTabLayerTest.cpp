@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "PopupFixture.h"
-#include "game/GameDate.h"
-#include "game/GameInfoLayer.h"
-#include "game/GameInfoTabLayer.h"
+#include "game/replay/GameDate.h"
+#include "game/replay/GameInfoLayer.h"
+#include "game/replay/GameInfoTabLayer.h"
 #include "net/records/MatchRecords.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/MyMenuItem.h"
 #include "widgets/ProgressNode.h"
 #include "widgets/ScrollView.h"
 

@@ -4,7 +4,7 @@
 
 #include "PopupFixture.h"
 #include "app/GameApp.h"
-#include "game/TitleGetLayer.h"
+#include "game/results/TitleGetLayer.h"
 
 namespace {
 

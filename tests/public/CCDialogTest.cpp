@@ -8,8 +8,8 @@
 #include "label/TextLabel.h"
 #include "login/LoginScene.h"
 #include "menu/Menu.h"
-#include "public/CCDialog.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/MyMenuItem.h"
 
 using engine::Vec2;
 

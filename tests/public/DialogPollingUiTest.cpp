@@ -8,9 +8,9 @@
 #include "label/TextLabel.h"
 #include "net/ReplyPoller.h"
 #include "net/records/ReplyDecoder.h"
-#include "public/CCDialog.h"
-#include "public/DialogPollingUi.h"
-#include "public/LoadingLayer.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/DialogPollingUi.h"
+#include "public/toolkit/LoadingLayer.h"
 
 namespace {
 

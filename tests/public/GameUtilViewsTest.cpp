@@ -6,7 +6,7 @@
 #include "label/TextLabel.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/GameUtil.h"
 #include "sprite/Sprite.h"
 #include "widgets/OffscreenCanvas.h"
 #include "widgets/ParticleSystem.h"

@@ -7,7 +7,7 @@
 #include "label/TextLabel.h"
 #include "platform/PlistReader.h"
 #include "platform/Value.h"
-#include "public/LoadingLayer.h"
+#include "public/toolkit/LoadingLayer.h"
 #include "sprite/Sprite.h"
 
 using engine::Vec2;

@@ -7,8 +7,8 @@
 #include "ToolkitFixture.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
 #include "sprite/Sprite.h"
 #include "widgets/OffscreenCanvas.h"
 

@@ -5,7 +5,7 @@
 
 #include "ToolkitFixture.h"
 #include "input/Touch.h"
-#include "public/MyScrollTool.h"
+#include "public/toolkit/MyScrollTool.h"
 #include "sprite/Sprite.h"
 #include "widgets/ScrollView.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ToolkitFixture.h"
-#include "public/MyTextFiledTTF.h"
+#include "public/toolkit/MyTextFiledTTF.h"
 
 namespace {
 

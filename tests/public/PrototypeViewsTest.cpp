@@ -8,12 +8,12 @@
 #include "NetFixture.h"
 #include "ReplyGate.h"
 #include "ToolkitFixture.h"
-#include "public/CardSprite.h"
-#include "public/LoadingLayer.h"
-#include "public/DialogSprite.h"
-#include "public/MyMenuItem.h"
-#include "public/MyTabView.h"
-#include "public/MyTextFiledTTF.h"
+#include "public/cards/CardSprite.h"
+#include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/DialogSprite.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/MyTabView.h"
+#include "public/toolkit/MyTextFiledTTF.h"
 #include "sprite/Sprite.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "public/SoundUtil.h"
+#include "public/toolkit/SoundUtil.h"
 
 using engine::AudioEngine;
 

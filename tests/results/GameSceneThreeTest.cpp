@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "../game/MatchSceneFixture.h"
-#include "game/EditorSprite.h"
-#include "game/GameInfoTabLayer.h"
-#include "game/GameClock.h"
-#include "game/GameSceneThree.h"
-#include "game/PlayerSprite.h"
-#include "game/ThreeWinOrOverScene.h"
+#include "game/dev/EditorSprite.h"
+#include "game/replay/GameInfoTabLayer.h"
+#include "game/replay/GameClock.h"
+#include "game/replay/GameSceneThree.h"
+#include "game/replay/PlayerSprite.h"
+#include "game/results/ThreeWinOrOverScene.h"
 #include "label/TextHolder.h"
 #include "net/records/MatchRecords.h"
 #include "platform/MessageBox.h"

@@ -11,11 +11,11 @@
 #include "LoopbackServer.h"
 #include "ResultFixture.h"
 #include "WaitFor.h"
-#include "game/TitleGetLayer.h"
-#include "game/VsLayer.h"
+#include "game/results/TitleGetLayer.h"
+#include "game/replay/VsLayer.h"
 #include "net/CCQueue.h"
-#include "public/AddEnergyLayer.h"
-#include "public/LoadingLayer.h"
+#include "public/toolkit/AddEnergyLayer.h"
+#include "public/toolkit/LoadingLayer.h"
 
 namespace {
 

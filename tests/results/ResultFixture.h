@@ -10,8 +10,8 @@
 #include "../router/ScreenFixture.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "game/GameClass.h"
-#include "game/WinOrOverScene.h"
+#include "game/replay/GameClass.h"
+#include "game/results/WinOrOverScene.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
@@ -19,8 +19,8 @@
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
-#include "public/CCDialog.h"
-#include "public/JumpLayer.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/JumpLayer.h"
 
 namespace resulttest {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ResultFixture.h"
-#include "game/ThreeWinOrOverScene.h"
-#include "public/PlayerCardItem.h"
+#include "game/results/ThreeWinOrOverScene.h"
+#include "public/cards/PlayerCardItem.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "ResultFixture.h"
 #include "audio/AudioEngine.h"
-#include "game/CCLevelupLayer.h"
+#include "game/results/CCLevelupLayer.h"
 #include "menu/MenuItem.h"
 #include "net/records/HomeRecords.h"
 #include "platform/SettingsStore.h"
-#include "public/JumpTable.h"
-#include "public/PlayerCardDetailListLayerNew.h"
-#include "public/PlayerCardItem.h"
-#include "public/SkillDetailLayer.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/SkillDetailLayer.h"
 #include "widgets/ProgressNode.h"
 
 namespace {

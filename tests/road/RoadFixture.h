@@ -23,7 +23,7 @@
 #include "net/records/CardRecords.h"
 #include "label/TextLabel.h"
 #include "node/Scene.h"
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 
 namespace roadtest {
 

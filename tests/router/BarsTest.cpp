@@ -9,11 +9,11 @@
 #include "app/LocalHostServices.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 #include "net/records/CardRecords.h"
 #include "node/Layer.h"
 #include "platform/Clock.h"
-#include "public/GameUtil.h"
+#include "public/toolkit/GameUtil.h"
 #include "widgets/ProgressNode.h"
 
 namespace {

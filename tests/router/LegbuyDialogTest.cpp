@@ -7,9 +7,9 @@
 #include "ScreenFixture.h"
 #include "label/TextLabel.h"
 #include "net/records/ModeRecords.h"
-#include "public/CCDialogDelegate.h"
-#include "public/CCLegbuyDialog.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/CCLegbuyDialog.h"
+#include "public/toolkit/MyMenuItem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "label/TextLabel.h"
 #include "platform/SettingsStore.h"
 #include "node/Layer.h"
-#include "public/CCMessageDialog.h"
+#include "public/toolkit/CCMessageDialog.h"
 #include "sprite/Sprite.h"
 
 namespace {

@@ -13,17 +13,17 @@
 #include "ScreenFixture.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
-#include "game/TitleGetLayer.h"
+#include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
 #include "net/records/CardRecords.h"
 #include "node/Layer.h"
-#include "public/AddEnergyLayer.h"
-#include "public/CCDialog.h"
-#include "public/CCDialogDelegate.h"
-#include "public/GameUtil.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/AddEnergyLayer.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
 
 namespace {
 

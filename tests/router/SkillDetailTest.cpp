@@ -7,9 +7,9 @@
 #include "app/GameConstants.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
-#include "public/GameUtil.h"
-#include "public/PlayerCardItem.h"
-#include "public/SkillDetailLayer.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/SkillDetailLayer.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 

@@ -5,7 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "platform/SettingsStore.h"
-#include "public/CCSortDelegate.h"
+#include "public/toolkit/CCSortDelegate.h"
 
 namespace {
 

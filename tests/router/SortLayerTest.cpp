@@ -6,9 +6,9 @@
 #include "ScreenFixture.h"
 #include "app/GameApp.h"
 #include "net/records/ModeRecords.h"
-#include "public/CCSortDelegate.h"
-#include "public/CCSortLayer.h"
-#include "public/MyMenuItem.h"
+#include "public/toolkit/CCSortDelegate.h"
+#include "public/toolkit/CCSortLayer.h"
+#include "public/toolkit/MyMenuItem.h"
 
 namespace {
 

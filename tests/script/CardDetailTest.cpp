@@ -10,7 +10,7 @@
 #include "SceneDump.h"
 #include "app/GameApp.h"
 #include "net/records/CardRecords.h"
-#include "public/PlayerCardDetailLayer.h"
+#include "public/cards/PlayerCardDetailLayer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "SceneDump.h"
 #include "app/GameApp.h"
 #include "net/records/CardRecords.h"
-#include "public/PlayerAttributeUtils.h"
-#include "public/PlayerCardItem.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/cards/PlayerCardItem.h"
 
 namespace {
 

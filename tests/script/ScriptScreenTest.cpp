@@ -9,10 +9,10 @@
 #include "input/TouchDispatcher.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
-#include "public/CCDialog.h"
-#include "public/JumpLayer.h"
-#include "public/LoadingLayer.h"
-#include "public/JumpTable.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/JumpLayer.h"
+#include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/JumpTable.h"
 
 namespace {
 

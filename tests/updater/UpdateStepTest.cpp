@@ -9,7 +9,7 @@
 #include "login/LoginScene.h"
 #include "login/LoginUpdateStep.h"
 #include "node/Layer.h"
-#include "public/CCDialog.h"
+#include "public/toolkit/CCDialog.h"
 #include "widgets/ProgressNode.h"
 
 using updatertest::Listed;

@@ -1,0 +1,615 @@
+#include "game/replay/GameScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "actions/Actions.h"
+#include "app/GameApp.h"
+#include "app/GameConstants.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "game/dev/EditorSprite.h"
+#include "game/replay/GameClock.h"
+#include "game/replay/GameDate.h"
+#include "game/replay/GameInfoTabLayer.h"
+#include "game/replay/MatchIntro.h"
+#include "game/replay/MeterLayer.h"
+#include "game/replay/PlayerSprite.h"
+#include "game/replay/PossessionScripts.h"
+#include "game/replay/TacticFile.h"
+#include "game/replay/TurnInfo.h"
+#include "game/replay/TurnLayer.h"
+#include "game/results/WinOrOverScene.h"
+#include "label/CharMapLabel.h"
+#include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "net/records/CardRecords.h"
+#include "net/records/MatchRecords.h"
+#include "node/Scene.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "public/toolkit/CCMessageDialog.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/JumpLayer.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/SoundUtil.h"
+#include "public/tables/TacticsInfo.h"
+#include "public/toolkit/TextFormat.h"
+#include "sprite/TextureCache.h"
+
+namespace {
+
+constexpr int kScripts = 10;
+constexpr int kTeam = 5;
+constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
+constexpr int kThreeMode = 29;
+constexpr int kResultMade = 0;
+constexpr int kResultBlocked = 2;
+constexpr int kResultStealToPasser = 3;
+constexpr int kResultStealToAttacker = 4;
+constexpr int kInbounder = 3;  // the role that throws the ball in
+const char* const kWatchdogKey = "possessionWatchdog";
+constexpr int kTagBadge = PlayerSprite::kTagBadge;
+
+engine::Size winSize() {
+    return engine::Director::getInstance()->getWinSize();
+}
+
+using textformat::formatted;
+
+int shotPoints(const MSG_GAMEINFO_RESPONSE& record) {
+    return record.iPlayArg2 == kThreeMode ? 3 : 2;
+}
+
+}  // namespace
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
+
+engine::Scene* GameScene::scene(void* sender) {
+    return sceneWith<GameScene>(sender);
+}
+
+bool GameScene::initWithSender(void* sender) {
+    if (!GameClass::initWithSender(sender)) return false;
+    // The scene takes exactly the record its intro was built from; what the
+    // record is follows from its type (a dungeon report is a report too),
+    // never from the match kind that screens and scripts write into it.
+    pReport.reset();
+    pCurrent = nullptr;
+    iBgTrack = 0;
+    bSkip = false;
+    auto* intro = static_cast<MatchIntro*>(sender);
+    if (!takeReportFrom(intro)) {
+        engine::log("match scene: the intro handed over no match report");
+        return false;
+    }
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    iAttackSide = 0;
+    secondTeam = TeamGameDate::fromReport(*pReport, false);
+    firstTeam = TeamGameDate::fromReport(*pReport, true);
+    for (int side = 0; side < 2; ++side) {
+        const TeamGameDate& team = side == 0 ? secondTeam : firstTeam;
+        attackTactic_[side] = PlayerAttributeUtils::getTacticsInfo(team.iAttackTactic);
+        defendTactic_[side] = PlayerAttributeUtils::getTacticsInfo(team.iDefendTactic);
+    }
+
+    setUpCourt();
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(-128);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
+
+    const engine::Size win = winSize();
+    for (int i = 0; i < kScripts; ++i) {
+        EditorSprite* s = EditorSprite::createWithSort(i + 1);
+        if (s == nullptr) continue;
+        s->setScale(0.4f);
+        s->setPosition(win.width / 2 + (float(i) - 4.5f) * 90 - 30, win.height - 70);
+        s->setVisible(false);
+        addChild(s, 0, kTagScripts + i);
+    }
+
+    engine::Menu* menu = engine::Menu::create();
+    if (menu != nullptr) {
+        menu->setPosition(0, 0);
+        addChild(menu, 4, kTagMenu);
+        if (MyMenuItem* next = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
+            next->addString("下一节", 30);
+            next->setPosition(win.width - 150, 35);
+            menu->addChild(next, 0, kTagNextQuarter);
+        }
+        const GameApp* app = GameApp::getInstance();
+        if (app != nullptr && app->roleInfo && app->roleInfo->iChongzhi != 0) {
+            if (MyMenuItem* skip = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
+                skip->addString("跳过比赛", 30);
+                skip->setPosition(150, 35);
+                menu->addChild(skip, 0, kTagSkipMatch);
+            }
+        }
+    }
+    clock_ = std::make_unique<GameClock>(this);
+    addScoreBoard(this, *pReport);
+    setUpTacticPanel();
+
+    keepIntro(intro, kZOverlay);
+    return true;
+}
+
+void GameScene::setUpCourt() {
+    const engine::Size win = winSize();
+    const int rim = int(win.height - 277);
+    const int rimFront = int(win.height - 275);
+    const engine::Vec2 left = GameUtil::getPointByMid(140, 410);
+    const engine::Vec2 right = GameUtil::getPointByMid(820, 410);
+    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(win.width / 2 - 80, 470), rim);
+    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(960 - win.width / 2 + 80, 470), rim,
+               engine::Vec2(0.5f, 0.5f), true);
+    addPicture(this, "d1.png", left + engine::Vec2(-10, -20), rimFront);
+    addPicture(this, "d2.png", left + engine::Vec2(-10, -15), rim);
+    addPicture(this, "d3.png", right + engine::Vec2(10, -20), rimFront);
+    addPicture(this, "d4.png", engine::Vec2(right.x + 10, left.y - 15), rim);
+    // The two large court pictures are 16-bit textures.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGB565);
+    addPicture(this, formatted("court_%d.pvr.ccz", pReport->iHomeLogo), engine::Vec2(win.width / 2, win.height / 2 + 82), 0,
+               engine::Vec2(0.5f, 1));
+    addPicture(this, "court_top.png", engine::Vec2(win.width / 2, win.height / 2 + 82 + 329), 0, engine::Vec2(0.5f, 1));
+    textures->setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
+    addPicture(this, "court_under.png", engine::Vec2(win.width / 2, 0), 0, engine::Vec2(0.5f, 0));
+    addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 - 570, win.height / 2 - 87), 0, engine::Vec2(0, 0));
+    addPicture(this, "bs_dunk_under.png", engine::Vec2(win.width / 2 + 570, win.height / 2 - 87), 0, engine::Vec2(1, 0),
+               true);
+}
+
+void GameScene::setUpTacticPanel() {
+    const engine::Size win = winSize();
+    engine::Sprite* panel = addPicture(this, "game_tactics.png", engine::Vec2(win.width / 2, win.height - 97), 0);
+    if (panel == nullptr) return;
+    const TeamGameDate* teams[2] = {&firstTeam, &secondTeam};
+    const TacticsInfo* infos[2][2] = {{&attackTactic_[1], &defendTactic_[1]}, {&attackTactic_[0], &defendTactic_[0]}};
+    for (int t = 0; t < 2; ++t) {
+        const float offset = t == 0 ? 0.0f : 330.0f;
+        float x = offset + 50;
+        const int tactics[2][2] = {{teams[t]->iAttackTactic, teams[t]->iAttackLevel},
+                                   {teams[t]->iDefendTactic, teams[t]->iDefendLevel}};
+        for (int k = 0; k < 2; ++k) {
+            if (tactics[k][0] == 0) continue;
+            if (k == 1 && tactics[0][0] != 0) x = offset + 50 + 100;
+            const TacticsInfo& info = *infos[t][k];
+            engine::TextLabel* name = addText(panel, info.name, 16, engine::Vec2(x, 20), engine::Vec2(0, 0.5f));
+            if (name == nullptr) continue;
+            const int quality = std::max(0, std::min(info.quality, 6));
+            name->setColor(info.quality == 3 ? engine::Rgb(30, 221, 255) : arrQualityRGB[quality]);
+            addText(panel, formatted("%d", tactics[k][1]), 16, engine::Vec2(x + name->getContentSize().width + 5, 20),
+                    engine::Vec2(0, 0.5f));
+        }
+    }
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    GameClass::onEnterTransitionDidFinish();
+    startAfterIntro();
+}
+
+void GameScene::onExit() {
+    setTouchEnabled(false);
+    restoreMenuMusic();
+    GameClass::onExit();
+}
+
+// ---- possessions -------------------------------------------------------------------
+
+int GameScene::quarterCount() const {
+    return recordsInQuarter(iQuarter);
+}
+
+bool GameScene::recordAvailable() const {
+    return iPossession >= 0 && iPossession < quarterCount();
+}
+
+EditorSprite* GameScene::script(int index) const {
+    return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
+}
+
+PossessionScripts GameScene::possessionScripts() {
+    return PossessionScripts(*this, kTeam, [this](int index) { return script(index); });
+}
+
+void GameScene::getMsByList() {
+    const int count = quarterCount();
+    if (iPossession >= count) {
+        engine::log("xxxxxxxxxx%d,%d,%d", iQuarter, iPossession, count);
+        return;
+    }
+    pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+    if (tracesPlay()) engine::log("读取了一条%d战报", pCurrent->iAttackSide);
+    if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
+    if (pCurrent->arrPlayer[1] == kNobody) {
+        pCurrent->iClientFlag = 0;
+        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
+    } else {
+        pCurrent->iClientFlag = 1;
+    }
+    pCurrent->iAwayTurnNum = std::min<uint8_t>(pCurrent->iAwayTurnNum, 3);
+    pCurrent->iHomeTurnNum = std::min<uint8_t>(pCurrent->iHomeTurnNum, 3);
+}
+
+void GameScene::getEditorByTactics() {
+    if (pCurrent == nullptr) return;
+    EditorSprite* scripts[kScripts] = {};
+    for (int i = 0; i < kScripts; ++i) {
+        scripts[i] = script(i);
+        if (scripts[i] != nullptr) scripts[i]->reSetInfo();
+    }
+    std::fill(std::begin(fLegTimes), std::end(fLegTimes), 0.0f);
+    bTacticLoaded = false;
+    std::string file;
+    if (pCurrent->iPlayType == 0) file = TacticFile::normalFile(pCurrent->iPlayArg1);
+    else if (pCurrent->iPlayType == 1) file = TacticFile::quickFile();
+    else return;
+    TacticFile tactic;
+    if (!tactic.load(file)) {
+        engine::log("match scene: tactic file %s cannot be read", file.c_str());
+        return;
+    }
+    tactic.applyTo(scripts, kScripts, fLegTimes);
+    bTacticLoaded = true;
+}
+
+void GameScene::playByTactics() {
+    if (iQuarter >= kQuarters || bLive || !pReport) return;
+    if (iBallHolder < 0 || iBallHolder >= kTeam) iBallHolder = 0;
+    if (bStarted) {
+        clock_->nextPossession(pCurrent != nullptr ? pCurrent->iTime : 0);
+    } else {
+        clock_->startQuarter();
+    }
+    if (!recordAvailable()) {
+        // A quarter without records: it ends as it begins.
+        engine::log("match scene: quarter %d holds no possession", iQuarter + 1);
+        chgMeter();
+        return;
+    }
+    getMsByList();
+    bLive = true;
+    const MSG_GAMEINFO_RESPONSE& record = *pCurrent;
+    bool playable = GameDate::isPlayable(record, kTeam) && record.iPlayType <= 2;
+    if (playable && record.iPlayType != 0) {
+        // Only a normal possession puts players on court.
+        for (int j = 0; j < kScripts && playable; ++j) playable = getPlayer(kTagFirstPlayer + j) != nullptr;
+    }
+    if (!playable) {
+        engine::log("match scene: possession %d of quarter %d cannot be played", iPossession + 1, iQuarter + 1);
+        armWatchdog(0);
+        return;
+    }
+    if (!bInbound) giveHolderTheBall();
+    play();
+    showBadges();
+    // Without its tactic there is nothing to watch: the possession ends at once.
+    armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
+}
+
+// A possession the watchdog ended leaves the ball with nobody; the team that
+// goes on starts from its holder as after any other turnover.
+void GameScene::giveHolderTheBall() {
+    possessionScripts().giveHolderTheBall(iBallHolder, iAttackSide);
+}
+
+float GameScene::possessionAllowance() const {
+    return scriptedSeconds() + kWatchdogMargin;
+}
+
+void GameScene::armWatchdog(float seconds) {
+    unschedule(kWatchdogKey);
+    scheduleOnce([this](float) { endStalledPossession(); }, kWatchdogKey, seconds);
+}
+
+void GameScene::play() {
+    getEditorByTactics();
+    switch (pCurrent->iPlayType) {
+    case 0: playNormalTactics(); break;
+    case 1: playQuickAttack(); break;
+    case 2: playAttack2(); break;
+    default: break;
+    }
+}
+
+void GameScene::showBadges() {
+    for (int j = 0; j < kScripts; ++j)
+        if (PlayerSprite* p = getPlayer(kTagFirstPlayer + j)) p->removeChildByTag(kTagBadge, true);
+    if (pCurrent == nullptr) return;
+    const int attackingTeamSide = pCurrent->iAttackSide;  // 0: the second team attacks
+    for (int side = 0; side < 2; ++side) {
+        const bool attacks = attackingTeamSide == side;
+        const TacticsInfo& tactic = attacks ? attackTactic_[side] : defendTactic_[side];
+        for (int p = 0; p < kTeam; ++p) {
+            const int value = attacks ? tactic.attack[p] : tactic.defense[p];
+            if (value <= 0) continue;
+            PlayerSprite* player = getPlayer(kTagFirstPlayer + p + (side == 0 ? 0 : kTeam));
+            if (player == nullptr) continue;
+            engine::Sprite* badge = engine::Sprite::create(attacks ? "trainer_card_attack.png" : "trainer_card_def.png");
+            if (badge == nullptr) continue;
+            badge->setAnchorPoint(engine::Vec2(0, 0.5f));
+            badge->setScale(0.5f);
+            badge->setPosition(-2, player->getContentSize().height / 2 - 30);
+            player->addChild(badge, 5, kTagBadge);
+        }
+    }
+}
+
+void GameScene::playNormalTactics() {
+    if (possessionScripts().buildNormal(bInbound, iBallHolder, iAttackSide, kInbounder)) placeScripts(kScripts, nullptr);
+}
+
+PlayerSprite* GameScene::createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) {
+    return PlayerSprite::createWithMsg(card, direction, host);
+}
+
+// Gives the players their scripts: scriptOf[j] for player j (-1: none), or,
+// without a table, script (j + 5 * side) mod 10 of a normal possession, which
+// also creates the players at a quarter's first possession.
+void GameScene::placeScripts(int count, const int* scriptOf) {
+    const engine::Size win = winSize();
+    const float q = iQuarter <= 1 ? 1.0f : -1.0f;
+    auto bringOn = [&](int j, const EditorSprite& s, PlayerSprite*& player) {
+        if (bStarted) return true;
+        const bool first = j >= kTeam;
+        const TeamGameDate& team = first ? firstTeam : secondTeam;
+        const int card = team.cardAt(first ? j - 4 : j + 1);
+        const std::vector<MSG_GAMECARD_INFO>& cards = first ? pReport->arrAwayCard : pReport->arrHomeCard;
+        removeChildByTag(kTagFirstPlayer + j, true);
+        player = nullptr;
+        if (card >= 0 && size_t(card) < cards.size()) {
+            player = first ? createPlayer(cards[size_t(card)], -int(q), false)
+                           : createPlayer(cards[size_t(card)], int(q), true);
+        }
+        if (player != nullptr) {
+            player->setGame(this);
+            player->setAnchorPoint(engine::Vec2(0.5f, 0));
+            player->setPosition(s.arrScreenPoint[0]);
+            player->setScale(playerScale());
+            addChild(player, int(win.height - s.arrScreenPoint[0].y), kTagFirstPlayer + j);
+        }
+        return true;
+    };
+    possessionScripts().placeScripts(scriptOf, count, iAttackSide, float(1 - 2 * iAttackSide) * q, bringOn);
+}
+
+void GameScene::playQuickAttack() {
+    PossessionScripts scripts = possessionScripts();
+    int scriptOf[kScripts];
+    if (!scripts.buildQuick(iBallHolder, iAttackSide, scriptOf)) return;
+    placeScripts(4, scriptOf);
+    scripts.startQuick(scriptOf);
+}
+
+void GameScene::playAttack2() {
+    possessionScripts().playSingleShot(iBallHolder, iAttackSide);
+}
+
+// ---- the ends of a possession --------------------------------------------------------
+
+bool GameScene::endPossession() {
+    if (!bLive) return false;
+    bLive = false;
+    unschedule(kWatchdogKey);
+    stopCourt(kScripts);
+    bStarted = true;
+    return true;
+}
+
+void GameScene::addScore(int side, int points) {
+    if (side == 1) {
+        iFirstScore += points;
+        engine::log("客队加分");
+    } else {
+        iSecondScore += points;
+        engine::log("主队加分");
+    }
+}
+
+void GameScene::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
+    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
+    endPossession();
+    const int points = shotPoints(*pCurrent);
+    addScore(iAttackSide, points);
+    floatPoints(shooter, points);
+    if (tracesPlay()) engine::log("-------攻守转换---------");
+    if (checkTurnPlayer() == 0) checkMeter();
+}
+
+void GameScene::chgAttackTeamByOther() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= kTeam;
+    playByTactics();
+}
+
+void GameScene::attackAgain() {
+    if (!endPossession()) return;
+    if (checkMeter() == 0) return;
+    bInbound = false;
+    playByTactics();
+}
+
+void GameScene::endStalledPossession() {
+    if (pCurrent == nullptr || !bLive) return;
+    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
+    engine::log("match scene: possession %d of quarter %d ended by the watchdog (kind %d, result %d)", iPossession + 1,
+                iQuarter + 1, r.iPlayType, r.iResult);
+    endPossession();
+    const auto valid = [](int index, int low, int high) { return index >= low && index < high; };
+    switch (r.iResult) {
+    case kResultMade:
+        addScore(iAttackSide, shotPoints(r));
+        if (checkTurnPlayer() == 0) checkMeter();
+        return;
+    case 1:
+        // The rebound decides who goes on.
+        if (valid(r.iExtraPlayer, 0, kTeam)) {
+            iBallHolder = r.iExtraPlayer;
+            if (checkMeter() != 0) {
+                bInbound = false;
+                playByTactics();
+            }
+            return;
+        }
+        iBallHolder = valid(r.iExtraPlayer, kTeam, 2 * kTeam) ? r.iExtraPlayer : kTeam;
+        break;
+    case kResultBlocked: iBallHolder = valid(r.arrPlayer[2], kTeam, 2 * kTeam) ? r.arrPlayer[2] : kTeam; break;
+    case kResultStealToPasser: iBallHolder = valid(r.arrPlayer[1], 0, kTeam) ? r.arrPlayer[1] + kTeam : kTeam; break;
+    case kResultStealToAttacker: iBallHolder = valid(r.arrPlayer[0], 0, kTeam) ? r.arrPlayer[0] + kTeam : kTeam; break;
+    default: iBallHolder = kTeam; break;
+    }
+    if (checkMeter() == 0) return;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = false;
+    iBallHolder -= kTeam;
+    playByTactics();
+}
+
+TurnLayer* GameScene::createTurnLayer(const TurnInfo& info) {
+    return TurnLayer::createWithInfo(info, 0);
+}
+
+int GameScene::checkTurnPlayer() {
+    if (pCurrent == nullptr || !pReport) return 0;
+    for (int i = 0; i < pCurrent->iHomeTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
+        const MSG_TURNINFO& t = pCurrent->arrHomeTurn[i];
+        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+    }
+    for (int i = 0; i < pCurrent->iAwayTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
+        const MSG_TURNINFO& t = pCurrent->arrAwayTurn[i];
+        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+    }
+    std::vector<TurnInfo::Flip> flips;
+    const TurnInfo info = TurnInfo::collect(*pReport, *pCurrent, secondTeam, firstTeam, kTeam, &flips);
+    for (const TurnInfo::Flip& flip : flips)
+        if (PlayerSprite* p = getPlayer(flip.tag))
+            if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
+    if (info.empty()) return 0;
+    TurnLayer* overlay = createTurnLayer(info);
+    if (overlay == nullptr) return 0;
+    overlay->setGame(this);
+    addChild(overlay, kZOverlay, kTagTurn);
+    return 1;
+}
+
+int GameScene::checkMeter() {
+    ++iPossession;
+    if (iPossession >= quarterCount()) {
+        chgMeter();
+        return 0;
+    }
+    chgGameInfo();
+    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
+    iAttackSide = 1 - iAttackSide;
+    bInbound = true;
+    iBallHolder -= kTeam;
+    playByTactics();
+    return 1;
+}
+
+void GameScene::chgGameInfo() {
+    clock_->chgGameInfo(iQuarter, iFirstScore, iSecondScore);
+}
+
+void GameScene::chgMeter() {
+    if (iQuarter >= kQuarters) return;
+    // The possession under way, if any, goes with the quarter.
+    bLive = false;
+    unschedule(kWatchdogKey);
+    removeChildByTag(kTagBanner, true);  // one banner restarts the replay, never two
+    if (iQuarter <= 2 && !bSkip) {
+        if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
+            banner->setGame(this);
+            addChild(banner, kZBanner, kTagBanner);
+        }
+    }
+    const int count = quarterCount();
+    for (; iPossession < count; ++iPossession) {
+        MSG_GAMEINFO_RESPONSE& r = pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
+        pCurrent = &r;
+        if (r.iResult != kResultMade) continue;
+        addScore(r.iAttackSide != 0 ? 1 : 0, shotPoints(r));
+        r.iHomeTurnNum = std::min<uint8_t>(r.iHomeTurnNum, 3);
+        r.iAwayTurnNum = std::min<uint8_t>(r.iAwayTurnNum, 3);
+        if (r.iAwayTurnSent > 3) engine::MessageBox::show("客队换人人数超过3", "错误");
+        TurnInfo::collect(*pReport, r, secondTeam, firstTeam, kTeam, nullptr);
+    }
+    clock_->stopQuarter();
+    ++iQuarter;
+    chgGameInfo();
+    clock_->iClock = clock_->iClockStart = GameClock::kQuarterSeconds;
+    iPossession = 0;
+    iBallHolder = 0;
+    bInbound = true;
+    bStarted = false;
+    removeChildByTag(kTagBall, true);
+    for (int j = 0; j < kScripts; ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    if (iQuarter >= kQuarters) {
+        showResult();
+        return;
+    }
+    if (bSkip) chgMeter();
+}
+
+void GameScene::showResult() {
+    engine::TextureCache::getInstance()->purgeUnused();
+    clock_->stopQuarter();
+    SoundUtil* sound = SoundUtil::shareSoundUtil();
+    sound->stopBgMusic();
+    sound->stopAllEffects();
+    unscheduleAll();
+    stopAllActions();
+    removeChildByTag(kTagBanner, true);
+    // The scene keeps the report; the result layer reads it while it lives.
+    if (WinOrOverScene* result = WinOrOverScene::createWinOrOver(iFirstScore * 10000 + iSecondScore,
+                                                                 WinOrOverScene::kModeMatch, pReport.get()))
+        addChild(result, kZOverlay, kTagResult);
+    bSkip = false;
+    const int step = GameApp::getInstance() != nullptr ? GameApp::getInstance()->guideStep : -1;
+    const char* text = step == 0   ? "恭喜您获得首胜，额外获得训练师卡一张，用它来升级您的招牌球员吧"
+                       : step == 2 ? "恭喜，额外获得绿色球星卡一张，赶紧把他换上阵吧"
+                                   : nullptr;
+    if (text != nullptr)
+        if (CCMessageDialog* dialog = CCMessageDialog::creatWithModel(text, 0))
+            addChild(dialog, kZMessage, kTagFirstWinDialog);
+}
+
+void GameScene::doMenu(engine::RefCounted* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (item == nullptr) return;
+    switch (item->getTag()) {
+    case kTagNextQuarter: chgMeter(); break;
+    case kTagSkipMatch:
+        bSkip = true;
+        chgMeter();
+        break;
+    case kTagHome:
+        if (engine::Scene* home = JumpLayer::scene(JumpTable::kHomeHub))
+            engine::Director::getInstance()->replaceScene(home);
+        break;
+    default: break;
+    }
+}
+
+
+void GameScene::showGameInfo() {
+    if (!pReport) return;
+    // Rebuilt from the report alone each time, whatever the live maps hold.
+    if (GameInfoTabLayer* box = GameInfoTabLayer::createWithGameDate(GameDate::tally(*pReport), 0, pReport.get()))
+        addChild(box, kZOverlay);
+}
+
+void GameScene::removeSelf(engine::Node* node) {
+    if (node != nullptr) node->removeFromParent(true);
+}
