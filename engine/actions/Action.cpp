@@ -28,6 +28,8 @@ void Action::adopt(Action* child) const {
     if (child != nullptr) child->m_owner = this;
 }
 
+void Action::forEachPart(PartVisitor /*visit*/, void* /*context*/) const {}
+
 bool TimedAction::initWithDuration(float duration) {
     // A zero duration still has to finish on its first step without
     // dividing by zero.

@@ -14,8 +14,11 @@ class ActionManager;
 //                          calls stop() and drops the action
 // Removing an action early (stopAction, cleanup) drops it without stop().
 // An action object runs on one node at a time; a finished or stopped action
-// may be run again and starts afresh. Every action has a known duration in
-// seconds: 0 for instant actions, the whole run for composites.
+// may be run again and starts afresh. Running one that already runs on
+// another node, itself or as a part of a composite, is refused (one log
+// line): it would keep stepping the first node after that node is gone.
+// Every action has a known duration in seconds: 0 for instant actions, the
+// whole run for composites.
 class Action : public RefCounted {
 public:
     ~Action() override;
@@ -46,6 +49,10 @@ protected:
     bool isCancelled() const;
     // Composites adopt the actions they run so cancellation reaches them.
     void adopt(Action* child) const;
+    // Composites name the actions they run, so that the manager knows which
+    // node each one runs on.
+    using PartVisitor = void (*)(Action& part, void* context);
+    virtual void forEachPart(PartVisitor visit, void* context) const;
 
     // Ordered so that the fields fill the base's tail without gaps: a step
     // of a nested action walks several of these objects.
@@ -57,6 +64,8 @@ private:
     friend class ActionManager;
 
     const Action* m_owner = nullptr;  // the composite running this action, if any
+    const Node* m_runningOn = nullptr;  // set by the manager while m_runs > 0
+    int m_runs = 0;                     // how often it runs there, itself or as a part
     int m_tag = -1;
     bool m_cancelled = false;
 };

@@ -33,12 +33,44 @@ ActionManager::~ActionManager() {
     for (Action* action : m_released) action->release();
 }
 
+void ActionManager::markRunning(Action& action, const Node* target, int delta) {
+    struct Mark {
+        const Node* target;
+        int delta;
+    } mark{target, delta};
+    action.m_runs = std::max(0, action.m_runs + delta);
+    action.m_runningOn = action.m_runs > 0 ? target : nullptr;
+    action.forEachPart([](Action& part, void* context) {
+        const auto* m = static_cast<const Mark*>(context);
+        markRunning(part, m->target, m->delta);
+    }, &mark);
+}
+
+bool ActionManager::runsElsewhere(const Action& action, const Node* target) {
+    if (action.m_runs > 0 && action.m_runningOn != target) return true;
+    struct Search {
+        const Node* target;
+        bool found;
+    } search{target, false};
+    action.forEachPart([](Action& part, void* context) {
+        auto* s = static_cast<Search*>(context);
+        if (!s->found) s->found = runsElsewhere(part, s->target);
+    }, &search);
+    return search.found;
+}
+
 ActionManager::Element* ActionManager::find(const Node* target) const {
     return target == nullptr ? nullptr : target->m_actionRecord;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr) return;
+    // One node at a time: a second node would share the first one's state
+    // and pointer, which dangles once the first node goes.
+    if (runsElsewhere(*action, target)) {
+        log("ActionManager: the action already runs on another node, ignored");
+        return;
+    }
     Element* element = find(target);
     if (element == nullptr) {
         m_elements.push_back(std::make_unique<Element>());
@@ -55,6 +87,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     action->m_owner = nullptr;
     element->actions.push_back(action);
+    markRunning(*action, target, 1);
     if (m_updating && std::find(m_released.begin(), m_released.end(), action) != m_released.end()) {
         // Dropped earlier in this update, so its own step may still be
         // running further up the stack (a callback that stopped it and runs
@@ -71,6 +104,7 @@ void ActionManager::discard(Element& element, std::size_t index) {
     Action* action = element.actions[index];
     if (action == nullptr) return;
     action->m_cancelled = true;
+    markRunning(*action, element.target, -1);
     if (m_updating) {
         element.actions[index] = nullptr;
         m_released.push_back(action);
@@ -119,7 +153,9 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     std::vector<Action*> doomed;
     doomed.swap(element->actions);
     for (Action* action : doomed) {
-        if (action != nullptr) action->m_cancelled = true;
+        if (action == nullptr) continue;
+        action->m_cancelled = true;
+        markRunning(*action, target, -1);
     }
     for (std::size_t i = doomed.size(); i-- > 0;) {
         if (doomed[i] != nullptr) doomed[i]->release();

@@ -57,6 +57,10 @@ private:
 
     Element* find(const Node* target) const;
     void discard(Element& element, std::size_t index);
+    // Marks an action and its parts as running on `target` (delta 1) or
+    // not any more (delta -1).
+    static void markRunning(Action& action, const Node* target, int delta);
+    static bool runsElsewhere(const Action& action, const Node* target);
     void startDeferred();
     void compact();
     void compactIfMostlyRemoved();

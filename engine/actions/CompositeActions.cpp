@@ -250,4 +250,20 @@ Action* Forever::reverse() const {
     return reversed != nullptr ? Forever::create(reversed) : nullptr;
 }
 
+void Sequence::forEachPart(PartVisitor visit, void* context) const {
+    for (const Part& part : m_parts) visit(*part.action, context);
+}
+
+void Parallel::forEachPart(PartVisitor visit, void* context) const {
+    for (const auto& part : m_actions) visit(*part, context);
+}
+
+void Repeat::forEachPart(PartVisitor visit, void* context) const {
+    if (m_inner) visit(*m_inner, context);
+}
+
+void Forever::forEachPart(PartVisitor visit, void* context) const {
+    if (m_inner) visit(*m_inner, context);
+}
+
 }  // namespace engine

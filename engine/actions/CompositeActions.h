@@ -26,6 +26,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void forEachPart(PartVisitor visit, void* context) const override;
     Action* reverse() const override;
 
 private:
@@ -59,6 +60,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void forEachPart(PartVisitor visit, void* context) const override;
     Action* reverse() const override;
 
 private:
@@ -75,6 +77,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void forEachPart(PartVisitor visit, void* context) const override;
     Action* reverse() const override;
     Action* getInnerAction() const { return m_inner.get(); }
 
@@ -96,6 +99,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
+    void forEachPart(PartVisitor visit, void* context) const override;
     Action* reverse() const override;
     TimedAction* getInnerAction() const { return m_inner.get(); }
 

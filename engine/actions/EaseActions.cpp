@@ -26,6 +26,10 @@ void EasedAction::startWithTarget(Node* target) {
     m_inner->startWithTarget(target);
 }
 
+void EasedAction::forEachPart(PartVisitor visit, void* context) const {
+    if (m_inner) visit(*m_inner, context);
+}
+
 void EasedAction::update(float t) { m_inner->update(t >= 1 ? 1.0f : ease(t)); }
 
 void EasedAction::stop() {

@@ -12,6 +12,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void forEachPart(PartVisitor visit, void* context) const override;
     TimedAction* getInnerAction() const { return m_inner.get(); }
     float getRate() const { return m_rate; }
 

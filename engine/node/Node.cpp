@@ -59,10 +59,18 @@ void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->m_z
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child != nullptr ? child->m_tag : kInvalidTag); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (child == nullptr || child == this) return;
+    if (child == nullptr) return;
     if (child->m_parent != nullptr) {
         log("Node: addChild of a node that already has a parent, ignored");
         return;
+    }
+    // A node's own ancestor as its child would close a loop that every walk
+    // up the tree (world transforms, touches) then runs round for ever.
+    for (const Node* up = this; up != nullptr; up = up->m_parent) {
+        if (up == child) {
+            log("Node: addChild of the node itself or its own ancestor, ignored");
+            return;
+        }
     }
     child->retain();
     child->m_tag = tag;
