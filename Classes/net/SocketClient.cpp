@@ -132,6 +132,7 @@ void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const st
     try {
         auto connection = std::make_shared<SocketClient>();
         connection->m_timeout = NetConfig::get().ioTimeout;
+        connection->m_sentAt = std::chrono::steady_clock::now();
         CCQueue::shareCCQueue()->beginRequest(connection);
         // std::function needs a copyable body; the send thread moves the
         // request out of it, so it is the only owner and frees it after sending.
@@ -174,8 +175,9 @@ void SocketClient::sendThread(std::shared_ptr<SocketClient> connection, std::sha
 }
 
 void SocketClient::initWithIpAndPort(const std::string& host, int port) {
-    m_address.SetHostName(host, false);
-    m_socket = std::make_unique<TCPClientSocket>(m_address, port);
+    const auto deadline = m_sentAt + std::max(m_timeout, std::chrono::milliseconds(1));
+    m_address.SetHostName(host, false, deadline);
+    m_socket = std::make_unique<TCPClientSocket>(m_address, port, deadline);
     setWait(*m_socket, SO_RCVTIMEO, m_timeout);
     setWait(*m_socket, SO_SNDTIMEO, m_timeout);
     std::shared_ptr<SocketClient> self = shared_from_this();
@@ -191,10 +193,10 @@ void SocketClient::reciveData(std::shared_ptr<SocketClient> connection) {
     int frameLength = 0;
     // The read time-out bounds each wait; this bounds the whole frame, so a
     // peer that trickles a byte just inside the time-out cannot hold the
-    // request for hours. It starts as the request goes out.
+    // request for hours. It counts from the send call, as the connect's does.
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds timeout = std::max(connection->m_timeout, std::chrono::milliseconds(1));
-    const Clock::time_point deadline = Clock::now() + 2 * timeout;
+    const Clock::time_point deadline = connection->m_sentAt + 2 * timeout;
     try {
         TCPClientSocket& socket = *connection->m_socket;
         for (;;) {

@@ -15,9 +15,10 @@
 // receive thread and writes the frame; the receive thread reads one reply
 // frame, decodes it and pushes its records on CCQueue. Any failure raises the
 // queue's failure flag instead; nothing is retried and nothing is thrown to
-// the caller. Each read waits at most the time-out setting, and a reply frame
-// not whole twice the time-out after the request went out fails as a
-// time-out does, however the peer paces its bytes.
+// the caller. The name lookup and the connect must be done one time-out
+// after the send call, each read waits at most the time-out setting, and a
+// reply frame not whole twice the time-out after the send call fails as a
+// time-out does, however the peer or the network paces things.
 //
 // A SocketClient is one request's connection object. Both threads hold it by
 // shared_ptr, so the socket is closed only once neither thread can touch it;
@@ -60,8 +61,9 @@ public:
     void setDelegate(SocketDelegate* delegate) { m_delegate = delegate; }
     SocketDelegate* getDelegate() const { return m_delegate; }
 
-    // The send thread's step: resolve, connect, set the time-outs, start the
-    // receive thread. Throws SocketException or ThreadException.
+    // The send thread's step: resolve and connect (both within one time-out
+    // of the send), set the time-outs, start the receive thread. Throws
+    // SocketException or ThreadException.
     void initWithIpAndPort(const std::string& host, int port);
     // The receive thread's body.
     static void reciveData(std::shared_ptr<SocketClient> connection);
@@ -77,5 +79,8 @@ private:
     std::unique_ptr<TCPClientSocket> m_socket;
     SocketDelegate* m_delegate = nullptr;  // not owned
     std::chrono::milliseconds m_timeout{15000};
+    // When the request was handed over: the lookup and the connect must be
+    // done one time-out after it, the whole reply two.
+    std::chrono::steady_clock::time_point m_sentAt = std::chrono::steady_clock::now();
     bool m_receiveStarted = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -384,3 +385,68 @@ TEST_F(SocketClientTest, SendOperationsNeverThrow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loopback listener that never accepts, its queue filled by connections
+// of its own: the system then drops further connection attempts, which wait
+// as they would behind a gate that drops packets.
+class FullListener {
+public:
+    FullListener() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 0) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        // Connections until one is left waiting: the queue is full.
+        for (int i = 0; i < 16; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            m_fillers.push_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) continue;
+            pollfd p{fd, POLLOUT, 0};
+            if (errno == EINPROGRESS && ::poll(&p, 1, 500) == 0) {
+                m_port = ntohs(address.sin_port);
+                return;
+            }
+        }
+    }
+    ~FullListener() {
+        for (int fd : m_fillers) ::close(fd);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // 0 when the queue could not be filled.
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::vector<int> m_fillers;
+};
+
+}  // namespace
+
+// The connect waits no longer than the request's time-out (the system's own
+// would be minutes), so the request fails like any other and the waiting
+// screen gets its outcome.
+TEST_F(SocketClientTest, AConnectThatIsNeverAnsweredEndsWithTheTimeOut) {
+    FullListener listener;
+    ASSERT_NE(listener.port(), 0);
+    NetConfig::setIoTimeout(std::chrono::milliseconds(300));
+    GameApp::getInstance()->setServer("127.0.0.1", listener.port());
+    const size_t logged = logLines().size();
+    SocketClient::sendInfoById(20000);
+    ASSERT_TRUE(waitIdle(std::chrono::seconds(30)));
+    EXPECT_TRUE(queue->getBeFailed());
+    EXPECT_EQ(queue->size(), 0u);
+    EXPECT_EQ(SocketClient::sockClient(), nullptr);
+    const std::vector<std::string> lines = logLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(logged), lines.end()),
+              std::vector<std::string>{"断线"});
+}

@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "net/socket/SocketAddress.h"
 #include "net/socket/SocketException.h"
@@ -16,10 +20,6 @@ namespace {
 
 const unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
 
-SocketException lookupFailure(int gaiError) {
-    const auto code = static_cast<SocketException::ErrorCodes>(IPAddress::lookupErrorCode(gaiError));
-    return gaiError == EAI_SYSTEM ? SocketException(code, errno) : SocketException(code);
-}
 
 }  // namespace
 
@@ -52,38 +52,111 @@ IPAddress::IPAddress() : m_hostName("localhost"), m_text("127.0.0.1") {
     m_bytes[3] = 1;
 }
 
-void IPAddress::SetHostName(const std::string& host, bool ipv6) {
+struct IPAddress::Lookup {
+    int rc = EAI_NONAME;
+    int systemError = 0;
+    std::string canonical;
+    bool ipv6 = false;
+    unsigned char bytes[16] = {0};
+};
+
+namespace {
+
+// One getaddrinfo call, its first address copied out. Names are looked up
+// under the resolver lock; an address text (AI_NUMERICHOST) asks no one.
+IPAddress::Lookup lookUp(const std::string& host, bool ipv6, bool numericOnly) {
     addrinfo hints;
     std::memset(&hints, 0, sizeof(hints));
     hints.ai_family = ipv6 ? AF_INET6 : AF_INET;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_CANONNAME;
-
-    std::lock_guard<MutualExclusion> guard(resolverLock());
-    if (host.empty()) throw SocketException(SocketException::BadHostName);
+    hints.ai_flags = AI_CANONNAME | (numericOnly ? AI_NUMERICHOST : 0);
+    IPAddress::Lookup out;
     addrinfo* found = nullptr;
-    int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (rc != 0) throw lookupFailure(rc);
+    if (numericOnly) {
+        out.rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    } else {
+        std::lock_guard<MutualExclusion> guard(IPAddress::resolverLock());
+        out.rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    }
+    out.systemError = errno;
+    if (out.rc != 0) return out;
     if (found == nullptr || found->ai_addr == nullptr) {
         if (found) freeaddrinfo(found);
-        throw SocketException(SocketException::NoIPAddress);
+        out.rc = EAI_NODATA;
+        return out;
     }
-    m_hostName = found->ai_canonname ? found->ai_canonname : host;
+    out.canonical = found->ai_canonname ? found->ai_canonname : host;
     if (found->ai_family == AF_INET6) {
-        const auto* a = reinterpret_cast<const sockaddr_in6*>(found->ai_addr);
-        std::memcpy(m_bytes, &a->sin6_addr, 16);
+        out.ipv6 = true;
+        std::memcpy(out.bytes, &reinterpret_cast<const sockaddr_in6*>(found->ai_addr)->sin6_addr, 16);
+    } else {
+        std::memcpy(out.bytes, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr, 4);
+    }
+    freeaddrinfo(found);
+    return out;
+}
+
+}  // namespace
+
+void IPAddress::take(const Lookup& found, const std::string& host) {
+    if (found.rc == EAI_NODATA) throw SocketException(SocketException::NoIPAddress);
+    if (found.rc != 0) {
+        const auto code = static_cast<SocketException::ErrorCodes>(lookupErrorCode(found.rc));
+        throw found.rc == EAI_SYSTEM ? SocketException(code, found.systemError) : SocketException(code);
+    }
+    m_hostName = found.canonical.empty() ? host : found.canonical;
+    std::memset(m_bytes, 0, sizeof(m_bytes));
+    if (found.ipv6) {
+        std::memcpy(m_bytes, found.bytes, 16);
         m_family = IPv6;
         m_length = 16;
     } else {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-        std::memset(m_bytes, 0, sizeof(m_bytes));
-        std::memcpy(m_bytes, &a->sin_addr, 4);
+        std::memcpy(m_bytes, found.bytes, 4);
         m_family = IPv4;
         m_length = 4;
     }
-    freeaddrinfo(found);
     m_needHostName = false;
     m_needText = true;
+}
+
+void IPAddress::SetHostName(const std::string& host, bool ipv6) {
+    if (host.empty()) throw SocketException(SocketException::BadHostName);
+    take(lookUp(host, ipv6, false), host);
+}
+
+void IPAddress::SetHostName(const std::string& host, bool ipv6, std::chrono::steady_clock::time_point deadline) {
+    if (host.empty()) throw SocketException(SocketException::BadHostName);
+    Lookup numeric = lookUp(host, ipv6, true);
+    if (numeric.rc != EAI_NONAME) {
+        take(numeric, host);
+        return;
+    }
+    // The system resolver has no time-out of its own that we set: it runs on
+    // a thread of its own, which this one waits for only until the deadline.
+    // A late answer is dropped with the shared state, by whichever side
+    // lets go of it last.
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        Lookup found;
+    };
+    auto pending = std::make_shared<Pending>();
+    try {
+        std::thread([pending, host, ipv6] {
+            Lookup found = lookUp(host, ipv6, false);
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->found = std::move(found);
+            pending->finished = true;
+            pending->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        throw SocketException(SocketException::DnsError);
+    }
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    if (!pending->done.wait_until(lock, deadline, [&] { return pending->finished; }))
+        throw SocketException(SocketException::DnsError);
+    take(pending->found, host);
 }
 
 void IPAddress::SetAddress(const unsigned char* bytes, bool ipv6) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "net/socket/MutualExclusion.h"
@@ -17,6 +18,10 @@ public:
     // Resolves `host` (a name or an address text) for the family, under the
     // process-wide resolver lock. Throws SocketException 0, 1, 2 or 35.
     void SetHostName(const std::string& host, bool ipv6);
+    // The same, waiting for a name lookup no later than `deadline` (then
+    // code 2): a resolver that never answers holds no request. An address
+    // text needs no lookup and is taken at once.
+    void SetHostName(const std::string& host, bool ipv6, std::chrono::steady_clock::time_point deadline);
     // 4 bytes for IPv4, 16 for IPv6; name and text are worked out on demand.
     void SetAddress(const unsigned char* bytes, bool ipv6);
 
@@ -43,8 +48,12 @@ public:
     // The lock that serialises every name lookup of the process.
     static MutualExclusion& resolverLock();
 
+    // What one lookup found (defined in the .cpp).
+    struct Lookup;
+
 private:
     bool isMappedIPv4() const;
+    void take(const Lookup& found, const std::string& host);
 
     std::string m_hostName;
     Family m_family = IPv4;

@@ -1,7 +1,11 @@
 #include "net/socket/SocketBase.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <mutex>
@@ -108,6 +112,31 @@ void SocketBase::Connect(IPAddress& address, int port) {
         rc = ::connect(m_fd, target.get(), target.size());
     } while (rc < 0 && errno == EINTR);
     if (rc < 0) fail(Call::Connect, errno);
+}
+
+void SocketBase::Connect(IPAddress& address, int port, std::chrono::steady_clock::time_point deadline) {
+    SocketAddress target(address, port);
+    std::lock_guard<MutualExclusion> guard(m_lock);
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) < 0) fail(Call::Option, errno);
+    int rc = ::connect(m_fd, target.get(), target.size());
+    if (rc < 0 && errno != EINPROGRESS && errno != EINTR) fail(Call::Connect, errno);
+    while (rc < 0) {
+        using namespace std::chrono;
+        const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) throw SocketException(SE::ConnectionTimeout);
+        pollfd p{m_fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
+        if (ready < 0 && errno != EINTR) fail(Call::Connect, errno);
+        if (ready <= 0) continue;
+        int error = 0;
+        socklen_t size = sizeof(error);
+        if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) < 0) fail(Call::Option, errno);
+        if (error != 0) fail(Call::Connect, error);
+        rc = 0;
+    }
+    // Reads and writes block again, under the time-outs the caller sets.
+    if (::fcntl(m_fd, F_SETFL, flags) < 0) fail(Call::Option, errno);
 }
 
 int SocketBase::Send(const void* bytes, int count, int flags) {

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
+
 #include "net/socket/MutualExclusion.h"
 #include "net/socket/SocketAddress.h"
 
@@ -24,6 +26,10 @@ public:
     SocketBase& operator=(const SocketBase&) = delete;
 
     void Connect(IPAddress& address, int port);
+    // The same without blocking past `deadline`: a peer that never answers
+    // (a gate dropping packets, a listener whose queue is full) fails with
+    // ConnectionTimeout then, not after the system's minutes.
+    void Connect(IPAddress& address, int port, std::chrono::steady_clock::time_point deadline);
     // One system send; answers the count sent. Never raises SIGPIPE.
     int Send(const void* bytes, int count, int flags = 0);
     // One system receive; answers the count received (> 0). A closed peer throws 28.
