@@ -262,7 +262,10 @@ TEST_F(SocketClientTest, ZeroTimeOutStillTimesOut) {
     EXPECT_EQ(queue->size(), 0u);
     std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Socket Exception:Socket is Non-Blocking, requested operation would block");
+    // The millisecond bounds the connect too: it times out there or in the read.
+    EXPECT_TRUE(lines.back() == "Socket Exception:Socket is Non-Blocking, requested operation would block" ||
+                lines.back() == "断线")
+        << lines.back();
 }
 
 TEST_F(SocketClientTest, TwoRequestsGiveTwoRecordsInArrivalOrder) {
