@@ -57,6 +57,7 @@ void LoginUpdateStep::updateFiles() {
     m_updater->setConnectionTimeout(UPDATE_CONNECT_TIMEOUT());
     m_updater->setStallTimeout(UPDATE_STALL_TIMEOUT());
     m_updater->setCaFile(UPDATE_CA_FILE());
+    m_updater->setLimits(ScriptUpdater::Limits::fromSettings());
     m_running = false;
     m_finished = false;
     if (m_updater->getVersionFileUrl().empty() || m_updater->getPackageUrl().empty()) {

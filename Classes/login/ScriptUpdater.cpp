@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "md5/CMD5Checksum.h"
+#include "platform/FileCredentialStore.h"
 #include "platform/FileUtils.h"
 #include "platform/HttpClient.h"
 #include "platform/PlistReader.h"
@@ -49,24 +52,44 @@ WorkerCount& workers() {
     return w;
 }
 
-const char* kDownloadSuffix = ".download";
-
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A listed name stays in the storage folder: relative, with no ".." part.
-bool staysInside(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+bool sameFileName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Why a listed name is refused, or nullptr. A name is relative, stays in the
+// storage folder and spells each folder once (no "", "." or ".." parts, so
+// that no two texts name one file); `reserved` are full paths the client
+// keeps for itself, compared without case, as some file systems do.
+const char* nameProblem(const std::string& name, const std::string& storage,
+                        const std::vector<std::string>& reserved) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return "leaves the storage folder";
+    if (name.size() > ScriptUpdater::kMaxNameBytes) return "is too long";
+    int depth = 0;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") return "leaves the storage folder";
+        if (part.empty() || part == ".") return "is not a plain path";
+        if (++depth > ScriptUpdater::kMaxNameDepth) return "is too deep";
         start = end + 1;
     }
-    return true;
+    for (const std::string& path : reserved)
+        if (sameFileName(storage + name, path)) return "is one of the client's own files";
+    return nullptr;
 }
 
 // A decimal reading of the leading digits, held below a million.
@@ -152,16 +175,22 @@ struct Snapshot {
     std::string currentVersion;
     std::string downloadedVersion;
     std::string appVersion;
+    ScriptUpdater::Limits limits;
+    // The client's own files, which no listed name may replace.
+    std::vector<std::string> reserved;
 };
 
 int checkOn(ScriptUpdater::Shared& s, const Snapshot& snap) {
     const std::string versionUrl = s.get(s.versionUrl);
     if (versionUrl.empty()) return ScriptUpdater::kCheckUpdate;
     std::string body;
-    engine::HttpClient::Result r = s.http.getText(versionUrl, body);
+    engine::HttpClient::Result r = s.http.getText(versionUrl, body, {}, snap.limits.maxVersionBytes);
     std::string version = r.ok() ? cleanVersion(body) : std::string();
     if (version.empty()) {
-        if (r.ok())
+        if (r.tooLarge)
+            engine::log("update: the version reply is longer than %lld bytes",
+                        static_cast<long long>(snap.limits.maxVersionBytes));
+        else if (r.ok())
             engine::log("update: the version reply is not a version");
         else
             engine::log("update: version check failed (status %ld, %s)", r.status, r.error.c_str());
@@ -207,18 +236,21 @@ void runOn(ScriptUpdater::Shared& s, const Snapshot& snap) {
     const std::string storage = s.get(s.storagePath);
     const std::string packageUrl = s.get(s.packageUrl);
     const std::string listPath = storage + ScriptUpdater::kListName;
-    const std::string listTemp = listPath + kDownloadSuffix;
+    // The one temporary file of every transfer; a killed run may have left it.
+    const std::string temp = storage + ScriptUpdater::kTransferName;
+    engine::FileUtils::removeFile(temp);
 
-    engine::HttpClient::Result r = s.http.getFile(packageUrl, listTemp);
+    engine::HttpClient::Result r = s.http.getFile(packageUrl, temp, {}, snap.limits.maxListBytes);
     if (!r.ok()) {
-        engine::FileUtils::removeFile(listTemp);
+        engine::FileUtils::removeFile(temp);
         if (s.cancelled) return;
         engine::log("update: the list could not be fetched (status %ld, %s)", r.status, r.error.c_str());
         s.post({kError, r.fileFailed ? ScriptUpdater::kErrorCreateFile : ScriptUpdater::kErrorNetwork, {}});
         return;
     }
-    if (std::rename(listTemp.c_str(), listPath.c_str()) != 0) {
-        engine::FileUtils::removeFile(listTemp);
+    if (std::rename(temp.c_str(), listPath.c_str()) != 0) {
+        engine::log("update: the list could not be put in place (%s)", std::strerror(errno));
+        engine::FileUtils::removeFile(temp);
         s.post({kError, ScriptUpdater::kErrorCreateFile, {}});
         return;
     }
@@ -233,14 +265,19 @@ void runOn(ScriptUpdater::Shared& s, const Snapshot& snap) {
         return;
     }
 
+    // Nor the run's own two files.
+    std::vector<std::string> reserved = snap.reserved;
+    reserved.push_back(temp);
+    reserved.push_back(listPath);
     std::vector<Entry> queue;
     bool capped = false;
     int64_t total = 0;
     for (const engine::Value& item : array.asArray()) {
         Entry e;
         e.name = item.isDictionary() ? item.valueForKey("res_name") : std::string();
-        if (!staysInside(e.name)) {
-            engine::log("update: refused the listed name \"%s\"", e.name.c_str());
+        if (const char* problem = nameProblem(e.name, storage, reserved)) {
+            // A long name is cut in the log line, not in the check.
+            engine::log("update: refused the listed name \"%.80s\": it %s", e.name.c_str(), problem);
             s.post({kError, ScriptUpdater::kErrorCreateFile, {}});
             return;
         }
@@ -265,9 +302,6 @@ void runOn(ScriptUpdater::Shared& s, const Snapshot& snap) {
     bool failed = false;
     for (const Entry& e : queue) {
         const std::string full = storage + e.name;
-        const size_t slash = full.rfind('/');
-        engine::FileUtils::createDirectory(full.substr(0, slash));
-        const std::string temp = full + kDownloadSuffix;
         r = s.http.getFile(base + e.name, temp, [&](int64_t received, int64_t) {
             const int percent =
                 total > 0 ? static_cast<int>(std::min<int64_t>(100, (received + done) * 100 / total)) : 0;
@@ -277,14 +311,22 @@ void runOn(ScriptUpdater::Shared& s, const Snapshot& snap) {
                 s.post({kProgress, percent, {}});
             }
             return true;
-        });
+        }, snap.limits.maxFileBytes);
         const bool good = r.ok() && CMD5Checksum::GetMD5(temp) == e.md5;
-        if (!good || std::rename(temp.c_str(), full.c_str()) != 0) {
+        // Its folders only now: a file that failed leaves nothing behind.
+        const bool placed = good && engine::FileUtils::createDirectory(full.substr(0, full.rfind('/'))) &&
+                            std::rename(temp.c_str(), full.c_str()) == 0;
+        if (!placed) {
+            const int renameError = errno;
             engine::FileUtils::removeFile(temp);
             failed = true;
             if (s.cancelled) break;
-            if (r.ok() && !good) engine::log("update: \"%s\" does not match its digest", e.name.c_str());
-            else if (!r.ok()) engine::log("update: \"%s\" failed (status %ld, %s)", e.name.c_str(), r.status, r.error.c_str());
+            if (good)
+                engine::log("update: \"%s\" could not be put in place (%s)", e.name.c_str(), std::strerror(renameError));
+            else if (r.ok())
+                engine::log("update: \"%s\" does not match its digest", e.name.c_str());
+            else
+                engine::log("update: \"%s\" failed (status %ld, %s)", e.name.c_str(), r.status, r.error.c_str());
             s.post({kError, (r.fileFailed || good) ? ScriptUpdater::kErrorCreateFile : ScriptUpdater::kErrorNetwork, {}});
             break;
         }
@@ -357,17 +399,54 @@ ScriptUpdater::~ScriptUpdater() {
     m_shared->http.cancel();
 }
 
-void ScriptUpdater::launch(bool download) {
+ScriptUpdater::Limits ScriptUpdater::Limits::fromSettings() {
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
+    const auto positive = [settings](const char* key, auto fallback) {
+        const int value = settings->getIntegerForKey(key, 0);
+        return value > 0 ? static_cast<decltype(fallback)>(value) : fallback;
+    };
+    Limits defaults;
+    Limits limits;
+    limits.maxVersionBytes = positive("UPDATE_MAX_VERSION_BYTES", defaults.maxVersionBytes);
+    limits.maxListBytes = positive("UPDATE_MAX_LIST_BYTES", defaults.maxListBytes);
+    limits.maxFileBytes = positive("UPDATE_MAX_FILE_BYTES", defaults.maxFileBytes);
+    limits.transferTimeout = positive("UPDATE_TRANSFER_TIMEOUT", defaults.transferTimeout);
+    limits.minSpeed = positive("UPDATE_MIN_SPEED", defaults.minSpeed);
+    limits.minSpeedTime = positive("UPDATE_MIN_SPEED_TIME", defaults.minSpeedTime);
+    return limits;
+}
+
+namespace {
+
+Snapshot takeSnapshot(const ScriptUpdater::Limits& limits) {
     Snapshot snap;
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
-    snap.currentVersion = settings->getStringForKey(kCurrentVersionKey);
-    snap.downloadedVersion = settings->getStringForKey(kDownloadedVersionKey);
+    snap.currentVersion = settings->getStringForKey(ScriptUpdater::kCurrentVersionKey);
+    snap.downloadedVersion = settings->getStringForKey(ScriptUpdater::kDownloadedVersionKey);
     snap.appVersion = engine::PlistReader::readDictionaryFromFile("Info.plist").valueForKey("CFBundleVersion");
+    snap.limits = limits;
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    snap.reserved = {settings->getFilePath(), writable + engine::SettingsStore::kFileName,
+                     writable + engine::FileCredentialStore::kFileName};
+    return snap;
+}
+
+}  // namespace
+
+void ScriptUpdater::applyOptions() {
     engine::HttpClient::Options options;
     options.connectTimeout = static_cast<long>(m_connectionTimeout);
     options.stallTimeout = static_cast<long>(m_stallTimeout);
+    options.totalTimeout = m_limits.transferTimeout;
+    options.lowSpeedLimit = m_limits.minSpeed;
+    options.lowSpeedTime = m_limits.minSpeedTime;
     options.caFile = m_caFile;
     m_shared->http.setOptions(options);
+}
+
+void ScriptUpdater::launch(bool download) {
+    Snapshot snap = takeSnapshot(m_limits);
+    applyOptions();
     m_shared->running = true;
     {
         WorkerCount& w = workers();
@@ -379,14 +458,8 @@ void ScriptUpdater::launch(bool download) {
 
 int ScriptUpdater::checkUpdate() {
     if (isRunning()) return kCheckFailed;  // the worker owns the transfer handle now
-    Snapshot snap;
-    snap.currentVersion = engine::SettingsStore::getInstance()->getStringForKey(kCurrentVersionKey);
-    snap.appVersion = engine::PlistReader::readDictionaryFromFile("Info.plist").valueForKey("CFBundleVersion");
-    engine::HttpClient::Options options;
-    options.connectTimeout = static_cast<long>(m_connectionTimeout);
-    options.stallTimeout = static_cast<long>(m_stallTimeout);
-    options.caFile = m_caFile;
-    m_shared->http.setOptions(options);
+    Snapshot snap = takeSnapshot(m_limits);
+    applyOptions();
     const int code = checkOn(*m_shared, snap);
     if (code != kCheckFailed) setSearchPath();
     return code;

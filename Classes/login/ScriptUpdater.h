@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,12 +17,20 @@
 // scheduler runs every frame (at most one message a frame) and that alone
 // touches the settings, the search paths and the delegate.
 //
+// The update host is not trusted with the client's memory, disk or time:
+// the version text, the list and each file have a byte limit, and each
+// transfer a deadline and a lowest speed besides the stall time-out
+// (Limits, settings with defaults).
+//
 // What a run writes is checked before it can be found: each file arrives
-// under a temporary name and replaces the old one only when its digest
-// matches the list. Listed names that would leave the storage folder are
-// refused. One run at a time per process: a run that starts while an
-// earlier one (of an updater already gone) is still ending waits for it on
-// its worker thread.
+// under one temporary name in the storage folder (a run removes what a
+// killed process left there) and is moved to its listed name, its folders
+// made, only when its digest matches the list. Listed names are refused
+// (error 0, the run stops) when they would leave the storage folder, are
+// longer or deeper than kMaxNameBytes / kMaxNameDepth, or name one of the
+// client's own stores (the settings, the credentials). One run at a time
+// per process: a run that starts while an earlier one (of an updater
+// already gone) is still ending waits for it on its worker thread.
 //
 // Lifetime: the worker holds its own share of the state, so the updater may
 // go at any time; going, it cancels its run and drops its messages.
@@ -38,6 +47,29 @@ public:
     static constexpr int kErrorNoNewVersion = 2;
 
     static constexpr int kMaxFilesPerRun = 300;
+    // A listed name: at most this many bytes and folder levels ("a/b/c" is 3).
+    static constexpr size_t kMaxNameBytes = 255;
+    static constexpr int kMaxNameDepth = 8;
+    // Where every transfer is written before its check, in the storage folder.
+    static constexpr const char* kTransferName = "update_transfer.download";
+
+    // What one host may cost. Byte limits and seconds of 0 mean no limit.
+    struct Limits {
+        int64_t maxVersionBytes = 64 * 1024;
+        int64_t maxListBytes = 1024 * 1024;
+        int64_t maxFileBytes = 64 * 1024 * 1024;
+        // Seconds for a whole transfer.
+        long transferTimeout = 600;
+        // Fewer bytes a second than this, over minSpeedTime seconds, end a
+        // transfer that trickles without ever stalling.
+        long minSpeed = 1024;
+        long minSpeedTime = 30;
+        // The settings "UPDATE_MAX_VERSION_BYTES", "UPDATE_MAX_LIST_BYTES",
+        // "UPDATE_MAX_FILE_BYTES", "UPDATE_TRANSFER_TIMEOUT",
+        // "UPDATE_MIN_SPEED" and "UPDATE_MIN_SPEED_TIME"; a value not above
+        // 0 keeps the default.
+        static Limits fromSettings();
+    };
 
     static constexpr const char* kVersionPath = "/index.php/Public/version/platform/qorvandroid";
     static constexpr const char* kPackagePath = "/Uploads/luaUpdate_qorvandroid1/update_list.plist";
@@ -81,6 +113,8 @@ public:
     void setStallTimeout(unsigned timeout) { m_stallTimeout = timeout; }
     // Trusted authorities for https (PEM); empty: the system's.
     void setCaFile(const std::string& path) { m_caFile = path; }
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& getLimits() const { return m_limits; }
 
     // The version text of the last applied update ("current-version-code").
     std::string getVersion() const;
@@ -105,10 +139,12 @@ public:
 private:
     void pump(float dt);
     void launch(bool download);
+    void applyOptions();
 
     std::shared_ptr<Shared> m_shared;
     unsigned m_connectionTimeout = 0;
     unsigned m_stallTimeout = 15;
     std::string m_caFile;
+    Limits m_limits;
     ScriptUpdaterDelegate* m_delegate = nullptr;  // not owned
 };

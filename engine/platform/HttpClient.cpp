@@ -28,12 +28,20 @@ struct Transfer {
     std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
     curl_off_t lastReceived = 0;
     bool stalled = false;
+    int64_t maxBytes = 0;  // 0: no limit
+    int64_t kept = 0;
+    bool tooLarge = false;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (transfer->cancelled->load()) return 0;  // a short write aborts the transfer
+    if (transfer->maxBytes > 0 && static_cast<int64_t>(bytes) > transfer->maxBytes - transfer->kept) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->kept += static_cast<int64_t>(bytes);
     return (*transfer->sink)(data, bytes) ? bytes : 0;
 }
 
@@ -65,7 +73,8 @@ HttpClient::HttpClient(Options options) : options_(std::move(options)) {
     initCurlOnce();
 }
 
-HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink, const Progress& progress) {
+HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink, const Progress& progress,
+                                       int64_t maxBytes) {
     Result result;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -74,6 +83,7 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
     }
     Transfer transfer{&sink, &progress, &cancelled_};
     transfer.stallLimit = std::chrono::seconds(options_.stallTimeout);
+    transfer.maxBytes = maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -85,6 +95,13 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.caFile.c_str());
     if (options_.connectTimeout > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options_.connectTimeout);
+    if (options_.totalTimeout > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, options_.totalTimeout);
+    if (options_.lowSpeedLimit > 0 && options_.lowSpeedTime > 0) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedLimit);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedTime);
+    }
+    // A body announced longer than the limit is refused before it comes.
+    if (maxBytes > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     // The progress callback also carries cancellation, so it is always on.
@@ -98,12 +115,17 @@ HttpClient::Result HttpClient::perform(const std::string& url, const Sink& sink,
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     result.status = status;
     result.transferred = code == CURLE_OK;
+    result.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
     if (code != CURLE_OK)
-        result.error = transfer.stalled ? "stalled" : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        result.error = transfer.stalled    ? "stalled"
+                       : result.tooLarge   ? "too large"
+                       : errorBuffer[0]    ? errorBuffer
+                                           : curl_easy_strerror(code);
     return result;
 }
 
-HttpClient::Result HttpClient::getText(const std::string& url, std::string& body, const Progress& progress) {
+HttpClient::Result HttpClient::getText(const std::string& url, std::string& body, const Progress& progress,
+                                       int64_t maxBytes) {
     body.clear();
     return perform(
         url,
@@ -111,10 +133,11 @@ HttpClient::Result HttpClient::getText(const std::string& url, std::string& body
             body.append(data, size);
             return true;
         },
-        progress);
+        progress, maxBytes);
 }
 
-HttpClient::Result HttpClient::getFile(const std::string& url, const std::string& path, const Progress& progress) {
+HttpClient::Result HttpClient::getFile(const std::string& url, const std::string& path, const Progress& progress,
+                                       int64_t maxBytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) {
         Result result;
@@ -130,7 +153,7 @@ HttpClient::Result HttpClient::getFile(const std::string& url, const std::string
             writeFailed = std::fwrite(data, 1, size, f) != size;
             return !writeFailed;
         },
-        progress);
+        progress, maxBytes);
     if (writeFailed || std::fflush(f) != 0) {
         result.transferred = false;
         result.fileFailed = true;

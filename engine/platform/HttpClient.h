@@ -23,6 +23,13 @@ public:
         // Seconds without a received byte after which the transfer is given
         // up; 0 waits for ever.
         long stallTimeout = 15;
+        // Seconds for the whole transfer, connect included; 0 no limit. A
+        // peer that paces its bytes just inside the stall time-out ends here.
+        long totalTimeout = 0;
+        // Fewer than lowSpeedLimit bytes a second, averaged over
+        // lowSpeedTime seconds, give the transfer up; 0 in either: no check.
+        long lowSpeedLimit = 0;
+        long lowSpeedTime = 0;
         // A PEM bundle of trusted authorities; empty uses the system store.
         std::string caFile;
     };
@@ -30,6 +37,7 @@ public:
     struct Result {
         bool transferred = false;  // the transport reported no error
         bool fileFailed = false;   // getFile: the local file could not be created or written
+        bool tooLarge = false;     // the body went past the caller's byte limit
         long status = 0;           // the HTTP status, 0 when none arrived
         std::string error;         // why the transport failed (no URL secrets in it)
         // A completed transfer with a 2xx status.
@@ -48,13 +56,19 @@ public:
     const Options& options() const { return options_; }
     void setOptions(const Options& options) { options_ = options; }
 
+    // Bodies are limited to `maxBytes` (0: no limit): a longer one, or one
+    // announced longer, fails the transfer with tooLarge, whatever the peer
+    // sends, so an endless body costs no more than the limit.
+    //
     // The body replaces `body`.
-    Result getText(const std::string& url, std::string& body, const Progress& progress = {});
+    Result getText(const std::string& url, std::string& body, const Progress& progress = {},
+                   int64_t maxBytes = 0);
     // The body is written to `path`, created or truncated first; a file
     // that cannot be opened fails without a request (status 0, transferred
     // false). The file stays as far as it got whatever the outcome: the
     // caller decides what to keep.
-    Result getFile(const std::string& url, const std::string& path, const Progress& progress = {});
+    Result getFile(const std::string& url, const std::string& path, const Progress& progress = {},
+                   int64_t maxBytes = 0);
 
     // Makes the running transfer (and every later one until resetCancel)
     // end as failed at its next progress tick.
@@ -64,7 +78,7 @@ public:
 
 private:
     using Sink = std::function<bool(const char* data, size_t size)>;
-    Result perform(const std::string& url, const Sink& sink, const Progress& progress);
+    Result perform(const std::string& url, const Sink& sink, const Progress& progress, int64_t maxBytes);
 
     Options options_;
     std::atomic<bool> cancelled_{false};

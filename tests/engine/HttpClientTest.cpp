@@ -172,3 +172,52 @@ TEST(HttpClient, TlsVerifiesPeerAndName) {
         EXPECT_EQ(body == "secure", c.accepted) << c.what;
     }
 }
+
+// A byte limit holds whatever the peer announces or sends; a trickle that
+// never stalls ends at the deadline or below the lowest speed.
+TEST(HttpClient, LimitsOfBytesAndTime) {
+    HttpTestServer server([](const std::string& path) {
+        if (path == "/endless") return HttpTestServer::endless(std::string(1024, 'e'), std::chrono::milliseconds(1));
+        if (path == "/trickle") {
+            HttpTestServer::Response r = HttpTestServer::ok(std::string(1000, 't'));
+            r.chunk = 1;
+            r.pause = std::chrono::milliseconds(50);
+            return r;
+        }
+        return HttpTestServer::ok(std::string(path.size() > 5 ? 5000 : 100, 'b'));  // "/big" is 5000
+    });
+    struct Case {
+        const char* path;
+        int64_t maxBytes;
+        long totalTimeout;
+        long lowSpeed;
+        bool ok;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"/a", 100, 0, 0, true, false},
+        {"/bigger", 4999, 0, 0, false, true},
+        {"/bigger", 5000, 0, 0, true, false},
+        {"/endless", 64 * 1024, 0, 0, false, true},
+        {"/trickle", 0, 1, 0, false, false},
+        {"/trickle", 0, 0, 1000, false, false},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.maxBytes));
+        HttpClient::Options o = quick();
+        o.totalTimeout = c.totalTimeout;
+        o.lowSpeedLimit = c.lowSpeed;
+        o.lowSpeedTime = 1;
+        HttpClient client(o);
+        std::string body;
+        HttpClient::Result text = client.getText(server.base() + c.path, body, {}, c.maxBytes);
+        EXPECT_EQ(text.ok(), c.ok);
+        EXPECT_EQ(text.tooLarge, c.tooLarge);
+        if (c.maxBytes > 0) EXPECT_LE(static_cast<int64_t>(body.size()), c.maxBytes);
+        HttpClient::Result file = client.getFile(server.base() + c.path, dir.path() + "f", {}, c.maxBytes);
+        EXPECT_EQ(file.ok(), c.ok);
+        EXPECT_EQ(file.tooLarge, c.tooLarge);
+        if (c.maxBytes > 0) EXPECT_LE(static_cast<int64_t>(dir.read("f").size()), c.maxBytes);
+    }
+}

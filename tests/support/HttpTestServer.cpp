@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <stdexcept>
@@ -114,6 +115,14 @@ HttpTestServer::Response HttpTestServer::ok(const std::string& body) {
     return r;
 }
 
+HttpTestServer::Response HttpTestServer::endless(const std::string& piece, std::chrono::milliseconds pause) {
+    Response r;
+    r.body = piece;
+    r.pause = pause;
+    r.endless = true;
+    return r;
+}
+
 HttpTestServer::Response HttpTestServer::status(int code, const std::string& body) {
     Response r;
     r.status = code;
@@ -168,10 +177,21 @@ void HttpTestServer::serve(int fd) {
             m_paths.push_back(path);
         }
         Response r = m_script(path);
-        std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) +
-                           "\r\nContent-Length: " + std::to_string(r.body.size()) +
+        const std::string length = r.endless ? "" : "\r\nContent-Length: " + std::to_string(r.body.size());
+        std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + length +
                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
         bool going = channel.write(head.data(), head.size());
+        if (r.endless && !r.body.empty()) {
+            const auto deadline = std::chrono::steady_clock::now() + kMaxHold;
+            const size_t piece = r.chunk ? std::min(r.chunk, r.body.size()) : r.body.size();
+            for (size_t at = 0; going && !m_stop.load() && std::chrono::steady_clock::now() < deadline;) {
+                pauseFor(r.pause, m_stop);
+                const size_t n = std::min(piece, r.body.size() - at);
+                going = channel.write(r.body.data() + at, n);
+                at = (at + n) % r.body.size();
+            }
+            r.sendBytes = 0;
+        }
         const size_t toSend = std::min(r.sendBytes, r.body.size());
         const size_t piece = r.chunk ? r.chunk : (toSend ? toSend : 1);
         for (size_t at = 0; going && at < toSend && !m_stop.load(); at += piece) {

@@ -33,7 +33,13 @@ public:
         // and silent until the client goes or the server stops.
         size_t sendBytes = kAll;
         bool hold = false;
+        // No length is announced and the body is sent again and again (in
+        // `chunk` pieces with `pause`, as above) until the client goes, the
+        // server stops or a minute passed: a host that never ends its reply.
+        bool endless = false;
     };
+    // `piece` repeated without end, `pause` between pieces.
+    static Response endless(const std::string& piece, std::chrono::milliseconds pause = std::chrono::milliseconds(0));
     using Script = std::function<Response(const std::string& path)>;
 
     // `certificate` (not owned, may be null) must outlive the constructor only.
