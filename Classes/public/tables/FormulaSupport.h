@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -50,6 +51,33 @@ inline int truncToInt(double v) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(v);
+}
+
+// Record and table values come from outside: the formulas work in 64 bits
+// and hold an int result to the int range, so no input is undefined. Within
+// the range nothing changes.
+inline int saturate(int64_t v) {
+    if (v > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (v < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(v);
+}
+
+// a x b, held to the 64-bit range (three int factors can leave it).
+inline int64_t mul64(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return r;
+}
+
+// a + b for an int field.
+inline int addTo(int a, int64_t b) {
+    return saturate(static_cast<int64_t>(a) + b);
 }
 
 }  // namespace formula

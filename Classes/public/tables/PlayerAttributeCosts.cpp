@@ -11,6 +11,9 @@
 using engine::Value;
 using formula::braceNumbers;
 using formula::numberAt;
+using formula::addTo;
+using formula::mul64;
+using formula::saturate;
 using formula::truncToInt;
 using tables::arrayIntAt;
 using tables::entryOf;
@@ -56,21 +59,21 @@ int PlayerAttributeUtils::getTrainerLevelByExp(double exp, int level, int color,
 }
 
 int PlayerAttributeUtils::getLevelExp(int n) {
-    return (n / 10 * 20 + 20) * n + 20;
+    return addTo(saturate(mul64(static_cast<int64_t>(n / 10) * 20 + 20, n)), 20);
 }
 
 int PlayerAttributeUtils::getMaxLevel(int color, int strengthenCount) {
-    int sum = color * 10 + strengthenCount * 3 + 20;
-    return sum >= 180 ? 200 : sum;
+    int64_t sum = static_cast<int64_t>(color) * 10 + static_cast<int64_t>(strengthenCount) * 3 + 20;
+    return sum >= 180 ? 200 : saturate(sum);
 }
 
 int PlayerAttributeUtils::getMaxColorByQuality(int quality) {
-    return quality + 3;
+    return saturate(static_cast<int64_t>(quality) + 3);
 }
 
 namespace {
 int eatExp(int color, double exp, int bonus) {
-    return color * 200 + 800 + truncToInt(exp * 0.8) + bonus;
+    return saturate(static_cast<int64_t>(color) * 200 + 800 + truncToInt(exp * 0.8) + bonus);
 }
 }  // namespace
 
@@ -85,21 +88,21 @@ int PlayerAttributeUtils::getTrainerEatExp(int color, double exp, int modelId) {
 }
 
 int PlayerAttributeUtils::getMoneyByLevel(int level) {
-    return level * 200 + 800;
+    return saturate(static_cast<int64_t>(level) * 200 + 800);
 }
 
 int PlayerAttributeUtils::getTrainerMoneyByLevel(int level) {
-    return level * 200 + 600;
+    return saturate(static_cast<int64_t>(level) * 200 + 600);
 }
 
 // ---------------------------------------------------------------- evolution, tactics, selling
 
 int PlayerAttributeUtils::getEtMoneyByColor(int color) {
-    return color * color * 3000;
+    return saturate(mul64(static_cast<int64_t>(color) * color, 3000));
 }
 
 int PlayerAttributeUtils::getTrainerEtMoneyByColor(int color) {
-    return color * 20000 - 13000;
+    return saturate(static_cast<int64_t>(color) * 20000 - 13000);
 }
 
 int PlayerAttributeUtils::getTacticOpenByColor(int color) {
@@ -116,11 +119,11 @@ int PlayerAttributeUtils::getTacticOpenByColor(int color) {
 }
 
 int PlayerAttributeUtils::getTacticStudyCostByQuality(int quality, int trainerLevel) {
-    return quality * 8000 + trainerLevel * 400 + 11600;
+    return saturate(static_cast<int64_t>(quality) * 8000 + static_cast<int64_t>(trainerLevel) * 400 + 11600);
 }
 
 int PlayerAttributeUtils::getTrainerSkillUpMoney(int level, int quality) {
-    return truncToInt(static_cast<double>(quality * 10) * (static_cast<double>(level) * static_cast<double>(level)) +
+    return truncToInt(static_cast<double>(quality) * 10.0 * (static_cast<double>(level) * static_cast<double>(level)) +
                       900);
 }
 
@@ -129,21 +132,21 @@ int PlayerAttributeUtils::getSkillPotentialityByQuality(const MSG_CARDINFO_RESPO
         return 0;
     }
     int quality = getQualityByModleId(card->modelId);
-    int p = arrayIntAt(entryOf(PLIST_QUALITY, quality), "skill_potentiality", card->color - 1);
+    int64_t p = arrayIntAt(entryOf(PLIST_QUALITY, quality), "skill_potentiality", card->color - 1);
     int skills = card->iSkNum < 0 ? 0 : card->iSkNum > 3 ? 3 : card->iSkNum;
     for (int i = 0; i < skills; ++i) {
         SkillDes d = getSkNameBySkillId(card->skId[i], card->sk[i]);
         if (d.iQuailtyBase > 3) {
-            p += 3 * (d.iQuailty - d.iQuailtyBase);
+            p += 3 * (static_cast<int64_t>(d.iQuailty) - d.iQuailtyBase);
         }
     }
     int n = card->iStrengthenNum;
     p += n <= 9 ? n : n <= 20 ? 10 : n - 10;
-    return p;
+    return saturate(p);
 }
 
 int PlayerAttributeUtils::getSellMoney(int modelId, int level) {
-    return getQualityByModleId(modelId) * 400 + level * 20 - 20;
+    return saturate(static_cast<int64_t>(getQualityByModleId(modelId)) * 400 + static_cast<int64_t>(level) * 20 - 20);
 }
 
 int PlayerAttributeUtils::getTrainerSellMoney(const MSG_CARDINFO_RESPONSE* trainerCard) {
@@ -161,8 +164,8 @@ int PlayerAttributeUtils::getTrainerSellMoney(const MSG_CARDINFO_RESPONSE* train
             sum += getTrainerSkillUpMoney(j, t.quality);
         }
     }
-    return getTrainerQualityByModelId(trainerCard->modelId) * 400 + (trainerCard->iLevel - 1) * 20 +
-           truncToInt(static_cast<double>(sum) * 0.8);
+    return saturate(static_cast<int64_t>(getTrainerQualityByModelId(trainerCard->modelId)) * 400 +
+                    (static_cast<int64_t>(trainerCard->iLevel) - 1) * 20 + truncToInt(static_cast<double>(sum) * 0.8));
 }
 
 std::pair<int, int> PlayerAttributeUtils::getResolveInfo(int modelId, int color) {
@@ -185,7 +188,7 @@ std::pair<int, int> PlayerAttributeUtils::getResolveInfo(int modelId, int color)
             break;
         }
     }
-    return {color + 10123, count};
+    return {saturate(static_cast<int64_t>(color) + 10123), count};
 }
 
 // ---------------------------------------------------------------- club and role
@@ -212,24 +215,24 @@ int PlayerAttributeUtils::getBaseExpByLevel(int level) {
         return 0;
     }
     const Value& e = entryOf(PLIST_CLUB, level);
-    return intField(e, "total_exp") - intField(e, "exp");
+    return saturate(static_cast<int64_t>(intField(e, "total_exp")) - intField(e, "exp"));
 }
 
 int PlayerAttributeUtils::getSalaryCapByLevel(int level) {
     MSG_ROLEINFO_RESPONSE* role = roleInfo();
     int vip = role ? role->iVip : 0;
     int bonus = vip < 4 ? 0 : vip == 4 ? 1000 : vip <= 6 ? 2000 : vip <= 8 ? 4000 : 6000;
-    return level * 100 + 1900 + bonus;
+    return saturate(static_cast<int64_t>(level) * 100 + 1900 + bonus);
 }
 
 int PlayerAttributeUtils::getAllSalary(const MSG_CARDINFO_LIST* list) {
-    int sum = 0;
+    int64_t sum = 0;
     if (list) {
         for (const MSG_CARDINFO_RESPONSE& card : list->arrCard) {
             sum += getSalaryByColor(card.color);
         }
     }
-    return sum;
+    return saturate(sum);
 }
 
 int PlayerAttributeUtils::getVipNum(int rechargeTotal) {
@@ -250,13 +253,14 @@ int PlayerAttributeUtils::getVipNum(int rechargeTotal) {
 
 int PlayerAttributeUtils::getAutoPlayerCountMax(int vip, int clubLevel) {
     if (vip > 0) {
-        return vip * 10 + 10;
+        return saturate(static_cast<int64_t>(vip) * 10 + 10);
     }
     return clubLevel < 30 ? 0 : 10;
 }
 
 int PlayerAttributeUtils::getAutoPlayerCount(int remaining, int oldVip, int newVip, int clubLevel) {
-    return remaining + getAutoPlayerCountMax(newVip, clubLevel) - getAutoPlayerCountMax(oldVip, clubLevel);
+    return saturate(static_cast<int64_t>(remaining) + getAutoPlayerCountMax(newVip, clubLevel) -
+                    getAutoPlayerCountMax(oldVip, clubLevel));
 }
 
 // ---------------------------------------------------------------- career

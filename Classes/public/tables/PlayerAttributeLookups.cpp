@@ -14,6 +14,7 @@
 using engine::Value;
 using formula::braceNumbers;
 using formula::numberAt;
+using formula::addTo;
 using formula::truncToInt;
 using tables::arrayIntAt;
 using tables::entryOf;
@@ -136,7 +137,7 @@ ToolInfo PlayerAttributeUtils::getToolInfoById(int toolId) {
             std::snprintf(img, sizeof img, "%d.png", t.subType);
         }
     } else {
-        std::snprintf(img, sizeof img, "ET%d.png", t.toolId - 10000);
+        std::snprintf(img, sizeof img, "ET%lld.png", static_cast<long long>(t.toolId) - 10000);
     }
     t.sImg = img;
     return t;
@@ -178,7 +179,7 @@ namespace {
 // 7, 10 and 13, searched from the highest down to index q - 4.
 int skillStep(int quality, int level) {
     static const int kThresholds[3] = {7, 10, 13};
-    for (int i = 2; i >= quality - 4 && i >= 0; --i) {
+    for (int i = 2; i >= static_cast<int64_t>(quality) - 4 && i >= 0; --i) {
         if (level > kThresholds[i]) {
             return i + 1;
         }
@@ -202,7 +203,7 @@ SkillDes PlayerAttributeUtils::getSkNameBySkillId(int skillId, int level) {
         d.iQuailty = quality;
         std::snprintf(img, sizeof img, "%d.png", skillId);
     } else {
-        d.iQuailty = quality + skillStep(quality, level);
+        d.iQuailty = addTo(quality, skillStep(quality, level));
         std::snprintf(img, sizeof img, "%d_%d.png", skillId, d.iQuailty);
     }
     d.sImg = img;

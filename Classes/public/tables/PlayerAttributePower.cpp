@@ -16,6 +16,9 @@
 using engine::Value;
 using formula::braceNumbers;
 using formula::numberAt;
+using formula::addTo;
+using formula::mul64;
+using formula::saturate;
 using formula::truncToInt;
 using tables::arrayIntAt;
 using tables::entryOf;
@@ -42,9 +45,9 @@ struct Growth {
 
 Growth growthOf(int quality, int level, int strengthenCount) {
     Growth k;
-    k.g = static_cast<float>(quality - 1) * 0.1f + 0.9f;
-    k.h = static_cast<float>((level - 1) * 4) * k.g + 100.0f;
-    k.s = static_cast<float>(strengthenCount * 3 + 100) / 100.0f;
+    k.g = static_cast<float>(static_cast<int64_t>(quality) - 1) * 0.1f + 0.9f;
+    k.h = static_cast<float>((static_cast<int64_t>(level) - 1) * 4) * k.g + 100.0f;
+    k.s = static_cast<float>(static_cast<int64_t>(strengthenCount) * 3 + 100) / 100.0f;
     return k;
 }
 
@@ -136,9 +139,9 @@ PlayerAttribute tagPercents(const Card& card) {
     int count = tagCountOf(card);
     for (int i = 0; i < count; ++i) {
         PlayerAttribute t = tagPercentsOf(card.tagId[i]);
-        p.iAttack += t.iAttack;
-        p.iDefence += t.iDefence;
-        p.iAssist += t.iAssist;
+        p.iAttack = addTo(p.iAttack, t.iAttack);
+        p.iDefence = addTo(p.iDefence, t.iDefence);
+        p.iAssist = addTo(p.iAssist, t.iAssist);
     }
     return p;
 }
@@ -161,9 +164,12 @@ CardCore coreOf(const Card& card) {
 int powerOf(const CardCore& c, const ModelRatios& r, const PlayerAttribute& pct, const PlayerAttribute& freePoints) {
     ColorMax m = colorMaxOf(c.color);
     Growth k = growthOf(r.quality, c.level, c.strengthen);
-    int attack = attributeValue(m.attack, r.attack + ratioBonus(r.attack, pct.iAttack), k) + freePoints.iAttack;
-    int defence = attributeValue(m.defence, r.defence + ratioBonus(r.defence, pct.iDefence), k) + freePoints.iDefence;
-    int assist = attributeValue(m.assist, r.assist + ratioBonus(r.assist, pct.iAssist), k) + freePoints.iAssist;
+    const auto value = [&k](int max, int ratio, int percent, int points) {
+        return addTo(attributeValue(max, addTo(ratio, ratioBonus(ratio, percent)), k), points);
+    };
+    int attack = value(m.attack, r.attack, pct.iAttack, freePoints.iAttack);
+    int defence = value(m.defence, r.defence, pct.iDefence, freePoints.iDefence);
+    int assist = value(m.assist, r.assist, pct.iAssist, freePoints.iAssist);
     int64_t factor = c.skillLevelSum * 5 + 100;
     int64_t sum = static_cast<int64_t>(attack) + assist + defence;
     return truncToInt(static_cast<float>(sum * factor) / 3000.0f);
@@ -172,9 +178,9 @@ int powerOf(const CardCore& c, const ModelRatios& r, const PlayerAttribute& pct,
 void addLineupBonus(PlayerAttribute& pct, int position, int titleId, int trainerModelId, int trainerStrengthen) {
     PlayerAttribute title = GameUtil::getPlayerTitleAddByPos(position, titleId);
     PlayerAttribute trainer = GameUtil::getPlayerTrainerAddByPos(position, trainerModelId, trainerStrengthen);
-    pct.iAttack += title.iAttack + trainer.iAttack;
-    pct.iDefence += title.iDefence + trainer.iDefence;
-    pct.iAssist += title.iAssist + trainer.iAssist;
+    pct.iAttack = addTo(pct.iAttack, static_cast<int64_t>(title.iAttack) + trainer.iAttack);
+    pct.iDefence = addTo(pct.iDefence, static_cast<int64_t>(title.iDefence) + trainer.iDefence);
+    pct.iAssist = addTo(pct.iAssist, static_cast<int64_t>(title.iAssist) + trainer.iAssist);
 }
 
 const MSG_BUFFTEAM_LIST* ownBuffList(const MSG_BUFFTEAM_LIST* list) {
@@ -228,9 +234,9 @@ int PlayerAttributeUtils::getPower(const MSG_CARDINFO_RESPONSE* card, int mode, 
     if (mode != kModeAlone) {
         int t = trainingPercent(*card, r.teamId, mode);
         addLineupBonus(pct, card->bUsed, titleId, trainerModelId, trainerStrengthenCount);
-        pct.iAttack += t;
-        pct.iDefence += t;
-        pct.iAssist += t;
+        pct.iAttack = addTo(pct.iAttack, t);
+        pct.iDefence = addTo(pct.iDefence, t);
+        pct.iAssist = addTo(pct.iAssist, t);
     }
     return powerOf(coreOf(*card), r, pct, PlayerAttribute());
 }
@@ -269,9 +275,9 @@ PlayerAttribute compareAttributes(const MSG_CARDINFO_RESPONSE* card) {
     int count = tagCountOf(*card);
     for (int i = 0; i < count; ++i) {
         TagInfo t = PlayerAttributeUtils::getPlayerTagById(card->tagId[i]);
-        out.iAttack += truncToInt(static_cast<float>(base.iAttack) * (static_cast<float>(t.att_add) / 100.0f));
-        out.iDefence += truncToInt(static_cast<float>(base.iDefence) * (static_cast<float>(t.def_add) / 100.0f));
-        out.iAssist += truncToInt(static_cast<float>(base.iAssist) * (static_cast<float>(t.ass_add) / 100.0f));
+        out.iAttack = addTo(out.iAttack, truncToInt(static_cast<float>(base.iAttack) * (static_cast<float>(t.att_add) / 100.0f)));
+        out.iDefence = addTo(out.iDefence, truncToInt(static_cast<float>(base.iDefence) * (static_cast<float>(t.def_add) / 100.0f)));
+        out.iAssist = addTo(out.iAssist, truncToInt(static_cast<float>(base.iAssist) * (static_cast<float>(t.ass_add) / 100.0f)));
     }
     return out;
 }
@@ -280,22 +286,22 @@ PlayerAttribute compareAttributes(const MSG_CARDINFO_RESPONSE* card) {
 int PlayerAttributeUtils::getAbilityCompare(const MSG_CARDINFO_RESPONSE* oldCard, const MSG_CARDINFO_RESPONSE* newCard) {
     PlayerAttribute o = compareAttributes(oldCard);
     PlayerAttribute n = compareAttributes(newCard);
-    int dA = n.iAttack - o.iAttack;
-    int dD = n.iDefence - o.iDefence;
-    int dS = n.iAssist - o.iAssist;
+    int64_t dA = static_cast<int64_t>(n.iAttack) - o.iAttack;
+    int64_t dD = static_cast<int64_t>(n.iDefence) - o.iDefence;
+    int64_t dS = static_cast<int64_t>(n.iAssist) - o.iAssist;
     if ((dA > 0 && dD > 0) || (dA < 0 && dD < 0)) {
-        return dA + dD;
+        return saturate(dA + dD);
     }
-    return dA + dD + dS;
+    return saturate(dA + dD + dS);
 }
 
 int PlayerAttributeUtils::getCareerAbilityCompare(const MSG_CARDINFO_RESPONSE* a, const MSG_CARDINFO_RESPONSE* b) {
-    return getPower(b, kModeAlone) - getPower(a, kModeAlone);
+    return saturate(static_cast<int64_t>(getPower(b, kModeAlone)) - getPower(a, kModeAlone));
 }
 
 int PlayerAttributeUtils::getAllAbByList(const MSG_CARDINFO_LIST* list, int mode) {
-    int main = 0;
-    int bench = 0;
+    int64_t main = 0;
+    int64_t bench = 0;
     if (list) {
         for (const MSG_CARDINFO_RESPONSE& card : list->arrCard) {
             int power = getTypeByModelId(card.modelId) == 255
@@ -308,7 +314,7 @@ int PlayerAttributeUtils::getAllAbByList(const MSG_CARDINFO_LIST* list, int mode
             }
         }
     }
-    return main + bench / 2 + getAddAbByTrainer();
+    return saturate(main + bench / 2 + getAddAbByTrainer());
 }
 
 int PlayerAttributeUtils::getCareerAllAbByList(const MSG_CARDINFO_LIST* list, const MSG_CAREERPLAYER_INFO* career) {
@@ -319,7 +325,7 @@ int PlayerAttributeUtils::getCareerAllAbByList(const MSG_CARDINFO_LIST* list, co
         career = GameApp::getInstance()->careerPlayerInfo.get();
     }
     uint32_t careerCardId = career ? career->cardId : 0;
-    int sum = 0;
+    int64_t sum = 0;
     if (list) {
         for (const MSG_CARDINFO_RESPONSE& card : list->arrCard) {
             if (card.iCareerUsed >= 1 && card.iCareerUsed <= 5 && card.cardId != careerCardId) {
@@ -327,7 +333,7 @@ int PlayerAttributeUtils::getCareerAllAbByList(const MSG_CARDINFO_LIST* list, co
             }
         }
     }
-    return sum + getCareerPower(career, kModeAlone);
+    return saturate(sum + getCareerPower(career, kModeAlone));
 }
 
 int PlayerAttributeUtils::getAddAbByTrainer() {
@@ -340,27 +346,27 @@ int PlayerAttributeUtils::getAddAbByTrainer() {
             return 0;
         }
         TacticsInfo t = getTacticsInfo(tacticId);
-        int total = 0;
+        int64_t total = 0;
         for (int i = 0; i < 5; ++i) {
-            total += t.attack[i] + t.defense[i] + t.assist[i];
+            total += static_cast<int64_t>(t.attack[i]) + t.defense[i] + t.assist[i];
         }
-        return getTrainerSkillAbByLv(total, level, t.quality);
+        return getTrainerSkillAbByLv(saturate(total), level, t.quality);
     };
     int head = partial(trainers->iAttackTacticId, trainers->iAttackTacticLv);
     int assistant = partial(trainers->iDefendTacticId, trainers->iDefendTacticLv);
-    int result = truncToInt(static_cast<float>(head + assistant) / 5.0f);
+    int result = truncToInt(static_cast<float>(static_cast<int64_t>(head) + assistant) / 5.0f);
     engine::log("trainer tactic bonus: %d + %d -> %d", head, assistant, result);
     return result;
 }
 
 int PlayerAttributeUtils::getTrainerSkillAbByLv(int base, int level, int quality) {
-    int f = quality * 10 + 80;
+    const int64_t f = static_cast<int64_t>(quality) * 10 + 80;
     float c;
     if (level <= 70) {
-        c = static_cast<float>((level - 1) * 4 * f);
+        c = static_cast<float>(mul64((static_cast<int64_t>(level) - 1) * 4, f));
     } else {
         float e = level <= 90 ? 1.05f : level <= 110 ? 1.1f : 1.16f;
-        c = std::pow(static_cast<float>(level - 1), e);
+        c = std::pow(static_cast<float>(static_cast<int64_t>(level) - 1), e);
         c = c * 4.0f;
         c = c * static_cast<float>(f);
     }
@@ -414,7 +420,7 @@ int PlayerAttributeUtils::getBuffAddByID(int teamId, int modelId, const MSG_BUFF
             }
             return b;
         });
-    return bonus.found ? relate + bonus.add : relate;
+    return bonus.found ? addTo(relate, bonus.add) : relate;
 }
 
 int PlayerAttributeUtils::getBuffTeamLevelByID(int teamId, const MSG_BUFFTEAM_LIST* list) {
