@@ -105,11 +105,10 @@ public:
 
     bool read(Value& out) {
         if (!readTrailer()) return false;
-        objectBudget_ = PlistLimits::kObjectFloor + PlistLimits::kObjectsPerInputByte * size_;
-        textBudget_ = PlistLimits::kTextFloor + PlistLimits::kTextPerInputByte * size_;
+        keptBudget_ = PlistLimits::kKeptFloor + PlistLimits::kKeptPerInputByte * size_;
         Value root;
         std::vector<Pending> pending{{&root, top_, 0}};
-        if (!spend(1)) return false;
+        if (!spend(sizeof(Value))) return false;
         while (!pending.empty()) {
             const Pending next = pending.back();
             pending.pop_back();
@@ -164,16 +163,14 @@ private:
         return in.ok();
     }
 
-    bool spend(uint64_t objects) {
-        if (objects > objectBudget_) return false;
-        objectBudget_ -= static_cast<std::size_t>(objects);
+    // Bytes the value being built keeps. Counted for entries too deep to
+    // keep as well: the walk over them costs the same time.
+    bool spend(uint64_t bytes) {
+        if (bytes > keptBudget_) return false;
+        keptBudget_ -= static_cast<std::size_t>(bytes);
         return true;
     }
-    bool spendText(uint64_t bytes) {
-        if (bytes > textBudget_) return false;
-        textBudget_ -= static_cast<std::size_t>(bytes);
-        return true;
-    }
+    bool spendText(uint64_t bytes) { return spend(bytes); }
 
     // A text object; keys must be one, without NUL.
     bool readText(BoundedBytes& in, uint8_t marker, std::string& out) {
@@ -285,7 +282,7 @@ private:
             case 0xC: {
                 uint64_t n = 0;
                 std::vector<uint64_t> refs;
-                if (!count(in, marker, n) || !readRefs(in, n, refs) || !spend(n)) return false;
+                if (!count(in, marker, n) || !readRefs(in, n, refs) || !spend(n * sizeof(Value))) return false;
                 if (next.target && next.depth <= PlistLimits::kMaxDepth) {
                     *next.target = Value(Value::Array(refs.size()));
                 }
@@ -300,7 +297,7 @@ private:
                 std::vector<uint64_t> keyRefs;
                 std::vector<uint64_t> valueRefs;
                 if (!count(in, marker, n) || !readRefs(in, n, keyRefs) || !readRefs(in, n, valueRefs) ||
-                    !spend(n * 2)) {
+                    !spend(n * PlistLimits::kEntryBytes)) {
                     return false;
                 }
                 // Keys are checked whether or not the entry is kept; a key
@@ -336,8 +333,7 @@ private:
     uint64_t objectCount_ = 0;
     uint64_t top_ = 0;
     uint64_t tableStart_ = 0;
-    std::size_t objectBudget_ = 0;
-    std::size_t textBudget_ = 0;
+    std::size_t keptBudget_ = 0;
 };
 
 }  // namespace

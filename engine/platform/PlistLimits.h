@@ -14,13 +14,16 @@ struct PlistLimits {
     static constexpr int kMaxDepth = 256;
     // A document nested deeper than this is refused whole.
     static constexpr int kMaxDocumentDepth = 1024;
-    // A binary list's shared objects are expanded once per reference: the
-    // expanded objects and the bytes of their texts may not pass a small
-    // floor plus a few times the list's own size.
-    static constexpr std::size_t kObjectFloor = 32768;
-    static constexpr std::size_t kObjectsPerInputByte = 2;
-    static constexpr std::size_t kTextFloor = std::size_t(1) << 20;
-    static constexpr std::size_t kTextPerInputByte = 4;
+    // A binary list's shared objects are expanded once per reference. What
+    // the expanded value keeps in memory (each array slot, each dictionary
+    // entry with its key, the bytes of each text) may not pass a floor plus
+    // a few times the list's own size: a list read costs memory in
+    // proportion to its file, however its objects are shared.
+    static constexpr std::size_t kKeptFloor = std::size_t(8) << 20;
+    static constexpr std::size_t kKeptPerInputByte = 32;
+    // What one dictionary entry keeps besides its key's text: the tree
+    // node, the key object and the value.
+    static constexpr std::size_t kEntryBytes = 120;
     // Seconds from 1970-01-01 to the property-list epoch 2001-01-01.
     static constexpr int64_t kEpochOffset = 978307200;
 };

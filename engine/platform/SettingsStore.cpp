@@ -27,11 +27,17 @@ std::unique_ptr<SettingsStore>& instanceSlot() {
 enum class ReadResult { Read, Missing, Refused };
 
 // Opened without blocking and checked before reading: a FIFO, a device or
-// a folder at the store's name must not hold up start-up.
+// a folder at the store's name must not hold up start-up. A link is not
+// followed (the store is ours, not whatever the link names), and a file
+// larger than kMaxFileBytes is not read: it is no store of ours either.
 ReadResult readStoreFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
+        if (errno == ELOOP) {
+            log("SettingsStore: \"%s\" is a link, not a regular file, starting empty", path.c_str());
+            return ReadResult::Refused;
+        }
         log("SettingsStore: cannot open \"%s\": %s, starting empty", path.c_str(), std::strerror(errno));
         return ReadResult::Refused;
     }
@@ -39,6 +45,12 @@ ReadResult readStoreFile(const std::string& path, std::string& out) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         log("SettingsStore: \"%s\" is not a regular file, starting empty", path.c_str());
+        return ReadResult::Refused;
+    }
+    if (st.st_size > static_cast<off_t>(SettingsStore::kMaxFileBytes)) {
+        ::close(fd);
+        log("SettingsStore: \"%s\" is larger than %zu bytes, starting empty", path.c_str(),
+            SettingsStore::kMaxFileBytes);
         return ReadResult::Refused;
     }
     char buf[16 * 1024];
@@ -49,6 +61,8 @@ ReadResult readStoreFile(const std::string& path, std::string& out) {
         if (n < 0) ok = false;
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // It may grow while it is read.
+        if (out.size() > SettingsStore::kMaxFileBytes) ok = false;
     }
     ::close(fd);
     if (!ok) {

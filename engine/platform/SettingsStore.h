@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ namespace engine {
 // failed write leaves the change in memory and the next change or flush()
 // retries. A missing or unreadable store, or something other than a
 // regular file in its place (a FIFO, a device, a folder: never read),
-// starts empty with one log line. Texts are stored whole; a key a property
+// starts empty with one log line, as does a link in its place or a file
+// larger than kMaxFileBytes. Texts are stored whole; a key a property
 // list cannot hold (NUL, control characters, not UTF-8) is refused with a
 // log line.
 //
@@ -29,6 +31,8 @@ public:
     static constexpr const char* kFileName = "settings.xml";
     // Owner-only: the user id and the partner user name are in it.
     static constexpr unsigned kFileMode = 0600;
+    // Settings are small: a larger file is not read (the store starts empty).
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     static SettingsStore* getInstance();
     // Drops the instance; the next getInstance() reads the store again from

@@ -190,6 +190,50 @@ TEST_F(PlistTest, HostileShapesAreRefusedBeforeParsing) {
     EXPECT_EQ(commented.objectAtIndex(1).stringValue(), "a");
 }
 
+namespace {
+
+// A binary array of `slots` one-byte references, all to one `true`: each
+// input byte becomes a whole slot of the value read.
+std::string sharedSlots(uint32_t slots) {
+    auto be = [](uint64_t v, int width) {
+        std::string out;
+        for (int i = width - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    std::string bytes = "bplist00";
+    bytes += "\xAF\x12" + be(slots, 4) + std::string(slots, '\x01');
+    const uint64_t second = bytes.size();
+    bytes += "\x09";
+    const uint64_t table = bytes.size();
+    bytes += be(8, 4) + be(second, 4);
+    bytes += std::string(6, '\0') + "\x04\x01" + be(2, 8) + be(0, 8) + be(table, 8);
+    return bytes;
+}
+
+}  // namespace
+
+// What a binary list keeps in memory stays in proportion to its size, for
+// containers as for texts.
+TEST_F(PlistTest, WhatAListKeepsIsBoundedByItsSize) {
+    struct Case {
+        const char* what;
+        uint32_t slots;
+        bool read;
+    } cases[] = {
+        {"a few slots", 3, true},
+        {"200 000 slots sharing one value", 200000, true},
+        {"a million slots sharing one value", 1000000, false},
+    };
+    for (const Case& c : cases) {
+        const Value v = PlistReader::readBytes(sharedSlots(c.slots));
+        EXPECT_EQ(v.isArray(), c.read) << c.what;
+        if (c.read) {
+            ASSERT_EQ(v.count(), c.slots) << c.what;
+            EXPECT_TRUE(v.objectAtIndex(c.slots - 1).boolValue()) << c.what;
+        }
+    }
+}
+
 // Whatever the bytes, reading ends in a value or a refusal: shapes that
 // once crashed, aborted or ballooned the reader.
 TEST_F(PlistTest, HostileListsAreRefusedWhole) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -134,6 +135,41 @@ TEST_F(SettingsStoreTest, WhatIsNotAFileIsRefusedAndTheStoreStartsEmpty) {
         EXPECT_TRUE(testutil::returnsWithoutAWriter([] { SettingsStore::getInstance(); }, path));
         EXPECT_FALSE(SettingsStore::getInstance()->hasKey("bFirst"));
         EXPECT_TRUE(log.contains("not a regular file")) << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+}
+
+// A link at the store's name is not followed, and a file far larger than
+// any settings is not read: either way the store starts empty.
+TEST_F(SettingsStoreTest, ALinkOrAnOversizedFileIsNotRead) {
+    const std::string good = "<plist version=\"1.0\"><dict><key>bFirst</key><true/></dict></plist>";
+    const std::string padded = "<plist version=\"1.0\"><dict><key>bFirst</key><true/><key>pad</key><string>" +
+                               std::string(SettingsStore::kMaxFileBytes, 'p') + "</string></dict></plist>";
+    struct Case {
+        const char* what;
+        std::string content;  // at the store's name, or at the link's target
+        bool link;
+        bool read;
+        const char* logged;
+    } cases[] = {
+        {"a link to good settings", good, true, false, "is a link"},
+        {"larger than the limit", padded, false, false, "larger than"},
+        {"good settings", good, false, true, nullptr},
+    };
+    const std::string path = dir.path() + "w/settings.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore::destroyInstance();
+        engine::FileUtils::removeFile(path);
+        if (c.link) {
+            dir.write("elsewhere.xml", c.content);
+            engine::FileUtils::createDirectory(dir.path() + "w");
+            ASSERT_EQ(::symlink((dir.path() + "elsewhere.xml").c_str(), path.c_str()), 0);
+        } else {
+            dir.write("w/settings.xml", c.content);
+        }
+        testutil::LogCapture log;
+        EXPECT_EQ(SettingsStore::getInstance()->getBoolForKey("bFirst"), c.read);
+        if (c.logged) EXPECT_TRUE(log.contains(c.logged));
     }
 }
 
