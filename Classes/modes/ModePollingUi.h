@@ -1,0 +1,27 @@
+#pragma once
+
+#include "public/toolkit/DialogPollingUi.h"
+
+class CCDialogDelegate;
+
+// The polling convention as the ladder and the dungeon show it: a lost
+// connection while a match was asked for means the match may already have
+// been played on the server, so the screen says so and, on OK, goes home for
+// a fresh role record; any other loss is the usual network dialog.
+class ModePollingUi : public DialogPollingUi {
+public:
+    static constexpr int kZMatchLost = 5;
+    static constexpr const char* kMatchLostText = "获取比赛战报失败,比赛已完成.";
+
+    // The screen's match-pending flag and its error reaction, which a lost
+    // match sets to `lostReaction`.
+    ModePollingUi(CCDialogDelegate& screen, bool& matchPending, int& reaction, int lostReaction)
+        : screen(screen), matchPending(matchPending), reaction(reaction), lostReaction(lostReaction) {}
+    void showNetworkErrorDialog(engine::Node* node) override;
+
+private:
+    CCDialogDelegate& screen;
+    bool& matchPending;
+    int& reaction;
+    int lostReaction;
+};
