@@ -30,6 +30,7 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/RefusalTexts.h"
 #include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
@@ -65,11 +66,8 @@ const Rgb kHeading(245, 255, 165);
 const Rgb kWhite(255, 255, 255);
 const Rgb kValue(255, 246, 0);
 
-const std::vector<const char*> kMatchTexts = {nullptr, "副本重置中", "球队行动力不足", nullptr, "今日挑战次数已用尽",
-                                              "阵容验证错误"};
+// A full card store leaves the screen as it is.
 constexpr int kCardStoreFull = 3;
-constexpr const char* kCardStoreText = "卡库超过上限，请及时清理";
-const std::vector<const char*> kRefillTexts = {nullptr, "验证失败:钻石不足", "行动力已满"};
 constexpr const char* kHint = "副本挑战失败不扣除体力\n产出每日不同（金币箱、球星卡、训练师、百搭碎片）\n星数越高，掉落越好";
 
 // A card record of a model id alone, as the drop lists show it.
@@ -389,15 +387,19 @@ void DungeonGameScene::startRefill() {
     ModeRequests::send(this, ModeRequests::start(kRequestRefill), kZRefill);
 }
 
-void DungeonGameScene::closeDialog(int value, int tag) {
-    if (tag == CCDialog::kSourceWarn || value != 0) {
-        if (iBackCode != kStay) {
-            GameApp::getInstance()->cleanRoleInfo();
-            goHome();
-        }
-        return;
-    }
-    startRefill();
+// The energy refill dialog's answer: its diamond refill.
+void DungeonGameScene::closeDialog(int, int) { startRefill(); }
+
+void DungeonGameScene::refuse(ErrorReaction next, const std::string& text) {
+    reaction = next;
+    ModeRequests::message(this, text, ModeRequests::kZReply, &errorListener);
+}
+
+void DungeonGameScene::applyErrorReaction() {
+    if (reaction == ErrorReaction::None) return;
+    reaction = ErrorReaction::None;
+    GameApp::getInstance()->cleanRoleInfo();
+    goHome();
 }
 
 void DungeonGameScene::goHome() {
@@ -528,11 +530,10 @@ void DungeonGameScene::onMatch(std::unique_ptr<MSG_HEAD> reply) {
     if (!reply) return;
     const int code = ModeRequests::shortResult(*reply);
     if (code == kCardStoreFull) {
-        ModeRequests::message(this, kCardStoreText, ModeRequests::kZReply, nullptr);
+        ModeRequests::message(this, refusals::kDungeonMatch.textFor(code), ModeRequests::kZReply, nullptr);
         return;
     }
-    iBackCode = code;
-    ModeRequests::message(this, ModeRequests::resultText(kMatchTexts, code), ModeRequests::kZReply, this);
+    refuse(ErrorReaction::DropRoleRecord, refusals::kDungeonMatch.textFor(code));
 }
 
 void DungeonGameScene::onRefill(std::unique_ptr<MSG_HEAD> reply) {
@@ -548,8 +549,7 @@ void DungeonGameScene::onRefill(std::unique_ptr<MSG_HEAD> reply) {
         }
         updateEnergy(0);
     } else {
-        iBackCode = result + 2;
-        ModeRequests::message(this, ModeRequests::resultText(kRefillTexts, result), ModeRequests::kZReply, this);
+        refuse(ErrorReaction::DropRoleRecord, refusals::kEnergyRefill.textFor(result));
     }
     ModeRequests::showTitles(this, answer->sText);
 }

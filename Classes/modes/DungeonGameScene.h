@@ -10,6 +10,7 @@
 #include "node/Layer.h"
 #include "platform/Value.h"
 #include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/DialogListener.h"
 #include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void update(float dt) override;
 
-    // CCDialogDelegate: a closed message, or the refill dialog's diamond refill.
+    // CCDialogDelegate: the energy refill dialog's diamond refill.
     void closeDialog(int value, int tag) override;
 
     // Today's kind (0-3) and the ids of a "Dungeon.plist" list text: every
@@ -76,13 +77,14 @@ public:
     static int kindOfDay(int dungeonDay);
     static std::vector<int> listedIds(const std::string& text);
 
+    // What a closed error message does next.
+    enum class ErrorReaction { None, DropRoleRecord };
+
     // What tests read beside the dump and the requests.
-    int backCode() const { return iBackCode; }
+    ErrorReaction errorReaction() const { return reaction; }
     bool dropMoved(int page) const { return page >= 0 && page < kLevels && bDropMoved[static_cast<size_t>(page)]; }
 
 private:
-    enum Reaction { kStay = 0 };
-
     void buildScreen();
     void buildLevel(engine::Node* content, int level);
     engine::Node* container() const;
@@ -100,6 +102,9 @@ private:
     void doMenu(engine::RefCounted* sender);
     void doShow(engine::RefCounted* sender);
     void goHome();
+    // A message whose OK applies `next`.
+    void refuse(ErrorReaction next, const std::string& text);
+    void applyErrorReaction();
     void onInfo(std::unique_ptr<MSG_HEAD> reply);
     void onMatch(std::unique_ptr<MSG_HEAD> reply);
     void onRefill(std::unique_ptr<MSG_HEAD> reply);
@@ -108,8 +113,8 @@ private:
     engine::Value pDungeonPlist;
     bool bGameRequest = false;
     bool bStartGame = false;
-    // Non-zero: the next closed message drops the role record and goes home.
-    int iBackCode = kStay;
+    ErrorReaction reaction = ErrorReaction::None;
     std::array<bool, kLevels> bDropMoved{};
-    ModePollingUi pollingUi{*this, bGameRequest, iBackCode, 1};
+    DialogListener errorListener{[this](int) { applyErrorReaction(); }};
+    ModePollingUi pollingUi{bGameRequest, errorListener, [this] { reaction = ErrorReaction::DropRoleRecord; }};
 };

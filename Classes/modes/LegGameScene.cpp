@@ -34,6 +34,7 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/RefusalTexts.h"
 #include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
@@ -68,9 +69,6 @@ const Rgb kHeadColour(196, 226, 249);
 const Rgb kRowOdd(23, 47, 79);
 const Rgb kRowEven(11, 28, 49);
 
-const std::vector<const char*> kSignUpTexts = {"报名成功", "等级不够", "已报名", "不在报名期", "阵容验证错误,请修改阵容"};
-const std::vector<const char*> kRewardTexts = {"领取成功", "无效", "奖励已领取", "奖励已过期"};
-const std::vector<const char*> kBuyTexts = {"购买成功", "威望不足", "无效的数据"};
 constexpr const char* kReplayLater = "比赛延时进行";
 constexpr const char* kPrestigeShort = "威望不足";
 constexpr const char* kGuideText =
@@ -185,15 +183,15 @@ void LegGameScene::buildScreen() {
         back->setPosition(7, 5);
         buttons->addChild(back, 0, kTagBack);
     }
-    if (MyMenuItem* right = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press)) {
-        right->addString("历史");
-        right->setAnchorPoint(Vec2(1, 0));
-        right->setPosition(W - 7, 5);
-        buttons->addChild(right, 0, kTagRight);
+    rightButton = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press);
+    if (rightButton) {
+        rightButton->addString("历史");
+        rightButton->setAnchorPoint(Vec2(1, 0));
+        rightButton->setPosition(W - 7, 5);
+        buttons->addChild(rightButton, 0, kTagRight);
     }
-    if (engine::Sprite* backdrop = ModeLayout::picture(this, "btn_rbtn_bg.png", Vec2(W, 0), Vec2(1, 0))) {
-        backdrop->setTag(kTagRightBackdrop);
-    }
+    rightBackdrop = ModeLayout::picture(this, "btn_rbtn_bg.png", Vec2(W, 0), Vec2(1, 0));
+    if (rightBackdrop) rightBackdrop->setTag(kTagRightBackdrop);
     ModeLayout::picture(this, "btn_lbtn_bg.png", Vec2(0, 0), Vec2(0, 0));
 
     engine::ScrollView* view = engine::ScrollView::create(engine::Size(W, kPagerHeight));
@@ -288,18 +286,16 @@ void LegGameScene::setTitle(const char* text) {
 }
 
 void LegGameScene::showRightBtn(const char* text) {
-    engine::Node* buttons = getChildByTag(kTagMenu);
-    if (auto* right = buttons ? dynamic_cast<MyMenuItem*>(buttons->getChildByTag(kTagRight)) : nullptr) {
-        right->setVisible(true);
-        right->addString(text);
+    if (rightButton) {
+        rightButton->setVisible(true);
+        rightButton->addString(text);
     }
-    if (engine::Node* backdrop = getChildByTag(kTagRightBackdrop)) backdrop->setVisible(true);
+    if (rightBackdrop) rightBackdrop->setVisible(true);
 }
 
 void LegGameScene::unShowRightBtn() {
-    engine::Node* buttons = getChildByTag(kTagMenu);
-    if (engine::Node* right = buttons ? buttons->getChildByTag(kTagRight) : nullptr) right->setVisible(false);
-    if (engine::Node* backdrop = getChildByTag(kTagRightBackdrop)) backdrop->setVisible(false);
+    if (rightButton) rightButton->setVisible(false);
+    if (rightBackdrop) rightBackdrop->setVisible(false);
 }
 
 void LegGameScene::chgScrollPoint() {
@@ -839,7 +835,7 @@ void LegGameScene::onReply(std::unique_ptr<MSG_HEAD> reply) {
 void LegGameScene::onSignUp(std::unique_ptr<MSG_HEAD> reply) {
     auto* answer = dynamic_cast<MSG_VALIDATEWITHTITLE_RESPONSE*>(reply.get());
     const int result = answer ? answer->ival : ModeRequests::shortResult(*reply);
-    ModeRequests::toast(this, ModeRequests::resultText(kSignUpTexts, result));
+    ModeRequests::toast(this, refusals::kLeagueSignUp.textFor(result));
     if (result != 0) return;
     if (pLegInfo) {
         pLegInfo->bSigned = 1;
@@ -851,7 +847,7 @@ void LegGameScene::onSignUp(std::unique_ptr<MSG_HEAD> reply) {
 void LegGameScene::onReward(std::unique_ptr<MSG_HEAD> reply) {
     auto* answer = dynamic_cast<MSG_RESULTVALUE_RESPONSE*>(reply.get());
     if (!answer) return;
-    ModeRequests::toast(this, ModeRequests::resultText(kRewardTexts, answer->result));
+    ModeRequests::toast(this, refusals::kLeagueReward.textFor(answer->result));
     if (!pLegInfo) return;
     // Whatever the answer the reward is gone; only the full reply carries a balance.
     pLegInfo->bReward = kRewardClaimed;
@@ -870,7 +866,7 @@ void LegGameScene::onReplay(std::unique_ptr<MSG_HEAD> reply) {
 void LegGameScene::onBuy(std::unique_ptr<MSG_HEAD> reply) {
     auto* answer = dynamic_cast<MSG_RESULTVALUE_RESPONSE*>(reply.get());
     if (!answer) return;
-    ModeRequests::toast(this, ModeRequests::resultText(kBuyTexts, answer->result));
+    ModeRequests::toast(this, refusals::kLeagueExchange.textFor(answer->result));
     if (answer->result == 0) GameApp::getInstance()->cleanPropsList();
     if (pLegInfo && answer->getMsLength() >= kPrestigeReplyBytes) pLegInfo->iPrestige = answer->value;
     chgTopInfo();

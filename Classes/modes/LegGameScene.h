@@ -15,6 +15,7 @@ class TextLabel;
 }
 struct MSG_HEAD;
 class LegTapArea;
+class MyMenuItem;
 
 // The league: the server runs seasons of 14 rounds in four tiers; the screen
 // shows what it is told (status, the group's ranking, the round's results,
@@ -139,4 +140,6 @@ private:
     engine::Value exchangeList;  // the "prestige" entries of "LegExchange.plist"
     engine::TextLabel* titleLabel = nullptr;   // not owned
     engine::TextLabel* seasonLabel = nullptr;  // not owned
+    MyMenuItem* rightButton = nullptr;         // not owned
+    engine::Node* rightBackdrop = nullptr;     // not owned
 };

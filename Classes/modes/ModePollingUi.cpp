@@ -2,15 +2,15 @@
 
 #include "public/toolkit/CCDialog.h"
 
-void ModePollingUi::showNetworkErrorDialog(engine::Node* node) {
+void ModePollingUi::showNetworkErrorDialog(engine::Node* screen) {
     if (!matchPending) {
-        DialogPollingUi::showNetworkErrorDialog(node);
+        DialogPollingUi::showNetworkErrorDialog(screen);
         return;
     }
     matchPending = false;
-    reaction = lostReaction;
+    if (matchLost) matchLost();
     if (CCDialog* dialog = CCDialog::creatWithModel(kMatchLostText, CCDialog::DIALOG_SHOWMODE_WARN)) {
-        dialog->pDelegate = &screen;
-        node->addChild(dialog, kZMatchLost, kTagNetworkDialog);
+        dialog->pDelegate = &errorListener;
+        screen->addChild(dialog, kZMatchLost, kTagNetworkDialog);
     }
 }

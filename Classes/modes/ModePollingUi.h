@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "public/toolkit/DialogPollingUi.h"
 
 class CCDialogDelegate;
@@ -13,15 +15,14 @@ public:
     static constexpr int kZMatchLost = 5;
     static constexpr const char* kMatchLostText = "获取比赛战报失败,比赛已完成.";
 
-    // The screen's match-pending flag and its error reaction, which a lost
-    // match sets to `lostReaction`.
-    ModePollingUi(CCDialogDelegate& screen, bool& matchPending, int& reaction, int lostReaction)
-        : screen(screen), matchPending(matchPending), reaction(reaction), lostReaction(lostReaction) {}
-    void showNetworkErrorDialog(engine::Node* node) override;
+    // The screen's match-pending flag, the listener of its error dialogs and
+    // what a lost match does to its error reaction.
+    ModePollingUi(bool& matchPending, CCDialogDelegate& errorListener, std::function<void()> matchLost)
+        : matchPending(matchPending), errorListener(errorListener), matchLost(std::move(matchLost)) {}
+    void showNetworkErrorDialog(engine::Node* screen) override;
 
 private:
-    CCDialogDelegate& screen;
     bool& matchPending;
-    int& reaction;
-    int lostReaction;
+    CCDialogDelegate& errorListener;
+    std::function<void()> matchLost;
 };

@@ -8,7 +8,6 @@
 #include "net/records/RawRecords.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/LoadingLayer.h"
-#include "public/toolkit/TextFormat.h"
 
 bool ModeRequests::busy(const engine::Node* screen) {
     return (screen && screen->getChildByTag(LoadingLayer::kTag)) || SocketClient::sockClient() != nullptr;
@@ -47,13 +46,6 @@ CCDialog* ModeRequests::message(engine::Node* screen, const std::string& text, i
 void ModeRequests::showTitles(engine::Node* screen, const std::string& text) {
     if (!screen || text.size() <= kNoTitles) return;
     if (TitleGetLayer* titles = TitleGetLayer::createWithID(text)) screen->addChild(titles, kZTitles);
-}
-
-std::string ModeRequests::resultText(const std::vector<const char*>& texts, int code) {
-    if (code >= 0 && static_cast<size_t>(code) < texts.size() && texts[static_cast<size_t>(code)]) {
-        return texts[static_cast<size_t>(code)];
-    }
-    return textformat::formatted("数据验证错误%d", code);
 }
 
 int ModeRequests::shortResult(const MSG_HEAD& reply) {

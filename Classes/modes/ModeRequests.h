@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class CCDialog;
 class CCDialogDelegate;
@@ -40,9 +39,6 @@ public:
     // The title pop-up for a title list longer than two characters.
     static void showTitles(engine::Node* screen, const std::string& text);
 
-    // texts[code], or "数据验证错误%d" for a code outside the table or
-    // without a text of its own (a null entry).
-    static std::string resultText(const std::vector<const char*>& texts, int code);
     // The result byte of a short reply; -1 for a longer one.
     static int shortResult(const MSG_HEAD& reply);
     // The first payload byte of a record kept whole (0 when there is none).

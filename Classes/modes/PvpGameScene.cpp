@@ -28,6 +28,7 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/RefusalTexts.h"
 #include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/FrameCache.h"
@@ -55,8 +56,6 @@ constexpr const char* kPlainFont = ModeLayout::kPlainFont;
 const Rgb kOwnNameColour(255, 168, 0);
 const Rgb kOtherNameColour(196, 226, 249);
 
-const std::vector<const char*> kClaimTexts = {"领取成功", "今日领取次数已到", "尚未达到领取时间", "您的箱子发生了变化",
-                                              "您的排名发生了变化"};
 constexpr int kClaimsUsedUp = 1;
 constexpr int kChallengeCooling = 1;
 constexpr int kRanksChanged = 2;
@@ -505,8 +504,10 @@ void PvpGameScene::goHome() {
     engine::Director::getInstance()->replaceScene(JumpLayer::scene(JumpTable::kHomeHub));
 }
 
-void PvpGameScene::closeDialog(int, int) {
-    if (iErrorExit == kGoHome) {
+void PvpGameScene::closeDialog(int, int) { applyErrorReaction(); }
+
+void PvpGameScene::applyErrorReaction() {
+    if (reaction == ErrorReaction::DropRoleRecord) {
         GameApp::getInstance()->cleanRoleInfo();
         goHome();
         return;
@@ -565,8 +566,8 @@ void PvpGameScene::onLadder(std::unique_ptr<MSG_HEAD> reply) {
     ladder.reset(list);
     iLastFetch = GameUtil::getTimes();
     if (ladder->arrItem.empty()) {
-        iErrorExit = kGoHome;
-        ModeRequests::message(this, kNoLadderText, kZDialog, this, kDialogTag);
+        reaction = ErrorReaction::DropRoleRecord;
+        ModeRequests::message(this, kNoLadderText, kZDialog, &errorListener, kDialogTag);
     } else {
         initPvpTeam();
     }
@@ -583,11 +584,11 @@ void PvpGameScene::onChallenge(std::unique_ptr<MSG_HEAD> reply) {
     const int code = ModeRequests::shortResult(*reply);
     if (code >= 0) {
         if (code == kChallengeCooling) {
-            iErrorExit = kGoHome;
-            ModeRequests::message(this, "挑战失败:玩家处于挑战冷却中", kZDialog, this);
+            reaction = ErrorReaction::DropRoleRecord;
+            ModeRequests::message(this, "挑战失败:玩家处于挑战冷却中", kZDialog, &errorListener);
         } else if (code == kRanksChanged) {
             // Closing it fetches the ladder again.
-            ModeRequests::message(this, "您当前的排名已改变,无法挑战该球队", kZDialog, this, kDialogTag);
+            ModeRequests::message(this, "您当前的排名已改变,无法挑战该球队", kZDialog, &errorListener, kDialogTag);
             iLastFetch = 0;
             getPvpInfo();
         }
@@ -614,14 +615,14 @@ void PvpGameScene::onClaim(std::unique_ptr<MSG_HEAD> reply) {
         role->iRoleValue9 = 0;
     }
     setClaimsLeft();
-    ModeRequests::message(this, ModeRequests::resultText(kClaimTexts, code), kZDialog, this, kDialogTag);
+    ModeRequests::message(this, refusals::kLadderClaim.textFor(code), kZDialog, &errorListener, kDialogTag);
 }
 
 void PvpGameScene::onReplay(std::unique_ptr<MSG_HEAD> reply) {
     const int code = ModeRequests::shortResult(*reply);
     if (code >= 0) {
         // A short answer carries no report: nothing for the intro.
-        ModeRequests::message(this, ModeRequests::resultText({}, code), kZDialog, nullptr);
+        ModeRequests::message(this, refusals::unexplained(code), kZDialog, nullptr);
         return;
     }
     ModeMatchStart::handOver(this, reply, ModeMatchStart::kLadder, bStartGame);

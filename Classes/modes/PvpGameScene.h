@@ -8,6 +8,7 @@
 #include "net/records/ModeRecords.h"
 #include "node/Layer.h"
 #include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/DialogListener.h"
 #include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
@@ -81,12 +82,14 @@ public:
     void chgScrollPoint() override;
     void closeDialog(int value, int tag) override;
 
+    // What a closed dialog does next: fetch the ladder again, or go home
+    // for a fresh role record.
+    enum class ErrorReaction { RefreshLadder, DropRoleRecord };
+
     // What tests read beside the dump and the requests.
     int selectedTile() const { return iSelected; }
 
 private:
-    enum Reaction { kRefresh = 0, kGoHome = 1 };
-
     void buildScreen();
     engine::Node* container() const;
     engine::Node* tile(int number) const;
@@ -105,6 +108,7 @@ private:
     void guideCheck();
     void doMenu(engine::RefCounted* sender);
     void goHome();
+    void applyErrorReaction();
     void onReply(std::unique_ptr<MSG_HEAD> reply);
     void onLadder(std::unique_ptr<MSG_HEAD> reply);
     void onChallenge(std::unique_ptr<MSG_HEAD> reply);
@@ -112,7 +116,7 @@ private:
     void onReplay(std::unique_ptr<MSG_HEAD> reply);
 
     bool bStartGame = false;
-    int iErrorExit = kRefresh;
+    ErrorReaction reaction = ErrorReaction::RefreshLadder;
     std::unique_ptr<MSG_PVP_LIST> ladder;
     std::unique_ptr<MSG_PVP_HISTORY_LIST> history;
     // Tile j shows ladder entry tileEntries[j]: the entries of rank 0 have no tile.
@@ -124,5 +128,6 @@ private:
     bool bHistoryPending = false;
     engine::TextLabel* claimsLabel = nullptr;    // not owned
     engine::TextLabel* cooldownLabel = nullptr;  // not owned
-    ModePollingUi pollingUi{*this, bChallengePending, iErrorExit, kGoHome};
+    DialogListener errorListener{[this](int) { applyErrorReaction(); }};
+    ModePollingUi pollingUi{bChallengePending, errorListener, [this] { reaction = ErrorReaction::DropRoleRecord; }};
 };
