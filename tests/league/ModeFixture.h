@@ -61,6 +61,7 @@ protected:
         ScreenTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
+        nowMs = kNow * 1000;
         engine::Clock::setSource([this] { return nowMs; });
         for (const char* p : {"btn_yellow_1.png", "btn_green_1.png", "btn_rbtn_bg.png", "btn_lbtn_bg.png", "sort_btn.png",
                               "sort_btn_green.png", "img_point_1_1.png", "img_point_2_1.png", "leg_1_signed.png",
