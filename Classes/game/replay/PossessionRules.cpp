@@ -121,5 +121,5 @@ int PossessionRules::walk(MSG_GAMEINFO_RESPONSE_LIST& report, const std::functio
             close(court, step.possession);
         }
     }
-    return score[1] * 10000 + score[0];
+    return PackedScore::pack(score[1], score[0]);
 }

@@ -124,3 +124,14 @@ private:
     int teamSize_;
     int turnMax_;
 };
+
+// A match's score as the result layers take it: the first team's points x
+// 10000 + the second team's.
+struct PackedScore {
+    static constexpr int kFactor = 10000;
+    static int pack(int first, int second) { return first * kFactor + second; }
+    static PackedScore unpack(int packed) { return PackedScore{packed / kFactor, packed % kFactor}; }
+
+    int first = 0;
+    int second = 0;
+};
