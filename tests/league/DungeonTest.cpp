@@ -185,9 +185,13 @@ TEST_F(DungeonTest, AChallengeAsksForTheShownLevelWhenTheEnergyCoversIt) {
         press(DungeonGameScene::kTagChallenge);
         untilAnswered();
         EXPECT_EQ(sentOf(45001), row.sent ? 1u : 0u);
-        if (row.sent) EXPECT_EQ(lastOf(45001), request(45001, u8(1)));
+        if (row.sent) {
+            EXPECT_EQ(lastOf(45001), request(45001, u8(1)));
+        }
         EXPECT_EQ(refill() != nullptr, row.refillOffered);
-        if (row.message) EXPECT_EQ(messageText(), row.message);
+        if (row.message) {
+            EXPECT_EQ(messageText(), row.message);
+        }
         TearDown();
         SetUp();
     }
