@@ -42,7 +42,6 @@ using textformat::formatted;
 
 namespace {
 
-constexpr int kTagScreen = 10000;
 constexpr float kPagerHeight = 480;
 constexpr float kDropWindow = 510;
 constexpr float kDropHeight = 100;
@@ -100,12 +99,7 @@ std::vector<int> DungeonGameScene::listedIds(const std::string& text) {
     return ids;
 }
 
-engine::Scene* DungeonGameScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (DungeonGameScene* layer = create()) scene->addChild(layer, 0, kTagScreen);
-    return scene;
-}
+engine::Scene* DungeonGameScene::scene() { return ModeLayout::sceneWith<DungeonGameScene>(); }
 
 DungeonGameScene* DungeonGameScene::create() { return engine::createAutoreleased<DungeonGameScene>(); }
 
@@ -113,11 +107,7 @@ DungeonGameScene::~DungeonGameScene() = default;
 
 bool DungeonGameScene::init() {
     if (!engine::Layer::init()) return false;
-    // Registered before the children: the pager and the menus are served first.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    ModeLayout::takeTouches(this, kPriorityBlocker);
     buildScreen();
     return true;
 }
@@ -155,36 +145,12 @@ void DungeonGameScene::buildScreen() {
     buttons->setPosition(0, 0);
     addChild(buttons, 1, kTagMenu);
     const engine::MenuHandler press = MENU_HANDLER(DungeonGameScene::doMenu);
-    if (MyMenuItem* back = MyMenuItem::createWithFileName("btn_green_1.png", this, press)) {
-        back->addString("返回");
-        back->setAnchorPoint(Vec2(0, 0));
-        back->setPosition(7, 5);
-        buttons->addChild(back, 0, kTagBack);
-    }
-    if (MyMenuItem* go = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press)) {
-        go->addString("挑战");
-        go->setAnchorPoint(Vec2(1, 0));
-        go->setPosition(W - 7, 5);
-        buttons->addChild(go, 0, kTagChallenge);
-    }
-    if (engine::Sprite* backdrop = ModeLayout::picture(this, "btn_rbtn_bg.png", Vec2(W, 0), Vec2(1, 0))) {
-        backdrop->setTag(kTagChallengeBackdrop);
-    }
-    ModeLayout::picture(this, "btn_lbtn_bg.png", Vec2(0, 0), Vec2(0, 0));
+    ModeLayout::addBottomButtons(this, buttons, this, press, kTagBack, kTagChallenge, "挑战", kTagChallengeBackdrop);
     GameUtil::createEnergyBar(this, buttons, press, Vec2(W - 275, H - 32), true);
 
     pDungeonPlist = engine::PlistReader::readDictionaryFromFile("Dungeon.plist");
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(W, kPagerHeight));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setPosition(0, H / 2 - 240);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setContentSize(engine::Size(W * kLevels, kPagerHeight));
-    view->setListener(this);
-    addChild(view, 0, kTagPager);
-    pScrollView = view;
-    iPageNum = kLevels;
-    iPageWidth = static_cast<int>(W);
+    engine::ScrollView* view = ModeLayout::addPager(this, this, kLevels, kPagerHeight, 240, kTagPager);
     for (int level = 1; level <= kLevels; ++level) buildLevel(view->getContainer(), level);
     iCurPage = std::clamp(app->lastDungeonLevel, 0, kLevels - 1);
     view->setContentOffset(Vec2(-W * float(iCurPage), 0));

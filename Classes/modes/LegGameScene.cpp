@@ -47,7 +47,6 @@ using textformat::formatted;
 
 namespace {
 
-constexpr int kTagScreen = 10000;
 constexpr float kPagerHeight = 470;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kTapTravel = 20;
@@ -120,12 +119,7 @@ void clubLogo(engine::Node* parent, uint32_t clubId, int logo, const Vec2& at) {
 
 }  // namespace
 
-engine::Scene* LegGameScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (LegGameScene* layer = create()) scene->addChild(layer, 0, kTagScreen);
-    return scene;
-}
+engine::Scene* LegGameScene::scene() { return ModeLayout::sceneWith<LegGameScene>(); }
 
 LegGameScene* LegGameScene::create() { return engine::createAutoreleased<LegGameScene>(); }
 
@@ -133,11 +127,7 @@ LegGameScene::~LegGameScene() = default;
 
 bool LegGameScene::init() {
     if (!engine::Layer::init()) return false;
-    // Registered before the children: the pager and the menus are served first.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    ModeLayout::takeTouches(this, kPriorityBlocker);
     buildScreen();
     return true;
 }
@@ -176,37 +166,15 @@ void LegGameScene::buildScreen() {
     engine::Menu* buttons = engine::Menu::create();
     buttons->setPosition(0, 0);
     addChild(buttons, 1, kTagMenu);
-    const engine::MenuHandler press = MENU_HANDLER(LegGameScene::doMenu);
-    if (MyMenuItem* back = MyMenuItem::createWithFileName("btn_green_1.png", this, press)) {
-        back->addString("返回");
-        back->setAnchorPoint(Vec2(0, 0));
-        back->setPosition(7, 5);
-        buttons->addChild(back, 0, kTagBack);
-    }
-    rightButton = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press);
-    if (rightButton) {
-        rightButton->addString("历史");
-        rightButton->setAnchorPoint(Vec2(1, 0));
-        rightButton->setPosition(W - 7, 5);
-        buttons->addChild(rightButton, 0, kTagRight);
-    }
-    rightBackdrop = ModeLayout::picture(this, "btn_rbtn_bg.png", Vec2(W, 0), Vec2(1, 0));
-    if (rightBackdrop) rightBackdrop->setTag(kTagRightBackdrop);
-    ModeLayout::picture(this, "btn_lbtn_bg.png", Vec2(0, 0), Vec2(0, 0));
+    const ModeLayout::BottomButtons corners = ModeLayout::addBottomButtons(
+        this, buttons, this, MENU_HANDLER(LegGameScene::doMenu), kTagBack, kTagRight, "历史", kTagRightBackdrop);
+    rightButton = corners.right;
+    rightBackdrop = corners.rightBackdrop;
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(W, kPagerHeight));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setPosition(0, H / 2 - 230);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setContentSize(engine::Size(W * kPages, kPagerHeight));
+    engine::ScrollView* view = ModeLayout::addPager(this, this, kPages, kPagerHeight, 230, kTagScroll);
     view->setContentOffset(Vec2(0, 0));
-    view->setListener(this);
     // The pages come to life with the league's state.
     view->setTouchEnabled(false);
-    addChild(view, 0, kTagScroll);
-    pScrollView = view;
-    iPageNum = kPages;
-    iPageWidth = static_cast<int>(W);
     iCurPage = kPageStatus;
     ModeLayout::addPageDots(this, kPages, iCurPage);
 

@@ -2,10 +2,14 @@
 
 #include "director/Director.h"
 #include "label/TextLabel.h"
+#include "node/Layer.h"
 #include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/MyScrollTool.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
+#include "widgets/ScrollView.h"
 
 namespace {
 
@@ -61,4 +65,53 @@ void ModeLayout::addPageDots(engine::Node* screen, int pages, int current) {
             screen->addChild(dot, 1, MyScrollTool::kTagFirstDot + i);
         }
     }
+}
+
+void ModeLayout::takeTouches(engine::Layer* screen, int priority) {
+    screen->setTouchMode(engine::Layer::TouchMode::OneByOne);
+    screen->setTouchPriority(priority);
+    screen->setSwallowsTouches(true);
+    screen->setTouchEnabled(true);
+}
+
+ModeLayout::BottomButtons ModeLayout::addBottomButtons(engine::Node* screen, engine::Node* menu,
+                                                       engine::RefCounted* target, engine::MenuHandler handler,
+                                                       int backTag, int rightTag, const std::string& rightText,
+                                                       int backdropTag, int backdropZ) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    BottomButtons made;
+    made.back = MyMenuItem::createWithFileName("btn_green_1.png", target, handler);
+    if (made.back) {
+        made.back->addString("返回");
+        made.back->setAnchorPoint(engine::Vec2(0, 0));
+        made.back->setPosition(7, 5);
+        menu->addChild(made.back, 0, backTag);
+    }
+    made.right = MyMenuItem::createWithFileName("btn_yellow_1.png", target, handler);
+    if (made.right) {
+        made.right->addString(rightText);
+        made.right->setAnchorPoint(engine::Vec2(1, 0));
+        made.right->setPosition(win.width - 7, 5);
+        menu->addChild(made.right, 0, rightTag);
+    }
+    made.rightBackdrop = picture(screen, "btn_rbtn_bg.png", engine::Vec2(win.width, 0), engine::Vec2(1, 0), backdropZ);
+    if (made.rightBackdrop) made.rightBackdrop->setTag(backdropTag);
+    picture(screen, "btn_lbtn_bg.png", engine::Vec2(0, 0), engine::Vec2(0, 0), backdropZ);
+    return made;
+}
+
+engine::ScrollView* ModeLayout::addPager(engine::Node* screen, MyScrollTool* tool, int pages, float height,
+                                         float belowCentre, int tag) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(win.width, height));
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setPosition(0, win.height / 2 - belowCentre);
+    view->setTouchPrority(kPriorityBlocker);
+    view->setContentSize(engine::Size(win.width * float(pages), height));
+    view->setListener(tool);
+    screen->addChild(view, 0, tag);
+    tool->pScrollView = view;
+    tool->iPageNum = pages;
+    tool->iPageWidth = static_cast<int>(win.width);
+    return view;
 }

@@ -41,7 +41,6 @@ using textformat::formatted;
 
 namespace {
 
-constexpr int kTagScreen = 10000;
 constexpr float kPagerHeight = 470;
 constexpr float kTileSpacing = 235;
 constexpr float kTileY = 240;
@@ -95,12 +94,7 @@ std::string PvpGameScene::getTimeBySec(int seconds) {
     return text;
 }
 
-engine::Scene* PvpGameScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (PvpGameScene* layer = create()) scene->addChild(layer, 0, kTagScreen);
-    return scene;
-}
+engine::Scene* PvpGameScene::scene() { return ModeLayout::sceneWith<PvpGameScene>(); }
 
 PvpGameScene* PvpGameScene::create() { return engine::createAutoreleased<PvpGameScene>(); }
 
@@ -108,11 +102,7 @@ PvpGameScene::~PvpGameScene() = default;
 
 bool PvpGameScene::init() {
     if (!engine::Layer::init()) return false;
-    // Just behind the pager and the menus: they are served first.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker + 1);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    ModeLayout::takeTouches(this, kPriorityBlocker + 1);
     buildScreen();
     return true;
 }
@@ -151,34 +141,10 @@ void PvpGameScene::buildScreen() {
     engine::Menu* buttons = engine::Menu::create();
     buttons->setPosition(0, 0);
     addChild(buttons, 2, kTagMenu);
-    const engine::MenuHandler press = MENU_HANDLER(PvpGameScene::doMenu);
-    if (MyMenuItem* go = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press)) {
-        go->addString("挑战");
-        go->setAnchorPoint(Vec2(1, 0));
-        go->setPosition(W - 7, 5);
-        buttons->addChild(go, 0, kTagChallenge);
-    }
-    if (MyMenuItem* back = MyMenuItem::createWithFileName("btn_green_1.png", this, press)) {
-        back->addString("返回");
-        back->setAnchorPoint(Vec2(0, 0));
-        back->setPosition(7, 5);
-        buttons->addChild(back, 0, kTagBack);
-    }
-    if (engine::Sprite* backdrop = ModeLayout::picture(this, "btn_rbtn_bg.png", Vec2(W, 0), Vec2(1, 0), 1)) {
-        backdrop->setTag(kTagChallengeBackdrop);
-    }
-    ModeLayout::picture(this, "btn_lbtn_bg.png", Vec2(0, 0), Vec2(0, 0), 1);
+    ModeLayout::addBottomButtons(this, buttons, this, MENU_HANDLER(PvpGameScene::doMenu), kTagBack, kTagChallenge, "挑战",
+                                 kTagChallengeBackdrop, 1);
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(W, kPagerHeight));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setPosition(0, H / 2 - 230);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setContentSize(engine::Size(W * kPages, kPagerHeight));
-    view->setListener(this);
-    addChild(view, 0, kTagPager);
-    pScrollView = view;
-    iPageNum = kPages;
-    iPageWidth = static_cast<int>(W);
+    engine::ScrollView* view = ModeLayout::addPager(this, this, kPages, kPagerHeight, 230, kTagPager);
     iCurPage = kPageLadder;
     view->setContentOffset(Vec2(-W * float(kPageLadder), 0));
     ModeLayout::addPageDots(this, kPages, iCurPage);

@@ -72,6 +72,15 @@ protected:
         }
         return nullptr;
     }
+    // A button of the status picture's menu (sign-up, claim), or null.
+    engine::Node* statusButton(int tag) const {
+        engine::Node* status = pageNode(LegGameScene::kPageStatus);
+        if (!status) return nullptr;
+        for (engine::Node* child : status->getChildren()) {
+            if (engine::Node* item = child->getChildByTag(tag)) return item;
+        }
+        return nullptr;
+    }
     void press(int tag) { ASSERT_TRUE(play("tap 10000/1005/" + std::to_string(tag) + "\nframes 2\n")) << dump(); }
     // Moves the pager to a page with a swipe per page.
     void toPage(int page) {

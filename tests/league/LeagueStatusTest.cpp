@@ -49,11 +49,7 @@ TEST_F(LeagueTest, TheStatusPageFollowsTheState) {
         if (row.signUpSeason) {
             reply(44001, FrameBuilder(44001).u8(0).text16("[]").frame());
             // The sign-up button sits in the status picture's menu.
-            const engine::Node* sign = nullptr;
-            for (engine::Node* child : status->getChildren()) {
-                if (engine::Node* item = child->getChildByTag(LegGameScene::kTagSignUp)) sign = item;
-            }
-            touch(sign);
+            touch(statusButton(LegGameScene::kTagSignUp));
             untilAnswered();
             EXPECT_EQ(lastOf(44001), request(44001, u16(unsigned(row.signUpSeason))));
             EXPECT_EQ(toastText(), "报名成功");
@@ -83,11 +79,7 @@ TEST_F(LeagueTest, SignUpRefusalsShowTheirText) {
         SCOPED_TRACE(text);
         openLeague(LeagueState{});
         reply(44001, shortReply(44001, code));
-        const engine::Node* sign = nullptr;
-        for (engine::Node* child : pageNode(0)->getChildren()) {
-            if (engine::Node* item = child->getChildByTag(LegGameScene::kTagSignUp)) sign = item;
-        }
-        touch(sign);
+        touch(statusButton(LegGameScene::kTagSignUp));
         untilAnswered();
         EXPECT_EQ(toastText(), text);
         EXPECT_EQ(league()->legInfo()->bSigned, 0);
@@ -120,11 +112,7 @@ TEST_F(LeagueTest, TheRewardClaimKeepsTheBalanceOfAShortAnswer) {
         state.prestige = 500;
         openLeague(state);
         reply(44002, row.answer);
-        const engine::Node* claim = nullptr;
-        for (engine::Node* child : pageNode(0)->getChildren()) {
-            if (engine::Node* item = child->getChildByTag(LegGameScene::kTagClaim)) claim = item;
-        }
-        touch(claim);
+        touch(statusButton(LegGameScene::kTagClaim));
         untilAnswered();
         EXPECT_EQ(lastOf(44002), request(44002, u32(77)));
         EXPECT_EQ(toastText(), row.toast);
