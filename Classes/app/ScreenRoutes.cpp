@@ -1,5 +1,6 @@
 #include "app/ScreenRoutes.h"
 
+#include "bag/BagScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
@@ -11,4 +12,5 @@ void registerScreenRoutes() {
     registerHomeScreens();
     registerModeScreens();
     registerMoreScreens();
+    registerBagScreens();
 }
