@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../script/ScriptFixture.h"
 #include "BagFixture.h"
 #include "bag/JokerLayer.h"
 #include "bag/SkillLayer.h"
@@ -154,15 +155,16 @@ TEST_F(BagTest, ClosingGoesToTheHubOrPopsBackToTheScriptScreen) {
     settle();
     EXPECT_TRUE(onHub());
 
-    // Pushed over a script screen: closing pops back and raises the flag.
-    engine::Scene* script = running();
+    // Pushed by a script screen: closing pops back and raises the flag.
+    engine::Scene* scriptScreen = running();
     GameApp::getInstance()->luaScreenRunning = true;
-    engine::Director::getInstance()->pushScene(PackageScene::scene());
+    ScriptRuntime script;
+    ASSERT_TRUE(script.run("Director:getInstance():pushScene(PackageScene:scene())")) << script.error;
     settleReplies();
     ASSERT_NE(bag(), nullptr);
     tap("10000/1001/1002");
     frames(2);
-    EXPECT_EQ(running(), script);
+    EXPECT_EQ(running(), scriptScreen);
     EXPECT_EQ(GameApp::getInstance()->getInt(PackageScene::kReturnFlag), 1);
 }
 
