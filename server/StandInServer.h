@@ -85,6 +85,8 @@ public:
         // When set, the clubs are read from this file if it exists, and the
         // whole state is written back to it after each request that changed a club.
         std::string snapshotPath;
+        // How long a peer has for a whole frame, and how many are served at once.
+        FrameListener::Limits limits;
     };
 
     // Listens on free ports unless ports are given.
@@ -95,6 +97,8 @@ public:
     // False when a port could not be taken or the snapshot was refused (see startError()).
     bool listening() const;
     const std::string& startError() const { return m_startError; }
+    // The game port's listener, for tests of its limits.
+    const FrameListener* gameListener() const { return m_game.get(); }
     int gatePort() const;
     int gamePort() const;
     int crossPort() const;
@@ -153,7 +157,8 @@ private:
     void changed() { m_changed = true; }
     // Replaces the scenario's clubs with the snapshot's; false with m_startError set.
     bool loadSnapshot();
-    void saveSnapshot();
+    // False (logged) when the state could not be written.
+    bool saveSnapshot();
     // Whether dropNext asked for this request to go unanswered, once.
     bool takeDrop(int id);
 
