@@ -86,6 +86,8 @@ FrameListener::FrameListener(Handler handler, int port, Limits limits)
 
 FrameListener::~FrameListener() {
     m_stop.store(true);
+    // Wakes the accept loop's wait at once.
+    if (m_fd >= 0) ::shutdown(m_fd, SHUT_RDWR);
     if (m_acceptThread.joinable()) m_acceptThread.join();
     if (m_fd >= 0) ::close(m_fd);
     std::list<Connection> connections;

@@ -49,7 +49,7 @@ void StandInServer::logLine(const char* format, int value) {
 }
 
 StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
-    : StandInServer(std::move(scenario), Options{gatePort, gamePort, 0, "", {}}) {}
+    : StandInServer(std::move(scenario), Options{gatePort, gamePort, 0, "", {}, true}) {}
 
 StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
@@ -97,6 +97,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
     m_snapshotPath = options.snapshotPath;
     // A refused snapshot leaves the server closed rather than half-restored.
     if (!m_snapshotPath.empty() && !loadSnapshot()) return;
+    if (!options.listen) return;
     m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, options.gamePort,
                                              options.limits);
     m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, options.gatePort,
@@ -298,7 +299,7 @@ StandInServer::Bytes StandInServer::serverList(FrameReader&, const Session*) {
     FrameBuilder reply(kServerList);
     reply.u16(uint32_t(m_servers.size()));
     for (const Scenario::Server& s : m_servers) {
-        reply.u16(s.id).text16(s.name).text16(kLoopback).u16(uint32_t(m_game->port())).u32(0).u32(s.loginId).u8(s.state);
+        reply.u16(s.id).text16(s.name).text16(kLoopback).u16(uint32_t(gamePort())).u32(0).u32(s.loginId).u8(s.state);
     }
     return reply.frame();
 }
