@@ -108,15 +108,13 @@ TEST(StandInLimitsTest, AFloodIsCappedAndFinishedConnectionsLeaveNoThreads) {
 
     // Once the peers go, so do their threads, and requests are answered again.
     for (int fd : idle) ::close(fd);
-    ASSERT_TRUE(testutil::waitFor("the idle peers' threads to end", [&] {
-        exchange(server->gamePort(), kServerList);
-        return listener.threadsKept() <= 1;
-    }));
+    ASSERT_TRUE(testutil::waitFor("the idle peers' threads to end", [&] { return listener.threadsKept() == 0; }));
     for (int i = 0; i < 200; ++i) {
         ASSERT_FALSE(exchange(server->gamePort(), kServerList).empty()) << "request " << i;
     }
-    // Each finished thread is joined by the next accept: a long run keeps none.
-    EXPECT_LE(listener.threadsKept(), 1u);
+    // A finished thread is joined by the accept loop's next turn: after a
+    // long run none is kept.
+    EXPECT_TRUE(testutil::waitFor("every finished thread joined", [&] { return listener.threadsKept() == 0; }));
 }
 
 TEST(StandInLimitsTest, APeerThatTricklesItsFrameIsClosedWhenTheFrameTimeIsUp) {
