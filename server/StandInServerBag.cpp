@@ -6,6 +6,7 @@
 #include "FrameBuilder.h"
 #include "SampleItems.h"
 #include "StandInServer.h"
+#include "TextCheck.h"
 #include "net/FrameReader.h"
 
 namespace {
@@ -56,18 +57,11 @@ constexpr int kNoCareerPlayer = 1;
 // The bytes a name takes as the servers count it: one for ASCII, two for
 // anything else (a GB2312 character); -1 for text that is not UTF-8.
 int nameBytes(const std::string& name) {
-    int bytes = 0;
-    for (size_t i = 0; i < name.size();) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > name.size()) return -1;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return -1;
-        }
-        bytes += length == 1 ? 1 : 2;
-        i += length;
-    }
-    return bytes;
+    size_t characters = 0;
+    if (!textcheck::utf8Characters(name, characters)) return -1;
+    size_t ascii = 0;
+    for (char c : name) ascii += static_cast<unsigned char>(c) < 0x80 ? 1 : 0;
+    return int(ascii + 2 * (characters - ascii));
 }
 
 SampleItem::List listOf(uint32_t id) {
