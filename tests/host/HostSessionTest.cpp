@@ -114,7 +114,7 @@ TEST_F(HostSessionTest, AnInteractiveSessionRunsEachLineAsItIsTyped) {
         std::vector<std::string> said;   // on the error stream
     };
     const Case cases[] = {
-        {"help\nwait 0.5\ndump\nquit\ndump\nwait 1\n", {"--- scene at 0.517 s (frame 31) ---"}, 4, {kInteractiveHelp}},
+        {"help\nwait 0.5\ndump\nquit\ndump\nwait 1\n", {"--- scene at 0.517 s (frame 31) ---"}, 4, {interactiveHelp("")}},
         {"fly away\ntap 3\ntap 99\n\n# a comment\nframes 2\ndump\n", {"--- scene at 0.083 s (frame 5) ---"}, 8,
          {"unknown command \"fly\" (\"help\" lists the commands)\n", "line 3: tap: no node at 99\n"}},
         {"wait -1\nwait 2 3\ndump\ndump\n", {"(frame 1)", "(frame 1)"}, 5,

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/Retained.h"
+
+class GameScene;
+
+namespace host {
+
+// Tells a full-court match as the scene plays it, called after each frame:
+// the score at the end of each quarter, then, once the result shows, the
+// final score and the box score. Both the replay mode and a session that
+// follows its scenes tell a match through this.
+class MatchFollower {
+public:
+    using Print = std::function<void(const std::string& text)>;
+
+    MatchFollower(GameScene& match, Print print);
+
+    // What the scene played since the last call; true once the result shows
+    // (and was told).
+    bool follow();
+    bool finished() const { return finished_; }
+    const GameScene& match() const { return *match_; }
+
+private:
+    engine::Retained<GameScene> match_;
+    Print print_;
+    int quarter_;
+    bool finished_ = false;
+};
+
+}  // namespace host
