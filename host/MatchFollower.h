@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "PlayByPlay.h"
 
 #include "base/Retained.h"
 
@@ -10,9 +13,11 @@ class GameScene;
 namespace host {
 
 // Tells a full-court match as the scene plays it, called after each frame:
-// the score at the end of each quarter, then, once the result shows, the
-// final score and the box score. Both the replay mode and a session that
-// follows its scenes tell a match through this.
+// the play-by-play line of each possession once the scene has moved past it
+// (played, or tallied at once when a quarter is skipped), the score at the
+// end of each quarter, then, once the result shows, the final score and the
+// box score. Both the replay mode and a session that follows its scenes tell
+// a match through this.
 class MatchFollower {
 public:
     using Print = std::function<void(const std::string& text)>;
@@ -26,7 +31,12 @@ public:
     const GameScene& match() const { return *match_; }
 
 private:
+    // Tells the lines of the possessions before (quarter, possession).
+    void tellUpTo(int quarter, int possession);
+
     engine::Retained<GameScene> match_;
+    std::vector<PlayLine> lines_;
+    std::size_t told_ = 0;
     Print print_;
     int quarter_;
     bool finished_ = false;

@@ -93,14 +93,17 @@ std::string scoreLine(const char* label, const MSG_GAMEINFO_RESPONSE_LIST& repor
     return line.str();
 }
 
-std::string playerName(const TeamGameDate& team, int card) {
-    const int model = team.stat(card, TeamGameDate::kModel);
+std::string playerName(int model, const std::string& cardName) {
     // A career player's model is his template: his name is the card's own.
     std::string name = PlayerAttributeUtils::getPlayerTypeByModleId(model) == kCareerPlayerType
                            ? std::string()
                            : PlayerAttributeUtils::getNameByModelId(model);
-    if (name.empty()) name = team.cardName(card);
+    if (name.empty()) name = cardName;
     return name.empty() ? "#" + std::to_string(model) : name;
+}
+
+std::string playerName(const TeamGameDate& team, int card) {
+    return playerName(team.stat(card, TeamGameDate::kModel), team.cardName(card));
 }
 
 std::string padded(const std::string& text, int columns) {

@@ -37,6 +37,8 @@ std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report);
 
 // A player's name as the match shows it: his model's in the model table
 // (a career player's: his card's own), else his card's, else "#<model>".
+std::string playerName(int model, const std::string& cardName);
+// The same for a card of a team's list.
 std::string playerName(const TeamGameDate& team, int card);
 
 // `text` cut or padded with spaces to `columns` terminal columns (a CJK

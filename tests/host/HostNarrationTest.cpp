@@ -9,6 +9,7 @@
 
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "NamedLayer.h"
 #include "LogCapture.h"
 #include "Singletons.h"
 #include "TempDir.h"
@@ -28,18 +29,7 @@ using namespace host;
 
 namespace {
 
-class NamedLayer : public engine::Layer {
-public:
-    static NamedLayer* create(const char* name) {
-        NamedLayer* layer = engine::createAutoreleased<NamedLayer>();
-        if (layer != nullptr) layer->name_ = name;
-        return layer;
-    }
-    const char* describe() const override { return name_; }
-
-private:
-    const char* name_ = "";
-};
+using hosttest::NamedLayer;
 
 // How often each caption's button was pressed.
 std::map<std::string, int>& presses() {

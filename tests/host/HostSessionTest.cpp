@@ -7,6 +7,7 @@
 
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "NamedLayer.h"
 #include "Singletons.h"
 #include "director/Director.h"
 #include "node/Layer.h"
@@ -16,19 +17,9 @@ using namespace host;
 
 namespace {
 
-// A layer, or a scene, that the dump and the scene lines name as given.
-class NamedLayer : public engine::Layer {
-public:
-    static NamedLayer* create(const char* name) {
-        NamedLayer* layer = engine::createAutoreleased<NamedLayer>();
-        if (layer != nullptr) layer->name_ = name;
-        return layer;
-    }
-    const char* describe() const override { return name_; }
+using hosttest::NamedLayer;
 
-private:
-    const char* name_ = "";
-};
+// A scene that the scene lines name by its own class.
 class OwnScene : public engine::Scene {
 public:
     static OwnScene* create() { return engine::createAutoreleased<OwnScene>(); }
