@@ -1,6 +1,7 @@
 #include "app/ScreenRoutes.h"
 
 #include "bag/BagScreens.h"
+#include "player/DevelopmentScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
@@ -19,4 +20,5 @@ void registerScreenRoutes() {
     registerModeScreens();
     registerMoreScreens();
     registerBagScreens();
+    registerDevelopmentScreens();
 }
