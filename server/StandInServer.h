@@ -165,6 +165,8 @@ public:
         std::map<uint32_t, uint32_t> items;
     };
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
+    // Every review on the walls, oldest first (for tests).
+    std::vector<Review> reviews() const;
 
     // For tests of the client's recovery paths.
     // Every session key handed out so far is forgotten, as after a restart of

@@ -26,6 +26,11 @@ uint32_t now() { return uint32_t(std::time(nullptr)); }
 
 }  // namespace
 
+std::vector<StandInServer::Review> StandInServer::reviews() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reviews;
+}
+
 void StandInServer::settleReviews(ClubState& club, uint32_t time) {
     const uint32_t day = time / kSecondsPerDay;
     if (club.reviewDay == day) return;
