@@ -112,30 +112,7 @@ public:
         engine::Node* l = back ? back->getChildByTag(tag) : nullptr;
         return l && l->getColor() == engine::Rgb(255, 0, 0);
     }
-    // The texts of the toasts and dialogs open on the wall and its input dialog.
-    std::vector<std::string> notices() const {
-        std::vector<std::string> out;
-        collect(running(), out);
-        return out;
-    }
-    static void collect(engine::Node* node, std::vector<std::string>& out) {
-        if (!node) return;
-        if (auto* dialog = dynamic_cast<CCDialog*>(node)) {
-            out.push_back(firstText(dialog));
-            return;
-        }
-        for (engine::Node* child : node->getChildren()) collect(child, out);
-    }
-    static std::string firstText(engine::Node* node) {
-        if (auto* l = dynamic_cast<engine::TextLabel*>(node)) {
-            if (!l->getString().empty() && l->getString() != "确定" && l->getString() != "取消") return l->getString();
-        }
-        for (engine::Node* child : node->getChildren()) {
-            const std::string t = firstText(child);
-            if (!t.empty()) return t;
-        }
-        return "";
-    }
+    std::vector<std::string> notices() const { return dialogTexts(); }
     std::vector<Bytes> sent(unsigned id) const {
         std::vector<Bytes> out;
         for (const Bytes& r : server->requests()) {
