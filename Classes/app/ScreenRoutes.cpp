@@ -1,6 +1,7 @@
 #include "app/ScreenRoutes.h"
 
 #include "bag/BagScreens.h"
+#include "player/DevelopmentScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
@@ -21,4 +22,5 @@ void registerScreenRoutes() {
     registerMoreScreens();
     registerBagScreens();
     registerTeamScreens();
+    registerDevelopmentScreens();
 }
