@@ -178,3 +178,26 @@ tactic Tactics2.plist 1.4 "101" "2001 100"
 tactic Tactics3.plist 1.3 "2002 100" "101"
 tactic Tactics4.plist 1.5 "2004 101" "2003 100"
 tactic TacticsQuick1.plist 0.8 "100" "100"
+
+# The daily dungeon's four levels and the league's prestige exchange; the
+# stand-in server's costs, allowances and prices are the same.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  level=1
+  for row in "5 6 10001" "4 8 10002" "3 10 10003" "2 12 10004"; do
+    set -- $row
+    printf '<key>%d</key><dict><key>times</key><string>%d</string><key>power</key><string>%d</string>' "$level" "$1" $((level * 1500))
+    printf '<key>cost</key><string>%d</string><key>exp</key><string>%d</string><key>siver</key><string>%d</string>' "$2" $((level * 40)) $((level * 300))
+    printf '<key>goldbox</key><string>%d,</string><key>trainer</key><string>201,202,</string><key>joker</key><string>10010,</string></dict>' "$3"
+    level=$((level + 1))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Dungeon.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>prestige</key><array>'
+  for row in "10144 50" "10001 100" "10002 200" "10003 300"; do
+    set -- $row
+    printf '<dict><key>item_id</key><integer>%d</integer><key>cost</key><integer>%d</integer></dict>' "$1" "$2"
+  done
+  printf '</array></dict></plist>\n'
+} > "$out/LegExchange.plist"
