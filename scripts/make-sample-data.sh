@@ -179,23 +179,55 @@ tactic Tactics3.plist 1.3 "2002 100" "101"
 tactic Tactics4.plist 1.5 "2004 101" "2003 100"
 tactic TacticsQuick1.plist 0.8 "100" "100"
 
+# The items the stand-in server knows (server/SampleItems.cpp lists the
+# same rows): boxes, a trainer bag, wildcard pieces, a training material to
+# sell, the energy drink, the rename card, a player fragment, a skill card,
+# career items and a career skill card.
+item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
+  printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>type</key><integer>%d</integer>' "$1" "$1" "$2"
+  printf '<key>sub_type</key><integer>%d</integer><key>is_use</key><integer>%d</integer>' "${9:-0}" "$3"
+  printf '<key>use_nums</key><integer>%d</integer><key>stacked_nums</key><integer>999</integer>' "$4"
+  printf '<key>effects</key><string>%s</string><key>quality</key><integer>%d</integer>' "$5" "$6"
+  printf '<key>price</key><integer>%d</integer><key>name</key><string>%s</string>' "$7" "$8"
+  printf '<key>description</key><string>%s的说明</string></dict>' "$8"
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  item 10101 3 1 1 1000 2 0 金币宝箱
+  item 10102 4 1 1 10 3 0 钻石宝箱
+  item 10103 5 1 1 '{10110,10144,10101,10102}' 3 0 装备宝箱
+  item 10104 6 1 1 0 3 0 随机宝箱
+  item 10105 10 1 1 0 3 0 道具宝箱
+  item 10106 9 1 1 0 4 0 教练礼包
+  item 10107 7 1 100 0 4 0 百搭球员碎片
+  item 10110 1 0 0 0 1 7 训练材料
+  item 10144 11 1 1 5 2 0 能量饮料
+  item 10145 16 1 1 0 3 0 改名卡
+  item 20101 8 1 30 101 2 5 球员碎片
+  item 30001 2 0 0 0 2 20 技能卡 1
+  item 40001 24 1 1 0 2 0 双倍经验卡
+  item 40002 20 1 1 0 2 0 特训卡
+  item 50001 2 0 0 0 2 1 生涯技能卡 2
+  printf '</dict></plist>\n'
+} > "$out/Tool.plist"
+
 # The daily dungeon's four levels and the league's prestige exchange; the
 # stand-in server's costs, allowances and prices are the same.
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
   level=1
-  for row in "5 6 10001" "4 8 10002" "3 10 10003" "2 12 10004"; do
+  for row in "5 6 10101" "4 8 10102" "3 10 10103" "2 12 10104"; do
     set -- $row
     printf '<key>%d</key><dict><key>times</key><string>%d</string><key>power</key><string>%d</string>' "$level" "$1" $((level * 1500))
     printf '<key>cost</key><string>%d</string><key>exp</key><string>%d</string><key>siver</key><string>%d</string>' "$2" $((level * 40)) $((level * 300))
-    printf '<key>goldbox</key><string>%d,</string><key>trainer</key><string>201,202,</string><key>joker</key><string>10010,</string></dict>' "$3"
+    printf '<key>goldbox</key><string>%d,</string><key>trainer</key><string>201,202,</string><key>joker</key><string>10107,</string></dict>' "$3"
     level=$((level + 1))
   done
   printf '</dict></plist>\n'
 } > "$out/Dungeon.plist"
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>prestige</key><array>'
-  for row in "10144 50" "10001 100" "10002 200" "10003 300"; do
+  for row in "10144 50" "10110 100" "10101 200" "10145 300"; do
     set -- $row
     printf '<dict><key>item_id</key><integer>%d</integer><key>cost</key><integer>%d</integer></dict>' "$1" "$2"
   done

@@ -62,6 +62,15 @@ public:
     static constexpr int kUseItem = 22002;
     static constexpr uint32_t kEnergyDrink = 10144;
     static constexpr int kEnergyPerDrink = 5;
+    // The bag: selling, the team rename, the career lists and uses.
+    static constexpr int kSellItem = 22001;
+    static constexpr int kRenameTeam = 22003;
+    static constexpr int kCareerSkillCards = 55034;
+    static constexpr int kSellCareerSkillCard = 55035;
+    static constexpr int kUseCareerItem = 55021;
+    static constexpr uint32_t kRenameCard = 10145;
+    // Cards a club holds at most; a combination past it is refused.
+    static constexpr size_t kMostCards = 200;
     static constexpr int kClubs = 300;
     static constexpr uint32_t kFirstClubId = 1000000;
     // Energy a challenge costs; the sample club table says the same.
@@ -104,6 +113,11 @@ public:
         // When set, the clubs are read from this file if it exists, and the
         // whole state is written back to it after each request that changed a club.
         std::string snapshotPath;
+        // How long a peer has for a whole frame, and how many are served at once.
+        FrameListener::Limits limits;
+        // False: no ports at all, the requests come through answerGame and
+        // its kind only (the request fuzzer).
+        bool listen = true;
     };
 
     // Listens on free ports unless ports are given.
@@ -114,6 +128,14 @@ public:
     // False when a port could not be taken or the snapshot was refused (see startError()).
     bool listening() const;
     const std::string& startError() const { return m_startError; }
+    // One whole request frame (at least its head) answered as the gate, the
+    // game or the cross port answers it: what the listeners call, and the
+    // request fuzzer without them. Empty for no answer.
+    Bytes answerGate(const Bytes& request);
+    Bytes answerGame(const Bytes& request);
+    Bytes answerCross(const Bytes& request);
+    // The game port's listener, for tests of its limits.
+    const FrameListener* gameListener() const { return m_game.get(); }
     int gatePort() const;
     int gamePort() const;
     int crossPort() const;
@@ -183,9 +205,6 @@ private:
     };
     using Handler = Bytes (StandInServer::*)(FrameReader& payload, const Session* session);
 
-    Bytes answerGate(const Bytes& request);
-    Bytes answerGame(const Bytes& request);
-    Bytes answerCross(const Bytes& request);
     // The scenario's refusal for a request id, once; -1 when none is set.
     int takeFailure(int id);
     // The reply that is a result alone (a refusal, or a success with nothing to
@@ -195,7 +214,8 @@ private:
     void changed() { m_changed = true; }
     // Replaces the scenario's clubs with the snapshot's; false with m_startError set.
     bool loadSnapshot();
-    void saveSnapshot();
+    // False (logged) when the state could not be written.
+    bool saveSnapshot();
     // Whether dropNext asked for this request to go unanswered, once.
     bool takeDrop(int id);
 
@@ -221,6 +241,16 @@ private:
     Bytes energyRefill(FrameReader& payload, const Session* session);
     Bytes itemList(FrameReader& payload, const Session* session);
     Bytes useItem(FrameReader& payload, const Session* session);
+    Bytes sellItem(FrameReader& payload, const Session* session);
+    Bytes renameTeam(FrameReader& payload, const Session* session);
+    Bytes careerSkillCards(FrameReader& payload, const Session* session);
+    Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
+    Bytes useCareerItem(FrameReader& payload, const Session* session);
+    // Takes `count` of an item the club holds; false (nothing taken) when
+    // it holds fewer.
+    static bool spendItem(ClubState& club, uint32_t item, uint32_t count);
+    // The result of a team rename to `name` (0 when it may be taken).
+    int renameRefusal(const ClubState& club, const std::string& name) const;
     Bytes guideAdvance(FrameReader& payload, const Session* session);
     Bytes leagueState(FrameReader& payload, const Session* session);
     Bytes leagueSignUp(FrameReader& payload, const Session* session);

@@ -34,18 +34,19 @@ constexpr int kRewardClaimed = 2;
 constexpr int kPrestigeShort = 1;
 constexpr int kBadExchange = 2;
 constexpr int kNotPlayed = 1;
-// The exchange list, as the sample "LegExchange.plist" lists it: item id and price.
+// The exchange list, as the sample "LegExchange.plist" lists it: item id and
+// price (the items of the sample item table).
 struct Offer {
     uint32_t item;
     uint32_t cost;
 };
-constexpr Offer kOffers[] = {{10144, 50}, {10001, 100}, {10002, 200}, {10003, 300}};
+constexpr Offer kOffers[] = {{10144, 50}, {10110, 100}, {10101, 200}, {10145, 300}};
 
 // The dungeon, as the sample "Dungeon.plist" has it.
 constexpr int kDungeonLevelCount = 4;
 constexpr uint8_t kDungeonCost[kDungeonLevelCount] = {6, 8, 10, 12};
 constexpr uint8_t kDungeonAllowance[kDungeonLevelCount] = {5, 4, 3, 2};
-constexpr uint32_t kDungeonBox[kDungeonLevelCount] = {10001, 10002, 10003, 10004};
+constexpr uint32_t kDungeonBox[kDungeonLevelCount] = {10101, 10102, 10103, 10104};
 constexpr uint16_t kDungeonCards[] = {101, 102, 103, 104, 105, 151};
 constexpr int kPlayerCardDay = 1;
 constexpr uint8_t kDropItems = 1;

@@ -81,7 +81,7 @@ TEST_F(ModesRoadTest, ALevel25ClubPlaysTheLeagueTheDungeonAndTheLadder) {
     EXPECT_EQ(club().league.reward, 2);
     for (int page = 0; page < 3; ++page) swipeLeft();
     ASSERT_EQ(league->iCurPage, LegGameScene::kPageExchange) << dump();
-    tap("10000/3000/1/4003/4004/5001");  // 10001 for 100 prestige
+    tap("10000/3000/1/4003/4004/5001");  // a training material for 100 prestige
     const CCLegbuyDialog* buy = nullptr;
     for (engine::Node* child : league->getChildren()) {
         if (auto* d = dynamic_cast<CCLegbuyDialog*>(child)) buy = d;
@@ -93,7 +93,7 @@ TEST_F(ModesRoadTest, ALevel25ClubPlaysTheLeagueTheDungeonAndTheLadder) {
     ASSERT_TRUE(play("wait 2\n"));
     EXPECT_EQ(league->legInfo()->iPrestige, 400u);
     EXPECT_EQ(club().league.prestige, 400u);
-    EXPECT_EQ(club().items.at(10001), 1u);
+    EXPECT_EQ(club().items.at(10110), 1u);
     EXPECT_EQ(GameApp::getInstance()->propsList, nullptr) << "the bag fetches its items again";
     tap("10000/1005/1000");
     ASSERT_TRUE(play("wait 2\n"));
@@ -114,7 +114,7 @@ TEST_F(ModesRoadTest, ALevel25ClubPlaysTheLeagueTheDungeonAndTheLadder) {
     ASSERT_NE(role(), nullptr);
     EXPECT_EQ(role()->iEnergy, int(afterDungeon.club.role.energy));
     EXPECT_EQ(role()->iEnergy, energyBefore - 6 * afterDungeon.dungeonWins[0]);
-    EXPECT_EQ(afterDungeon.items.count(10001) ? afterDungeon.items.at(10001) : 0u, 1u + afterDungeon.dungeonWins[0]);
+    EXPECT_EQ(afterDungeon.items.count(10101) ? afterDungeon.items.at(10101) : 0u, uint32_t(afterDungeon.dungeonWins[0]));
     tap("10000/1040/1000");
     ASSERT_TRUE(play("wait 2\n"));
 

@@ -175,7 +175,7 @@ TEST_F(StandInModesTest, DungeonChallengesAreRefusedOrPlayed) {
         const bool won = after.dungeonWins[0] == 1;
         EXPECT_EQ(match->arrDrop.size(), won ? 1u : 0u);
         EXPECT_EQ(int(after.club.role.energy), won ? 94 : 100) << "only a win costs energy";
-        EXPECT_EQ(after.items.count(10001), won ? 1u : 0u);
+        EXPECT_EQ(after.items.count(10101), won ? 1u : 0u);
     }
 }
 
