@@ -147,7 +147,8 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     settleEnergy(*club);
     Scenario::Role& role = club->club.role;
     if (role.energy < kChallengeEnergy) return refuse(kEnergyShort);
-    if (club->cards.size() < size_t(kStarters)) return refuse(kLineupRefused);
+    const std::vector<size_t> played = playedCards(*club);
+    if (played.size() < size_t(kStarters)) return refuse(kLineupRefused);
 
     const MatchSimulation::Team own = clubTeam(*club);
     MatchSimulation::Team rival = computerTeam("挑战" + std::to_string(number) + "队", number, teamId * 10);  // as the sample club table names it
@@ -178,7 +179,7 @@ MatchSimulation::Team StandInServer::clubTeam(const ClubState& club) {
     own.name = club.club.name;
     own.level = club.club.role.level;
     own.logo = club.logo;
-    for (size_t i = 0; i < club.cards.size() && i < 10; ++i) {
+    for (size_t i : playedCards(club)) {
         own.cards.push_back({club.club.id * 100 + uint32_t(i + 1), club.cards[i].first, club.cards[i].second});
     }
     own.attackTactic = kClubAttackTactic;

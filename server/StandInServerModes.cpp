@@ -156,7 +156,7 @@ StandInServer::Bytes StandInServer::leagueSignUp(FrameReader& payload, const Ses
     if (l.signedUp) return answer(kAlreadySigned);
     const bool signUpOpen = (l.season == 1 && l.stage == 1) || l.stage == 3;
     if (payload.cut() || !signUpOpen || season != openSeason(l)) return answer(kNotSignUpTime);
-    if (club->cards.size() < size_t(kStarters)) return answer(kLineupShort);
+    if (playedCards(*club).size() < size_t(kStarters)) return answer(kLineupShort);
     l.signedUp = 1;
     club->leagueSignTime = now();
     changed();
@@ -291,7 +291,7 @@ StandInServer::Bytes StandInServer::dungeonMatch(FrameReader& payload, const Ses
     Scenario::Role& role = club->club.role;
     if (role.energy < kDungeonCost[i]) return resultReply(kDungeonMatch, kDungeonEnergyShort);
     if (club->dungeonWins[i] >= kDungeonAllowance[i]) return resultReply(kDungeonMatch, kDungeonTriesUsed);
-    if (club->cards.size() < size_t(kStarters)) return resultReply(kDungeonMatch, kDungeonLineup);
+    if (playedCards(*club).size() < size_t(kStarters)) return resultReply(kDungeonMatch, kDungeonLineup);
 
     MatchSimulation::Team keeper = computerTeam("副本" + std::to_string(level) + "关", level, (kFirstClubId + 500 + level) * 10);
     keeper.shooting = 35 + 5 * level;
