@@ -8,6 +8,7 @@
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
 #include "script/ScriptScreens.h"
+#include "team/TeamScreens.h"
 
 // One call per subsystem that owns router destinations or fills a hook of
 // the folders below it, in subsystem order. This is the one place app/
@@ -20,5 +21,6 @@ void registerScreenRoutes() {
     registerModeScreens();
     registerMoreScreens();
     registerBagScreens();
+    registerTeamScreens();
     registerDevelopmentScreens();
 }
