@@ -252,3 +252,28 @@ TEST_F(LineupFrameTest, TheLessonLeadsFromTheGuideCardsSlotToTheSaveAndTheClose)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace lineuptest;
+
+class LineupFailureTest : public LineupTest {};
+
+TEST_F(LineupFailureTest, ALostServerTakesDownTheWaitLayersAndKeepsTheEdits) {
+    openLineup();
+    pressSlot(LineupLayer::kTagBenchButton);
+    tickCard(10);
+    pressPicker(BenchSelectLayer::kTagConfirm);
+    // The save waits on the frame; a request of the editor's own waits on it.
+    editor()->addChild(engine::Layer::create(), 3, 21000);
+    server.reset();
+    tapNode(find<engine::Node>(editor(), {LineupLayer::kTagButtonMenu, LineupLayer::kTagSave}));
+    until("the failure to show", [this] { return editor()->getChildByTag(1234567) != nullptr; });
+    EXPECT_EQ(frame()->getChildByTag(21000), nullptr);
+    EXPECT_EQ(editor()->getChildByTag(21000), nullptr);
+    EXPECT_TRUE(shows("请检查网络环境"));
+    EXPECT_TRUE(editor()->model.checkChanged());
+    EXPECT_EQ(cachedPositions()[10], 8);
+}
+
+}  // namespace
