@@ -68,7 +68,7 @@ TEST_F(LoginFlowTest, FromTheServerListToTheHubWithThePartnerToken) {
     ASSERT_NE(running()->getChildByTag(kHubMark), nullptr);
     EXPECT_EQ(NetSession::get().key, kSessionKey);
     EXPECT_EQ(GameApp::getInstance()->loginClubId, 5001);
-    ASSERT_NE(GameApp::getInstance()->valToken, nullptr);
+    ASSERT_NE(GameApp::getInstance()->sessionRecord(), nullptr);
 
     for (const std::string& line : log.lines()) {
         for (const std::string& secret : {kPartnerToken, kLoginToken, kSessionKey}) {
