@@ -45,9 +45,9 @@ protected:
         openMap();
     }
     void pressAutoMatch() {
-        auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10003));
-        ASSERT_NE(card, nullptr);
-        touch(card->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
+        TeamSprite* club = card(3);
+        ASSERT_NE(club, nullptr);
+        touch(club->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
     }
     void pressIn(engine::Node* panel, int menuTag, int tag) { touch(panel->getChildByTag(menuTag)->getChildByTag(tag)); }
     std::string text(engine::Node* parent, int tag) const {
@@ -82,7 +82,12 @@ TEST_F(AutoMatchTest, TheChecksBeforeTheCountDialogComeInOrder) {
         GameApp::getInstance()->propsList = std::make_unique<MSG_TOOLINFO_LIST>();
         openOnClub3(row.stars);
         pressAutoMatch();
-        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
+        if (row.toast) {
+            EXPECT_TRUE(shows(row.toast)) << dump();
+        } else {
+            EXPECT_EQ(toasts(), 0) << dump();
+        }
+        EXPECT_EQ(messageDialog(), nullptr);
         EXPECT_EQ(map()->getChildByTag(MainGameScene::kTagBuyPrompt) != nullptr, row.buyPrompt);
         EXPECT_EQ(childOf<AddEnergyLayer>(map()) != nullptr, row.refill);
         EXPECT_EQ(childOf<AllPlayerDialog>(map()) != nullptr, row.dialog) << dump();
@@ -203,9 +208,9 @@ TEST_F(AutoMatchTest, AClubThatCostsNoEnergyIsBoundByTheMatchesLeft) {
     activity();
     GameApp::getInstance()->lastChallengeTeam = 4;
     openMap();
-    auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10004));
-    ASSERT_NE(card, nullptr);
-    touch(card->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
+    TeamSprite* free = card(4);
+    ASSERT_NE(free, nullptr);
+    touch(free->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
     AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
     ASSERT_NE(dialog, nullptr);
     engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
@@ -262,6 +267,8 @@ TEST_F(AutoMatchTest, RefusedRunsShowTheirTextAndOkDropsWhatItNames) {
         untilAnswered();
         EXPECT_TRUE(shows(row.text)) << dump();
         EXPECT_EQ(role()->iAutoCount, 10);
+        EXPECT_EQ(toasts(), row.dialog ? 0 : 1);
+        EXPECT_EQ(messageDialog() != nullptr, row.dialog);
         if (!row.dialog) continue;
         pressOk();
         EXPECT_EQ(GameApp::getInstance()->teamInfo == nullptr, row.progressDropped);
