@@ -4,6 +4,8 @@
 #include "modes/AllPlayerDialog.h"
 #include "modes/AllPlayerEndDialog.h"
 #include "modes/TeamSprite.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/SkillDetailLayer.h"
 #include "public/toolkit/AddEnergyLayer.h"
 #include "widgets/ScrollView.h"
 
@@ -363,6 +365,68 @@ TEST_F(AutoMatchTest, HoldingPlusStepsByOneFourTimesThenByTenAndThePurchaseIsCou
     EXPECT_EQ(r->iDiamond, 400);
     EXPECT_EQ(r->iAutoBuyCount, 60);
     EXPECT_EQ(label(MainGameScene::kTagAutoCount), "70/70");
+}
+
+// Every button of the results dialog: a dropped card opens its detail, a
+// fragment its item detail, and close takes the dialog away.
+TEST_F(AutoMatchTest, TheResultsDialogsButtons) {
+    addTable("Tool.plist", {{"20050", "<key>id</key><integer>20050</integer><key>type</key><integer>8</integer>"
+                                      "<key>effects</key><integer>150</integer><key>name</key><string>碎片</string>"}});
+    for (const char* p : {"left_info_bg.png", "right_info_bg.png"}) addPicture(p, 200, 459);
+    for (int c = 1; c <= 7; ++c) addPicture("cardbg_bg_new_" + std::to_string(c) + ".png", 300, 459);
+    addPicture("player_chip.png", 40, 40);
+    struct Row {
+        const char* name;
+        int button;  // in the list's menu, or the close button
+        bool cardDetail, itemDetail, closed;
+    };
+    const Row rows[] = {
+        {"a dropped card", AllPlayerEndDialog::kTagCard, true, false, false},
+        {"a fragment", AllPlayerEndDialog::kTagFragment, false, true, false},
+        {"close", AllPlayerEndDialog::kTagClose, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!role()) GameApp::getInstance()->roleInfo = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+        role()->iLevel = 30;
+        role()->iEnergy = 100;
+        role()->iAutoCount = 10;
+        // Match 1 drops the card of model 150, match 2 the fragment 20050.
+        reply(41002, FrameBuilder(41002)
+                         .u8(2)
+                         .u32(2950).u32(650).u32(0).u32(150).u32(0)
+                         .u32(2960).u32(700).u32(0).u32(20050).u32(0)
+                         .text16("[]")
+                         .frame());
+        openOnClub3(3);
+        pressAutoMatch();
+        AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
+        ASSERT_NE(dialog, nullptr);
+        engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
+        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagPlus);
+        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
+        untilAnswered();
+        auto* results = childOf<AllPlayerEndDialog>(map());
+        ASSERT_NE(results, nullptr) << dump();
+        ASSERT_TRUE(play("wait 3\n"));  // the bar has run its course
+        engine::Node* background = results->getChildByTag(AllPlayerEndDialog::kTagBackground);
+        engine::Node* button = nullptr;
+        if (row.button == AllPlayerEndDialog::kTagClose) {
+            button = background->getChildByTag(AllPlayerEndDialog::kTagCloseMenu)->getChildByTag(row.button);
+        } else {
+            auto* list = dynamic_cast<engine::ScrollView*>(background->getChildByTag(AllPlayerEndDialog::kTagList));
+            ASSERT_NE(list, nullptr);
+            button = list->getContainer()->getChildByTag(AllPlayerEndDialog::kTagListMenu)->getChildByTag(row.button);
+        }
+        touch(button);
+        EXPECT_EQ(childOf<AllPlayerEndDialog>(map()) == nullptr, row.closed) << dump();
+        if (row.closed) continue;
+        EXPECT_EQ(childOf<PlayerCardDetailListLayerNew>(results) != nullptr, row.cardDetail) << dump();
+        EXPECT_EQ(childOf<SkillDetailLayer>(results) != nullptr, row.itemDetail) << dump();
+        if (auto* shown = childOf<PlayerCardDetailListLayerNew>(results)) { EXPECT_EQ(shown->getZOrder(), 5); }
+        if (auto* shown = childOf<SkillDetailLayer>(results)) { EXPECT_EQ(shown->getZOrder(), 5); }
+        results->removeFromParent(true);
+    }
 }
 
 }  // namespace
