@@ -52,6 +52,18 @@ protected:
         touch(club->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
     }
     void pressIn(engine::Node* panel, int menuTag, int tag) { touch(panel->getChildByTag(menuTag)->getChildByTag(tag)); }
+    // Opens the count dialog on club 3 (three stars), sets the count with
+    // `countButton` (plus or max) and confirms: the run is asked for.
+    void runAutoMatches(int countButton) {
+        openOnClub3(3);
+        pressAutoMatch();
+        AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
+        ASSERT_NE(dialog, nullptr);
+        engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
+        pressIn(panel, AllPlayerDialog::kTagMenu, countButton);
+        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
+        untilAnswered();
+    }
     std::string text(engine::Node* parent, int tag) const {
         auto* l = dynamic_cast<engine::TextLabel*>(parent->getChildByTag(tag));
         return l ? l->getString() : "(none)";
@@ -142,14 +154,7 @@ TEST_F(AutoMatchTest, ARunOverTwoLevelsWritesTheTotalsAndTheCappedEnergy) {
                      .u32(3050).u32(800).u32(0).u32(1234).u32(0)
                      .text16("[]")
                      .frame());
-    openOnClub3(3);
-    pressAutoMatch();
-    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
-    ASSERT_NE(dialog, nullptr);
-    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagPlus);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
-    untilAnswered();
+    runAutoMatches(AllPlayerDialog::kTagPlus);
     auto* results = childOf<AllPlayerEndDialog>(map());
     ASSERT_NE(results, nullptr) << dump();
     EXPECT_EQ(results->getZOrder(), 2);
@@ -191,14 +196,7 @@ TEST_F(AutoMatchTest, MoreMatchesPlayedThanCountedLeaveZeroNotAWrap) {
                      .u32(0).u32(0).u32(0).u32(0).u32(0)
                      .text16("")
                      .frame());
-    openOnClub3(3);
-    pressAutoMatch();
-    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
-    ASSERT_NE(dialog, nullptr);
-    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagMax);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
-    untilAnswered();
+    runAutoMatches(AllPlayerDialog::kTagMax);
     EXPECT_EQ(sent().back(), request(41002, cat({u32(1000003), u8(2)})));
     EXPECT_EQ(role()->iEnergy, 0);
     EXPECT_EQ(role()->iAutoCount, 0);
@@ -398,14 +396,7 @@ TEST_F(AutoMatchTest, TheResultsDialogsButtons) {
                          .u32(2960).u32(700).u32(0).u32(20050).u32(0)
                          .text16("[]")
                          .frame());
-        openOnClub3(3);
-        pressAutoMatch();
-        AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
-        ASSERT_NE(dialog, nullptr);
-        engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
-        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagPlus);
-        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
-        untilAnswered();
+        runAutoMatches(AllPlayerDialog::kTagPlus);
         auto* results = childOf<AllPlayerEndDialog>(map());
         ASSERT_NE(results, nullptr) << dump();
         ASSERT_TRUE(play("wait 3\n"));  // the bar has run its course
