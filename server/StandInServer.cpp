@@ -91,7 +91,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kChestClaim, &StandInServer::chestClaim},
                {kEnergyRefill, &StandInServer::energyRefill},
                {kItemList, &StandInServer::itemList},
-               {kUseItem, &StandInServer::useItem}};
+               {kUseItem, &StandInServer::useItem},
+               {kSellItem, &StandInServer::sellItem},
+               {kRenameTeam, &StandInServer::renameTeam},
+               {kCareerSkillCards, &StandInServer::careerSkillCards},
+               {kSellCareerSkillCard, &StandInServer::sellCareerSkillCard},
+               {kUseCareerItem, &StandInServer::useCareerItem}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -273,7 +278,7 @@ bool StandInServer::saveSnapshot() {
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
-    if (id == kUseItem) return reply.u32(uint32_t(result)).text16("").frame();
+    if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill) reply.text16("");
     return reply.frame();
