@@ -1,0 +1,5 @@
+# Screens are driven through the desktop host's runner; the stand-in's
+# shooting requests are exercised in-process.
+target_link_libraries(shooting_tests PRIVATE hostlib standin)
+# The requests run on the network threads.
+set(shooting_EXTRA_LABELS threads)
