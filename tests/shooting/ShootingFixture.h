@@ -104,8 +104,10 @@ protected:
         for (int j = 1; j <= 13; ++j) names.push_back("bag_" + std::to_string(j) + ".png");
         for (int j = 1; j <= 15; ++j) names.push_back("shoot_in" + std::to_string(j) + ".png");
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
-        for (const std::string& n : names) {
-            xml += "<key>" + n + "</key><dict><key>frame</key><string>{{0,0},{40,40}}</string></dict>";
+        // Each frame a rectangle of its own, so a sprite tells which it shows.
+        for (size_t i = 0; i < names.size(); ++i) {
+            xml += "<key>" + names[i] + "</key><dict><key>frame</key><string>{{" + std::to_string(i) +
+                   ",0},{40,40}}</string></dict>";
         }
         resources.write("dunk_1.plist", xml + "</dict></dict></plist>");
     }
@@ -236,6 +238,10 @@ protected:
             button->convertToWorldSpace(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
         tapAt(at.x, at.y);
         frames(3);
+    }
+    static bool showsFrame(engine::Node* node, const std::string& name) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite && sprite->isShowingFrame(engine::FrameCache::getInstance()->frameNamed(name));
     }
     MSG_ROLEINFO_RESPONSE* role() const { return GameApp::getInstance()->roleInfo.get(); }
     bool atHub() const { return running() && running()->getChildByTag(kHubMark) != nullptr; }
