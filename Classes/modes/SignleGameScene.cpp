@@ -282,7 +282,9 @@ void SignleGameScene::buildDisplays() {
     if (!panel) panel = engine::Sprite::create();
     panel->setPosition(270, top);
     addChild(panel, 1, kTagScorePanel);
-    if (engine::CharMapLabel* score = engine::CharMapLabel::create(scoreText(iScore), "award_image.png", 32, 36, '0')) {
+    // Before the first coin the panel shows no digit at all.
+    const std::string shown = iScore > 0 ? scoreText(iScore) : std::string(size_t(kScoreDigits), ':');
+    if (engine::CharMapLabel* score = engine::CharMapLabel::create(shown, "award_image.png", 32, 36, '0')) {
         score->setAnchorPoint(Vec2(0.5f, 0.5f));
         score->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
         panel->addChild(score, 0, kTagScore);
