@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,10 @@ public:
     int getAttackSide() const override { return 1; }
     bool isQuarterStarted() const override { return true; }
     const TeamGameDate* getTeamDate(bool firstTeam) const override { return firstTeam ? &first : &second; }
-    void setBallHolder(int index) override {
-        holder = index;
-        if (engine::Node* ball = getChildByTag(kTagBall)) ballAtHolderCall = ball->getPosition();
-    }
     int shotEnds = 0;
     int again = 0;
     int turnovers = 0;
-    int holder = -1;
     engine::Node* lastShooter = nullptr;
-    Vec2 ballAtHolderCall;
     TeamGameDate first;
     TeamGameDate second;
 };
@@ -184,11 +179,7 @@ TEST_F(PlayerActionTest, EveryShotEndsThePossessionThroughItsOwnCallback) {
         if (row.result == 0 && row.shotEnds == 1) {
             EXPECT_EQ(game->getChildByTag(GameClass::kTagBall), nullptr) << "in and gone";
         }
-        if (row.result == 1) {
-            EXPECT_EQ(game->holder, row.rebounder);
-        }
         if (row.result == 2) {
-            EXPECT_EQ(game->holder, 5) << "the blocker keeps the ball";
             EXPECT_TRUE(blockText);
         }
     }
@@ -203,15 +194,23 @@ TEST_F(PlayerActionTest, AMissLandsBesideTheRimAndEvenAShortReboundTakesItsTime)
     rebounder->setPosition(rim.x + 25, rim.y + 22 - rebounder->getContentSize().height - 30);  // right under the miss
     shooter()->addBasket();
     shooter()->doAction(3000);
+    // The rebound starts where the miss lands.
+    const auto rebounding = [&] {
+        for (const std::string& call : shooter()->recordedCalls())
+            if (call == "doRebound") return true;
+        return false;
+    };
     long frame = 0;
-    while (game->holder < 0 && frame < 600) {
+    Vec2 landed;
+    while (!rebounding() && frame < 600) {
         frames(1);
         ++frame;
     }
-    ASSERT_EQ(game->holder, 7);
+    ASSERT_TRUE(rebounding());
+    if (engine::Node* ball = game->getChildByTag(GameClass::kTagBall)) landed = ball->getPosition();
     // The first team attacks the right basket (direction -1): 25 to the left.
-    EXPECT_NEAR(game->ballAtHolderCall.x, rim.x - 25, 0.5f);
-    EXPECT_NEAR(game->ballAtHolderCall.y, rim.y + 22, 0.5f);
+    EXPECT_NEAR(landed.x, rim.x - 25, 0.5f);
+    EXPECT_NEAR(landed.y, rim.y + 22, 0.5f);
     // 0.3 s at least to the rebounder, who catches 0.1 s before and lands 0.5 s later.
     long toEnd = 0;
     while (game->turnovers == 0 && toEnd < 600) {
@@ -257,7 +256,6 @@ TEST_F(PlayerActionTest, PassesLandWithTheReceiverAndStealsTakeTheBall) {
     PlayerSprite* thief = players[3];
     thief->doSteal();
     EXPECT_EQ(holderOfBall(), thief->getTag());
-    EXPECT_EQ(game->holder, 3 + 5);
     EXPECT_TRUE(floating("抢断"));
     EXPECT_TRUE(played("sound_steal.mp3"));
     EXPECT_EQ(game->turnovers, 0);
@@ -290,6 +288,50 @@ TEST_F(PlayerActionTest, ASkillShowsAtItsTriggerWithItsIconAndSound) {
     EXPECT_TRUE(icon);
     // A player whose cards carry no such skill shows nothing and goes on.
     EXPECT_FALSE(players[0]->addSkillEffect(5));
+}
+
+}  // namespace
+
+namespace {
+
+// A bounce pass bounces halfway, and 30% further across, between where the
+// passer stands and the point, wherever the ball sits in his hands.
+TEST_F(PlayerActionTest, ABouncePassBouncesBetweenThePasserAndThePoint) {
+    PlayerSprite* passer = players[6];
+    PlayerSprite* receiver = players[7];
+    passer->setPosition(400, 300);
+    passer->addBasket();
+    passer->doPassByTime(101, receiver, Vec2(600, 340), 0.4f);
+    engine::Node* ball = game->getChildByTag(GameClass::kTagBall);
+    ASSERT_NE(ball, nullptr);
+    // 0.1 s to the hand, 0.3 s held, then 0.2 s to the bounce: the ball
+    // passes through it about 0.6 s after the throw.
+    const Vec2 bounce(400 + 1.3f * 100, 300 + 20);
+    frames(60 * 0.5);
+    float closest = ball->getPosition().distance(bounce);
+    for (int f = 0; f < 12; ++f) {
+        frames(1);
+        closest = std::min(closest, ball->getPosition().distance(bounce));
+    }
+    EXPECT_LT(closest, 1.0f);
+}
+
+// The windmill's ball swings 0.6 s into the dunk even when there was no
+// gather (the ball already high in his hands).
+TEST_F(PlayerActionTest, TheWindmillSwingsTheBallWithoutAGatherToo) {
+    record.iResult = 0;
+    shooter()->addBasket();
+    engine::Node* ball = shooter()->heldBall();
+    ASSERT_NE(ball, nullptr);
+    shooter()->iBallState = PlayerSprite::kHeldHigh;
+    const Vec2 before = ball->getPosition();
+    shooter()->doAction(3022);
+    frames(60 * 0.55);
+    ASSERT_EQ(shooter()->heldBall(), ball);
+    EXPECT_EQ(ball->getPosition(), before) << "nothing moves the ball before the swing";
+    frames(60 * 0.15);
+    ASSERT_EQ(shooter()->heldBall(), ball) << "still in his hands before the release";
+    EXPECT_GT(ball->getPosition().distance(before), 5.0f);
 }
 
 }  // namespace

@@ -564,7 +564,7 @@ constexpr int kThreePointer = 3029;
 constexpr int kContest = 3030;
 constexpr int kRebound = 7003;
 constexpr int kLob = 102;
-constexpr int kThreeMode = 29;
+constexpr int kThreeMode = MSG_GAMEINFO_RESPONSE::kModeThreePointer;
 constexpr int kTagSpin = 4321;
 constexpr float kContestReach = 150;
 constexpr float kTextRise = 30;
@@ -799,10 +799,7 @@ void PlayerSprite::playShot(int code) {
     case kWindmill: playDunk(code, readyShoot(code)); return;
     case 3026:
     case 3027: playDunk(code, 0); return;
-    case 3028:
-        playSwing(0.6f);
-        playDunk(kWindmill, 0);
-        return;
+    case 3028: playDunk(kWindmill, 0); return;
     default: return;
     }
 }
@@ -854,7 +851,8 @@ void PlayerSprite::playDunk(int code, float gather) {
     body.push_back(squash(0.07f, 0.85f));
     if (code != kWindmill) body.push_back(call(&PlayerSprite::endOfShot));
     runAction(engine::Sequence::create(body));
-    if (code == kWindmill && gather > 0) playSwing(gather + 0.6f);
+    // The ball swings in the hand 0.6 s into the dunk, with or without a gather.
+    if (code == kWindmill) playSwing(gather + 0.6f);
 }
 
 void PlayerSprite::playSwing(float after) {
@@ -1068,7 +1066,9 @@ float PlayerSprite::doPassByTime(int code, PlayerSprite* target, const engine::V
     };
     seconds = std::max(seconds, 0.0f);
     if (code == kBouncePass) {
-        const engine::Vec2 at = ball->getPosition();
+        // The bounce is measured from where the passer stands, not from the
+        // ball in his hands.
+        const engine::Vec2 at = getPosition();
         const engine::Vec2 delta = point - at;
         const engine::Vec2 mid(at.x + 1.3f * (delta.x / 2), at.y + delta.y / 2);
         runAction(engine::Sequence::create(engine::RotateBy::create(0.1f, 10 * d), engine::Delay::create(0.2f),
@@ -1141,7 +1141,6 @@ void PlayerSprite::doRebound() {
     if (pGame == nullptr || pRecord == nullptr) return;
     engine::Node* ball = pGame->getChildByTag(kTagBall);
     const int rebounder = pRecord->iExtraPlayer;
-    pGame->setBallHolder(rebounder);
     PlayerSprite* catcher =
         rebounder < 2 * iTeamSize
             ? pGame->getPlayer(kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize))
@@ -1170,17 +1169,14 @@ void PlayerSprite::doGetRebound(engine::Node* ball) {
     iActionCode = kRebound;
     stopAllActions();
     const float d = float(iNowDirection);
-    const bool offensive = pRecord != nullptr && pRecord->iExtraPlayer < iTeamSize;
     GameClass* game = pGame;
     runAction(engine::Sequence::create(
         engine::Parallel::create(engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(-20 * d, 80)), 2),
                                  engine::RotateBy::create(0.3f, 15 * d)),
         engine::Parallel::create(engine::MoveBy::create(0.2f, engine::Vec2(20 * d, -80)),
                                  engine::RotateBy::create(0.2f, -15 * d)),
-        engine::Call::create([game, offensive] {
-            if (game == nullptr) return;
-            if (offensive) game->attackAgain();
-            else game->chgAttackTeamByOther();
+        engine::Call::create([game] {
+            if (game != nullptr) game->reboundCaught();
         }),
         engine::Delay::create(0.1f)));
     if (ball == nullptr) return;
@@ -1205,7 +1201,6 @@ void PlayerSprite::doCloseOver() {
         engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(-20 * d, 100)), engine::RotateBy::create(0.05f, -15)),
         engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(20 * d, -100)), engine::RotateBy::create(0.05f, 15))));
     iBallState = kHeldHigh;
-    if (pRecord != nullptr) pGame->setBallHolder(pRecord->arrPlayer[2]);
     engine::Node* ball = findBall();
     GameClass* game = pGame;
     if (ball != nullptr) {
@@ -1234,8 +1229,6 @@ void PlayerSprite::doSteal() {
     for (engine::Node* child : pGame->getChildren())
         if (auto* player = dynamic_cast<PlayerSprite*>(child))
             if (engine::Node* steps = player->getChildByTag(kTagSteps)) steps->stopAllActions();
-    const int thief = getTag() - kTeamPlayerBase + iTeamSize * pGame->getAttackSide();
-    pGame->setBallHolder(thief);
     iActionCode = kRun;
     const float h = getContentSize().height;
     const float d = float(iNowDirection);
