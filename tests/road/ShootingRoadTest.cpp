@@ -1,5 +1,6 @@
 #include "RoadFixture.h"
 
+#include "../shooting/ResultButton.h"
 #include "modes/SignleGameScene.h"
 #include "modes/TrainGameScene.h"
 #include "net/records/RawRecords.h"
@@ -23,13 +24,8 @@ protected:
     }
     // The result's one button, where it shows.
     void leaveResult() {
-        engine::Node* result = mainLayer() ? mainLayer()->getChildByTag(SignleGameScene::kTagResult) : nullptr;
-        engine::Node* panel = result ? result->getChildByTag(1000) : nullptr;
-        engine::Node* menu = panel ? panel->getChildByTag(3001) : nullptr;
-        ASSERT_TRUE(menu && !menu->getChildren().empty()) << dump();
-        engine::Node* button = menu->getChildren().front();
-        const engine::Vec2 at =
-            button->convertToWorldSpace(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        engine::Vec2 at;
+        ASSERT_TRUE(shootingtest::resultButtonAt(mainLayer(), at)) << dump();
         const std::string xy = std::to_string(at.x) + " " + std::to_string(at.y);
         EXPECT_TRUE(play("down " + xy + "\nframes 1\nup " + xy + "\nwait 1\n")) << err.str();
     }

@@ -96,3 +96,21 @@ TEST(ShootingClockTest, TheClockReadsMinutesAndSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shootingtest;
+
+// A game that finds no target table (none was queued) runs its clock but
+// makes no baskets.
+TEST_F(ShootingTest, AGameWithoutATableMakesNoBaskets) {
+    engine::Director::getInstance()->replaceScene(SignleGameScene::scene());
+    frames(2);
+    ASSERT_NE(game(), nullptr);
+    frames(60 * 10);
+    EXPECT_EQ(game()->getWaves(), 4);
+    EXPECT_TRUE(childrenOf<ScoreSprite>(game()).empty());
+    EXPECT_EQ(game()->getSecondsLeft(), 50);
+}
+
+}  // namespace

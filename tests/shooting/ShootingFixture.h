@@ -11,6 +11,7 @@
 #include "../router/ScreenFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ResultButton.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "label/CharMapLabel.h"
@@ -229,13 +230,8 @@ protected:
     }
     // The one button of the result over the game (it leads to the entry).
     void pressResultButton() {
-        engine::Node* result = game() ? game()->getChildByTag(SignleGameScene::kTagResult) : nullptr;
-        engine::Node* panel = result ? result->getChildByTag(1000) : nullptr;
-        engine::Node* menu = panel ? panel->getChildByTag(3001) : nullptr;
-        ASSERT_TRUE(menu && !menu->getChildren().empty()) << dump();
-        engine::Node* button = menu->getChildren().front();
-        const engine::Vec2 at =
-            button->convertToWorldSpace(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        engine::Vec2 at;
+        ASSERT_TRUE(resultButtonAt(game(), at)) << dump();
         tapAt(at.x, at.y);
         frames(3);
     }
