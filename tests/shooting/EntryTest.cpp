@@ -2,6 +2,8 @@
 // and what each answer of the server leads to.
 #include "ShootingFixture.h"
 #include "game/results/TitleGetLayer.h"
+#include "modes/SignPlayerSprite.h"
+#include "public/cards/PlayerCardItem.h"
 
 namespace {
 
@@ -117,6 +119,37 @@ TEST_F(ShootingTest, WithoutTheTriesTheButtonsAskForThemAgain) {
     EXPECT_TRUE(sentOf(40000).empty());
     EXPECT_EQ(sentOf(40002).size(), 1u);
     EXPECT_EQ(label(TrainGameScene::kTagTries), "6/10");
+}
+
+// The featured player, on the entry and as the shooter: the line-up card of
+// the highest attack, the first of equals.
+TEST_F(ShootingTest, TheBestAttackerIsFeaturedAndShoots) {
+    addTable("PlayerModel.plist", {{"101", "<key>attack_r</key><integer>50</integer><key>quality</key><integer>1</integer>"},
+                                   {"102", "<key>attack_r</key><integer>80</integer><key>quality</key><integer>1</integer>"},
+                                   {"103", "<key>attack_r</key><integer>80</integer><key>quality</key><integer>1</integer>"}});
+    addTable("PlayerColorProperty.plist", {{"1", "<key>attack_Max</key><integer>1000</integer>"}});
+    auto lineup = std::make_unique<MSG_CARDINFO_LIST>();
+    for (uint16_t model : {101, 103, 102}) {
+        MSG_CARDINFO_RESPONSE card;
+        card.cardId = model * 10u;
+        card.modelId = model;
+        card.color = 1;
+        card.iLevel = 1;
+        lineup->arrCard.push_back(card);
+    }
+    lineup->iNum = 3;
+    GameApp::getInstance()->lineList = std::move(lineup);
+    openGame(kindsAll(1));
+    auto* shooter = game()->getChildByTag(SignleGameScene::kTagShooter);
+    ASSERT_NE(shooter, nullptr);
+    auto* face = dynamic_cast<PlayerCardItem*>(shooter->getChildByTag(SignPlayerSprite::kTagCard));
+    ASSERT_NE(face, nullptr) << dump();
+    EXPECT_EQ(face->getCard().cardId, 1030u);
+    EXPECT_LT(face->getScaleX(), 0);  // mirrored
+    openEntry(1, 0);
+    auto* featured = dynamic_cast<PlayerCardItem*>(entry()->getChildByTag(TrainGameScene::kTagCard));
+    ASSERT_NE(featured, nullptr);
+    EXPECT_EQ(featured->getCard().cardId, 1030u);
 }
 
 TEST_F(ShootingTest, BackLeadsToTheHub) {
