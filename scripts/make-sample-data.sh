@@ -178,3 +178,35 @@ tactic Tactics2.plist 1.4 "101" "2001 100"
 tactic Tactics3.plist 1.3 "2002 100" "101"
 tactic Tactics4.plist 1.5 "2004 101" "2003 100"
 tactic TacticsQuick1.plist 0.8 "100" "100"
+
+# The items the stand-in server knows (server/SampleItems.cpp lists the
+# same rows): boxes, a trainer bag, wildcard pieces, a training material to
+# sell, the energy drink, the rename card, a player fragment, a skill card,
+# career items and a career skill card.
+item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
+  printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>type</key><integer>%d</integer>' "$1" "$1" "$2"
+  printf '<key>sub_type</key><integer>%d</integer><key>is_use</key><integer>%d</integer>' "${9:-0}" "$3"
+  printf '<key>use_nums</key><integer>%d</integer><key>stacked_nums</key><integer>999</integer>' "$4"
+  printf '<key>effects</key><string>%s</string><key>quality</key><integer>%d</integer>' "$5" "$6"
+  printf '<key>price</key><integer>%d</integer><key>name</key><string>%s</string>' "$7" "$8"
+  printf '<key>description</key><string>%s的说明</string></dict>' "$8"
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  item 10101 3 1 1 1000 2 0 金币宝箱
+  item 10102 4 1 1 10 3 0 钻石宝箱
+  item 10103 5 1 1 '{10110,10144,10101,10102}' 3 0 装备宝箱
+  item 10104 6 1 1 0 3 0 随机宝箱
+  item 10105 10 1 1 0 3 0 道具宝箱
+  item 10106 9 1 1 0 4 0 教练礼包
+  item 10107 7 1 100 0 4 0 百搭球员碎片
+  item 10110 1 0 0 0 1 7 训练材料
+  item 10144 11 1 1 5 2 0 能量饮料
+  item 10145 16 1 1 0 3 0 改名卡
+  item 20101 8 1 30 101 2 5 球员碎片
+  item 30001 2 0 0 0 2 20 技能卡 1
+  item 40001 24 1 1 0 2 0 双倍经验卡
+  item 40002 20 1 1 0 2 0 特训卡
+  item 50001 2 0 0 0 2 1 生涯技能卡 2
+  printf '</dict></plist>\n'
+} > "$out/Tool.plist"

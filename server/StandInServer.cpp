@@ -95,7 +95,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kShootInfo, &StandInServer::shootInfo},
                {kShootTable, &StandInServer::shootTable},
                {kShootResult, &StandInServer::shootResult},
-               {kShootAuto, &StandInServer::shootAuto}};
+               {kShootAuto, &StandInServer::shootAuto},
+               {kSellItem, &StandInServer::sellItem},
+               {kRenameTeam, &StandInServer::renameTeam},
+               {kCareerSkillCards, &StandInServer::careerSkillCards},
+               {kSellCareerSkillCard, &StandInServer::sellCareerSkillCard},
+               {kUseCareerItem, &StandInServer::useCareerItem}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -277,7 +282,7 @@ bool StandInServer::saveSnapshot() {
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
-    if (id == kUseItem) return reply.u32(uint32_t(result)).text16("").frame();
+    if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
