@@ -100,7 +100,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kRenameTeam, &StandInServer::renameTeam},
                {kCareerSkillCards, &StandInServer::careerSkillCards},
                {kSellCareerSkillCard, &StandInServer::sellCareerSkillCard},
-               {kUseCareerItem, &StandInServer::useCareerItem}};
+               {kUseCareerItem, &StandInServer::useCareerItem},
+               {kAllCards, &StandInServer::allCards},
+               {kTrainingTeams, &StandInServer::trainingTeams},
+               {kLineupSave, &StandInServer::lineupSave},
+               {kGuideLineupSave, &StandInServer::guideLineupSave},
+               {kLineupUpload, &StandInServer::lineupUpload}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -280,6 +285,8 @@ bool StandInServer::saveSnapshot() {
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
+    // The lesson's save is answered as the editor's.
+    if (id == kGuideLineupSave) id = kLineupSave;
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
@@ -288,7 +295,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
     return reply.frame();
 }
 

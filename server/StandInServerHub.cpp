@@ -63,11 +63,16 @@ StandInServer::Bytes StandInServer::careerPlayer(FrameReader& payload, const Ses
 StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* session) {
     const ClubState* club = teamOf(*session);
     if (!club) return {};
-    FrameBuilder reply(kCardList);
-    reply.u16(uint32_t(club->cards.size()));
+    // The cards placed in either line-up.
+    std::vector<size_t> placed;
     for (size_t i = 0; i < club->cards.size(); ++i) {
-        const uint32_t position = uint32_t(i + 1);
-        reply.u32(club->club.id * 100 + position).u16(club->cards[i].first).u8(club->cards[i].second);
+        if (positionOf(*club, i) != 0) placed.push_back(i);
+    }
+    FrameBuilder reply(kCardList);
+    reply.u16(uint32_t(placed.size()));
+    for (size_t i : placed) {
+        const uint32_t position = positionOf(*club, i);
+        reply.u32(club->club.id * 100 + uint32_t(i + 1)).u16(club->cards[i].first).u8(club->cards[i].second);
         reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
         reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
         reply.u8(0).u8(0);                             // no tags, not strengthened
