@@ -125,6 +125,13 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "taken" || kind == "banned") {
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
+        } else if (kind == "review") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFF, b) && !rest.empty();
+            if (ok) {
+                const size_t space = rest.find(' ');
+                ok = space != std::string::npos && space > 0 && space + 1 < rest.size();
+                if (ok) out.reviews.push_back({uint32_t(a), uint16_t(b), rest.substr(0, space), rest.substr(space + 1)});
+            }
         } else if (kind == "seed") {
             ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);

@@ -30,6 +30,7 @@
 //   banned <word>                                    a word no club name may hold
 //   fail <request id> <result>                       the next such request is refused
 //   seed <number>                                    the matches' random seed (default 1)
+//   review <model id> <praises> <author> <text>      a review on a player model's wall
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -90,6 +91,14 @@ struct Scenario {
     std::vector<NationalPlayer> nationalPlayers;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;
+    // Reviews the player models' walls start with.
+    struct Review {
+        uint32_t model = 0;
+        uint16_t praises = 0;
+        std::string author;
+        std::string text;
+    };
+    std::vector<Review> reviews;
     // Request id -> the result byte its next answer carries.
     std::map<int, int> failures;
     uint32_t seed = 1;

@@ -89,7 +89,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 
 }  // namespace
 
-std::string SnapshotFile::format(const std::vector<Account>& accounts) {
+std::string SnapshotFile::format(const std::vector<Account>& accounts, const Reviews& reviews) {
     std::ostringstream out;
     int lines = 1;
     const auto line = [&](const std::string& text) {
@@ -97,6 +97,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
         ++lines;
     };
     out << kHead << '\n';
+    for (const StandInServer::Review& r : reviews) {
+        line("review " + std::to_string(r.id) + " " + std::to_string(r.model) + " " + std::to_string(r.praises) + " " +
+             std::to_string(r.time) + " " + quoted(r.author) + " " + quoted(r.text));
+    }
     for (const Account& account : accounts) {
         line("account " + std::to_string(account.accountId));
         for (const StandInServer::ClubState& c : account.clubs) {
@@ -121,6 +125,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
             // The shooting training's day; a game under way is not kept.
             line("shooting " + std::to_string(c.shotTries) + " " + std::to_string(c.shotDay) + " " +
                  std::to_string(c.shotBest));
+            if (c.reviewDay != 0 || c.lastReviewTime != 0) {
+                line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
+                     std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
+            }
         }
     }
     out << "end " << lines << '\n';
@@ -128,7 +136,14 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
 }
 
 bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std::string& error) {
+    Reviews reviews;
+    return parse(text, out, reviews, error);
+}
+
+bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Reviews& reviewsOut, std::string& error) {
     std::vector<Account> accounts;
+    Reviews reviews;
+    std::set<uint32_t> reviewIds;
     std::set<uint32_t> accountIds;
     std::set<uint32_t> clubIds;
     std::istringstream lines(text);
@@ -222,6 +237,34 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
                 club->shotDay = uint32_t(b);
                 club->shotBest = uint16_t(c);
             }
+        } else if (kind == "reviews") {
+            ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
+                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
+            if (ok) {
+                club->reviewDay = uint32_t(a);
+                club->reviewPosts = uint16_t(b);
+                club->reviewPraises = uint16_t(c);
+                club->lastReviewTime = uint32_t(d);
+            }
+        } else if (kind == "review") {
+            // Two quoted texts after four numbers: the author, then the review.
+            const size_t first = line.find('"');
+            const size_t middle = first == std::string::npos ? first : line.find("\" \"", first + 1);
+            StandInServer::Review r;
+            size_t characters = 0;
+            ok = first != std::string::npos && middle != std::string::npos &&
+                 wordsOf(line.substr(0, first)).size() == 5 && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 0xFFFF, c) &&
+                 unsignedWord(w[4], 0xFFFFFFFF, d) && unquoted(line.substr(first, middle + 1 - first), r.author) &&
+                 unquoted(line.substr(middle + 2), r.text) && r.author.size() <= 0xFFFF &&
+                 textcheck::utf8Characters(r.text, characters) && reviewIds.insert(uint32_t(a)).second;
+            if (ok) {
+                r.id = uint32_t(a);
+                r.model = uint32_t(b);
+                r.praises = uint16_t(c);
+                r.time = uint32_t(d);
+                reviews.push_back(std::move(r));
+            }
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;
@@ -243,6 +286,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
         }
     }
     out = std::move(accounts);
+    reviewsOut = std::move(reviews);
     return true;
 }
 
@@ -294,6 +338,12 @@ bool SnapshotFile::save(const std::string& path, const std::string& text, std::s
 }
 
 SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, std::string& error) {
+    Reviews reviews;
+    return load(path, out, reviews, error);
+}
+
+SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, Reviews& reviews,
+                                      std::string& error) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return Read::Missing;
@@ -335,7 +385,7 @@ SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Accou
         error = "cannot read the snapshot " + path + " whole";
         return Read::Refused;
     }
-    if (!parse(text, out, error)) {
+    if (!parse(text, out, reviews, error)) {
         error = path + ": " + error;
         return Read::Refused;
     }

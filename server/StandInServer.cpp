@@ -58,6 +58,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_failures(std::move(scenario.failures)) {
+    for (const Scenario::Review& r : scenario.reviews) {
+        m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
+    }
     for (Scenario::Account& a : scenario.accounts) {
         Account account;
         account.record = a;
@@ -96,6 +99,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kShootTable, &StandInServer::shootTable},
                {kShootResult, &StandInServer::shootResult},
                {kShootAuto, &StandInServer::shootAuto},
+               {kReviewList, &StandInServer::reviewList},
+               {kPostReview, &StandInServer::postReview},
+               {kPraiseReview, &StandInServer::praiseReview},
                {kSellItem, &StandInServer::sellItem},
                {kRenameTeam, &StandInServer::renameTeam},
                {kCareerSkillCards, &StandInServer::careerSkillCards},
@@ -255,9 +261,10 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
 
 bool StandInServer::loadSnapshot() {
     std::vector<SnapshotFile::Account> saved;
+    SnapshotFile::Reviews reviews;
     if (const int stale = SnapshotFile::removeStale(m_snapshotPath))
         logLine("stand-in: removed %d unfinished snapshot writes", stale);
-    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, m_startError);
+    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, reviews, m_startError);
     if (read == SnapshotFile::Read::Missing) return true;
     if (read == SnapshotFile::Read::Refused) return false;
     // Every account must be one of the scenario's: its partner token lives there.
@@ -269,6 +276,9 @@ bool StandInServer::loadSnapshot() {
         }
     }
     for (SnapshotFile::Account& a : saved) accountById(a.accountId)->clubs = std::move(a.clubs);
+    // The walls as they were, the scenario's seeds included.
+    m_reviews = std::move(reviews);
+    for (const Review& r : m_reviews) m_nextReviewId = std::max(m_nextReviewId, r.id + 1);
     return true;
 }
 
@@ -277,7 +287,7 @@ bool StandInServer::saveSnapshot() {
     std::vector<SnapshotFile::Account> accounts;
     for (const Account& a : m_accounts) accounts.push_back({a.record.accountId, 0, a.clubs});
     std::string error;
-    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts), error)) {
+    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts, m_reviews), error)) {
         std::fprintf(stderr, "stand-in: %s\n", error.c_str());
         return false;
     }

@@ -72,6 +72,15 @@ public:
     static constexpr int kShootTargets = 80;  // 40 a row, two rows
     // What auto-training gives: the average of a played game.
     static constexpr int kShootAutoCoins = 150;
+    // The player review walls.
+    static constexpr int kReviewList = 59000;
+    static constexpr int kPostReview = 59001;
+    static constexpr int kPraiseReview = 59002;
+    static constexpr int kFreeReviews = 3;
+    static constexpr int kReviewPrice = 50;
+    static constexpr int kReviewCooling = 1800;
+    static constexpr int kPraisesPerDay = 5;
+    static constexpr size_t kLongestReview = 70;
     // The bag: selling, the team rename, the career lists and uses.
     static constexpr int kSellItem = 22001;
     static constexpr int kRenameTeam = 22003;
@@ -144,8 +153,23 @@ public:
     // What the server keeps, for tests: the club of an account.
     // A card's id is the club id times 100 plus its line-up position, which
     // is its place in the list (1-5 the starters).
+    // A review on a player model's wall.
+    struct Review {
+        uint32_t id = 0;
+        uint32_t model = 0;
+        uint16_t praises = 0;
+        uint32_t time = 0;  // seconds since 1970
+        std::string author;
+        std::string text;
+    };
     struct ClubState {
         Scenario::Club club;
+        // The review walls' counters of one day (since 1970, UTC): posts,
+        // praises, and when the last post was made.
+        uint32_t reviewDay = 0;
+        uint16_t reviewPosts = 0;
+        uint16_t reviewPraises = 0;
+        uint32_t lastReviewTime = 0;
         uint8_t logo = 0;
         // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
@@ -178,6 +202,8 @@ public:
     // The cards a match plays: those at 1-10, in position order.
     static std::vector<size_t> playedCards(const ClubState& club);
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
+    // Every review on the walls, oldest first (for tests).
+    std::vector<Review> reviews() const;
 
     // For tests of the client's recovery paths.
     // Every session key handed out so far is forgotten, as after a restart of
@@ -243,6 +269,11 @@ private:
     Bytes shootAuto(FrameReader& payload, const Session* session);
     // Today's tries start again from 0 on a new day; the tries left.
     static int settleShots(ClubState& club);
+    Bytes reviewList(FrameReader& payload, const Session* session);
+    Bytes postReview(FrameReader& payload, const Session* session);
+    Bytes praiseReview(FrameReader& payload, const Session* session);
+    // The day's review counters start again from 0 on a new day.
+    static void settleReviews(ClubState& club, uint32_t now);
     Bytes sellItem(FrameReader& payload, const Session* session);
     Bytes renameTeam(FrameReader& payload, const Session* session);
     Bytes careerSkillCards(FrameReader& payload, const Session* session);
@@ -283,6 +314,8 @@ private:
     std::map<int, int> m_failures;
     std::vector<int> m_drops;
     std::vector<Account> m_accounts;
+    std::vector<Review> m_reviews;
+    uint32_t m_nextReviewId = 1;
     std::map<std::string, Session> m_sessions;  // by session key
     // The requests that need no session key, and those that do.
     std::map<int, Handler> m_open;

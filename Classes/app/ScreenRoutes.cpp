@@ -1,12 +1,14 @@
 #include "app/ScreenRoutes.h"
 
 #include "bag/BagScreens.h"
+#include "player/DevelopmentScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
 #include "script/ScriptScreens.h"
+#include "team/TeamScreens.h"
 
 // One call per subsystem that owns router destinations or fills a hook of
 // the folders below it, in subsystem order. This is the one place app/
@@ -19,4 +21,6 @@ void registerScreenRoutes() {
     registerModeScreens();
     registerMoreScreens();
     registerBagScreens();
+    registerTeamScreens();
+    registerDevelopmentScreens();
 }
