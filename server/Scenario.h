@@ -21,6 +21,8 @@
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
 //   item <item id> <count>                           items the last club holds
+//   league <season> <stage> <joined> <signed> <tier> <round> <prestige> <reward>
+//                                                    the last club's league standing
 //   remote <club id> <strength> <name>               a club of another server, shown
 //                                                    through the cross-server gate;
 //                                                    role and card lines after it are its
@@ -51,6 +53,18 @@ struct Scenario {
         int32_t coins = 5000;
         uint8_t guide = 6;
     };
+    // A club's league standing: stage 1 sign-up, 2 grouping, 3 rounds; the
+    // last season's reward 0 none, 1 to claim, 2 claimed.
+    struct League {
+        uint16_t season = 1;
+        uint8_t stage = 1;
+        uint8_t joined = 0;
+        uint8_t signedUp = 0;
+        uint8_t tier = 1;
+        uint8_t round = 0;
+        uint32_t prestige = 0;
+        uint8_t reward = 0;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
@@ -62,6 +76,7 @@ struct Scenario {
         // Stars against each open challenge club (club n at n - 1); club 1 is always open.
         std::vector<uint8_t> stars = {0};
         std::map<uint32_t, uint32_t> items;
+        League league;
     };
     // A club of another server: what its profile shows.
     struct RemoteClub {

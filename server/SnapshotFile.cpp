@@ -125,6 +125,16 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             // The shooting training's day; a game under way is not kept.
             line("shooting " + std::to_string(c.shotTries) + " " + std::to_string(c.shotDay) + " " +
                  std::to_string(c.shotBest));
+            // The league, the dungeon and the ladder.
+            const Scenario::League& l = c.league;
+            line("league " + std::to_string(l.season) + " " + std::to_string(l.stage) + " " + std::to_string(l.joined) + " " +
+                 std::to_string(l.signedUp) + " " + std::to_string(l.tier) + " " + std::to_string(l.round) + " " +
+                 std::to_string(l.prestige) + " " + std::to_string(l.reward) + " " + std::to_string(c.leagueSignTime));
+            std::string modes = "modes " + std::to_string(c.modesDay);
+            for (uint8_t wins : c.dungeonWins) modes += " " + std::to_string(wins);
+            line(modes + " " + std::to_string(c.ladderRank) + " " + std::to_string(c.ladderChallenges) + " " +
+                 std::to_string(c.ladderCooldownEnd) + " " + std::to_string(c.ladderClaims) + " " +
+                 std::to_string(c.ladderBox) + " " + std::to_string(c.ladderBoxReady));
             if (c.reviewDay != 0 || c.lastReviewTime != 0) {
                 line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
                      std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
@@ -236,6 +246,31 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->shotTries = uint8_t(a);
                 club->shotDay = uint32_t(b);
                 club->shotBest = uint16_t(c);
+            }
+        } else if (kind == "league") {
+            const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2, 0xFFFFFFFF};
+            uint64_t v[9] = {};
+            ok = club && count(10);
+            for (size_t i = 0; ok && i < 9; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            if (ok) {
+                club->league = {uint16_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]),
+                                uint8_t(v[4]), uint8_t(v[5]), uint32_t(v[6]), uint8_t(v[7])};
+                club->leagueSignTime = uint32_t(v[8]);
+            }
+        } else if (kind == "modes") {
+            const uint64_t limits[] = {0xFFFFFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFFFFFFFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            uint64_t v[11] = {};
+            ok = club && count(12);
+            for (size_t i = 0; ok && i < 11; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            if (ok) {
+                club->modesDay = uint32_t(v[0]);
+                for (size_t i = 0; i < 4; ++i) club->dungeonWins[i] = uint8_t(v[1 + i]);
+                club->ladderRank = uint32_t(v[5]);
+                club->ladderChallenges = uint16_t(v[6]);
+                club->ladderCooldownEnd = uint32_t(v[7]);
+                club->ladderClaims = uint8_t(v[8]);
+                club->ladderBox = uint32_t(v[9]);
+                club->ladderBoxReady = uint32_t(v[10]);
             }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&

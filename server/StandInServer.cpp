@@ -70,6 +70,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.cards = c.cards;
             club.stars = c.stars;
             club.items = c.items;
+            club.league = c.league;
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -111,7 +112,24 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kTrainingTeams, &StandInServer::trainingTeams},
                {kLineupSave, &StandInServer::lineupSave},
                {kGuideLineupSave, &StandInServer::guideLineupSave},
-               {kLineupUpload, &StandInServer::lineupUpload}};
+               {kLineupUpload, &StandInServer::lineupUpload},
+               // The league, the daily dungeon and the ranked ladder.
+               {kGuideAdvance, &StandInServer::guideAdvance},
+               {kLeagueState, &StandInServer::leagueState},
+               {kLeagueSignUp, &StandInServer::leagueSignUp},
+               {kLeagueReward, &StandInServer::leagueReward},
+               {kLeagueRanking, &StandInServer::leagueRanking},
+               {kLeagueResults, &StandInServer::leagueResults},
+               {kLeagueHistory, &StandInServer::leagueHistory},
+               {kLeagueReplay, &StandInServer::leagueReplay},
+               {kLeagueExchange, &StandInServer::leagueExchange},
+               {kDungeonLevels, &StandInServer::dungeonLevels},
+               {kDungeonMatch, &StandInServer::dungeonMatch},
+               {kLadderList, &StandInServer::ladderList},
+               {kLadderChallenge, &StandInServer::ladderChallenge},
+               {kLadderClaim, &StandInServer::ladderClaim},
+               {kLadderHistory, &StandInServer::ladderHistory},
+               {kLadderReplay, &StandInServer::ladderReplay}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FrameListener.h"
+#include "MatchSimulation.h"
 #include "Scenario.h"
 
 class FrameReader;
@@ -114,6 +115,24 @@ public:
     static constexpr uint16_t kClubAttackTactic = 1;
     static constexpr uint16_t kClubDefendTactic = 1;
     static constexpr int kTactics = 4;
+    // The league, the daily dungeon and the ranked ladder (StandInServerModes.cpp).
+    static constexpr int kGuideAdvance = 12006;
+    static constexpr int kLeagueState = 44000;
+    static constexpr int kLeagueSignUp = 44001;
+    static constexpr int kLeagueReward = 44002;
+    static constexpr int kLeagueRanking = 44003;
+    static constexpr int kLeagueResults = 44004;
+    static constexpr int kLeagueHistory = 44005;
+    static constexpr int kLeagueReplay = 44006;
+    static constexpr int kLeagueExchange = 44007;
+    static constexpr int kDungeonLevels = 45000;
+    static constexpr int kDungeonMatch = 45001;
+    static constexpr int kLadderList = 43000;
+    static constexpr int kLadderChallenge = 43001;
+    static constexpr int kLadderClaim = 43002;
+    static constexpr int kLadderHistory = 43003;
+    static constexpr int kLadderReplay = 43004;
+    static constexpr int kLadderClaimsPerDay = 10;
 
     struct Options {
         // 0 takes a free port.
@@ -197,6 +216,29 @@ public:
         std::vector<uint8_t> positions;
         uint16_t uploads = 0;     // line-up uploads made today
         uint32_t uploadDay = 0;   // the day (since 1970, UTC) uploads counts
+        // The league, the dungeon and the ladder. The counts of today start
+        // again on a new day (since 1970, UTC: also the dungeon's day).
+        Scenario::League league;
+        uint32_t leagueSignTime = 0;
+        uint32_t modesDay = 0;
+        uint8_t dungeonWins[4] = {};  // by level
+        uint32_t ladderRank = 0;      // 0 until the club is first on the ladder
+        uint16_t ladderChallenges = 0;
+        uint32_t ladderCooldownEnd = 0;
+        uint8_t ladderClaims = 0;
+        uint32_t ladderBox = 0;  // the club's own box (0 none) and when it opens
+        uint32_t ladderBoxReady = 0;
+        // The ladder matches played, newest first (not kept in a snapshot).
+        struct LadderMatch {
+            uint32_t id = 0;
+            std::string rival;
+            uint16_t ownScore = 0, rivalScore = 0;
+            uint32_t time = 0;
+            uint8_t moved = 0;
+            uint32_t seed = 0;
+            uint32_t rivalRank = 0;
+        };
+        std::vector<LadderMatch> ladderHistory;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
     // The cards a match plays: those at 1-10, in position order.
@@ -292,6 +334,27 @@ private:
     static bool spendItem(ClubState& club, uint32_t item, uint32_t count);
     // The result of a team rename to `name` (0 when it may be taken).
     int renameRefusal(const ClubState& club, const std::string& name) const;
+    Bytes guideAdvance(FrameReader& payload, const Session* session);
+    Bytes leagueState(FrameReader& payload, const Session* session);
+    Bytes leagueSignUp(FrameReader& payload, const Session* session);
+    Bytes leagueReward(FrameReader& payload, const Session* session);
+    Bytes leagueRanking(FrameReader& payload, const Session* session);
+    Bytes leagueResults(FrameReader& payload, const Session* session);
+    Bytes leagueHistory(FrameReader& payload, const Session* session);
+    Bytes leagueReplay(FrameReader& payload, const Session* session);
+    Bytes leagueExchange(FrameReader& payload, const Session* session);
+    Bytes dungeonLevels(FrameReader& payload, const Session* session);
+    Bytes dungeonMatch(FrameReader& payload, const Session* session);
+    Bytes ladderList(FrameReader& payload, const Session* session);
+    Bytes ladderChallenge(FrameReader& payload, const Session* session);
+    Bytes ladderClaim(FrameReader& payload, const Session* session);
+    Bytes ladderHistory(FrameReader& payload, const Session* session);
+    Bytes ladderReplay(FrameReader& payload, const Session* session);
+    // Today's mode counts start again on a new day; a club new to the ladder gets its place.
+    static void settleModes(ClubState& club);
+    // The club's side of a match, and a computer club's (its cards numbered from firstCard).
+    static MatchSimulation::Team clubTeam(const ClubState& club);
+    static MatchSimulation::Team computerTeam(const std::string& name, uint32_t number, uint32_t firstCard);
     // Today's refill count starts again from 0 on a new day.
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
