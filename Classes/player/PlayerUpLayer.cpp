@@ -24,6 +24,7 @@
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
+#include "sprite/Texture.h"
 #include "widgets/ParticleSystem.h"
 #include "widgets/ProgressNode.h"
 
@@ -67,7 +68,11 @@ PlayerUpLayer* PlayerUpLayer::create() { return engine::createAutoreleased<Playe
 
 bool PlayerUpLayer::init() {
     if (!DevelopmentTab::init()) return false;
-    if (engine::Sprite* back = engine::Sprite::create("player_bg1.png")) {
+    // The panel is large: 16 bits with alpha, then back to the default.
+    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
+    engine::Sprite* back = engine::Sprite::create("player_bg1.png");
+    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
+    if (back) {
         back->setPosition(centre + Vec2(0, -60));
         addChild(back);
     }
