@@ -156,6 +156,7 @@ const char* const kInteractiveHelp =
     "  dump                     print the running scene's tree\n"
     "  token USER TOKEN NAME CHANNEL\n"
     "                           the host's answer to a partner login\n"
+    "  pay CODE AMOUNT          the host's payment result (10: paid)\n"
     "  background, foreground   the application's pause and resume\n"
     "  help                     this list\n"
     "  quit                     end the session (so does the end of the input)\n";
@@ -259,6 +260,12 @@ bool HostRunner::execute(const Command& command) {
             // The texts are handed over, never printed: the token is a secret.
             const std::vector<std::string> w = command.words;
             std::thread host([w] { AppNatives::getInstance()->setToken(w[0], w[1], w[2], w[3]); });
+            host.join();
+            return true;
+        }
+        case Command::Kind::Pay: {
+            const int code = int(command.code), amount = int(command.amount);
+            std::thread host([code, amount] { AppNatives::getInstance()->payResult(code, amount); });
             host.join();
             return true;
         }

@@ -4,6 +4,7 @@
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
+#include "store/StoreScreens.h"
 
 // One call per subsystem that owns router destinations, in subsystem order.
 void registerScreenRoutes() {
@@ -11,4 +12,5 @@ void registerScreenRoutes() {
     registerHomeScreens();
     registerModeScreens();
     registerMoreScreens();
+    registerStoreScreens();
 }
