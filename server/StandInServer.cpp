@@ -87,7 +87,15 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kChestClaim, &StandInServer::chestClaim},
                {kEnergyRefill, &StandInServer::energyRefill},
                {kItemList, &StandInServer::itemList},
-               {kUseItem, &StandInServer::useItem}};
+               {kUseItem, &StandInServer::useItem},
+               // The store.
+               {kDraw, &StandInServer::draw},
+               {kGuideDraw, &StandInServer::draw},
+               {kDrawTimers, &StandInServer::drawTimers},
+               {kStoreList, &StandInServer::storeList},
+               {kMarket, &StandInServer::market},
+               {kMarketRefresh, &StandInServer::marketRefresh},
+               {kMarketBuy, &StandInServer::marketBuy}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -242,7 +250,8 @@ void StandInServer::saveSnapshot() {
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
-    FrameBuilder reply{uint16_t(id)};
+    // The guide's draw is answered under the draw's own id.
+    FrameBuilder reply{uint16_t(id == kGuideDraw ? kDraw : id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem) return reply.u32(uint32_t(result)).text16("").frame();
     reply.u8(uint32_t(result));

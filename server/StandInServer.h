@@ -76,6 +76,20 @@ public:
     static constexpr uint16_t kClubAttackTactic = 1;
     static constexpr uint16_t kClubDefendTactic = 1;
     static constexpr int kTactics = 4;
+    // ---- The store ----
+    // The card draw (the guide's 12004 is answered as 50000), its timers
+    // and the store list; the career market, its paid refresh and purchases.
+    static constexpr int kDraw = 50000;
+    static constexpr int kGuideDraw = 12004;
+    static constexpr int kDrawTimers = 50001;
+    static constexpr int kStoreList = 50002;
+    static constexpr int kMarket = 55045;
+    static constexpr int kMarketRefresh = 55046;
+    static constexpr int kMarketBuy = 55047;
+    // Cards a club may hold, line-up and drawn ones together.
+    static constexpr size_t kCardBank = 60;
+    // Free draws of a tab's first pool a day.
+    static constexpr uint32_t kFreeDraws = 5;
 
     struct Options {
         // 0 takes a free port.
@@ -117,7 +131,44 @@ public:
         // The achievement ids of the chests claimed, and the items held (id -> count).
         std::set<uint16_t> claimedChests;
         std::map<uint32_t, uint32_t> items;
+        // The store's part of the club.
+        struct MarketSlot {
+            uint8_t slot = 0;
+            bool onSale = true;
+            uint16_t model = 0;
+            uint8_t colour = 1;
+            uint16_t level = 1;
+            uint32_t gold = 0;  // 0: not for gold
+            uint32_t diamonds = 0;
+            uint8_t discount = 100;
+        };
+        struct Store {
+            uint32_t recharged = 0;     // diamonds credited by payments, in total
+            uint8_t monthCardDays = 0;  // while not 0 a month card runs
+            uint8_t autoCount = 0;      // automatic matches left
+            // Cards drawn (model, colour), held beside the line-up.
+            std::vector<std::pair<uint16_t, uint8_t>> drawnCards;
+            // Career cards bought in the market.
+            std::vector<std::pair<uint16_t, uint8_t>> careerCards;
+            // When each pool's next free draw comes (tab 0 pools 0-2, tab 1 pools 0-2).
+            uint32_t freeAt[6] = {};
+            // Free draws of each tab's first pool used on freeDay.
+            uint32_t freeUsed[2] = {};
+            uint32_t freeDay = 0;
+            uint32_t draws = 0;  // draws made, for the draws' random sequence
+            // The market lives only in memory: a restarted server opens a new one.
+            std::vector<MarketSlot> market;
+            uint16_t marketRefreshes = 0;  // paid refreshes on marketDay
+            uint32_t marketDay = 0;
+            uint32_t marketRenewAt = 0;  // when the market renews itself
+            uint32_t marketLists = 0;
+        } store;
     };
+    // The partner platform's notice of a payment of `price` yuan for a club:
+    // the diamonds of the credit table, the recharge total, the month card
+    // (30 yuan) and the automatic matches a higher VIP level brings. False
+    // when no such club exists.
+    bool creditPayment(uint32_t clubId, int price);
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
 
     // For tests of the client's recovery paths.
@@ -183,6 +234,19 @@ private:
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
+
+    // The store's requests (StandInServerStore.cpp).
+    Bytes draw(FrameReader& payload, const Session* session);
+    Bytes drawTimers(FrameReader& payload, const Session* session);
+    Bytes storeList(FrameReader& payload, const Session* session);
+    Bytes market(FrameReader& payload, const Session* session);
+    Bytes marketRefresh(FrameReader& payload, const Session* session);
+    Bytes marketBuy(FrameReader& payload, const Session* session);
+    // A new day starts the free draws and the paid refreshes again; a
+    // market past its time is renewed.
+    void settleStore(ClubState& club);
+    void renewMarket(ClubState& club);
+    Bytes marketFrame(int id, const ClubState& club) const;
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

@@ -37,12 +37,12 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     const Scenario::Role& role = club->club.role;
     FrameBuilder reply(kRoleInfo);
     reply.text8(club->club.name).u32(role.experience).u8(role.level).u8(role.energy);
-    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(0);  // recharged: none
+    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(club->store.recharged);
     reply.u16(1);                                   // consecutive login days
     reply.u8(role.guide).u8(0);
     reply.u16(uint32_t(nextPoint)).u16(club->energyBuys).u16(0).u16(0);
     reply.u8(0).u16(0).u8(0);
-    reply.u8(0).u8(0).u8(0);                        // month card days, month card, automatic players
+    reply.u8(club->store.monthCardDays).u8(0).u8(club->store.autoCount);  // month card days, month card, automatic players
     reply.u32(club->club.id).u32(0);                // the settings suffix, no title
     reply.text16("");
     reply.u16(0).u16(0).u32(0).u16(0).u8(0);
@@ -64,15 +64,18 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
     const ClubState* club = teamOf(*session);
     if (!club) return {};
     FrameBuilder reply(kCardList);
-    reply.u16(uint32_t(club->cards.size()));
-    for (size_t i = 0; i < club->cards.size(); ++i) {
-        const uint32_t position = uint32_t(i + 1);
-        reply.u32(club->club.id * 100 + position).u16(club->cards[i].first).u8(club->cards[i].second);
+    const auto card = [&](uint32_t number, const std::pair<uint16_t, uint8_t>& c, uint32_t position) {
+        reply.u32(club->club.id * 100 + number).u16(c.first).u8(c.second);
         reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
         reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
         reply.u8(0).u8(0);                             // no tags, not strengthened
         reply.u16(kBuffUnknown).u16(0);
-    }
+    };
+    const std::vector<std::pair<uint16_t, uint8_t>>& drawn = club->store.drawnCards;
+    reply.u16(uint32_t(club->cards.size() + drawn.size()));
+    for (size_t i = 0; i < club->cards.size(); ++i) card(uint32_t(i + 1), club->cards[i], uint32_t(i + 1));
+    // The cards drawn in the store, in no line-up position.
+    for (size_t k = 0; k < drawn.size(); ++k) card(uint32_t(club->cards.size() + k + 1), drawn[k], 0);
     return reply.frame();
 }
 
