@@ -78,8 +78,11 @@ bool StoreRecharge::init() {
             corner = engine::Vec2(origin.x + 5, origin.y + 5);
         }
     }
+    // An overlay over screens that claim every touch at the blocker
+    // priority: the panel and its buttons are served before them.
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
+    menu->setTouchPriority(kPriorityDialogMenu);
     addChild(menu, 2, kTagMenu);
     const engine::MenuHandler press = MENU_HANDLER(StoreRecharge::doMenu);
     if (MyMenuItem* close = MyMenuItem::createWithFileName("btn_close.png", this, press)) {
@@ -90,7 +93,7 @@ bool StoreRecharge::init() {
     engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
     view->setPosition(corner);
     view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
+    view->setTouchPrority(kPriorityDialog);
     view->setTouchEnabled(true);
     view->setContentSize(engine::Size(kPageWidth * 2, kViewHeight));
     view->setContentOffset(engine::Vec2(0, 0));
@@ -102,11 +105,12 @@ bool StoreRecharge::init() {
     iCurPage = 0;
     engine::Menu* tileMenu = engine::Menu::create();
     tileMenu->setPosition(0, 0);
+    tileMenu->setTouchPriority(kPriorityDialogMenu);
     view->getContainer()->addChild(tileMenu, 2, kTagTileMenu);
     for (int k = 0; k < kPacks; ++k) addPack(view->getContainer(), tileMenu, k);
 
     setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
+    setTouchPriority(kPriorityDialog);
     setSwallowsTouches(true);
     return true;
 }
