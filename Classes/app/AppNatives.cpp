@@ -10,7 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "app/JniBridge.h"
-#include "login/LoginScene.h"
+#include "app/LoginTokenReceiver.h"
 #include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "sprite/TextureCache.h"
@@ -88,8 +88,12 @@ void AppNatives::deliverToken(const std::string& userId, const std::string& toke
         m_tokenReceiver->setToken(userId, token, userName, channelId);
         return;
     }
-    engine::log("app: setToken arrived without a login screen; kept for the next one");
-    LoginScene::keepPendingToken(userId, token, userName, channelId);
+    if (m_standbyReceiver != nullptr) {
+        engine::log("app: setToken arrived without a login screen; kept for the next one");
+        m_standbyReceiver->setToken(userId, token, userName, channelId);
+        return;
+    }
+    engine::log("app: setToken arrived with nothing to take it; dropped");
 }
 
 namespace {

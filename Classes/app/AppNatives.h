@@ -47,6 +47,10 @@ public:
     void withdrawTokenReceiver(const LoginTokenReceiver* receiver) {
         if (m_tokenReceiver == receiver) m_tokenReceiver = nullptr;
     }
+    // What takes a token that arrives with no login layer on stage, to hand
+    // it to the next one; the login subsystem fills it at start-up (not
+    // owned). Unset, such a token is dropped (one log line).
+    void setStandbyTokenReceiver(LoginTokenReceiver* receiver) { m_standbyReceiver = receiver; }
 
     // The surface size of the last renderer start (0 x 0 before the first)
     // and how many starts there were.
@@ -67,4 +71,5 @@ private:
     std::atomic<int> m_starts{0};
     std::atomic<bool> m_launched{false};
     LoginTokenReceiver* m_tokenReceiver = nullptr;  // render thread only
+    LoginTokenReceiver* m_standbyReceiver = nullptr;  // render thread only
 };

@@ -5,9 +5,6 @@
 #include "app/SecureSettings.h"
 #include "audio/AudioEngine.h"
 #include "director/Director.h"
-#include "game/results/TitleGetLayer.h"
-#include "login/LoginScene.h"
-#include "login/WelcomeScene.h"
 #include "net/CCQueue.h"
 #include "net/NetSession.h"
 #include "net/records/DevelopmentRecords.h"
@@ -26,6 +23,8 @@
 #include "platform/SettingsStore.h"
 #include "public/toolkit/DialogPollingUi.h"
 #include "public/toolkit/GameUtil.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/toolkit/TitleBanner.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "widgets/OffscreenCanvas.h"
 
@@ -362,9 +361,7 @@ const std::vector<GameApp::TextValue>& GameApp::textValues() {
         // over the title text a reply of theirs carried.
         {2, nullptr,
          [](GameApp&, const std::string& text) {
-             engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-             if (!scene) return;
-             if (TitleGetLayer* banner = TitleGetLayer::createWithID(text)) scene->addChild(banner, TitleGetLayer::kZOrder);
+             TitleBanner::showOver(engine::Director::getInstance()->getRunningScene(), text);
          }},
     };
     return values;
@@ -494,7 +491,7 @@ bool GameApp::launch() {
     DialogPollingUi::install();
     registerScreenRoutes();
 
-    director->runWithScene(WelcomeScene::scene());
+    if (engine::Scene* welcome = JumpTable::createScene(JumpTable::kWelcomeScreen, false)) director->runWithScene(welcome);
     return true;
 }
 
@@ -546,7 +543,7 @@ void GameApp::enterForeground() {
                 // message again and opens the login scene.
                 loginExpiredInLua = true;
             } else {
-                director->replaceScene(LoginScene::scene());
+                JumpTable::replaceWith(JumpTable::kLoginScreen);
             }
         }
     }

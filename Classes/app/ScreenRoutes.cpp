@@ -1,13 +1,19 @@
 #include "app/ScreenRoutes.h"
 
+#include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
+#include "script/ScriptScreens.h"
 #include "store/StoreScreens.h"
 
-// One call per subsystem that owns router destinations, in subsystem order.
+// One call per subsystem that owns router destinations or fills a hook of
+// the folders below it, in subsystem order. This is the one place app/
+// names the screens' folders: each is reached through its registration.
 void registerScreenRoutes() {
+    registerScriptScreens();
+    registerResultScreens();
     registerLoginScreens();
     registerHomeScreens();
     registerModeScreens();

@@ -495,6 +495,23 @@ void LoginScene::dropPendingToken() {
     pendingToken().reset();
 }
 
+namespace {
+
+class PendingTokenKeeper : public LoginTokenReceiver {
+public:
+    void setToken(const std::string& userId, const std::string& token, const std::string& userName,
+                  const std::string& channelId) override {
+        LoginScene::keepPendingToken(userId, token, userName, channelId);
+    }
+};
+
+}  // namespace
+
+LoginTokenReceiver* LoginScene::pendingTokenKeeper() {
+    static PendingTokenKeeper keeper;
+    return &keeper;
+}
+
 std::string LoginScene::clubKey(int serverId, uint32_t accountId) {
     char key[64];
     std::snprintf(key, sizeof key, "%s_%d_%d", "bMirlopChoose", serverId, static_cast<int>(accountId));

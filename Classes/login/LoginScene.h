@@ -94,6 +94,8 @@ public:
                                  const std::string& channelId);
     static bool hasPendingToken();
     static void dropPendingToken();
+    // The receiver that keeps such a token (AppNatives' standby receiver).
+    static LoginTokenReceiver* pendingTokenKeeper();
 
     // The update step (LoginUpdateStep, a child of this layer): brings the
     // resources up to date, then calls initLogin.

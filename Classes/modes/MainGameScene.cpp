@@ -38,8 +38,8 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/RefusalTexts.h"
 #include "public/tables/PlayerAttributeUtils.h"
-#include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
@@ -61,20 +61,15 @@ constexpr float kTapTravel = 20;
 constexpr int kFreePlayStep = 7;
 constexpr int kMaxAutoBought = 110;
 
-using textformat::formatted;
+// The map's own card-library toast after a club match ends with "!".
+constexpr const char* kMatchLibraryFullToast = "卡库超过上限，请及时清理!";
+constexpr int kLibraryFull = 3;
+constexpr int kAutoMatchesUsedUp = 5;
 
 // The result byte of a short reply; -1 for a full record.
 int shortResult(const MSG_HEAD& reply) {
     if (const auto* v = dynamic_cast<const MSG_VALIDATE_RESPONSE*>(&reply)) return v->getValidate();
     return -1;
-}
-
-const char* kMatchTexts[] = {nullptr, "验证失败:该球队尚未解锁", "验证失败:行动力不足", "", "验证失败:比赛阵容验证错误"};
-
-// The text of a refused match (41000 and 41002 share codes 1-4).
-std::string matchRefusal(int code) {
-    if (code >= 1 && code <= 4) return kMatchTexts[code];
-    return formatted("数据验证错误%d", code);
 }
 
 void deductEnergy(MSG_ROLEINFO_RESPONSE* role, long long amount) {
@@ -97,6 +92,32 @@ MainGameScene* MainGameScene::create() {
 
 MainGameScene::~MainGameScene() = default;
 
+MainGameScene::ErrorReaction MainGameScene::reactionForCode(int code) {
+    if (code <= 0) return ErrorReaction::None;
+    return code == 1 ? ErrorReaction::DropClubRecords : ErrorReaction::DropRoleRecord;
+}
+
+int MainGameScene::chestOnPage(int page) {
+    for (int k = 0; k < 3; ++k) {
+        if (kChestPages[k] == page) return k;
+    }
+    return -1;
+}
+
+MainGameScene::Shown MainGameScene::shown() const {
+    Shown now;
+    now.difficulty = iDifficulty;
+    now.page = iCurPage;
+    now.teamIndex = iTeamIndex;
+    now.detailsOpen = bDetailsOpen;
+    now.matchStarted = bMatchStarted;
+    now.matchPending = bMatchPending;
+    now.autoPending = bAutoPending;
+    now.guideSub = iGuideSub;
+    now.reaction = errorReaction;
+    return now;
+}
+
 bool MainGameScene::init() {
     if (!engine::Layer::init()) return false;
     // Registered on entering, before the children: the buttons and pop-ups
@@ -111,10 +132,6 @@ bool MainGameScene::init() {
 
 engine::Node* MainGameScene::strip() const {
     return pScrollView ? pScrollView->getContainer() : nullptr;
-}
-
-engine::Node* MainGameScene::menu() const {
-    return getChildByTag(kTagMenu);
 }
 
 int MainGameScene::openedCount() const {
@@ -184,17 +201,20 @@ void MainGameScene::buildScreen() {
         go->addString("挑战");
         go->setPosition(W - 100, 50);
         buttons->addChild(go, 0, kTagChallenge);
+        challengeButton = go;
     }
     if (MyMenuItem* claim = MyMenuItem::createWithFileName("btn_yellow_1.png", this, press)) {
         claim->addString("领取");
         claim->setPosition(W - 100, 50);
         claim->setVisible(false);
         buttons->addChild(claim, 0, kTagClaim);
+        claimButton = claim;
     }
     if (MyMenuItem* level = MyMenuItem::createWithFileName("sort_btn_show.png", this, press)) {
         level->addString("难度:表演赛", 30);
         level->setPosition(120, H - 90);
         buttons->addChild(level, 0, kTagDifficulty);
+        difficultyButton = level;
     }
     if (engine::MenuItem* count = engine::MenuItem::create(this, press)) {
         count->setContentSize(engine::Size(200, 40));
@@ -204,10 +224,12 @@ void MainGameScene::buildScreen() {
     if (MyMenuItem* plus = MyMenuItem::createWithFileName("btn_greenadd.png", this, press)) {
         plus->setPosition(W / 2 + 120, H / 2 + 222);
         buttons->addChild(plus, 0, kTagAutoPlus);
+        autoPlusButton = plus;
     }
     if (engine::TextLabel* page = engine::TextLabel::create("1/33", "Arial-BoldMT", 30)) {
         page->setPosition(W / 2, 50);
         addChild(page, 2, kTagPageLabel);
+        pageLabel = page;
     }
     GameUtil::createEnergyBar(this, buttons, press, engine::Vec2(W - 275, H - 32), true);
 
@@ -235,6 +257,7 @@ void MainGameScene::buildScreen() {
         count->setAnchorPoint(engine::Vec2(0, 0.5f));
         count->setPosition(W / 2, H / 2 + 225);
         addChild(count, 2, kTagAutoCount);
+        autoCountLabel = count;
     }
     setAutoCountShow();
 
@@ -244,6 +267,7 @@ void MainGameScene::buildScreen() {
             arrow->setFlipX(tag == kTagRightArrow);
             arrow->setVisible(false);
             addChild(arrow, 3, tag);
+            (tag == kTagLeftArrow ? leftArrow : rightArrow) = arrow;
         }
     }
 
@@ -329,8 +353,7 @@ void MainGameScene::takeEntries() {
 }
 
 void MainGameScene::captionDifficulty() {
-    engine::Node* buttons = menu();
-    auto* level = buttons ? dynamic_cast<MyMenuItem*>(buttons->getChildByTag(kTagDifficulty)) : nullptr;
+    MyMenuItem* level = difficultyButton;
     if (!level) return;
     const int d = std::clamp(iDifficulty, 0, kTiers - 1);
     if (d == 8) {
@@ -362,11 +385,10 @@ void MainGameScene::doChoseSort(int difficulty) {
 }
 
 void MainGameScene::setPageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel))) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d/%d", iCurPage + 1, kPages);
-        label->setString(text);
-    }
+    if (!pageLabel) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", iCurPage + 1, kPages);
+    pageLabel->setString(text);
 }
 
 int MainGameScene::offsetForPage(int page, int width) {
@@ -400,14 +422,16 @@ void MainGameScene::sortList() {
         const int m = count - 1;
         if (m / kClubsPerTier == d) {
             index = m % kClubsPerTier;
+            // A win that opened the first club after a chest lands on that
+            // chest, so the user sees it can be claimed.
             if (app->newTeamFlag) {
-                if (index == 10) page = 10;
-                if (index == 20) page = 21;
-                if (index == 0 && d > 0) page = 32;
+                if (index == 10) page = kChestPages[0];
+                if (index == 20) page = kChestPages[1];
+                if (index == 0 && d > 0) page = kChestPages[kFullChest];
                 app->newTeamFlag = false;
             }
         } else if (app->newTeamFlag && m / kClubsPerTier == d + 1 && m % kClubsPerTier == 0) {
-            page = 32;
+            page = kChestPages[kFullChest];
             app->newTeamFlag = false;
         }
     }
@@ -425,6 +449,8 @@ void MainGameScene::sortList() {
     unschedule(&MainGameScene::doScrollEnd);
     content->stopAllActions();
     content->removeAllChildren();
+    cards.assign(kClubsPerTier, nullptr);
+    for (PrizeSprite*& chest : chests) chest = nullptr;
     centreOffset(page, false);
 
     const int V = static_cast<int>(pScrollView->getViewSize().width);
@@ -443,12 +469,12 @@ void MainGameScene::sortList() {
         const engine::Vec2 at(static_cast<float>(V) / 3 * static_cast<float>(i), kItemY);
         const int t = getTeamIndexByPage(i);
         if (t < 0) {
-            const int k = i == 10 ? 0 : (i == 21 ? 1 : 2);
-            const int slot = k == 2 ? d : 10 + 2 * d + k;
+            const int k = chestOnPage(i);
+            const int slot = k == kFullChest ? d : 10 + 2 * d + k;
             bool reachable = false;
             bool claimed = false;
             int bit = 0;
-            if (k == 2) {
+            if (k == kFullChest) {
                 bit = d;
                 if (hasEntry0) {
                     reachable = entry0.getStatus(bit);
@@ -467,6 +493,7 @@ void MainGameScene::sortList() {
             chest->pMap = this;
             chest->setPosition(at);
             content->addChild(chest, 0, kTagFirstChest + k);
+            chests[k] = chest;
             continue;
         }
         const int n = d * kClubsPerTier + t + 1;
@@ -477,31 +504,36 @@ void MainGameScene::sortList() {
         card->pScrollOwner = this;
         card->setPosition(at);
         content->addChild(card, 0, kTagFirstTeam + n);
+        cards[static_cast<size_t>(t)] = card;
     }
     doScrollEnd(0);
     bDetailsOpen = false;
     setPageLabel();
 
-    if (entry != -1) {
-        if (auto* card = dynamic_cast<TeamSprite*>(content->getChildByTag(entry + kTagFirstTeam))) {
+    if (entry != -1 && (entry - 1) / kClubsPerTier == d) {
+        if (TeamSprite* card = cards[static_cast<size_t>((entry - 1) % kClubsPerTier)]) {
             if (card->beShow()) bDetailsOpen = true;
         }
     }
     app->entryTeam = -1;
 }
 
+// Every chest page before a club's page pushes it one page on.
 int MainGameScene::getPageByTeamIndex(int index) {
-    if (index < 10) return index;
-    if (index < 20) return index + 1;
-    if (index < 30) return index + 2;
-    return index + 3;
+    int page = index;
+    for (int chestPage : kChestPages) {
+        if (chestPage <= page) ++page;
+    }
+    return page;
 }
 
 int MainGameScene::getTeamIndexByPage(int page) {
-    if (page == 10 || page == 21 || page == 32) return -1;
-    if (page < 10) return page;
-    if (page <= 20) return page - 1;
-    return page - 2;
+    if (chestOnPage(page) >= 0) return -1;
+    int index = page;
+    for (int chestPage : kChestPages) {
+        if (chestPage < page) --index;
+    }
+    return index;
 }
 
 int MainGameScene::centredTeam() const {
@@ -513,12 +545,7 @@ void MainGameScene::doScroll() {
     if (iCurPage == iPrePage) return;
     iTeamIndex = getTeamIndexByPage(iCurPage);
     unschedule(&MainGameScene::doScrollEnd);
-    if (engine::Node* content = strip()) {
-        for (engine::Node* item : content->getChildren()) {
-            if (auto* card = dynamic_cast<TeamSprite*>(item)) card->scrollEnd(0);
-            if (auto* chest = dynamic_cast<PrizeSprite*>(item)) chest->scrollEnd(0);
-        }
-    }
+    hideStripFocus();
     const int V = static_cast<int>(pScrollView->getViewSize().width);
     const float target = static_cast<float>(offsetForPage(iCurPage, V));
     const float current = pScrollView->getContentOffset().x;
@@ -529,24 +556,33 @@ void MainGameScene::doScroll() {
     scheduleOnce(&MainGameScene::doScrollEnd, std::max(duration - 0.2f, 0.0f));
 }
 
+// Every card and chest of the strip loses its centred look while it moves.
+void MainGameScene::hideStripFocus() {
+    for (TeamSprite* card : cards) {
+        if (card) card->scrollEnd(0);
+    }
+    for (PrizeSprite* chest : chests) {
+        if (chest) chest->scrollEnd(0);
+    }
+}
+
+PrizeSprite* MainGameScene::centredChest() const {
+    const int k = chestOnPage(iCurPage);
+    return k < 0 ? nullptr : chests[k];
+}
+
 void MainGameScene::doScrollEnd(float) {
-    engine::Node* content = strip();
-    if (content) {
-        if (iTeamIndex >= 0) {
-            if (auto* card = dynamic_cast<TeamSprite*>(content->getChildByTag(kTagFirstTeam + centredTeam()))) card->scrollEnd(1);
-        } else {
-            const int k = iCurPage == 10 ? 0 : (iCurPage == 21 ? 1 : 2);
-            if (auto* chest = dynamic_cast<PrizeSprite*>(content->getChildByTag(kTagFirstChest + k))) chest->scrollEnd(1);
-        }
+    if (iTeamIndex >= 0 && iTeamIndex < static_cast<int>(cards.size())) {
+        if (TeamSprite* card = cards[static_cast<size_t>(iTeamIndex)]) card->scrollEnd(1);
+    } else if (PrizeSprite* chest = centredChest()) {
+        chest->scrollEnd(1);
     }
     changeBtnShow();
 }
 
 void MainGameScene::changeBtnShow() {
-    engine::Node* buttons = menu();
-    if (!buttons) return;
-    if (engine::Node* claim = buttons->getChildByTag(kTagClaim)) claim->setVisible(iTeamIndex == -1);
-    if (engine::Node* go = buttons->getChildByTag(kTagChallenge)) go->setVisible(iTeamIndex >= 0);
+    if (claimButton) claimButton->setVisible(iTeamIndex == -1);
+    if (challengeButton) challengeButton->setVisible(iTeamIndex >= 0);
 }
 
 void MainGameScene::showHelp() {
@@ -587,8 +623,8 @@ bool MainGameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (pScrollView) ptOffsetBegan = pScrollView->getContentOffset();
     if (GameApp::getInstance()->guideStep < kFreePlayStep || bDetailsOpen) return true;
     unschedule(&MainGameScene::doHidScrollBtn);
-    engine::Node* left = getChildByTag(kTagLeftArrow);
-    engine::Node* right = getChildByTag(kTagRightArrow);
+    engine::Node* left = leftArrow;
+    engine::Node* right = rightArrow;
     if (!left || !right) return true;
     if (!left->isVisible() || !right->isVisible()) {
         for (engine::Node* arrow : {left, right}) {
@@ -609,12 +645,7 @@ bool MainGameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
             arrow->setOpacity(255);
         }
         iArrowDirection = onLeft ? -1 : 1;
-        if (engine::Node* content = strip()) {
-            for (engine::Node* item : content->getChildren()) {
-                if (auto* card = dynamic_cast<TeamSprite*>(item)) card->scrollEnd(0);
-                if (auto* chest = dynamic_cast<PrizeSprite*>(item)) chest->scrollEnd(0);
-            }
-        }
+        hideStripFocus();
         unschedule(&MainGameScene::doScrollEnd);
         doScrollOne(0);
         if (bArrowScrolling && iArrowDirection != 0) schedule(&MainGameScene::doScrollOne, kArrowStep);
@@ -624,8 +655,8 @@ bool MainGameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void MainGameScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (GameApp::getInstance()->guideStep < kFreePlayStep) return;
-    engine::Node* left = getChildByTag(kTagLeftArrow);
-    engine::Node* right = getChildByTag(kTagRightArrow);
+    engine::Node* left = leftArrow;
+    engine::Node* right = rightArrow;
     const engine::Vec2 at = touch->getLocation();
     const bool bothShown = left && right && left->isVisible() && right->isVisible();
     if (!(bothShown && (hits(left, at) || hits(right, at)))) iArrowDirection = 0;
@@ -648,8 +679,8 @@ void MainGameScene::doScrollOne(float) {
 }
 
 void MainGameScene::doHidScrollBtn(float) {
-    engine::Node* left = getChildByTag(kTagLeftArrow);
-    engine::Node* right = getChildByTag(kTagRightArrow);
+    engine::Node* left = leftArrow;
+    engine::Node* right = rightArrow;
     if (right) right->runAction(engine::FadeTo::create(0.3f, 0));
     if (left) {
         left->runAction(engine::Sequence::create(engine::FadeTo::create(0.3f, 0),
@@ -658,8 +689,8 @@ void MainGameScene::doHidScrollBtn(float) {
 }
 
 void MainGameScene::setBtnVisible() {
-    for (int tag : {kTagLeftArrow, kTagRightArrow}) {
-        if (engine::Node* arrow = getChildByTag(tag)) arrow->setVisible(false);
+    for (engine::Node* arrow : {leftArrow, rightArrow}) {
+        if (arrow) arrow->setVisible(false);
     }
 }
 
@@ -671,8 +702,7 @@ void MainGameScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
         if (app->guideStep == 2 && iGuideSub == 0 && std::abs(dx) < kTapTravel) checkTouchSprite(end);
         return;
     }
-    engine::Node* left = getChildByTag(kTagLeftArrow);
-    if (left && left->isVisible()) {
+    if (leftArrow && leftArrow->isVisible()) {
         unschedule(&MainGameScene::doHidScrollBtn);
         scheduleOnce(&MainGameScene::doHidScrollBtn, kArrowHideDelay);
     }
@@ -707,9 +737,12 @@ void MainGameScene::doTouchSprite(engine::Node* cell) {
     const int tag = cell->getTag();
     if (tag >= kTagFirstChest) {
         if (app->guideStep < kFreePlayStep || bDetailsOpen) return;
+        // A chest beside the centred club brings it to the centre.
+        const int k = tag - kTagFirstChest;
+        const int chestPage = k >= 0 && k < 3 ? kChestPages[k] : iCurPage;
         iPrePage = iCurPage;
-        if (iTeamIndex == 9 || iTeamIndex == 19 || iTeamIndex == 29) ++iCurPage;
-        else if (iTeamIndex == 10 || iTeamIndex == 20) --iCurPage;
+        if (iTeamIndex >= 0 && chestPage == iCurPage + 1) ++iCurPage;
+        else if (iTeamIndex >= 0 && chestPage == iCurPage - 1) --iCurPage;
         doScroll();
         return;
     }
@@ -794,13 +827,6 @@ void MainGameScene::showToast(const char* text, int z) {
     if (CCDialog* toast = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_TOAST)) addChild(toast, z);
 }
 
-void MainGameScene::showMessage(const std::string& text, int z, bool withDelegate) {
-    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) {
-        if (withDelegate) dialog->pDelegate = this;
-        addChild(dialog, z);
-    }
-}
-
 void MainGameScene::openEnergyRefill() {
     if (AddEnergyLayer* refill = AddEnergyLayer::createLayer()) {
         refill->pDelegate = this;
@@ -833,16 +859,12 @@ void MainGameScene::challenge() {
 
 void MainGameScene::getPrize() {
     // The chest's own button passes the dispatcher like the map's.
-    if (engine::Node* buttons = menu()) {
-        if (engine::Node* claim = buttons->getChildByTag(kTagClaim)) doMenu(claim);
-    }
+    if (claimButton) doMenu(claimButton);
 }
 
 void MainGameScene::claimChest() {
     if (iTeamIndex != -1) return;
-    const int k = iCurPage == 10 ? 0 : (iCurPage == 21 ? 1 : (iCurPage == 32 ? 2 : -1));
-    if (k < 0) return;
-    auto* chest = strip() ? dynamic_cast<PrizeSprite*>(strip()->getChildByTag(kTagFirstChest + k)) : nullptr;
+    PrizeSprite* chest = centredChest();
     if (!chest) return;
     if (chest->bClaimed) {
         showToast("已领取过，无法继续领取。", kZToast);
@@ -873,36 +895,52 @@ void MainGameScene::startRefill() {
     send(newRequest(kRequestRefill), kZWaitHigh);
 }
 
-void MainGameScene::closeDialog(int value, int tag) {
-    GameApp* app = GameApp::getInstance();
-    if (tag == CCDialog::kSourceWarn || value != 0) {
-        if (iErrorCode == 0) return;
-        if (iErrorCode == 1) {
-            app->cleanTeamInfo();
-            app->cleanActInfo();
-            hasEntry0 = false;
-            hasEntry7 = false;
-        } else {
-            app->cleanRoleInfo();
-        }
-        iErrorCode = 0;
-        goHome();
-        return;
-    }
-    if (tag == kTagBuyAutoLayer) {
-        auto* layer = dynamic_cast<AddAutoMatchLayer*>(getChildByTag(kTagBuyAutoLayer));
-        if (!layer) return;
-        iBuyCount = layer->iBuyNum;
-        auto request = newRequest(kRequestBuyAuto);
-        request->addBytes(static_cast<unsigned int>(iBuyCount), 1);
-        send(std::move(request), kZWaitHigh);
-        return;
-    }
-    if (tag == kTagBuyPrompt) {
-        showBuyAutoCountLayer();
-        return;
-    }
+// The energy refill dialog's answer: its diamond refill.
+void MainGameScene::closeDialog(int, int) {
     startRefill();
+}
+
+void MainGameScene::applyErrorReaction() {
+    if (errorReaction == ErrorReaction::None) return;
+    GameApp* app = GameApp::getInstance();
+    if (errorReaction == ErrorReaction::DropClubRecords) {
+        app->cleanTeamInfo();
+        app->cleanActInfo();
+        hasEntry0 = false;
+        hasEntry7 = false;
+    } else {
+        app->cleanRoleInfo();
+    }
+    errorReaction = ErrorReaction::None;
+    goHome();
+}
+
+void MainGameScene::refuse(ErrorReaction reaction, const std::string& text) {
+    errorReaction = reaction;
+    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) {
+        dialog->pDelegate = &errorListener;
+        addChild(dialog, kZReplyDialog);
+    }
+}
+
+bool MainGameScene::reportMatchLost(engine::Node* screen, int z) {
+    if (!bMatchPending) return false;
+    bMatchPending = false;
+    errorReaction = ErrorReaction::DropRoleRecord;
+    if (CCDialog* dialog = CCDialog::creatWithModel(MainGamePollingUi::kMatchLostText, CCDialog::DIALOG_SHOWMODE_WARN)) {
+        dialog->pDelegate = &errorListener;
+        screen->addChild(dialog, z);
+    }
+    return true;
+}
+
+void MainGameScene::buyAutoMatches() {
+    auto* layer = dynamic_cast<AddAutoMatchLayer*>(getChildByTag(kTagBuyAutoLayer));
+    if (!layer) return;
+    iBuyCount = layer->iBuyNum;
+    auto request = newRequest(kRequestBuyAuto);
+    request->addBytes(static_cast<unsigned int>(iBuyCount), 1);
+    send(std::move(request), kZWaitHigh);
 }
 
 // ---- Automatic matches ----
@@ -924,7 +962,7 @@ void MainGameScene::showAllPlayer() {
     }
     if (!role || role->iAutoCount == 0) {
         if (CCDialog* prompt = CCDialog::creatWithModel("自动比赛次数用尽，是否立刻购买?", CCDialog::DIALOG_SHOWMODE_CONFIRM)) {
-            prompt->pDelegate = this;
+            prompt->pDelegate = &buyPromptListener;
             addChild(prompt, kZToast, kTagBuyPrompt);
         }
         return;
@@ -972,24 +1010,21 @@ void MainGameScene::showBuyAutoCountLayer() {
         return;
     }
     if (AddAutoMatchLayer* layer = AddAutoMatchLayer::createLayer()) {
-        layer->pDelegate = this;
+        layer->pDelegate = &buyAutoListener;
         addChild(layer, 5, kTagBuyAutoLayer);
     }
 }
 
 void MainGameScene::setAutoCountShow() {
     const MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
-    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagAutoCount));
+    engine::TextLabel* label = autoCountLabel;
     if (!label) return;
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", role ? role->iAutoCount : 0, iAutoCap);
     label->setString(text);
-    if (engine::Node* buttons = menu()) {
-        if (engine::Node* plus = buttons->getChildByTag(kTagAutoPlus)) {
-            plus->setPosition(label->getPositionX() + label->getContentSize().width + 30 +
-                                  plus->getContentSize().width / 2,
-                              label->getPositionY() - 3);
-        }
+    if (engine::Node* plus = autoPlusButton) {
+        plus->setPosition(label->getPositionX() + label->getContentSize().width + 30 + plus->getContentSize().width / 2,
+                          label->getPositionY() - 3);
     }
 }
 
@@ -1074,12 +1109,11 @@ void MainGameScene::onMatchReply(std::unique_ptr<MSG_HEAD> reply) {
     }
     if (!reply) return;
     const int code = shortResult(*reply);
-    if (code == 3) {
-        showToast("卡库超过上限，请及时清理!", kZReplyDialog);
+    if (code == kLibraryFull) {
+        showToast(kMatchLibraryFullToast, kZReplyDialog);
         return;
     }
-    iErrorCode = code < 0 ? 0 : code;
-    showMessage(matchRefusal(code), kZReplyDialog, true);
+    refuse(reactionForCode(code), refusals::kClubMatch.textFor(code));
 }
 
 void MainGameScene::onAutoMatchReply(std::unique_ptr<MSG_HEAD> reply) {
@@ -1097,16 +1131,11 @@ void MainGameScene::onAutoMatchReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     const int code = shortResult(*reply);
-    if (code == 3) {
-        showToast("卡库超过上限，请及时清理", kZReplyDialog);
+    if (code == kLibraryFull || code == kAutoMatchesUsedUp) {
+        showToast(refusals::kAutoMatch.textFor(code).c_str(), kZReplyDialog);
         return;
     }
-    if (code == 5) {
-        showToast("您的自动比赛次数不足，提高VIP等级可获得更多机会。", kZReplyDialog);
-        return;
-    }
-    iErrorCode = code < 0 ? 0 : code;
-    showMessage(code == 6 ? std::string("三星取胜后开启自动比赛功能！") : matchRefusal(code), kZReplyDialog, true);
+    refuse(reactionForCode(code), refusals::kAutoMatch.textFor(code));
 }
 
 void MainGameScene::onBuyAutoReply(std::unique_ptr<MSG_HEAD> reply) {
@@ -1133,13 +1162,13 @@ void MainGameScene::onClaimReply(std::unique_ptr<MSG_HEAD> reply) {
     GameApp* app = GameApp::getInstance();
     const int code = shortResult(*reply);
     const int d = iDifficulty;
-    const int k = iCurPage == 10 ? 0 : (iCurPage == 21 ? 1 : (iCurPage == 32 ? 2 : -1));
+    const int k = chestOnPage(iCurPage);
     if ((code == 0 || code == 1) && k >= 0) {
-        if (auto* chest = dynamic_cast<PrizeSprite*>(strip()->getChildByTag(kTagFirstChest + k))) {
+        if (PrizeSprite* chest = chests[k]) {
             chest->bClaimed = true;
             chest->showBeGet();
         }
-        if (k == 2) {
+        if (k == kFullChest) {
             entry0.setBeGet(d);
         } else if (hasEntry7) {
             entry7.setBeGet(2 * d + k);
@@ -1153,14 +1182,14 @@ void MainGameScene::onClaimReply(std::unique_ptr<MSG_HEAD> reply) {
         showToast("领取成功", kZToast);
         app->cleanPropsList();
         const int count = openedCount();
-        if (iCurPage == 10 || iCurPage == 21) {
+        if (k >= 0 && k != kFullChest) {
             const int next = d * kClubsPerTier + getTeamIndexByPage(iCurPage + 1) + 1;
             if (next == count) {
                 iPrePage = iCurPage;
                 ++iCurPage;
                 doScroll();
             }
-        } else if (iCurPage == 32 && d < kTiers - 1 && count == (d + 1) * kClubsPerTier + 1) {
+        } else if (k == kFullChest && d < kTiers - 1 && count == (d + 1) * kClubsPerTier + 1) {
             doChoseSort(d + 1);
         }
     } else if (code == 1) {
@@ -1168,8 +1197,7 @@ void MainGameScene::onClaimReply(std::unique_ptr<MSG_HEAD> reply) {
     } else if (code == 2) {
         showToast("未达到领取条件", kZToast);
     } else {
-        iErrorCode = code;
-        showMessage(formatted("数据验证错误%d", code), kZReplyDialog, true);
+        refuse(reactionForCode(code), refusals::unexplained(code));
     }
 }
 
@@ -1186,9 +1214,8 @@ void MainGameScene::onRefillReply(std::unique_ptr<MSG_HEAD> reply) {
         }
         GameUtil::updateEnergy(this);
     } else if (result > 0) {
-        iErrorCode = result + 2;
-        const char* text = result == 1 ? "验证失败:钻石不足" : (result == 2 ? "行动力已满" : nullptr);
-        showMessage(text ? std::string(text) : formatted("数据验证错误%d", result), kZReplyDialog, true);
+        // Whatever the refusal, the role record may be stale: it is fetched again.
+        refuse(ErrorReaction::DropRoleRecord, refusals::kEnergyRefill.textFor(result));
     }
     if (answer) showTitles(answer->sText);
 }

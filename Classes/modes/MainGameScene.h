@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "modes/CCAllPlayerDelegate.h"
@@ -11,6 +12,7 @@
 #include "platform/Value.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/CCSortDelegate.h"
+#include "public/toolkit/DialogListener.h"
 #include "public/toolkit/MyScrollTool.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ class Scene;
 class TextLabel;
 }
 class CCMutableData;
+class MyMenuItem;
+class PrizeSprite;
 class TeamSprite;
 
 // The challenge map: 300 computer clubs in ten tiers of 30, one tier at a
@@ -114,34 +118,42 @@ public:
     void setBtnVisible();
     void showHelp();
 
-    // The error reaction the next closed error dialog applies (0 none; 1 the
-    // club and chest records; 2 or more the role record).
-    int iErrorCode = 0;
-    int iDifficulty = 0;
-    int iPrePage = 0;
-    int iTeamIndex = 0;  // club index of the centred page, -1 on a chest page
-    bool bDetailsOpen = false;
-    bool bMatchStarted = false;
-    bool bMatchPending = false;
-    bool bAutoPending = false;
-    bool bArrowScrolling = false;
-    int iArrowDirection = 0;
-    int iGuideSub = 0;
-    int iAutoCap = 0;
-    int iBuyCount = 0;
-    int iAutoMatchCount = 0;  // matches asked for by the pending 41002
-    int iAutoTeam = 0;        // the club the pending 41002 plays
+    // What closing an error dialog does before the map goes home: nothing,
+    // drop the club and chest records, or drop the role record. The hub
+    // then fetches what was dropped.
+    enum class ErrorReaction { None, DropClubRecords, DropRoleRecord };
+    // The reaction a refusal code of 41000, 41002 or 52001 calls for.
+    static ErrorReaction reactionForCode(int code);
+
+    // The chest pages of the strip, in chest order: the segment chests of
+    // clubs 1-10 and 11-20, then the tier's full chest.
+    static constexpr int kChestPages[] = {10, 21, 32};
+    static constexpr int kFullChest = 2;
+    // The chest on a page (0-2), or -1 for a club page.
+    static int chestOnPage(int page);
+
+    // What the map shows and waits for, as a test or a caller sees it.
+    struct Shown {
+        int difficulty = 0;
+        int page = 0;
+        int teamIndex = 0;  // club index of the centred page, -1 on a chest page
+        bool detailsOpen = false;
+        bool matchStarted = false;
+        bool matchPending = false;
+        bool autoPending = false;
+        int guideSub = 0;  // 1 once the guided card's panel was opened
+        ErrorReaction reaction = ErrorReaction::None;
+    };
+    Shown shown() const;
 
 private:
     friend class MainGamePollingUi;
 
     void buildScreen();
     engine::Node* strip() const;
-    engine::Node* menu() const;
     void captionDifficulty();
     void takeEntries();
     void showToast(const char* text, int z);
-    void showMessage(const std::string& text, int z, bool withDelegate);
     void send(std::unique_ptr<CCMutableData> request, int waitZ);
     std::unique_ptr<CCMutableData> newRequest(int id);
     void goHome();
@@ -159,6 +171,53 @@ private:
     void onClaimReply(std::unique_ptr<MSG_HEAD> reply);
     void onRefillReply(std::unique_ptr<MSG_HEAD> reply);
     void showTitles(const std::string& text);
+
+    void refuse(ErrorReaction reaction, const std::string& text);
+    void applyErrorReaction();
+    void buyAutoMatches();
+    // A lost connection while a match was asked for: true when the map said
+    // so itself (the match may have been played on the server).
+    bool reportMatchLost(engine::Node* screen, int z);
+    PrizeSprite* centredChest() const;
+    void hideStripFocus();
+
+    ErrorReaction errorReaction = ErrorReaction::None;
+    int iDifficulty = 0;
+    int iPrePage = 0;
+    int iTeamIndex = 0;  // club index of the centred page, -1 on a chest page
+    bool bDetailsOpen = false;
+    bool bMatchStarted = false;
+    bool bMatchPending = false;
+    bool bAutoPending = false;
+    bool bArrowScrolling = false;
+    int iArrowDirection = 0;
+    int iGuideSub = 0;
+    int iAutoCap = 0;
+    int iBuyCount = 0;
+    int iAutoMatchCount = 0;  // matches asked for by the pending 41002
+    int iAutoTeam = 0;        // the club the pending 41002 plays
+
+    // The dialogs' listeners: the error dialogs, the "buy more?" prompt and
+    // the quantity dialog. The energy refill dialog answers closeDialog.
+    DialogListener errorListener{[this](int) { applyErrorReaction(); }};
+    DialogListener buyPromptListener{[this](int button) {
+        if (button == 0) showBuyAutoCountLayer();
+        else applyErrorReaction();
+    }};
+    DialogListener buyAutoListener{[this](int) { buyAutoMatches(); }};
+
+    // What the layer built and updates (children, not owned).
+    engine::TextLabel* pageLabel = nullptr;
+    engine::TextLabel* autoCountLabel = nullptr;
+    MyMenuItem* difficultyButton = nullptr;
+    engine::Node* challengeButton = nullptr;
+    engine::Node* claimButton = nullptr;
+    engine::Node* autoPlusButton = nullptr;
+    engine::Node* leftArrow = nullptr;
+    engine::Node* rightArrow = nullptr;
+    // The tier on the strip: its cards by club index and its chests.
+    std::vector<TeamSprite*> cards;
+    PrizeSprite* chests[3] = {nullptr, nullptr, nullptr};
 
     MainGamePollingUi pollingUi{*this};
     // Entries 0 and 7 of the cached activity record, copied: a successful

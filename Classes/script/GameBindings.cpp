@@ -1,12 +1,19 @@
 #include "script/GameBindings.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
 #include "public/toolkit/CCDialog.h"
 #include "public/cards/PlayerCardItem.h"
+#include "public/cards/CareerPlayerInfo.h"
+#include "public/tables/PlayerAttribute.h"
+#include "public/tables/SkillDes.h"
+#include "public/tables/TagInfo.h"
+#include "public/tables/ToolInfo.h"
 #include "script/LuaRuntime.h"
+#include "script/ScriptHandles.h"
 #include "script/ScriptAppFields.h"
 #include "script/ScriptFields.h"
 #include "script/ScriptListFields.h"
@@ -42,11 +49,34 @@ const Constant kConstants[] = {
     {"PLAYERITEM_MODEL_CAREEREFFCARDSML", PlayerCardItem::PLAYERITEM_MODEL_CAREEREFFCARDSML},
 };
 
+// The table copies scripts are given are theirs; what their handles handed
+// out (an array field) goes empty when the collector frees them.
+struct OwnedCopy {
+    const char* name;
+    lua_CFunction collector;
+};
+const OwnedCopy kOwnedCopies[] = {
+    {"PlayerAttribute", engine::collectOwned<PlayerAttribute>},
+    {"ToolInfo", engine::collectOwned<ToolInfo>},
+    {"CareerPlayerInfo", engine::collectOwned<CareerPlayerInfo>},
+    {"SkillDes", engine::collectOwned<SkillDes>},
+    {"TagInfo", engine::collectOwned<TagInfo>},
+};
+
 // The hand-written members go into the class tables the packages made.
 int openHandWritten(lua_State* L) {
     for (const Constant& constant : kConstants) {
         lua_pushnumber(L, constant.value);
         lua_setglobal(L, constant.name);
+    }
+    for (const OwnedCopy& copy : kOwnedCopies) {
+        luaL_getmetatable(L, copy.name);
+        if (lua_istable(L, -1)) {
+            lua_pushstring(L, ".collector");
+            lua_pushcfunction(L, copy.collector);
+            lua_rawset(L, -3);
+        }
+        lua_pop(L, 1);
     }
     ScriptRecords::registerInto(L);
     ScriptNet::registerInto(L);

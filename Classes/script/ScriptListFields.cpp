@@ -13,6 +13,7 @@ extern "C" {
 #include "net/records/MSG_BASE.h"
 #include "net/records/StoreRecords.h"
 #include "script/ScriptFields.h"
+#include "script/ScriptHandles.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ Record* selfAs(lua_State* L, const char* type, const char* field) {
 
 template <typename Entry>
 int pushFirst(lua_State* L, std::vector<Entry>& list, const char* type) {
-    tolua_pushusertype(L, list.empty() ? nullptr : &list.front(), type);
+    // An entry lives as long as the record it was reached through.
+    engine::pushUnheld(L, list.empty() ? nullptr : &list.front(), type);
     return 1;
 }
 
@@ -59,7 +61,7 @@ int ScriptListFields::storeListFirst(lua_State* L) {
 
 int ScriptListFields::recordData(lua_State* L) {
     auto* record = selfAs<MSG_BASE>(L, "MSG_BASE", "data");
-    tolua_pushusertype(L, bufferOf(record->data), "CCMutableData");
+    engine::pushUnheld(L, bufferOf(record->data), "CCMutableData");
     return 1;
 }
 

@@ -17,18 +17,13 @@ extern "C" {
 #include "net/records/MatchRecords.h"
 #include "net/records/RawRecords.h"
 #include "net/records/StoreRecords.h"
+#include "script/ScriptHandles.h"
 
 namespace {
 
 template <typename T>
 void* asRecord(MSG_HEAD* record) {
     return dynamic_cast<T*>(record);
-}
-
-template <typename T>
-int collect(lua_State* L) {
-    delete static_cast<T*>(tolua_tousertype(L, 1, nullptr));
-    return 0;
 }
 
 template <typename T>
@@ -49,7 +44,7 @@ struct BoundRecord {
     MSG_HEAD* (*head)(void*);
 };
 
-#define BOUND_RECORD(T) {#T, asRecord<T>, collect<T>, destroy<T>, headOf<T>}
+#define BOUND_RECORD(T) {#T, asRecord<T>, engine::collectOwned<T>, destroy<T>, headOf<T>}
 
 // The record classes scripts see, each before its bases; a record of a class
 // not listed is seen as its nearest listed base.
@@ -140,6 +135,8 @@ void ScriptRecords::pushBorrowed(lua_State* L, MSG_HEAD* record) {
     // A handle left from a freed object at the same address may carry
     // another class: the object there now decides.
     setExactType(L, -1, entry->name);
+    // Whoever frees the record, its handles (and its entries') go empty.
+    engine::ScriptHandles::tie(L, -1, record->scriptWatch);
 }
 
 void ScriptRecords::pushOwned(lua_State* L, MSG_HEAD* record) {
@@ -176,27 +173,7 @@ void* ScriptRecords::disown(lua_State* L, int index) {
 }
 
 void ScriptRecords::forget(lua_State* L, int index) {
-    index = index < 0 ? lua_gettop(L) + 1 + index : index;
-    void** box = boxAt(L, index);
-    if (box == nullptr || *box == nullptr) return;
-    void* object = *box;
-    // The cache that maps an object to its one handle: the class's own, or
-    // the shared one.
-    bool found = false;
-    if (lua_getmetatable(L, index)) {
-        lua_getfield(L, -1, "tolua_ubox");
-        found = lua_istable(L, -1);
-        if (!found) lua_pop(L, 2);
-        else lua_remove(L, -2);
-    }
-    if (!found) lua_getfield(L, LUA_REGISTRYINDEX, "tolua_ubox");
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 1);
-    *box = nullptr;
+    engine::ScriptHandles::empty(L, index);
 }
 
 int ScriptRecords::checkedCast(lua_State* L) {
@@ -290,7 +267,7 @@ void ScriptRecords::registerInto(lua_State* L) {
     luaL_getmetatable(L, "CCMutableData");
     if (lua_istable(L, -1)) {
         lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, collect<CCMutableData>);
+        lua_pushcfunction(L, engine::collectOwned<CCMutableData>);
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);

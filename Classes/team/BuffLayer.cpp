@@ -26,11 +26,6 @@ int capOf(int teamLevel, int addType) {
     return intField(entryOf(PLIST_BUFFQUALITY, teamLevel), fieldName("needlv%d", addType));
 }
 
-bool allTrainingComplete() {
-    MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
-    return role && role->iRoleValue18 == 1;
-}
-
 }  // namespace
 
 int BuffLayer::addTypeOf(const Value& teamEntry) {
@@ -60,7 +55,7 @@ int BuffLayer::getPlayerLvlLimit(int teamLevel, int addType) {
 }
 
 int BuffLayer::getPlayerMaxLvl(int addType) {
-    return capOf(TeamTrainingLookups::topTeamLevel(), addType);
+    return TeamTrainingLookups::memberTopLevel(addType);
 }
 
 int BuffLayer::getRelateAddByTeamLvl(int teamLevel) {
@@ -149,37 +144,7 @@ const MSG_BUFFPLAYER_ITEM* BuffLayer::findMember(const MSG_BUFFTEAM_ITEM* team, 
 }
 
 int BuffLayer::getMyBuffPlayerLevelByAdd(int bonus, int teamId) {
-    if (!GameApp::getInstance()->buffTeamList || bonus < 1) {
-        return 0;
-    }
-    const Value* entry = teamEntryOf(teamId);
-    if (!entry) {
-        return 0;
-    }
-    if (teamId >= 2000 && !allTrainingComplete()) {
-        int related = intField(*entry, "relate");
-        if (related > 0) {
-            bonus -= getRelateAddByTeamLvl(PlayerAttributeUtils::getBuffTeamLevelByID(related, nullptr));
-        }
-    }
-    int addType = addTypeOf(*entry);
-    std::string field = fieldName("addinfo%d", addType);
-    // When two levels of one type carry the same percentage, the lower level is shown.
-    int best = -1;
-    for (const auto& [key, level] : tableOf(PLIST_BUFFLVLADD).asDictionary()) {
-        if (!level.hasKey(field) || intField(level, field) != bonus) {
-            continue;
-        }
-        int number = Value(key).intValue();
-        if (best < 0 || number < best) {
-            best = number;
-        }
-    }
-    if (best < 0) {
-        return 0;
-    }
-    int top = getPlayerMaxLvl(addType);
-    return best < top ? best : top;
+    return TeamTrainingLookups::memberLevelForBonus(bonus, teamId);
 }
 
 float BuffLayer::getFinishRate(const MSG_BUFFTEAM_LIST* list) {

@@ -12,6 +12,7 @@ extern "C" {
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "script/ScriptBindings.h"
+#include "script/ScriptHandles.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,11 @@ int runBinding(lua_State* L) {
     auto* call = static_cast<BindingCall*>(lua_touserdata(L, 1));
     lua_settop(L, 0);
     call->open(L);
+    return 0;
+}
+
+int installReleasers(lua_State* L) {
+    ScriptHandles::installReleasers(L);
     return 0;
 }
 
@@ -131,6 +137,11 @@ bool LuaRuntime::addBindings(BindingOpen open, const char* what) {
     }
     BindingCall call{open};
     if (lua_cpcall(state_, runBinding, &call) != 0) {
+        reportError(what);
+        return false;
+    }
+    // The new classes' handles hold their view objects too.
+    if (lua_cpcall(state_, installReleasers, nullptr) != 0) {
         reportError(what);
         return false;
     }
@@ -312,6 +323,8 @@ void LuaRuntime::pushValue(const ScriptValue& value) {
         if (!isBoundClass(*type)) {
             log("lua: no bound class named %s", value.typeName().c_str());
             lua_pushnil(state_);
+        } else if (value.countedValue() != nullptr) {
+            ScriptHandles::pushRetained(state_, value.countedValue(), value.objectValue(), type->c_str());
         } else {
             tolua_pushusertype(state_, value.objectValue(), type->c_str());
         }

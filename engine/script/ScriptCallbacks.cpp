@@ -15,6 +15,7 @@ extern "C" {
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
 #include "script/ScriptHandler.h"
+#include "script/ScriptHandles.h"
 #include "script/ScriptNumbers.h"
 
 namespace engine {
@@ -137,7 +138,7 @@ int ScriptCallbacks::callCreate(lua_State* L) {
         std::shared_ptr<ScriptHandler> keep = handler;
         keep->call();
     });
-    tolua_pushusertype(L, action, "Call");
+    ScriptHandles::pushRetained(L, action, action, "Call");
     return 1;
 }
 
@@ -171,21 +172,24 @@ int ScriptCallbacks::layerUnregisterTouch(lua_State* L) {
 int ScriptCallbacks::sequenceCreate(lua_State* L) {
     if (lua_gettop(L) < 2 || !lua_istable(L, 1)) return argumentError(L, "create");
     std::vector<Action*> actions = objectArguments<Action>(L, 2, "Action", "create");
-    tolua_pushusertype(L, Sequence::create(actions), "Sequence");
+    Sequence* made = Sequence::create(actions);
+    ScriptHandles::pushRetained(L, made, made, "Sequence");
     return 1;
 }
 
 int ScriptCallbacks::parallelCreate(lua_State* L) {
     if (lua_gettop(L) < 2 || !lua_istable(L, 1)) return argumentError(L, "create");
     std::vector<Action*> actions = objectArguments<Action>(L, 2, "Action", "create");
-    tolua_pushusertype(L, Parallel::create(actions), "Parallel");
+    Parallel* made = Parallel::create(actions);
+    ScriptHandles::pushRetained(L, made, made, "Parallel");
     return 1;
 }
 
 int ScriptCallbacks::menuCreate(lua_State* L) {
     if (lua_gettop(L) < 1 || !lua_istable(L, 1)) return argumentError(L, "create");
     std::vector<MenuItem*> items = objectArguments<MenuItem>(L, 2, "MenuItem", "create");
-    tolua_pushusertype(L, Menu::create(items), "Menu");
+    Menu* menu = Menu::create(items);
+    ScriptHandles::pushRetained(L, menu, menu, "Menu");
     return 1;
 }
 

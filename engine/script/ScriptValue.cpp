@@ -51,6 +51,12 @@ ScriptValue ScriptValue::object(void* pointer, std::string typeName, std::string
     return v;
 }
 
+ScriptValue ScriptValue::object(RefCounted* pointer, std::string typeName, std::string fallbackTypeName) {
+    ScriptValue v = object(static_cast<void*>(pointer), std::move(typeName), std::move(fallbackTypeName));
+    v.counted_ = pointer;
+    return v;
+}
+
 int ScriptValue::intValue() const {
     if (type_ == Type::Boolean) {
         return boolean_ ? 1 : 0;

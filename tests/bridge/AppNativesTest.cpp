@@ -61,6 +61,7 @@ protected:
         dir_ = temp_.path();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         natives = AppNatives::getInstance();
+        natives->setStandbyTokenReceiver(LoginScene::pendingTokenKeeper());
     }
     void TearDown() override { testutil::resetSingletons(); }
     // Runs `call` on a thread of its own, as the host does, and waits for it.

@@ -439,9 +439,10 @@ TEST_F(BenchFlowTest, AFetchedRecordWithoutItsPlayersIsLeftForTheSkipButton) {
     EXPECT_EQ(players(bench), 0);
     EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "0:0");
 
+    // Skipped, it scores for nobody: no player of the box score made it.
     ASSERT_TRUE(press(MapEditorOther::kTagMenu, MapEditorOther::kSkipQuarter));
     EXPECT_EQ(labelText(bench, MapEditorOther::kTagQuarter), "当前第2小节");
-    EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "2:0");
+    EXPECT_EQ(labelText(bench, MapEditorOther::kTagScore), "0:0");
     EXPECT_EQ(players(bench), 10);
 }
 

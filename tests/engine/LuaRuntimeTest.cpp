@@ -92,8 +92,10 @@ TEST_F(LuaRuntimeTest, ScriptBuildsNodesThroughTheEngineBindings) {
         "end"));
     ScriptValue result;
     ASSERT_TRUE(lua.callHandler(handlerFor("build"), {ScriptValue::object(root, "Node")}, &result));
-    // One child left; its count is the pool's plus the parent's.
-    EXPECT_EQ(result.intValue(), 12);
+    // One child left; its count is the pool's, the parent's and the
+    // script's handle's, which the collector gives back.
+    EXPECT_EQ(result.intValue(), 13);
+    ASSERT_TRUE(lua.executeString("collectgarbage()"));
 
     engine::FramePool::getInstance().clear();
     ASSERT_EQ(root->getChildrenCount(), 1u);

@@ -147,17 +147,18 @@ TEST_F(ScriptCallbacksTest, HandlersGoWithTheirObject) {
         "item:registerTapHandler(function() end)\n");
     int timer = eval("timer").intValue();
     ASSERT_TRUE(lua->hasHandler(timer));
-    run("node:removeFromParent()\nnode = nil\nitem = nil");
+    run("node:removeFromParent()\nnode = nil\nitem = nil\ncollectgarbage()");
     frames(1);  // the pool lets go of both
     EXPECT_FALSE(lua->hasHandler(timer));
 
     // A node that outlives the runtime keeps a handler that does nothing.
-    run("keep = Node:create()\nkeep:retain()\nkeep:scheduleHandler(function() end, 1)\nscene:addChild(keep)");
-    ScriptValue kept = eval("keep");
+    run("keep = Node:create()\nkeep:scheduleHandler(function() end, 1)\nscene:addChild(keep)");
+    auto* kept = static_cast<Node*>(eval("keep").objectValue());
+    kept->retain();
     lua.reset();
     frames(90);
-    static_cast<Node*>(kept.objectValue())->removeFromParent();
-    static_cast<Node*>(kept.objectValue())->release();
+    kept->removeFromParent();
+    kept->release();
     frames(1);
 }
 

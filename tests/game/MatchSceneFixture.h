@@ -62,7 +62,7 @@ template <class SceneT, class ResultT>
 class CourtTest : public toolkittest::ToolkitTest {
 protected:
     // A scene's own factory, or one of its armature variant.
-    using SceneFactory = engine::Scene* (*)(void* sender);
+    using SceneFactory = engine::Scene* (*)(MatchIntro* sender);
 
     void allowSkipping() {
         auto role = std::make_unique<MSG_ROLEINFO_RESPONSE>();
@@ -75,7 +75,7 @@ protected:
         calls = IntroCalls();
         intro = TestIntro::create(std::move(record), &calls);
         running()->addChild(intro, 5);  // on whatever screen opened the match
-        engine::Scene* match = make(static_cast<MatchIntro*>(intro));
+        engine::Scene* match = make(intro);
         if (match == nullptr) return false;
         engine::Director::getInstance()->replaceScene(match);
         frames(1);

@@ -167,25 +167,28 @@ TEST_F(MatchSceneTest, MalformedReportsStillReachTheResult) {
     WirePossession noShot = possession(1, 0, 6, 0, 0, 5, 1);  // code 3005: no shot motion
     WirePossession nobodyRebounds = possession(1, 0, 6, 1, 0, 0, 1);
     WirePossession quickFirst = possession(1, 0, 6, 0, 0, 0, 1, 1);
+    // The result's score, read off the rows by hand: a made basket the box
+    // score could credit to nobody scores nothing.
     struct Row {
         const char* name;
         std::vector<std::vector<WirePossession>> periods;
         bool watchdog;
+        int score;
     };
     const Row rows[] = {
-        {"an unknown possession kind", {{unknownKind, possession(1, 0, 6, 0, 0, 0, 0)}}, true},
-        {"numbers out of range", {{outOfRange}, {outOfRange}}, true},
-        {"a shot that never starts", {{noShot}}, true},
-        {"a miss nobody rebounds", {{nobodyRebounds}}, true},
-        {"a quarter opening with a quick attack", {{}, {quickFirst}}, true},
-        {"empty quarters", {}, false},
+        {"an unknown possession kind", {{unknownKind, possession(1, 0, 6, 0, 0, 0, 0)}}, true, 20002},
+        {"numbers out of range", {{outOfRange}, {outOfRange}}, true, 0},
+        {"a shot that never starts", {{noShot}}, true, 20000},
+        {"a miss nobody rebounds", {{nobodyRebounds}}, true, 0},
+        {"a quarter opening with a quick attack", {{}, {quickFirst}}, true, 20000},
+        {"empty quarters", {}, false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const size_t before = logs.lines().size();
         auto report = replaytest::report(kFullCourt, 10, row.periods);
         ASSERT_NE(report, nullptr);
-        const int expected = matchtest::skipScore(*report);
+        const int expected = row.score;
         GameScene* scene = open(std::move(report));
         ASSERT_NE(scene, nullptr);
         long frame = 0;

@@ -32,16 +32,10 @@ public:
     int getAttackSide() const override { return 1; }
     bool isQuarterStarted() const override { return true; }
     const TeamGameDate* getTeamDate(bool firstTeam) const override { return firstTeam ? &first : &second; }
-    void setBallHolder(int index) override {
-        holder = index;
-        if (engine::Node* ball = getChildByTag(kTagBall)) ballAtHolderCall = ball->getPosition();
-    }
     int shotEnds = 0;
     int again = 0;
     int turnovers = 0;
-    int holder = -1;
     engine::Node* lastShooter = nullptr;
-    Vec2 ballAtHolderCall;
     TeamGameDate first;
     TeamGameDate second;
 };
@@ -184,11 +178,7 @@ TEST_F(PlayerActionTest, EveryShotEndsThePossessionThroughItsOwnCallback) {
         if (row.result == 0 && row.shotEnds == 1) {
             EXPECT_EQ(game->getChildByTag(GameClass::kTagBall), nullptr) << "in and gone";
         }
-        if (row.result == 1) {
-            EXPECT_EQ(game->holder, row.rebounder);
-        }
         if (row.result == 2) {
-            EXPECT_EQ(game->holder, 5) << "the blocker keeps the ball";
             EXPECT_TRUE(blockText);
         }
     }
@@ -203,15 +193,23 @@ TEST_F(PlayerActionTest, AMissLandsBesideTheRimAndEvenAShortReboundTakesItsTime)
     rebounder->setPosition(rim.x + 25, rim.y + 22 - rebounder->getContentSize().height - 30);  // right under the miss
     shooter()->addBasket();
     shooter()->doAction(3000);
+    // The rebound starts where the miss lands.
+    const auto rebounding = [&] {
+        for (const std::string& call : shooter()->recordedCalls())
+            if (call == "doRebound") return true;
+        return false;
+    };
     long frame = 0;
-    while (game->holder < 0 && frame < 600) {
+    Vec2 landed;
+    while (!rebounding() && frame < 600) {
         frames(1);
         ++frame;
     }
-    ASSERT_EQ(game->holder, 7);
+    ASSERT_TRUE(rebounding());
+    if (engine::Node* ball = game->getChildByTag(GameClass::kTagBall)) landed = ball->getPosition();
     // The first team attacks the right basket (direction -1): 25 to the left.
-    EXPECT_NEAR(game->ballAtHolderCall.x, rim.x - 25, 0.5f);
-    EXPECT_NEAR(game->ballAtHolderCall.y, rim.y + 22, 0.5f);
+    EXPECT_NEAR(landed.x, rim.x - 25, 0.5f);
+    EXPECT_NEAR(landed.y, rim.y + 22, 0.5f);
     // 0.3 s at least to the rebounder, who catches 0.1 s before and lands 0.5 s later.
     long toEnd = 0;
     while (game->turnovers == 0 && toEnd < 600) {
@@ -257,7 +255,6 @@ TEST_F(PlayerActionTest, PassesLandWithTheReceiverAndStealsTakeTheBall) {
     PlayerSprite* thief = players[3];
     thief->doSteal();
     EXPECT_EQ(holderOfBall(), thief->getTag());
-    EXPECT_EQ(game->holder, 3 + 5);
     EXPECT_TRUE(floating("抢断"));
     EXPECT_TRUE(played("sound_steal.mp3"));
     EXPECT_EQ(game->turnovers, 0);

@@ -113,7 +113,7 @@ TEST_F(AutoMatchTest, TheCountIsBoundByEnergyAndMatchesLeftThenTheRunIsAsked) {
     EXPECT_EQ(sent()[0], request(41002, cat({u32(1000003), u8(4)})));
     EXPECT_EQ(childOf<AllPlayerDialog>(map()), nullptr);
     EXPECT_TRUE(shows("您的自动比赛次数不足，提高VIP等级可获得更多机会。")) << dump();
-    EXPECT_FALSE(map()->bAutoPending);
+    EXPECT_FALSE(map()->shown().autoPending);
 }
 
 TEST_F(AutoMatchTest, ARunOverTwoLevelsWritesTheTotalsAndTheCappedEnergy) {

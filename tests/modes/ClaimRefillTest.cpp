@@ -103,12 +103,12 @@ TEST_F(ClaimRefillTest, AClaimedFullChestOpensTheNextTierWhenItsFirstClubIsNewes
     activity(1u << 1, 0, 0, 0);
     GameApp::getInstance()->newTeamFlag = true;
     openMap();
-    ASSERT_EQ(map()->iDifficulty, 1);
+    ASSERT_EQ(map()->shown().difficulty, 1);
     ASSERT_EQ(map()->iCurPage, 32);
     press(MainGameScene::kTagClaim);
     untilAnswered();
     EXPECT_EQ(sent().back(), request(52001, u16(101)));
-    EXPECT_EQ(map()->iDifficulty, 2);
+    EXPECT_EQ(map()->shown().difficulty, 2);
     EXPECT_EQ(map()->iCurPage, 0);
     EXPECT_TRUE(GameApp::getInstance()->actInfo->getInfoItem(0)->getBeGet(1));
 }
@@ -152,7 +152,7 @@ TEST_F(ClaimRefillTest, TheDiamondRefill) {
         EXPECT_EQ(role()->iEnergyBuyCount, row.boughtAfter);
         EXPECT_EQ(role()->iEnergy, row.energyAfter);
         if (row.home) {
-            EXPECT_EQ(map()->iErrorCode, int(row.result) + 2);
+            EXPECT_EQ(map()->shown().reaction, MainGameScene::ErrorReaction::DropRoleRecord);
             pressOk();
             EXPECT_EQ(role(), nullptr);
             frames(5);

@@ -108,10 +108,10 @@ TEST_F(GuideLayerTest, ChallengeOpensTheMapOnThatClubWithItsPanel) {
         return map() != nullptr;
     });
     frames(2);
-    EXPECT_EQ(map()->iDifficulty, 0);
+    EXPECT_EQ(map()->shown().difficulty, 0);
     EXPECT_EQ(map()->iCurPage, 29);
-    EXPECT_EQ(map()->iTeamIndex, 27);
-    EXPECT_TRUE(map()->bDetailsOpen);
+    EXPECT_EQ(map()->shown().teamIndex, 27);
+    EXPECT_TRUE(map()->shown().detailsOpen);
     auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10028));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->bShow);

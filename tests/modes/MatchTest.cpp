@@ -18,7 +18,7 @@ protected:
         activity();
         GameApp::getInstance()->lastChallengeTeam = centred == count ? -1 : centred;
         openMap();
-        ASSERT_EQ(map()->iTeamIndex, (centred - 1) % 30);
+        ASSERT_EQ(map()->shown().teamIndex, (centred - 1) % 30);
     }
     VsLayer* intro() const {
         for (engine::Node* child : map()->getChildren()) {
@@ -95,8 +95,8 @@ TEST_F(MatchTest, TheMatchReportGoesToTheIntroOnce) {
         ASSERT_NE(intro()->report(), nullptr);
         EXPECT_EQ(intro()->report()->bPvp, 0);
         EXPECT_EQ(role()->iEnergy, 94);
-        EXPECT_TRUE(map()->bMatchStarted);
-        EXPECT_FALSE(map()->bMatchPending);
+        EXPECT_TRUE(map()->shown().matchStarted);
+        EXPECT_FALSE(map()->shown().matchPending);
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(MatchTest, ALaterReportIsLeftForTheMatchScene) {
     openOn(3, 5);
     press(MainGameScene::kTagChallenge);
     untilAnswered();
-    ASSERT_TRUE(map()->bMatchStarted);
+    ASSERT_TRUE(map()->shown().matchStarted);
     // Another report, and the map waiting for something else: it stays queued.
     auto later = std::make_unique<MSG_GAMEINFO_RESPONSE_LIST>();
     later->id = 41000;
@@ -177,7 +177,7 @@ TEST_F(MatchTest, EachRefusalShowsItsTextAndOkDropsWhatItNames) {
         EXPECT_EQ(role() ? role()->iEnergy : -1, 100);
         if (row.toast) {
             EXPECT_EQ(messageDialog(), nullptr);
-            EXPECT_EQ(map()->iErrorCode, 0);
+            EXPECT_EQ(map()->shown().reaction, MainGameScene::ErrorReaction::None);
             continue;
         }
         pressOk();

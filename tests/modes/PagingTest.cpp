@@ -50,13 +50,13 @@ TEST_F(PagingTest, LandsWhereTheProgressPoints) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         enter(row.count, row.last, row.entry, row.flag);
-        EXPECT_EQ(map()->iDifficulty, row.difficulty);
+        EXPECT_EQ(map()->shown().difficulty, row.difficulty);
         EXPECT_EQ(map()->iCurPage, row.page);
-        EXPECT_EQ(map()->iTeamIndex, row.index);
+        EXPECT_EQ(map()->shown().teamIndex, row.index);
         EXPECT_EQ(label(MainGameScene::kTagPageLabel), std::to_string(row.page + 1) + "/33");
         EXPECT_FALSE(GameApp::getInstance()->newTeamFlag);
         EXPECT_EQ(GameApp::getInstance()->entryTeam, -1);
-        EXPECT_EQ(map()->bDetailsOpen, row.panel);
+        EXPECT_EQ(map()->shown().detailsOpen, row.panel);
         if (row.entry != -1) { EXPECT_NE(card(row.entry)->getChildByTag(TeamSprite::kTagPanel), nullptr); }
         // The strip centres the page: (-V p) / 3 + V / 2 in integers.
         EXPECT_EQ(map()->pScrollView->getContentOffset().x, float((-930 * row.page) / 3 + 465));
@@ -90,10 +90,10 @@ TEST_F(PagingTest, SwipesTurnOneOrTwoPagesWithinTheStrip) {
         SCOPED_TRACE(row.name);
         enter(row.count, row.last);
         if (row.panel) tapCentre();
-        ASSERT_EQ(map()->bDetailsOpen, row.panel);
+        ASSERT_EQ(map()->shown().detailsOpen, row.panel);
         swipe(row.dx);
         EXPECT_EQ(map()->iCurPage, row.page);
-        EXPECT_EQ(map()->iTeamIndex, MainGameScene::getTeamIndexByPage(row.page));
+        EXPECT_EQ(map()->shown().teamIndex, MainGameScene::getTeamIndexByPage(row.page));
         if (row.page != 0 || row.count > 1) {
             EXPECT_EQ(map()->pScrollView->getContentOffset().x, float((-930 * row.page) / 3 + 465));
         }
@@ -107,13 +107,13 @@ TEST_F(PagingTest, TheCentredCardOpensItsPanelOnceAndClosesIt) {
     // Two taps within the panel's move: only the first counts.
     ASSERT_TRUE(play("down 480 315\nframes 1\nup 480 315\nframes 2\ndown 480 315\nframes 1\nup 480 315\nwait 0.5\n"));
     EXPECT_TRUE(centred->bShow);
-    EXPECT_TRUE(map()->bDetailsOpen);
+    EXPECT_TRUE(map()->shown().detailsOpen);
     // The neighbours moved aside: the card 300 left, the right one 300 right.
     EXPECT_FLOAT_EQ(card(7)->getPositionX() - centred->getPositionX(), 310 + 600);
     // While open, taps on other items do nothing.
     tapCentre();
     EXPECT_FALSE(centred->bShow);
-    EXPECT_FALSE(map()->bDetailsOpen);
+    EXPECT_FALSE(map()->shown().detailsOpen);
     ASSERT_TRUE(play("wait 0.5\n"));
     EXPECT_EQ(centred->getChildByTag(TeamSprite::kTagPanel), nullptr);
 }
@@ -136,7 +136,7 @@ TEST_F(PagingTest, ChestTapsStepTowardTheChest) {
         enter(30, row.last);
         tapAt(row.chestX, 315);
         EXPECT_EQ(map()->iCurPage, row.page);
-        EXPECT_EQ(map()->iTeamIndex, -1);
+        EXPECT_EQ(map()->shown().teamIndex, -1);
         ASSERT_TRUE(play("wait 1\n"));
         EXPECT_TRUE(map()->getChildByTag(MainGameScene::kTagMenu)->getChildByTag(MainGameScene::kTagClaim)->isVisible());
         // A centred chest tapped moves nothing.
@@ -178,8 +178,8 @@ TEST_F(PagingTest, AtGuideStepTwoOnlyTheCentredCardAndThenTheChallengeAct) {
     press(MainGameScene::kTagChallenge);
     EXPECT_TRUE(sent().empty());
     tapCentre();
-    EXPECT_TRUE(map()->bDetailsOpen);
-    EXPECT_EQ(map()->iGuideSub, 1);
+    EXPECT_TRUE(map()->shown().detailsOpen);
+    EXPECT_EQ(map()->shown().guideSub, 1);
     arrow = map()->getChildByTag(MainGameScene::kTagGuideArrow);
     ASSERT_NE(arrow, nullptr);
     EXPECT_NEAR(arrow->getPositionX(), 960 - 100, 1);

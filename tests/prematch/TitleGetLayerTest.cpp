@@ -5,6 +5,7 @@
 #include "PopupFixture.h"
 #include "app/GameApp.h"
 #include "game/results/TitleGetLayer.h"
+#include "game/results/ResultScreens.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class TitleGetLayerTest : public popuptest::PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
+        registerResultScreens();
         addTable("TitleModel.plist",
                  {{"3", "<key>ID</key><integer>3</integer><key>quality</key><integer>1</integer>"
                         "<key>name</key><string>初出茅庐</string>"},

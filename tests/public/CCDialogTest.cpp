@@ -10,6 +10,7 @@
 #include "menu/Menu.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "login/LoginScreens.h"
 
 using engine::Vec2;
 
@@ -40,6 +41,7 @@ protected:
         image("sort_btn.png", 200, 80);
         image("alert_bg.png", 716, 86);
         start();
+        registerLoginScreens();
     }
     CCDialog* open(int model, int tag, CCDialogDelegate* delegate) {
         CCDialog* dialog = CCDialog::creatWithModel("球员卡已满", model);

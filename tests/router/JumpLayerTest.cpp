@@ -20,6 +20,8 @@
 #include "sprite/Sprite.h"
 #include "platform/Value.h"
 #include "sprite/TextureCache.h"
+#include "login/LoginScreens.h"
+#include "script/ScriptScreens.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ protected:
                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                         "<key>1</key><dict><key>name</key><string>a</string></dict></dict></plist>");
         start();
+        registerLoginScreens();
+        registerScriptScreens();
     }
 
     void record(int screen, const std::string& name, bool career) {

@@ -24,6 +24,7 @@
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "game/results/ResultScreens.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ protected:
         }
         addPicture("dialog_bg.png", 640, 440);
         start();
+        registerResultScreens();
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
             return LoopbackServer::whole(id == 22000 ? listReply : useReply);

@@ -13,6 +13,7 @@
 #include "net/CCQueue.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
+#include "game/results/ResultScreens.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         start();
+        registerResultScreens();
         script = std::make_unique<ScriptRuntime>();
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/JumpTable.h"
+#include "script/ScriptScreens.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ protected:
         }
         resources.write("DivisionMain.lua", kScreen);
         start();
+        registerScriptScreens();
     }
 
     void tap(float x, float y) {

@@ -22,7 +22,9 @@
 #include "platform/PlatformInfo.h"
 #include "platform/SettingsStore.h"
 #include "public/tables/DesignTables.h"
+#include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/JumpTable.h"
+#include "public/toolkit/TitleBanner.h"
 #include "public/toolkit/SoundUtil.h"
 #include "script/ScriptHost.h"
 #include "sprite/AnimationLibrary.h"
@@ -49,6 +51,8 @@ void resetSingletons() {
     NetSession::reset();
     DesignTables::clear();
     JumpTable::clearScenes();
+    JumpLayer::setScriptRuntime(nullptr);
+    TitleBanner::clear();
     ResourcesDecode::destroyInstance();
     engine::clearDecodeHook();
     engine::TouchDispatcher::destroyInstance();

@@ -31,12 +31,9 @@ constexpr float kRowHeight = 30;
 constexpr float kClockTick = 0.6f;
 constexpr int kWaitLayerZ = 4;
 constexpr int kQuarters = 4;
-constexpr int kThreePointMode = 29;
 constexpr int kNormalTacticFiles = 4;
 constexpr int kTeam = 5;
 constexpr int kScripts = EditorRecorder::kMarkers;
-constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
-constexpr int kResultMade = 0;
 constexpr int kInbounder = 3;  // the role that throws the ball in
 
 engine::Size winSize() {
@@ -63,6 +60,7 @@ MapEditorOther* MapEditorOther::create() {
 
 bool MapEditorOther::init() {
     if (!GameClass::init()) return false;
+    setRules(PossessionRules(kTeam));
     recorder_.build();
     const engine::Size size = winSize();
     struct LabelSpec {
@@ -236,38 +234,30 @@ MSG_GAMEINFO_RESPONSE MapEditorOther::randomPossession() {
     record.iExtraPlayer = uint8_t(engine::Random::nextInt(5, 9));
     record.iClientFlag = assist ? 1 : 0;
     record.bValid = true;
-    engine::log("随机战报:传球者%d,助攻%d,进攻者%d,进攻方式%d,结果%d,防守者%d,协防者%d,篮板者%d", passer, assist ? 1 : 0,
+    engine::logAt(engine::LogLevel::Debug, "随机战报:传球者%d,助攻%d,进攻者%d,进攻方式%d,结果%d,防守者%d,协防者%d,篮板者%d", passer, assist ? 1 : 0,
                 attacker, mode, result, defender, help, int(record.iExtraPlayer));
     return record;
 }
 
-int MapEditorOther::quarterCount() const {
-    if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return 0;
-    return int(pReport->arrMatter[size_t(iQuarter)].arrGameInfo.size());
+int MapEditorOther::quarterRecords() const {
+    return recordsInQuarter(iQuarter);
 }
 
 void MapEditorOther::getMsByList() {
     if (!bServerMode) {
+        // The random possession is the attacking side's own.
         random_ = randomPossession();
+        random_.iAttackSide = uint8_t(iAttackSide);
         pCurrent = &random_;
     } else {
-        if (iPossession >= quarterCount()) return;
+        if (iPossession >= quarterRecords()) return;
         pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-        if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
     }
-    // Without an assist the attacker brings the ball up himself.
-    if (pCurrent->arrPlayer[1] == MSG_GAMEINFO_RESPONSE::kNobody) {
-        pCurrent->iClientFlag = 0;
-        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
-    } else {
-        pCurrent->iClientFlag = 1;
-    }
-    pCurrent->iAwayTurnNum = std::min<uint8_t>(pCurrent->iAwayTurnNum, MSG_GAMEINFO_RESPONSE::kTurnSlots);
-    pCurrent->iHomeTurnNum = std::min<uint8_t>(pCurrent->iHomeTurnNum, MSG_GAMEINFO_RESPONSE::kTurnSlots);
+    readCurrent();
 }
 
 void MapEditorOther::getEditorByTactics() {
-    const bool quick = pCurrent != nullptr && pCurrent->iPlayType == 1;
+    const bool quick = isQuickAttack();
     const std::string file =
         quick ? TacticFile::quickFile() : TacticFile::normalFile(engine::Random::nextInt(1, kNormalTacticFiles));
     TacticFile tactic;
@@ -291,14 +281,14 @@ void MapEditorOther::playByTactics() {
         unschedule(&MapEditorOther::timeMeter);
         schedule(&MapEditorOther::timeMeter, kClockTick);
     }
-    if (bServerMode && iPossession >= quarterCount()) {
+    if (bServerMode && iPossession >= quarterRecords()) {
         chgMeter();  // a quarter without records ends as it begins
         return;
     }
     getMsByList();
     if (pCurrent == nullptr) return;
     bLive = true;
-    if (pCurrent->iPlayType <= 1) getEditorByTactics();
+    if (pCurrent->iPlayType <= MSG_GAMEINFO_RESPONSE::kKindQuick) getEditorByTactics();
     if (!bInbound) giveHolderTheBall();
     switch (pCurrent->iPlayType) {
     case 0: playNormalTactics(); break;
@@ -316,13 +306,7 @@ void MapEditorOther::giveHolderTheBall() {
 }
 
 void MapEditorOther::playNormalTactics() {
-    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    const int A = r.arrPlayer[0];
-    const int P = r.arrPlayer[1];
-    const int D = r.arrPlayer[2];
-    const int H = r.arrPlayer[3];
-    if (A >= kTeam || P >= kTeam || D < kTeam || D >= kScripts || (H != kNobody && (H < kTeam || H >= kScripts)))
-        return;
+    if (!currentPossession().playable) return;
     if (possessionScripts().buildNormal(bInbound, iBallHolder, iAttackSide, kInbounder)) placeScripts(nullptr);
 }
 
@@ -367,83 +351,14 @@ void MapEditorOther::placeScripts(const int* scriptOf) {
     possessionScripts().placeScripts(scriptOf, kScripts, iAttackSide, float(1 - 2 * iAttackSide) * ends, bringOn);
 }
 
-void MapEditorOther::addPoints(const MSG_GAMEINFO_RESPONSE& record) {
-    const int points = record.iPlayArg2 == kThreePointMode ? 3 : 2;
-    if (record.iAttackSide == 1)
-        iFirstScore += points;
-    else
-        iSecondScore += points;
-}
-
-bool MapEditorOther::endPossession() {
-    if (!bLive) return false;
-    bLive = false;
-    stopCourt(kScripts);
-    bStarted = true;
-    return true;
-}
-
-void MapEditorOther::chgAttackTeam(engine::Node* /*caller*/, engine::Node* /*shooter*/) {
-    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
-    endPossession();
-    MSG_GAMEINFO_RESPONSE scored = *pCurrent;
-    scored.iAttackSide = uint8_t(iAttackSide);
-    addPoints(scored);
-    checkMeter();
-}
-
-void MapEditorOther::chgAttackTeamByOther() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = false;
-    iBallHolder -= kTeam;
-    playByTactics();
-}
-
-void MapEditorOther::attackAgain() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    bInbound = false;
-    playByTactics();
-}
-
-int MapEditorOther::checkMeter() {
-    // Random possessions never run out: only the button ends their quarter.
-    if (bServerMode) {
-        ++iPossession;
-        if (iPossession >= quarterCount()) {
-            chgMeter();
-            return 0;
-        }
-    }
-    refreshLabels();
-    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
-    // After a basket the other side brings the ball in.
-    iAttackSide = 1 - iAttackSide;
-    bInbound = true;
-    iBallHolder -= kTeam;
-    playByTactics();
-    return 1;
-}
-
 void MapEditorOther::chgMeter() {
     if (iQuarter >= kQuarters) return;
-    if (bServerMode) {
-        for (int i = iPossession; i < quarterCount(); ++i) {
-            pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(i)];
-            if (pCurrent->iResult == 0) addPoints(*pCurrent);
-        }
-    }
+    if (bServerMode) skipRestOfQuarter();
     unschedule(&MapEditorOther::timeMeter);
     bLive = false;  // the possession under way goes with the quarter
     ++iQuarter;
     iClock = iClockStart = kQuarterSeconds;
-    iPossession = 0;
-    bStarted = false;
-    bInbound = true;
-    removeChildByTag(kTagBall, true);
-    for (int j = 0; j < EditorRecorder::kMarkers; ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    resetQuarter();
     refreshLabels();
     if (iQuarter < kQuarters && bRunning) playByTactics();
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/dev/EditorRecorder.h"
-#include "game/replay/GameClass.h"
+#include "game/replay/ReplayCourt.h"
 #include "game/replay/PossessionScripts.h"
 #include "net/records/MatchRecords.h"
 
@@ -17,7 +17,7 @@ class Scene;
 // loaded into the markers, and the scripts printed to standard output as
 // the "Player" entries of a tactic file. A development tool; the close
 // button leads to the home hub.
-class MapEditorOther : public GameClass {
+class MapEditorOther : public ReplayCourt {
 public:
     static constexpr int kTagLayer = 10000;
     // The buttons; "进攻" has a menu of its own, as its tag meets "读取战术".
@@ -43,28 +43,19 @@ public:
     // "进攻": the shot code that ends a script, after its segment.
     void doEnd(engine::RefCounted* item);
 
-    // The match base's steps, on the bench's own possessions.
+    // The match base's steps, on the bench's own possessions; their ends
+    // are the replay courts' (ReplayCourt).
     void getMsByList() override;
     void getEditorByTactics() override;
     void playByTactics() override;
-    void chgAttackTeamByOther() override;
-    void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
-    void attackAgain() override;
     void playNormalTactics() override;
     void playQuickAttack() override;
     void playAttack2() override;
-    int checkMeter() override;
-    bool isQuarterStarted() const override { return bStarted; }
-    int getAttackSide() const override { return iAttackSide; }
-    int getQuarter() const override { return iQuarter; }
-    void setBallHolder(int index) override { iBallHolder = index; }
-    // A possession is under way: its players run their scripts until one of
-    // the end callbacks ends it.
-    bool isPossessionLive() const { return bLive; }
 
     // End of a quarter: the quarter's remaining made records counted (server
     // mode), the clock back to 720, the players and the ball removed.
-    void chgMeter();
+    void chgMeter() override;
+    void chgGameInfo() override { refreshLabels(); }
     // The leg times and the ten scripts as tactic-file text.
     void printTactics() const;
     // A possession of kind 0 drawn from the seeded random source.
@@ -77,16 +68,15 @@ public:
 
     int iClock = kQuarterSeconds;
     int iClockStart = kQuarterSeconds;
-    int iSecondScore = 0;
-    int iFirstScore = 0;
     bool bServerMode = false;
-    int iAttackSide = 0;
-    bool bStarted = false;
-    int iQuarter = 0;
-    int iPossession = 0;
     bool bRunning = false;
-    bool bInbound = true;
-    int iBallHolder = 0;
+
+protected:
+    // Random possessions never run out: only the button ends their quarter.
+    bool countsPossessions() const override { return bServerMode; }
+    int quarterRecords() const override;
+    bool tracesPlay() const override { return false; }
+    bool floatsPoints() const override { return false; }
 
 private:
     void addButtons();
@@ -98,14 +88,8 @@ private:
     void placeScripts(const int* scriptOf);
     PossessionScripts possessionScripts();
     void giveHolderTheBall();
-    // The common part of the end callbacks: false when no possession is live.
-    bool endPossession();
     void refreshLabels();
     void timeMeter(float dt);
-    void addPoints(const MSG_GAMEINFO_RESPONSE& record);
-    int quarterCount() const;
-
-    bool bLive = false;
 
     EditorRecorder recorder_{this, -3, false};
     MSG_GAMEINFO_RESPONSE random_;  // the random mode's possession; pCurrent points here

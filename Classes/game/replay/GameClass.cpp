@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "game/replay/MatchIntro.h"
 #include "game/replay/PlayerSprite.h"
+#include "game/replay/PossessionRules.h"
 #include "game/replay/TeamGameDate.h"
 #include "label/TextLabel.h"
 #include "net/records/MatchRecords.h"
@@ -36,7 +37,7 @@ GameClass::GameClass() = default;
 // own members and go with it.
 GameClass::~GameClass() = default;
 
-bool GameClass::initWithSender(void* /*sender*/) {
+bool GameClass::initWithSender(MatchIntro* /*sender*/) {
     return init();
 }
 
@@ -62,7 +63,14 @@ const MSG_GAMECARD_INFO* GameClass::getPlayerCard(int playerTag) const {
 }
 
 bool GameClass::isQuickAttack() const {
-    return pCurrent != nullptr && pCurrent->iPlayType == 1;
+    return pCurrent != nullptr && pCurrent->iPlayType == MSG_GAMEINFO_RESPONSE::kKindQuick;
+}
+
+void GameClass::reboundCaught() {
+    if (pCurrent == nullptr) return;
+    const PossessionRules rules(getTeamSize());
+    if (rules.offensiveRebound(rules.read(*pCurrent))) attackAgain();
+    else chgAttackTeamByOther();
 }
 
 void GameClass::setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report) {

@@ -19,10 +19,11 @@ class TeamGameDate;
 //
 // What a scene overrides: the ten operations in their order (getMsByList to
 // checkTurnPlayer), checkMeter, the state readers (isQuarterStarted,
-// getAttackSide, getQuarter, getTeamDate), setBallHolder, and, for another
-// court size, getTeamSize (the player tags 100000 + j stay: j below the team
-// size is the second team). showGameInfo is what the result layer's box-score
-// button calls.
+// getAttackSide, getQuarter, getTeamDate), and, for another court size,
+// getTeamSize (the player tags 100000 + j stay: j below the team size is the
+// second team). showGameInfo is what the result layer's box-score button
+// calls. The players only say what happened on court; who has the ball and
+// who attacks next is the scene's, from the record.
 class GameClass : public engine::Layer {
 public:
     static constexpr int kLegs = 3;
@@ -35,7 +36,7 @@ public:
     ~GameClass() override;
     const char* describe() const override { return "GameClass"; }
 
-    virtual bool initWithSender(void* sender);
+    virtual bool initWithSender(MatchIntro* sender);
 
     virtual void getMsByList() {}
     virtual void getEditorByTactics() {}
@@ -60,9 +61,6 @@ public:
     virtual const TeamGameDate* getTeamDate(bool firstTeam) const;
     // Players a side on court.
     virtual int getTeamSize() const { return 5; }
-    // Who holds the ball when the next possession starts (attacking-index
-    // space: 0-4 the attackers, 5-9 the defenders until the side changes).
-    virtual void setBallHolder(int /*index*/) {}
     // The box score over the finished match.
     virtual void showGameInfo() {}
 
@@ -73,6 +71,10 @@ public:
     const MSG_GAMECARD_INFO* getPlayerCard(int playerTag) const;
     // True while the current possession is a quick attack.
     bool isQuickAttack() const;
+    // A player caught the rebound of the current possession: attackAgain
+    // when the record gives it to the attackers, chgAttackTeamByOther when
+    // to the defenders.
+    void reboundCaught();
 
     // Takes the report (the scene owns it from here on).
     void setReport(std::unique_ptr<MSG_GAMEINFO_RESPONSE_LIST> report);

@@ -3,30 +3,10 @@
 #include "base/Log.h"
 #include "net/records/MatchRecords.h"
 #include "platform/MessageBox.h"
-
-namespace {
-
-constexpr uint8_t kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
-constexpr int kThreePointMode = 29;
-
-enum Result { kMade = 0, kMissed, kBlocked, kPassToPasserStolen, kPassToAttackerStolen };
-
-bool within(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-bool withinOrNobody(int value, int low, int high) {
-    return value == kNobody || within(value, low, high);
-}
-
-}  // namespace
+#include "game/replay/PossessionRules.h"
 
 bool GameDate::isPlayable(const MSG_GAMEINFO_RESPONSE& record, int courtSize) {
-    const int last = 2 * courtSize - 1;
-    return record.iAttackSide <= 1 && within(record.arrPlayer[0], 0, courtSize - 1) &&
-           withinOrNobody(record.arrPlayer[1], 0, courtSize - 1) &&
-           within(record.arrPlayer[2], courtSize, last) && withinOrNobody(record.arrPlayer[3], courtSize, last) &&
-           withinOrNobody(record.iExtraPlayer, 0, last);
+    return PossessionRules(courtSize).isPlayable(record);
 }
 
 GameDate GameDate::tally(MSG_GAMEINFO_RESPONSE_LIST& report) {
@@ -35,54 +15,49 @@ GameDate GameDate::tally(MSG_GAMEINFO_RESPONSE_LIST& report) {
     TeamGameDate& first = date.arrTeam[kFirstTeam];
     second = TeamGameDate::fromReport(report, false);
     first = TeamGameDate::fromReport(report, true);
-    const int court = MSG_GAMEINFO_RESPONSE_LIST::courtSize(report.getMsId());
+    const PossessionRules rules = PossessionRules::forReport(report);
+    const int court = rules.teamSize();
     const int periods = MSG_GAMEINFO_RESPONSE_LIST::periodCount(report.getMsId());
 
     for (int q = 0; q < periods && size_t(q) < report.arrMatter.size(); ++q) {
         for (MSG_GAMEINFO_RESPONSE& record : report.arrMatter[size_t(q)].arrGameInfo) {
             for (TeamGameDate* team : {&second, &first})
-                for (int p = 1; p <= court; ++p) team->addStat(team->cardAt(p), TeamGameDate::kSeconds, record.iTime);
+                for (int pos = 1; pos <= court; ++pos) team->addStat(team->cardAt(pos), TeamGameDate::kSeconds, record.iTime);
 
-            if (isPlayable(record, court)) {
-                uint8_t& passer = record.arrPlayer[1];
-                const uint8_t attacker = record.arrPlayer[0];
-                if (passer == kNobody) {
-                    record.iClientFlag = 0;
-                    passer = attacker;
-                } else {
-                    record.iClientFlag = attacker != passer ? 1 : 0;
-                }
-                if (record.iResult == kMissed && record.iPlayType == 1) record.iExtraPlayer = record.arrPlayer[2];
-
-                TeamGameDate& t = date.arrTeam[record.iAttackSide];
-                TeamGameDate& o = date.arrTeam[1 - record.iAttackSide];
+            const PossessionRules::Possession p = rules.read(record);
+            if (p.playable) {
+                using Record = MSG_GAMEINFO_RESPONSE;
+                const int attacker = p.attacker;
+                const int passer = p.passer;
+                TeamGameDate& t = date.arrTeam[PossessionRules::scoringSide(p)];
+                TeamGameDate& o = date.arrTeam[1 - PossessionRules::scoringSide(p)];
                 const int shooter = t.cardAt(attacker + 1);
-                const int defender = o.cardAt(record.arrPlayer[2] - court + 1);
-                switch (record.iResult) {
-                case kMade:
+                const int defender = o.cardAt(p.defender - court + 1);
+                switch (p.result) {
+                case Record::kResultMade:
                     t.addStat(shooter, TeamGameDate::kShots, 1);
                     t.addStat(shooter, TeamGameDate::kMade, 1);
-                    t.addStat(shooter, TeamGameDate::kPoints, record.iPlayArg2 == kThreePointMode ? 3 : 2);
-                    if (record.iClientFlag == 1) t.addStat(t.cardAt(passer + 1), TeamGameDate::kAssists, 1);
+                    t.addStat(shooter, TeamGameDate::kPoints, PossessionRules::points(p));
+                    if (p.assist) t.addStat(t.cardAt(passer + 1), TeamGameDate::kAssists, 1);
                     break;
-                case kMissed: {
+                case Record::kResultMissed: {
                     t.addStat(shooter, TeamGameDate::kShots, 1);
-                    const int r = record.iExtraPlayer;
-                    if (r == kNobody) break;  // nobody to credit
+                    const int r = p.rebounder;
+                    if (r == PossessionRules::kNobody) break;  // nobody to credit
                     if (r < court)
                         t.addStat(t.cardAt(r + 1), TeamGameDate::kRebounds, 1);
                     else
                         o.addStat(o.cardAt(r - court + 1), TeamGameDate::kRebounds, 1);
                     break;
                 }
-                case kBlocked:
+                case Record::kResultBlocked:
                     t.addStat(shooter, TeamGameDate::kShots, 1);
                     o.addStat(defender, TeamGameDate::kBlocks, 1);
                     break;
-                case kPassToPasserStolen:
+                case Record::kResultPasserStolen:
                     o.addStat(o.cardAt(passer + 1), TeamGameDate::kSteals, 1);
                     break;
-                case kPassToAttackerStolen:
+                case Record::kResultAttackerStolen:
                     o.addStat(o.cardAt(attacker + 1), TeamGameDate::kSteals, 1);
                     break;
                 default:

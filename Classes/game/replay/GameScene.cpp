@@ -43,15 +43,10 @@ namespace {
 
 constexpr int kScripts = 10;
 constexpr int kTeam = 5;
-constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
-constexpr int kThreeMode = 29;
-constexpr int kResultMade = 0;
-constexpr int kResultBlocked = 2;
-constexpr int kResultStealToPasser = 3;
-constexpr int kResultStealToAttacker = 4;
 constexpr int kInbounder = 3;  // the role that throws the ball in
-const char* const kWatchdogKey = "possessionWatchdog";
 constexpr int kTagBadge = PlayerSprite::kTagBadge;
+// The backboards stand this far inside the picture's own half width.
+constexpr float kBackboardInset = 80;
 
 engine::Size winSize() {
     return engine::Director::getInstance()->getWinSize();
@@ -59,20 +54,16 @@ engine::Size winSize() {
 
 using textformat::formatted;
 
-int shotPoints(const MSG_GAMEINFO_RESPONSE& record) {
-    return record.iPlayArg2 == kThreeMode ? 3 : 2;
-}
-
 }  // namespace
 
 GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
 
-engine::Scene* GameScene::scene(void* sender) {
+engine::Scene* GameScene::scene(MatchIntro* sender) {
     return sceneWith<GameScene>(sender);
 }
 
-bool GameScene::initWithSender(void* sender) {
+bool GameScene::initWithSender(MatchIntro* sender) {
     if (!GameClass::initWithSender(sender)) return false;
     // The scene takes exactly the record its intro was built from; what the
     // record is follows from its type (a dungeon report is a report too),
@@ -81,11 +72,12 @@ bool GameScene::initWithSender(void* sender) {
     pCurrent = nullptr;
     iBgTrack = 0;
     bSkip = false;
-    auto* intro = static_cast<MatchIntro*>(sender);
+    MatchIntro* intro = sender;
     if (!takeReportFrom(intro)) {
         engine::log("match scene: the intro handed over no match report");
         return false;
     }
+    setRules(PossessionRules(kTeam));
     iBallHolder = 0;
     bInbound = true;
     bStarted = false;
@@ -146,9 +138,13 @@ void GameScene::setUpCourt() {
     const int rimFront = int(win.height - 275);
     const engine::Vec2 left = GameUtil::getPointByMid(140, 410);
     const engine::Vec2 right = GameUtil::getPointByMid(820, 410);
-    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(win.width / 2 - 80, 470), rim);
-    addPicture(this, "bs_dunk.png", GameUtil::getPointByMid(960 - win.width / 2 + 80, 470), rim,
-               engine::Vec2(0.5f, 0.5f), true);
+    // Each backboard is placed by its picture's own width, the mirrored one
+    // as far from the design court's right edge.
+    if (engine::Sprite* board = addPicture(this, "bs_dunk.png", engine::Vec2(), rim))
+        board->setPosition(GameUtil::getPointByMid(board->getContentSize().width / 2 - kBackboardInset, 470));
+    if (engine::Sprite* board = addPicture(this, "bs_dunk.png", engine::Vec2(), rim, engine::Vec2(0.5f, 0.5f), true))
+        board->setPosition(
+            GameUtil::getPointByMid(960 - board->getContentSize().width / 2 + kBackboardInset, 470));
     addPicture(this, "d1.png", left + engine::Vec2(-10, -20), rimFront);
     addPicture(this, "d2.png", left + engine::Vec2(-10, -15), rim);
     addPicture(this, "d3.png", right + engine::Vec2(10, -20), rimFront);
@@ -183,8 +179,9 @@ void GameScene::setUpTacticPanel() {
             const TacticsInfo& info = *infos[t][k];
             engine::TextLabel* name = addText(panel, info.name, 16, engine::Vec2(x, 20), engine::Vec2(0, 0.5f));
             if (name == nullptr) continue;
-            const int quality = std::max(0, std::min(info.quality, 6));
-            name->setColor(info.quality == 3 ? engine::Rgb(30, 221, 255) : arrQualityRGB[quality]);
+            // The shared table starts at quality 1.
+            const int quality = std::clamp(info.quality, 1, int(sizeof arrQualityRGB / sizeof arrQualityRGB[0]));
+            name->setColor(info.quality == 3 ? engine::Rgb(30, 221, 255) : arrQualityRGB[quality - 1]);
             addText(panel, formatted("%d", tactics[k][1]), 16, engine::Vec2(x + name->getContentSize().width + 5, 20),
                     engine::Vec2(0, 0.5f));
         }
@@ -204,12 +201,8 @@ void GameScene::onExit() {
 
 // ---- possessions -------------------------------------------------------------------
 
-int GameScene::quarterCount() const {
-    return recordsInQuarter(iQuarter);
-}
-
 bool GameScene::recordAvailable() const {
-    return iPossession >= 0 && iPossession < quarterCount();
+    return iPossession >= 0 && iPossession < quarterRecords();
 }
 
 EditorSprite* GameScene::script(int index) const {
@@ -221,22 +214,14 @@ PossessionScripts GameScene::possessionScripts() {
 }
 
 void GameScene::getMsByList() {
-    const int count = quarterCount();
+    const int count = quarterRecords();
     if (iPossession >= count) {
-        engine::log("xxxxxxxxxx%d,%d,%d", iQuarter, iPossession, count);
+        engine::logAt(engine::LogLevel::Debug, "xxxxxxxxxx%d,%d,%d", iQuarter, iPossession, count);
         return;
     }
     pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-    if (tracesPlay()) engine::log("读取了一条%d战报", pCurrent->iAttackSide);
-    if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
-    if (pCurrent->arrPlayer[1] == kNobody) {
-        pCurrent->iClientFlag = 0;
-        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
-    } else {
-        pCurrent->iClientFlag = 1;
-    }
-    pCurrent->iAwayTurnNum = std::min<uint8_t>(pCurrent->iAwayTurnNum, 3);
-    pCurrent->iHomeTurnNum = std::min<uint8_t>(pCurrent->iHomeTurnNum, 3);
+    if (tracesPlay()) engine::logAt(engine::LogLevel::Debug, "读取了一条%d战报", pCurrent->iAttackSide);
+    readCurrent();
 }
 
 void GameScene::getEditorByTactics() {
@@ -249,12 +234,12 @@ void GameScene::getEditorByTactics() {
     std::fill(std::begin(fLegTimes), std::end(fLegTimes), 0.0f);
     bTacticLoaded = false;
     std::string file;
-    if (pCurrent->iPlayType == 0) file = TacticFile::normalFile(pCurrent->iPlayArg1);
-    else if (pCurrent->iPlayType == 1) file = TacticFile::quickFile();
+    if (pCurrent->iPlayType == MSG_GAMEINFO_RESPONSE::kKindNormal) file = TacticFile::normalFile(pCurrent->iPlayArg1);
+    else if (pCurrent->iPlayType == MSG_GAMEINFO_RESPONSE::kKindQuick) file = TacticFile::quickFile();
     else return;
     TacticFile tactic;
     if (!tactic.load(file)) {
-        engine::log("match scene: tactic file %s cannot be read", file.c_str());
+        engine::logAt(engine::LogLevel::Debug, "match scene: tactic file %s cannot be read", file.c_str());
         return;
     }
     tactic.applyTo(scripts, kScripts, fLegTimes);
@@ -271,20 +256,21 @@ void GameScene::playByTactics() {
     }
     if (!recordAvailable()) {
         // A quarter without records: it ends as it begins.
-        engine::log("match scene: quarter %d holds no possession", iQuarter + 1);
+        engine::logAt(engine::LogLevel::Debug, "match scene: quarter %d holds no possession", iQuarter + 1);
         chgMeter();
         return;
     }
     getMsByList();
     bLive = true;
-    const MSG_GAMEINFO_RESPONSE& record = *pCurrent;
-    bool playable = GameDate::isPlayable(record, kTeam) && record.iPlayType <= 2;
-    if (playable && record.iPlayType != 0) {
+    const PossessionRules::Possession& record = currentPossession();
+    bool playable = record.playable && record.kind <= MSG_GAMEINFO_RESPONSE::kKindSecond;
+    if (playable && record.kind != MSG_GAMEINFO_RESPONSE::kKindNormal) {
         // Only a normal possession puts players on court.
         for (int j = 0; j < kScripts && playable; ++j) playable = getPlayer(kTagFirstPlayer + j) != nullptr;
     }
     if (!playable) {
-        engine::log("match scene: possession %d of quarter %d cannot be played", iPossession + 1, iQuarter + 1);
+        engine::logAt(engine::LogLevel::Debug, "match scene: possession %d of quarter %d cannot be played", iPossession + 1,
+                      iQuarter + 1);
         armWatchdog(0);
         return;
     }
@@ -292,22 +278,13 @@ void GameScene::playByTactics() {
     play();
     showBadges();
     // Without its tactic there is nothing to watch: the possession ends at once.
-    armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
+    armWatchdog(bTacticLoaded || record.kind == MSG_GAMEINFO_RESPONSE::kKindSecond ? possessionAllowance() : 0);
 }
 
 // A possession the watchdog ended leaves the ball with nobody; the team that
 // goes on starts from its holder as after any other turnover.
 void GameScene::giveHolderTheBall() {
     possessionScripts().giveHolderTheBall(iBallHolder, iAttackSide);
-}
-
-float GameScene::possessionAllowance() const {
-    return scriptedSeconds() + kWatchdogMargin;
-}
-
-void GameScene::armWatchdog(float seconds) {
-    unschedule(kWatchdogKey);
-    scheduleOnce([this](float) { endStalledPossession(); }, kWatchdogKey, seconds);
 }
 
 void GameScene::play() {
@@ -395,87 +372,6 @@ void GameScene::playAttack2() {
 
 // ---- the ends of a possession --------------------------------------------------------
 
-bool GameScene::endPossession() {
-    if (!bLive) return false;
-    bLive = false;
-    unschedule(kWatchdogKey);
-    stopCourt(kScripts);
-    bStarted = true;
-    return true;
-}
-
-void GameScene::addScore(int side, int points) {
-    if (side == 1) {
-        iFirstScore += points;
-        engine::log("客队加分");
-    } else {
-        iSecondScore += points;
-        engine::log("主队加分");
-    }
-}
-
-void GameScene::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
-    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
-    endPossession();
-    const int points = shotPoints(*pCurrent);
-    addScore(iAttackSide, points);
-    floatPoints(shooter, points);
-    if (tracesPlay()) engine::log("-------攻守转换---------");
-    if (checkTurnPlayer() == 0) checkMeter();
-}
-
-void GameScene::chgAttackTeamByOther() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = false;
-    iBallHolder -= kTeam;
-    playByTactics();
-}
-
-void GameScene::attackAgain() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    bInbound = false;
-    playByTactics();
-}
-
-void GameScene::endStalledPossession() {
-    if (pCurrent == nullptr || !bLive) return;
-    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    engine::log("match scene: possession %d of quarter %d ended by the watchdog (kind %d, result %d)", iPossession + 1,
-                iQuarter + 1, r.iPlayType, r.iResult);
-    endPossession();
-    const auto valid = [](int index, int low, int high) { return index >= low && index < high; };
-    switch (r.iResult) {
-    case kResultMade:
-        addScore(iAttackSide, shotPoints(r));
-        if (checkTurnPlayer() == 0) checkMeter();
-        return;
-    case 1:
-        // The rebound decides who goes on.
-        if (valid(r.iExtraPlayer, 0, kTeam)) {
-            iBallHolder = r.iExtraPlayer;
-            if (checkMeter() != 0) {
-                bInbound = false;
-                playByTactics();
-            }
-            return;
-        }
-        iBallHolder = valid(r.iExtraPlayer, kTeam, 2 * kTeam) ? r.iExtraPlayer : kTeam;
-        break;
-    case kResultBlocked: iBallHolder = valid(r.arrPlayer[2], kTeam, 2 * kTeam) ? r.arrPlayer[2] : kTeam; break;
-    case kResultStealToPasser: iBallHolder = valid(r.arrPlayer[1], 0, kTeam) ? r.arrPlayer[1] + kTeam : kTeam; break;
-    case kResultStealToAttacker: iBallHolder = valid(r.arrPlayer[0], 0, kTeam) ? r.arrPlayer[0] + kTeam : kTeam; break;
-    default: iBallHolder = kTeam; break;
-    }
-    if (checkMeter() == 0) return;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = false;
-    iBallHolder -= kTeam;
-    playByTactics();
-}
-
 TurnLayer* GameScene::createTurnLayer(const TurnInfo& info) {
     return TurnLayer::createWithInfo(info, 0);
 }
@@ -484,11 +380,11 @@ int GameScene::checkTurnPlayer() {
     if (pCurrent == nullptr || !pReport) return 0;
     for (int i = 0; i < pCurrent->iHomeTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
         const MSG_TURNINFO& t = pCurrent->arrHomeTurn[i];
-        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+        engine::logAt(engine::LogLevel::Debug, "onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
     }
     for (int i = 0; i < pCurrent->iAwayTurnNum && i < MSG_GAMEINFO_RESPONSE::kTurnSlots; ++i) {
         const MSG_TURNINFO& t = pCurrent->arrAwayTurn[i];
-        engine::log("onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
+        engine::logAt(engine::LogLevel::Debug, "onPos=%d---onPosTo=%d-offPos=%d", t.onPos, t.onPosTo, t.offPos);
     }
     std::vector<TurnInfo::Flip> flips;
     const TurnInfo info = TurnInfo::collect(*pReport, *pCurrent, secondTeam, firstTeam, kTeam, &flips);
@@ -503,19 +399,11 @@ int GameScene::checkTurnPlayer() {
     return 1;
 }
 
-int GameScene::checkMeter() {
-    ++iPossession;
-    if (iPossession >= quarterCount()) {
-        chgMeter();
-        return 0;
-    }
-    chgGameInfo();
-    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = true;
-    iBallHolder -= kTeam;
-    playByTactics();
-    return 1;
+// A skipped basket's substitutions still reach the position maps; a longer
+// first-team list than the court keeps is reported.
+void GameScene::skippedBasket(MSG_GAMEINFO_RESPONSE& r) {
+    if (r.iAwayTurnSent > MSG_GAMEINFO_RESPONSE::kTurnSlots) engine::MessageBox::show("客队换人人数超过3", "错误");
+    TurnInfo::collect(*pReport, r, secondTeam, firstTeam, kTeam, nullptr);
 }
 
 void GameScene::chgGameInfo() {
@@ -526,7 +414,7 @@ void GameScene::chgMeter() {
     if (iQuarter >= kQuarters) return;
     // The possession under way, if any, goes with the quarter.
     bLive = false;
-    unschedule(kWatchdogKey);
+    disarmWatchdog();
     removeChildByTag(kTagBanner, true);  // one banner restarts the replay, never two
     if (iQuarter <= 2 && !bSkip) {
         if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
@@ -534,27 +422,12 @@ void GameScene::chgMeter() {
             addChild(banner, kZBanner, kTagBanner);
         }
     }
-    const int count = quarterCount();
-    for (; iPossession < count; ++iPossession) {
-        MSG_GAMEINFO_RESPONSE& r = pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-        pCurrent = &r;
-        if (r.iResult != kResultMade) continue;
-        addScore(r.iAttackSide != 0 ? 1 : 0, shotPoints(r));
-        r.iHomeTurnNum = std::min<uint8_t>(r.iHomeTurnNum, 3);
-        r.iAwayTurnNum = std::min<uint8_t>(r.iAwayTurnNum, 3);
-        if (r.iAwayTurnSent > 3) engine::MessageBox::show("客队换人人数超过3", "错误");
-        TurnInfo::collect(*pReport, r, secondTeam, firstTeam, kTeam, nullptr);
-    }
+    skipRestOfQuarter();
     clock_->stopQuarter();
     ++iQuarter;
     chgGameInfo();
     clock_->iClock = clock_->iClockStart = GameClock::kQuarterSeconds;
-    iPossession = 0;
-    iBallHolder = 0;
-    bInbound = true;
-    bStarted = false;
-    removeChildByTag(kTagBall, true);
-    for (int j = 0; j < kScripts; ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    resetQuarter();
     if (iQuarter >= kQuarters) {
         showResult();
         return;
@@ -572,7 +445,7 @@ void GameScene::showResult() {
     stopAllActions();
     removeChildByTag(kTagBanner, true);
     // The scene keeps the report; the result layer reads it while it lives.
-    if (WinOrOverScene* result = WinOrOverScene::createWinOrOver(iFirstScore * 10000 + iSecondScore,
+    if (WinOrOverScene* result = WinOrOverScene::createWinOrOver(PackedScore::pack(iFirstScore, iSecondScore),
                                                                  WinOrOverScene::kModeMatch, pReport.get()))
         addChild(result, kZOverlay, kTagResult);
     bSkip = false;

@@ -36,19 +36,12 @@
 
 namespace {
 
-constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
-constexpr int kThreeMode = 29;
 constexpr int kHalfCourt = 1;  // the substitution overlay's three-a-side flag
-constexpr int kResultMade = 0;
-constexpr int kResultBlocked = 2;
-constexpr int kResultStealToPasser = 3;
-constexpr int kResultStealToAttacker = 4;
 constexpr int kInbounder = 2;  // the role that throws the ball in
 // The substitution overlay numbers the first team's court players 100004 +
 // position, after five a side; here they follow the second team's three.
 constexpr int kFirstTeamOverlayBase = 100004;
 constexpr int kFirstTeamBase = 100002;
-const char* const kWatchdogKey = "possessionWatchdog";
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
@@ -59,17 +52,17 @@ using textformat::formatted;
 GameSceneThree::GameSceneThree() = default;
 GameSceneThree::~GameSceneThree() = default;
 
-engine::Scene* GameSceneThree::scene(void* sender) {
+engine::Scene* GameSceneThree::scene(MatchIntro* sender) {
     return sceneWith<GameSceneThree>(sender);
 }
 
-bool GameSceneThree::initWithSender(void* sender) {
+bool GameSceneThree::initWithSender(MatchIntro* sender) {
     if (!GameClass::initWithSender(sender)) return false;
     pReport.reset();
     pCurrent = nullptr;
     iBgTrack = 0;
     bSkip = false;
-    auto* intro = static_cast<MatchIntro*>(sender);
+    MatchIntro* intro = sender;
     if (!takeReportFrom(intro)) {
         engine::log("three-a-side scene: the intro handed over no match report");
         return false;
@@ -78,6 +71,7 @@ bool GameSceneThree::initWithSender(void* sender) {
     iPeriodNum = 2;
     iTurnMax = 1;
     iShotPoints = 2;
+    setRules(PossessionRules(iTeamSize, iTurnMax));
     iBallHolder = 0;
     bInbound = true;
     bStarted = false;
@@ -156,11 +150,7 @@ void GameSceneThree::onExit() {
 
 // ---- possessions ----------------------------------------------------------------
 
-int GameSceneThree::periodCount() const {
-    return recordsInQuarter(iQuarter);
-}
-
-bool GameSceneThree::recordAvailable() const { return iPossession >= 0 && iPossession < periodCount(); }
+bool GameSceneThree::recordAvailable() const { return iPossession >= 0 && iPossession < quarterRecords(); }
 
 EditorSprite* GameSceneThree::script(int index) const {
     return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
@@ -170,31 +160,10 @@ PossessionScripts GameSceneThree::possessionScripts() {
     return PossessionScripts(*this, iTeamSize, [this](int index) { return script(index); });
 }
 
-int GameSceneThree::pointsOf(const MSG_GAMEINFO_RESPONSE& record) const {
-    return iShotPoints + (record.iPlayArg2 == kThreeMode ? 1 : 0);
-}
-
-// Longer lists than a possession may carry are cut; on the skip path the
-// cut is reported, as the full court reports its own.
-void GameSceneThree::cutTurns(MSG_GAMEINFO_RESPONSE& record, bool report) {
-    const uint8_t most = uint8_t(iTurnMax);
-    if (report && record.iHomeTurnSent > most) engine::MessageBox::show("主队换人人数超过1", "错误");
-    if (report && record.iAwayTurnSent > most) engine::MessageBox::show("客队换人人数超过1", "错误");
-    record.iHomeTurnNum = std::min(record.iHomeTurnNum, most);
-    record.iAwayTurnNum = std::min(record.iAwayTurnNum, most);
-}
-
 void GameSceneThree::getMsByList() {
-    if (iPossession >= periodCount()) return;
+    if (iPossession >= quarterRecords()) return;
     pCurrent = &pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-    if (!bStarted) iAttackSide = pCurrent->iAttackSide != 0 ? 1 : 0;
-    if (pCurrent->arrPlayer[1] == kNobody) {
-        pCurrent->iClientFlag = 0;
-        pCurrent->arrPlayer[1] = pCurrent->arrPlayer[0];
-    } else {
-        pCurrent->iClientFlag = 1;
-    }
-    cutTurns(*pCurrent, false);
+    readCurrent();
 }
 
 void GameSceneThree::getEditorByTactics() {
@@ -207,11 +176,11 @@ void GameSceneThree::getEditorByTactics() {
     std::fill(std::begin(fLegTimes), std::end(fLegTimes), 0.0f);
     bTacticLoaded = false;
     // Only a normal possession has a half-court tactic.
-    if (pCurrent->iPlayType != 0) return;
+    if (pCurrent->iPlayType != MSG_GAMEINFO_RESPONSE::kKindNormal) return;
     const std::string file = TacticFile::threeFile(pCurrent->iPlayArg1);
     TacticFile tactic;
     if (!tactic.load(file)) {
-        engine::log("three-a-side scene: tactic file %s cannot be read", file.c_str());
+        engine::logAt(engine::LogLevel::Debug, "three-a-side scene: tactic file %s cannot be read", file.c_str());
         return;
     }
     tactic.applyTo(scripts.data(), scriptCount(), fLegTimes);
@@ -233,34 +202,27 @@ void GameSceneThree::playByTactics() {
         startPeriodClock();
     }
     if (!recordAvailable()) {
-        engine::log("three-a-side scene: period %d holds no possession", iQuarter + 1);
+        engine::logAt(engine::LogLevel::Debug, "three-a-side scene: period %d holds no possession", iQuarter + 1);
         chgMeter();
         return;
     }
     getMsByList();
     bLive = true;
-    const MSG_GAMEINFO_RESPONSE& record = *pCurrent;
+    const PossessionRules::Possession& record = currentPossession();
     // No quick attack on half a court: only kinds 0 and 2 play.
-    bool playable = GameDate::isPlayable(record, iTeamSize) && (record.iPlayType == 0 || record.iPlayType == 2);
-    if (playable && record.iPlayType != 0) {
+    bool playable = record.playable && (record.kind == MSG_GAMEINFO_RESPONSE::kKindNormal ||
+                                        record.kind == MSG_GAMEINFO_RESPONSE::kKindSecond);
+    if (playable && record.kind != MSG_GAMEINFO_RESPONSE::kKindNormal) {
         for (int j = 0; j < scriptCount() && playable; ++j) playable = getPlayer(kTagFirstPlayer + j) != nullptr;
     }
     if (!playable) {
-        engine::log("three-a-side scene: possession %d of period %d cannot be played", iPossession + 1, iQuarter + 1);
+        engine::logAt(engine::LogLevel::Debug, "three-a-side scene: possession %d of period %d cannot be played",
+                      iPossession + 1, iQuarter + 1);
         armWatchdog(0);
         return;
     }
     play();
-    armWatchdog(bTacticLoaded || record.iPlayType == 2 ? possessionAllowance() : 0);
-}
-
-float GameSceneThree::possessionAllowance() const {
-    return scriptedSeconds() + kWatchdogMargin;
-}
-
-void GameSceneThree::armWatchdog(float seconds) {
-    unschedule(kWatchdogKey);
-    scheduleOnce([this](float) { endStalledPossession(); }, kWatchdogKey, seconds);
+    armWatchdog(bTacticLoaded || record.kind == MSG_GAMEINFO_RESPONSE::kKindSecond ? possessionAllowance() : 0);
 }
 
 void GameSceneThree::play() {
@@ -312,84 +274,6 @@ void GameSceneThree::playAttack2() {
 
 // ---- the ends of a possession ---------------------------------------------------------
 
-bool GameSceneThree::endPossession() {
-    if (!bLive) return false;
-    bLive = false;
-    unschedule(kWatchdogKey);
-    stopCourt(scriptCount());
-    bStarted = true;
-    return true;
-}
-
-void GameSceneThree::addScore(int side, int points) {
-    if (side == 1) {
-        iFirstScore += points;
-    } else {
-        iSecondScore += points;
-    }
-}
-
-void GameSceneThree::chgAttackTeam(engine::Node* /*caller*/, engine::Node* shooter) {
-    if (!bLive || pCurrent == nullptr || pCurrent->iResult != kResultMade) return;
-    endPossession();
-    const int points = pointsOf(*pCurrent);
-    addScore(iAttackSide, points);
-    floatPoints(shooter, points);
-    if (checkTurnPlayer() == 0) checkMeter();
-}
-
-void GameSceneThree::chgAttackTeamByOther() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = false;
-    iBallHolder -= iTeamSize;
-    playByTactics();
-}
-
-void GameSceneThree::attackAgain() {
-    if (!endPossession()) return;
-    if (checkMeter() == 0) return;
-    bInbound = false;
-    playByTactics();
-}
-
-void GameSceneThree::endStalledPossession() {
-    if (pCurrent == nullptr || !bLive) return;
-    const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    engine::log("three-a-side scene: possession %d of period %d ended by the watchdog (kind %d, result %d)",
-                iPossession + 1, iQuarter + 1, r.iPlayType, r.iResult);
-    endPossession();
-    const int team = iTeamSize;
-    const auto valid = [](int index, int low, int high) { return index >= low && index < high; };
-    switch (r.iResult) {
-    case kResultMade:
-        addScore(iAttackSide, pointsOf(r));
-        if (checkTurnPlayer() == 0) checkMeter();
-        return;
-    case 1:
-        if (valid(r.iExtraPlayer, 0, team)) {
-            iBallHolder = r.iExtraPlayer;
-            if (checkMeter() != 0) {
-                bInbound = false;
-                playByTactics();
-            }
-            return;
-        }
-        iBallHolder = valid(r.iExtraPlayer, team, 2 * team) ? r.iExtraPlayer : team;
-        break;
-    case kResultBlocked: iBallHolder = valid(r.arrPlayer[2], team, 2 * team) ? r.arrPlayer[2] : team; break;
-    case kResultStealToPasser: iBallHolder = valid(r.arrPlayer[1], 0, team) ? r.arrPlayer[1] + team : team; break;
-    case kResultStealToAttacker: iBallHolder = valid(r.arrPlayer[0], 0, team) ? r.arrPlayer[0] + team : team; break;
-    default: iBallHolder = team; break;
-    }
-    if (checkMeter() == 0) return;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = false;
-    iBallHolder -= team;
-    playByTactics();
-}
-
 PlayerSprite* GameSceneThree::createPlayer(const MSG_GAMECARD_INFO& card, bool host) {
     return PlayerSprite::createThreeWithMsg(card, 1, host);
 }
@@ -415,19 +299,12 @@ int GameSceneThree::checkTurnPlayer() {
     return 1;
 }
 
-int GameSceneThree::checkMeter() {
-    ++iPossession;
-    if (iPossession >= periodCount()) {
-        chgMeter();
-        return 0;
-    }
-    chgGameInfo();
-    if (pCurrent == nullptr || pCurrent->iResult != kResultMade) return 1;
-    iAttackSide = 1 - iAttackSide;
-    bInbound = true;
-    iBallHolder -= iTeamSize;
-    playByTactics();
-    return 1;
+// A skipped basket's substitutions reach the position maps as plain swaps;
+// a longer list than the half court keeps is reported.
+void GameSceneThree::skippedBasket(MSG_GAMEINFO_RESPONSE& r) {
+    if (r.iHomeTurnSent > iTurnMax) engine::MessageBox::show("主队换人人数超过1", "错误");
+    if (r.iAwayTurnSent > iTurnMax) engine::MessageBox::show("客队换人人数超过1", "错误");
+    TurnInfo::collect(*pReport, r, secondTeam, firstTeam, iTeamSize, nullptr);
 }
 
 // The label keeps the last period's name once the match is over.
@@ -438,7 +315,7 @@ void GameSceneThree::chgGameInfo() {
 void GameSceneThree::chgMeter() {
     if (iQuarter >= iPeriodNum) return;
     bLive = false;
-    unschedule(kWatchdogKey);
+    disarmWatchdog();
     removeChildByTag(kTagBanner, true);
     if (iQuarter < iPeriodNum - 1 && !bSkip) {
         if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
@@ -446,25 +323,12 @@ void GameSceneThree::chgMeter() {
             addChild(banner, kZBanner, kTagBanner);
         }
     }
-    const int count = periodCount();
-    for (; iPossession < count; ++iPossession) {
-        MSG_GAMEINFO_RESPONSE& r = pReport->arrMatter[size_t(iQuarter)].arrGameInfo[size_t(iPossession)];
-        pCurrent = &r;
-        if (r.iResult != kResultMade) continue;
-        addScore(r.iAttackSide != 0 ? 1 : 0, pointsOf(r));
-        cutTurns(r, true);
-        TurnInfo::collect(*pReport, r, secondTeam, firstTeam, iTeamSize, nullptr);
-    }
+    skipRestOfQuarter();
     clock_->stopQuarter();
     ++iQuarter;
     chgGameInfo();
     clock_->iClock = clock_->iClockStart = kPeriodSeconds;
-    iPossession = 0;
-    iBallHolder = 0;
-    bInbound = true;
-    bStarted = false;
-    removeChildByTag(kTagBall, true);
-    for (int j = 0; j < scriptCount(); ++j) removeChildByTag(kTagFirstPlayer + j, true);
+    resetQuarter();
     if (iQuarter >= iPeriodNum) {
         showResult();
         return;
@@ -483,7 +347,8 @@ void GameSceneThree::showResult() {
     removeChildByTag(kTagBanner, true);
     // The scene keeps the report; the result layer reads it while it lives.
     if (ThreeWinOrOverScene* result =
-            ThreeWinOrOverScene::createWinOrOver(iFirstScore * 10000 + iSecondScore, 1000, pReport.get()))
+            ThreeWinOrOverScene::createWinOrOver(PackedScore::pack(iFirstScore, iSecondScore),
+                                                 ThreeWinOrOverScene::kModeMatch, pReport.get()))
         addChild(result, kZOverlay, kTagResult);
     bSkip = false;
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr int kHalfCourt = 1;  // the substitution overlay's three-a-side flag
 }
 
-engine::Scene* GameSceneThree_Skeleton::scene(void* sender) {
+engine::Scene* GameSceneThree_Skeleton::scene(MatchIntro* sender) {
     return sceneWith<GameSceneThree_Skeleton>(sender);
 }
 
@@ -30,34 +30,13 @@ void GameSceneThree_Skeleton::getMsByList() {
     GameSceneThree::getMsByList();
     if (pCurrent == nullptr || iPossession >= recordsInQuarter(iQuarter)) return;
     const MSG_GAMEINFO_RESPONSE& r = *pCurrent;
-    engine::log("从服务器获取战报:当前小节:%d,第%d/%d条战报\n当前时间%d\n战术种类%d\n战术ID:%d\n进攻方式%d\n是否助攻:%d\n"
+    engine::logAt(engine::LogLevel::Debug, "从服务器获取战报:当前小节:%d,第%d/%d条战报\n当前时间%d\n战术种类%d\n战术ID:%d\n进攻方式%d\n是否助攻:%d\n"
                 "进攻者:%d\n传球者:%d\n是否进球:%d\n篮板者:%d\n防守者:%d\n协防者:%d\n是否主队%d\n",
                 iQuarter, iPossession, recordsInQuarter(iQuarter), int(r.iTime), int(r.iPlayType), int(r.iPlayArg1),
                 int(r.iPlayArg2), int(r.iClientFlag), int(r.arrPlayer[0]), int(r.arrPlayer[1]), int(r.iResult),
                 int(r.iExtraPlayer), int(r.arrPlayer[2]), int(r.arrPlayer[3]), int(r.iAttackSide));
 }
 
-void GameSceneThree_Skeleton::settlePlayers() {
-    for (int j = 0; j < 2 * getTeamSize(); ++j) {
-        auto* player = dynamic_cast<PlayerSprite_Skeleton*>(getChildByTag(kTagFirstPlayer + j));
-        if (player == nullptr) continue;  // a period can open before its players come on
-        player->bTurnedAtEnd = false;
-        player->doChgOrderNormal();
-    }
-}
-
-void GameSceneThree_Skeleton::chgAttackTeamByOther() {
-    if (isPossessionLive()) settlePlayers();
-    GameSceneThree::chgAttackTeamByOther();
-}
-
-void GameSceneThree_Skeleton::chgAttackTeam(engine::Node* caller, engine::Node* shooter) {
-    if (pCurrent != nullptr && isPossessionLive()) {
-        engine::log("*****%d", int(pCurrent->iAttackSide));
-        if (pCurrent->iResult == 0) {
-            engine::log(pCurrent->iAttackSide != 0 ? "客队加分" : "主队加分");
-            settlePlayers();
-        }
-    }
-    GameSceneThree::chgAttackTeam(caller, shooter);
+void GameSceneThree_Skeleton::onPossessionEnded() {
+    PlayerSprite_Skeleton::settleCourt(*this);
 }

@@ -10,18 +10,15 @@
 class GameSceneThree_Skeleton : public GameSceneThree {
 public:
     // As GameSceneThree::scene: `sender` is the MatchIntro that opened the match.
-    static engine::Scene* scene(void* sender);
+    static engine::Scene* scene(MatchIntro* sender);
     const char* describe() const override { return "GameSceneThree_Skeleton"; }
 
     PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host) override;
     TurnLayer* createTurnLayer(const TurnInfo& info) override;
     bool tracesMusic() const override { return true; }
     void getMsByList() override;
-    void chgAttackTeamByOther() override;
-    void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
 
-private:
-    // End of a possession: every player's end-of-leg turn is forgotten and
-    // his depth follows his height again.
-    void settlePlayers();
+protected:
+    bool tracesPlay() const override { return true; }
+    void onPossessionEnded() override;
 };

@@ -5,7 +5,7 @@
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
 
-engine::Scene* GameScene_Skeleton::scene(void* sender) {
+engine::Scene* GameScene_Skeleton::scene(MatchIntro* sender) {
     return sceneWith<GameScene_Skeleton>(sender);
 }
 
@@ -19,21 +19,6 @@ TurnLayer* GameScene_Skeleton::createTurnLayer(const TurnInfo& info) {
     return TurnLayer_Skeleton::createWithInfo(info, 0);
 }
 
-void GameScene_Skeleton::settlePlayers() {
-    for (int j = 0; j < 2 * getTeamSize(); ++j) {
-        auto* player = dynamic_cast<PlayerSprite_Skeleton*>(getChildByTag(kTagFirstPlayer + j));
-        if (player == nullptr) continue;
-        player->bTurnedAtEnd = false;
-        player->doChgOrderNormal();
-    }
-}
-
-void GameScene_Skeleton::chgAttackTeamByOther() {
-    settlePlayers();
-    GameScene::chgAttackTeamByOther();
-}
-
-void GameScene_Skeleton::chgAttackTeam(engine::Node* caller, engine::Node* shooter) {
-    if (pCurrent != nullptr && pCurrent->iResult == 0) settlePlayers();
-    GameScene::chgAttackTeam(caller, shooter);
+void GameScene_Skeleton::onPossessionEnded() {
+    PlayerSprite_Skeleton::settleCourt(*this);
 }

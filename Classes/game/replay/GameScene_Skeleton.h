@@ -8,7 +8,7 @@
 class GameScene_Skeleton : public GameScene {
 public:
     // As GameScene::scene: `sender` is the MatchIntro that opened the match.
-    static engine::Scene* scene(void* sender);
+    static engine::Scene* scene(MatchIntro* sender);
     const char* describe() const override { return "GameScene_Skeleton"; }
 
     PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, int direction, bool host) override;
@@ -16,11 +16,7 @@ public:
     float playerScale() const override { return 1; }
     TurnLayer* createTurnLayer(const TurnInfo& info) override;
     bool tracesPlay() const override { return false; }
-    void chgAttackTeamByOther() override;
-    void chgAttackTeam(engine::Node* caller, engine::Node* shooter) override;
 
-private:
-    // End of a possession: every player's end-of-leg turn is forgotten and
-    // his depth follows his height again.
-    void settlePlayers();
+protected:
+    void onPossessionEnded() override;
 };

@@ -564,7 +564,7 @@ constexpr int kThreePointer = 3029;
 constexpr int kContest = 3030;
 constexpr int kRebound = 7003;
 constexpr int kLob = 102;
-constexpr int kThreeMode = 29;
+constexpr int kThreeMode = MSG_GAMEINFO_RESPONSE::kModeThreePointer;
 constexpr int kTagSpin = 4321;
 constexpr float kContestReach = 150;
 constexpr float kTextRise = 30;
@@ -1141,7 +1141,6 @@ void PlayerSprite::doRebound() {
     if (pGame == nullptr || pRecord == nullptr) return;
     engine::Node* ball = pGame->getChildByTag(kTagBall);
     const int rebounder = pRecord->iExtraPlayer;
-    pGame->setBallHolder(rebounder);
     PlayerSprite* catcher =
         rebounder < 2 * iTeamSize
             ? pGame->getPlayer(kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize))
@@ -1170,17 +1169,14 @@ void PlayerSprite::doGetRebound(engine::Node* ball) {
     iActionCode = kRebound;
     stopAllActions();
     const float d = float(iNowDirection);
-    const bool offensive = pRecord != nullptr && pRecord->iExtraPlayer < iTeamSize;
     GameClass* game = pGame;
     runAction(engine::Sequence::create(
         engine::Parallel::create(engine::EaseOut::create(engine::MoveBy::create(0.3f, engine::Vec2(-20 * d, 80)), 2),
                                  engine::RotateBy::create(0.3f, 15 * d)),
         engine::Parallel::create(engine::MoveBy::create(0.2f, engine::Vec2(20 * d, -80)),
                                  engine::RotateBy::create(0.2f, -15 * d)),
-        engine::Call::create([game, offensive] {
-            if (game == nullptr) return;
-            if (offensive) game->attackAgain();
-            else game->chgAttackTeamByOther();
+        engine::Call::create([game] {
+            if (game != nullptr) game->reboundCaught();
         }),
         engine::Delay::create(0.1f)));
     if (ball == nullptr) return;
@@ -1205,7 +1201,6 @@ void PlayerSprite::doCloseOver() {
         engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(-20 * d, 100)), engine::RotateBy::create(0.05f, -15)),
         engine::Parallel::create(engine::MoveBy::create(0.05f, engine::Vec2(20 * d, -100)), engine::RotateBy::create(0.05f, 15))));
     iBallState = kHeldHigh;
-    if (pRecord != nullptr) pGame->setBallHolder(pRecord->arrPlayer[2]);
     engine::Node* ball = findBall();
     GameClass* game = pGame;
     if (ball != nullptr) {
@@ -1234,8 +1229,6 @@ void PlayerSprite::doSteal() {
     for (engine::Node* child : pGame->getChildren())
         if (auto* player = dynamic_cast<PlayerSprite*>(child))
             if (engine::Node* steps = player->getChildByTag(kTagSteps)) steps->stopAllActions();
-    const int thief = getTag() - kTeamPlayerBase + iTeamSize * pGame->getAttackSide();
-    pGame->setBallHolder(thief);
     iActionCode = kRun;
     const float h = getContentSize().height;
     const float d = float(iNowDirection);

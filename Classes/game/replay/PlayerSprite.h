@@ -103,8 +103,9 @@ public:
     // The single actions. Only the ball carrier acts, apart from the
     // contest (3030). A possession reports its end to the scene from here:
     // chgAttackTeam at the end of every shot motion (the scene acts on made
-    // baskets only), attackAgain or chgAttackTeamByOther after a rebound,
-    // chgAttackTeamByOther after a block or a steal.
+    // baskets only), reboundCaught once a rebound is caught,
+    // chgAttackTeamByOther after a block or a steal. Who has the ball and
+    // who attacks next is the scene's, from the record.
     virtual void doAction(int code);
     void doAction();
     void doActionByNShoot1();

@@ -601,7 +601,6 @@ void PlayerSprite_Skeleton::doRebound() {
     if (pGame == nullptr || pRecord == nullptr) return;
     engine::Node* ball = pGame->getChildByTag(kTagBall);
     const int rebounder = pRecord->iExtraPlayer;
-    pGame->setBallHolder(rebounder);
     auto* catcher = rebounder < 2 * iTeamSize
                         ? dynamic_cast<PlayerSprite_Skeleton*>(pGame->getPlayer(
                               kTeamPlayerBase + (rebounder + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize)))
@@ -632,12 +631,9 @@ void PlayerSprite_Skeleton::doGetRebound(engine::Node* ball) {
     addSkillEffect(9);
     iActionCode = 7003;
     stopAllActions();
-    const bool offensive = pRecord != nullptr && pRecord->iExtraPlayer < iTeamSize;
     GameClass* game = pGame;
-    runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([game, offensive] {
-                                           if (game == nullptr) return;
-                                           if (offensive) game->attackAgain();
-                                           else game->chgAttackTeamByOther();
+    runAction(engine::Sequence::create(engine::Delay::create(0.5f), engine::Call::create([game] {
+                                           if (game != nullptr) game->reboundCaught();
                                        }),
                                        engine::Delay::create(0.1f)));
     if (ball == nullptr || pGame == nullptr || ball->getParent() != pGame) return;
@@ -652,7 +648,6 @@ void PlayerSprite_Skeleton::doCloseOver() {
     stopAllActions();
     playAnimation(kAnimBlock);
     iBallState = kHeldHigh;
-    if (pRecord != nullptr) pGame->setBallHolder(pRecord->arrPlayer[2]);
     engine::Node* ball = findBall();
     GameClass* game = pGame;
     const float travel = 31.0f / 60;
@@ -691,4 +686,13 @@ void PlayerSprite_Skeleton::doTurnPlayer(const MSG_GAMECARD_INFO& card) {
         doTurnPlayerOther(card);
     else
         PlayerSprite::doTurnPlayer(card);
+}
+
+void PlayerSprite_Skeleton::settleCourt(GameClass& game) {
+    for (int j = 0; j < 2 * game.getTeamSize(); ++j) {
+        auto* player = dynamic_cast<PlayerSprite_Skeleton*>(game.getPlayer(kTeamPlayerBase + j));
+        if (player == nullptr) continue;  // a quarter can open before its players come on
+        player->bTurnedAtEnd = false;
+        player->doChgOrderNormal();
+    }
 }

@@ -60,6 +60,9 @@ public:
     void doReboundJump(engine::Node* figure);
     // Re-sorts the player by his height on screen.
     void doChgOrderNormal();
+    // End of a possession on `game`'s court: every figure's end-of-leg turn
+    // is forgotten and his depth follows his height again.
+    static void settleCourt(GameClass& game);
     // The end of his last leg: an attacker without the ball stands ready,
     // and a player far out on the court turns to face the play.
     void doMoveEnd();

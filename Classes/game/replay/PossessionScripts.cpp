@@ -12,10 +12,11 @@
 
 namespace {
 
-constexpr int kNobody = MSG_GAMEINFO_RESPONSE::kNobody;
-constexpr int kResultBlocked = 2;
-constexpr int kResultStealToPasser = 3;
-constexpr int kResultStealToAttacker = 4;
+using Record = MSG_GAMEINFO_RESPONSE;
+constexpr int kNobody = Record::kNobody;
+constexpr int kResultBlocked = Record::kResultBlocked;
+constexpr int kResultStealToPasser = Record::kResultPasserStolen;
+constexpr int kResultStealToAttacker = Record::kResultAttackerStolen;
 // The active-list codes a possession adds to the scripts.
 constexpr int kPause = 5000;
 constexpr int kEnd = 6000;
@@ -123,8 +124,8 @@ bool PossessionScripts::buildNormal(bool inbound, int ballHolder, int attackSide
 }
 
 bool PossessionScripts::buildQuick(int ballHolder, int attackSide, int* scriptOf) {
+    // The record was read before (its rebounder is the defender already).
     MSG_GAMEINFO_RESPONSE& r = *game_.pCurrent;
-    r.iExtraPlayer = r.arrPlayer[2];
     const int A = r.arrPlayer[0];
     const int P = r.arrPlayer[1];
     const int D = r.arrPlayer[2];

@@ -8,6 +8,7 @@
 #include "sprite/Sprite.h"
 
 struct MSG_GAMEINFO_RESPONSE_LIST;
+class MatchIntro;
 
 // The tags and z-orders both replay scenes give the same things, and the
 // scene they are put in (the court sizes differ in play, not in how the
@@ -26,14 +27,11 @@ struct ReplayLayout {
     static constexpr int kTagResult = 2004;
     static constexpr int kZBanner = 1500;
     static constexpr int kZOverlay = 2000;
-    // What the watchdog allows beyond a possession's scripted legs: the
-    // longest shot, flight and rebound fit in it with room to spare.
-    static constexpr float kWatchdogMargin = 8;
 
     // A new scene holding a new replay layer of that kind, initialised with
     // `sender`; null when the layer refuses it.
     template <class Replay>
-    static engine::Scene* sceneWith(void* sender) {
+    static engine::Scene* sceneWith(MatchIntro* sender) {
         engine::Scene* root = engine::Scene::create();
         if (!root) return nullptr;
         Replay* layer =

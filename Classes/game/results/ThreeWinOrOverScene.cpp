@@ -1,3 +1,4 @@
+#include "game/replay/PossessionRules.h"
 #include "game/results/ThreeWinOrOverScene.h"
 
 #include <algorithm>
@@ -72,12 +73,12 @@ void addCount(engine::Node* frame, int count) {
 
 }  // namespace
 
-ThreeWinOrOverScene* ThreeWinOrOverScene::createWinOrOver(int score, int mode, void* report) {
+ThreeWinOrOverScene* ThreeWinOrOverScene::createWinOrOver(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report) {
     return engine::createInitialised<ThreeWinOrOverScene>(
         [&](ThreeWinOrOverScene* layer) { return layer->initWithInfo(score, mode, report); });
 }
 
-bool ThreeWinOrOverScene::initWithInfo(int score, int mode, void* report) {
+bool ThreeWinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 200))) return false;
     // Registered on entering the stage, before its buttons.
     setTouchMode(TouchMode::OneByOne);
@@ -89,12 +90,12 @@ bool ThreeWinOrOverScene::initWithInfo(int score, int mode, void* report) {
     iMode = mode;
     iScore = score;
     pApp = GameApp::getInstance();
-    // The match scene hands its report over as the base record type.
-    pReport = static_cast<MSG_GAMEINFO_RESPONSE_LIST*>(report);
+    pReport = report;
     if (mode != kModeMatch || !pReport) return true;
     iKind = pReport->bPvp;
-    const int second = score % 10000;
-    const int first = (score - second) / 10000;
+    const PackedScore packed = PackedScore::unpack(score);
+    const int first = packed.first;
+    const int second = packed.second;
     const bool won = first - second >= 1;
     engine::Sprite* board = nullptr;
     if (iKind == kKindTasks) {

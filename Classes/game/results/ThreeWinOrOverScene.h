@@ -39,8 +39,8 @@ public:
     // `score`: first team's points x 10000 + second team's; `mode` 1000 builds
     // the screen; `report`: the match report, kept by the match scene. Null
     // when the layer cannot be built.
-    static ThreeWinOrOverScene* createWinOrOver(int score, int mode, void* report);
-    bool initWithInfo(int score, int mode, void* report);
+    static ThreeWinOrOverScene* createWinOrOver(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report);
+    bool initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report);
     const char* describe() const override { return "ThreeWinOrOverScene"; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

@@ -1,6 +1,5 @@
 // The result screen's network side: play the same opponent again, the
 // diamond energy refill, and the failure dialogs of both.
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/RefusalTexts.h"
 #include "public/tables/PlayerAttributeUtils.h"
 
 namespace {
@@ -42,39 +42,6 @@ constexpr int kStay = 0;
 constexpr int kDropTeams = 1;
 constexpr int kDropRole = 2;
 constexpr int kCardLibraryFull = 3;
-
-std::string validationText(int code) {
-    char text[48];
-    std::snprintf(text, sizeof text, "数据验证错误%d", code);
-    return text;
-}
-
-// The texts of a refused play-again, by the reply's code.
-std::string againFailureText(int code) {
-    switch (code) {
-    case 1:
-        return "验证失败:该球队尚未解锁";
-    case 2:
-        return "验证失败:行动力不足";
-    case kCardLibraryFull:
-        return "卡库超过上限，请及时清理";
-    case 4:
-        return "验证失败:比赛阵容验证错误";
-    default:
-        return validationText(code);
-    }
-}
-
-std::string refillFailureText(int code) {
-    switch (code) {
-    case 1:
-        return "验证失败:钻石不足";
-    case 2:
-        return "行动力已满";
-    default:
-        return validationText(code);
-    }
-}
 
 }  // namespace
 
@@ -157,12 +124,12 @@ void WinOrOverScene::handleAgainReply(std::unique_ptr<MSG_HEAD> reply) {
     const auto* refused = dynamic_cast<const MSG_VALIDATE_RESPONSE*>(reply.get());
     const int code = refused ? refused->getValidate() : 0;
     if (code == kCardLibraryFull) {
-        if (CCDialog* dialog = CCDialog::creatWithModel(againFailureText(code), CCDialog::DIALOG_SHOWMODE_WARN)) {
+        if (CCDialog* dialog = CCDialog::creatWithModel(refusals::kClubMatch.textFor(code), CCDialog::DIALOG_SHOWMODE_WARN)) {
             addChild(dialog, kZDialog);
         }
         return;
     }
-    showFailure(againFailureText(code), code);
+    showFailure(refusals::kClubMatch.textFor(code), code);
 }
 
 void WinOrOverScene::handleRefillReply(std::unique_ptr<MSG_HEAD> reply) {
@@ -177,7 +144,7 @@ void WinOrOverScene::handleRefillReply(std::unique_ptr<MSG_HEAD> reply) {
         }
         matchAgain();
     } else {
-        showFailure(refillFailureText(result->ival), kDropRole);
+        showFailure(refusals::kEnergyRefill.textFor(result->ival), kDropRole);
     }
     if (result->sText.size() > 2) {
         if (TitleGetLayer* banner = TitleGetLayer::createWithID(result->sText)) addChild(banner, kZBanner);

@@ -1,3 +1,4 @@
+#include "game/replay/PossessionRules.h"
 #include "game/results/WinOrOverScene.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void replaceWith(engine::Scene* next) {
 WinOrOverScene::WinOrOverScene() : ui(*this) {}
 WinOrOverScene::~WinOrOverScene() = default;
 
-WinOrOverScene* WinOrOverScene::createWinOrOver(int score, int mode, void* report) {
+WinOrOverScene* WinOrOverScene::createWinOrOver(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report) {
     return engine::createInitialised<WinOrOverScene>(
         [&](WinOrOverScene* layer) { return layer->initWithInfo(score, mode, report); });
 }
@@ -155,7 +156,7 @@ int WinOrOverScene::starsForMargin(int margin) {
 
 int WinOrOverScene::starsForCoins(int coins) { return std::min(coins / 1000 + 1, 3); }
 
-bool WinOrOverScene::initWithInfo(int score, int mode, void* report) {
+bool WinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 200))) return false;
     claimTouches();
     iMode = mode;
@@ -168,11 +169,11 @@ bool WinOrOverScene::initWithInfo(int score, int mode, void* report) {
         return true;
     }
     if (mode != kModeMatch) return true;
-    // The match scene hands its report over as the base record type.
-    pReport = static_cast<MSG_GAMEINFO_RESPONSE_LIST*>(report);
+    pReport = report;
     iTeamNo = pApp->lastChallengeTeam;
-    const int second = score % 10000;
-    const int first = (score - second) / 10000;
+    const PackedScore packed = PackedScore::unpack(score);
+    const int first = packed.first;
+    const int second = packed.second;
     if (!pReport) return true;
     switch (pReport->bPvp) {
     case kKindChallenge:

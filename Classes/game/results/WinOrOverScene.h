@@ -70,7 +70,7 @@ public:
     // MSG_GAMEINFO_RESPONSE_LIST, a MSG_DUNGEON_GAME_RESPONSE for a dungeon),
     // kept by the match scene, which outlives this layer; null for the
     // shooting game. Null when the layer cannot be built.
-    static WinOrOverScene* createWinOrOver(int score, int mode, void* report);
+    static WinOrOverScene* createWinOrOver(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report);
     // The plain dimmed variant (alpha 122).
     static WinOrOverScene* create();
     static engine::Scene* scene();
@@ -79,7 +79,7 @@ public:
     ~WinOrOverScene() override;
 
     bool init() override;
-    bool initWithInfo(int score, int mode, void* report);
+    bool initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report);
     const char* describe() const override { return "WinOrOverScene"; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "script/ScriptWatch.h"
+
 // The common base of every reply record, decoded or raw: the frame head in
 // host order. The reply queue holds records through this type; records are
 // told apart by their message id.
@@ -13,4 +15,7 @@ struct MSG_HEAD {
 
     uint16_t length = 0;  // the frame length from the head (counts itself)
     uint16_t id = 0;      // the message id
+    // Empties the scripts' handles to this record and its entries when it
+    // is freed, whoever frees it.
+    engine::ScriptWatch scriptWatch;
 };

@@ -30,6 +30,19 @@ struct MSG_TURNINFO {
 struct MSG_GAMEINFO_RESPONSE {
     static constexpr int kTurnSlots = 3;
     static constexpr uint8_t kNobody = 255;
+    // How the possession ended (iResult).
+    static constexpr uint8_t kResultMade = 0;
+    static constexpr uint8_t kResultMissed = 1;
+    static constexpr uint8_t kResultBlocked = 2;
+    static constexpr uint8_t kResultPasserStolen = 3;    // the pass to the passer
+    static constexpr uint8_t kResultAttackerStolen = 4;  // the pass to the attacker
+    // Its kind (iPlayType): a set play, a quick attack, a second attack
+    // after an offensive rebound.
+    static constexpr uint8_t kKindNormal = 0;
+    static constexpr uint8_t kKindQuick = 1;
+    static constexpr uint8_t kKindSecond = 2;
+    // The attack mode (iPlayArg2) of a three-point shot.
+    static constexpr uint8_t kModeThreePointer = 29;
     static constexpr size_t kMinWireBytes = 14;
 
     // `courtSize`: players a side on court, 5 or 3.

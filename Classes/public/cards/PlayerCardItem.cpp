@@ -16,7 +16,7 @@
 #include "public/cards/CardViewSupport.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/tables/PlayerAttributeUtils.h"
-#include "team/BuffLayer.h"
+#include "public/tables/TeamTrainingLookups.h"
 #include "widgets/ParticleSystem.h"
 
 using engine::Rgb;
@@ -348,7 +348,7 @@ bool PlayerCardItem::initBigFace() {
             const int add = PlayerAttributeUtils::getBuffAddByID(teamId, card.modelId,
                                                                  GameApp::getInstance()->buffTeamList.get(), -1);
             card.iBuffAdd = static_cast<uint16_t>(std::clamp(add, 0, 65535));
-            level = BuffLayer::getMyBuffPlayerLevelByAdd(add, teamId);
+            level = TeamTrainingLookups::memberLevelForBonus(add, teamId);
         }
         if (level > 0) addBadge("card_bufflv.png", at(-95, -120), fmt("%d", level));
     }

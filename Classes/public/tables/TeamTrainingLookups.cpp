@@ -1,9 +1,13 @@
 #include "public/tables/TeamTrainingLookups.h"
 
+#include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+#include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
 #include "platform/Value.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "public/tables/TableAccess.h"
 
 using engine::Value;
@@ -84,4 +88,45 @@ const MSG_BUFFTEAM_ITEM* TeamTrainingLookups::findTeam(const MSG_BUFFTEAM_LIST* 
 
 const MSG_BUFFPLAYER_ITEM* TeamTrainingLookups::findMember(const MSG_BUFFTEAM_ITEM* team, int modelId) {
     return team ? firstWithId(team->arrPlayer, &MSG_BUFFPLAYER_ITEM::iModelId, modelId) : nullptr;
+}
+
+int TeamTrainingLookups::memberTopLevel(int addType) {
+    return intField(entryOf(PLIST_BUFFQUALITY, topTeamLevel()), tables::fieldName("needlv%d", addType));
+}
+
+int TeamTrainingLookups::memberLevelForBonus(int bonus, int teamId) {
+    GameApp* app = GameApp::getInstance();
+    if (!app->buffTeamList || bonus < 1) {
+        return 0;
+    }
+    const Value* entry = teamEntryOf(teamId);
+    if (!entry) {
+        return 0;
+    }
+    const MSG_ROLEINFO_RESPONSE* role = app->roleInfo.get();
+    const bool allTrainingComplete = role && role->iRoleValue18 == 1;
+    if (teamId >= 2000 && !allTrainingComplete) {
+        int related = intField(*entry, "relate");
+        if (related > 0) {
+            bonus -= relateAddByTeamLevel(PlayerAttributeUtils::getBuffTeamLevelByID(related, nullptr));
+        }
+    }
+    int addType = addTypeOf(*entry);
+    std::string field = tables::fieldName("addinfo%d", addType);
+    // When two levels of one type carry the same percentage, the lower level is shown.
+    int best = -1;
+    for (const auto& [key, level] : tableOf(PLIST_BUFFLVLADD).asDictionary()) {
+        if (!level.hasKey(field) || intField(level, field) != bonus) {
+            continue;
+        }
+        int number = Value(key).intValue();
+        if (best < 0 || number < best) {
+            best = number;
+        }
+    }
+    if (best < 0) {
+        return 0;
+    }
+    int top = memberTopLevel(addType);
+    return best < top ? best : top;
 }

@@ -40,6 +40,17 @@ public:
     static const MSG_BUFFTEAM_ITEM* findTeam(const MSG_BUFFTEAM_LIST* list, int teamId);
     static const MSG_BUFFPLAYER_ITEM* findMember(const MSG_BUFFTEAM_ITEM* team, int modelId);
 
+    // The top training level of a member of that bonus type: its cap at the
+    // top team level.
+    static int memberTopLevel(int addType);
+    // The training level a card's team-training bonus stands for, as the
+    // card views badge it: the lowest level of the team's bonus type giving
+    // that percentage, capped at memberTopLevel. A legend team (id 2000 and
+    // up) counts without its related team's share until the club completed
+    // all training. 0 without the club's training list, for a bonus below
+    // 1, an unknown team or a percentage no level gives.
+    static int memberLevelForBonus(int bonus, int teamId);
+
 private:
     static const engine::Value* scanTeamEntry(int teamId);
 };

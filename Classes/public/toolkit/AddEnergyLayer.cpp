@@ -1,5 +1,7 @@
 #include "public/toolkit/AddEnergyLayer.h"
 
+#include "public/toolkit/TitleBanner.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -16,7 +18,6 @@
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
 #include "public/toolkit/CCDialog.h"
-#include "game/results/TitleGetLayer.h"
 #include "public/toolkit/DialogSupport.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/LoadingLayer.h"
@@ -317,9 +318,7 @@ void AddEnergyLayer::update(float) {
         toastOnParent("使用成功！");
         // A text of 2 characters or fewer lists no title.
         if (use->sText.size() > 2) {
-            if (engine::Node* parent = getParent()) {
-                if (TitleGetLayer* banner = TitleGetLayer::createWithID(use->sText)) parent->addChild(banner, TitleGetLayer::kZOrder);
-            }
+            TitleBanner::showOver(getParent(), use->sText);
         }
     } else if (use->iResult == kResultFull) {
         toastOnParent("您的体力已满。");

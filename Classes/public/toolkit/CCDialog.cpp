@@ -1,10 +1,11 @@
 #include "public/toolkit/CCDialog.h"
 
+#include "public/toolkit/JumpTable.h"
+
 #include "actions/Actions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
-#include "login/LoginScene.h"
 #include "menu/Menu.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TouchPriorities.h"
@@ -159,6 +160,6 @@ void CCDialog::endSession() {
     if (GameApp::getInstance()->luaScreenRunning) {
         director->popScene();
     } else {
-        director->replaceScene(LoginScene::scene());
+        JumpTable::replaceWith(JumpTable::kLoginScreen);
     }
 }

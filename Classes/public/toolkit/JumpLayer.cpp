@@ -1,16 +1,15 @@
 #include "public/toolkit/JumpLayer.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "base/Log.h"
 #include "director/Director.h"
-#include "login/LoginScene.h"
 #include "node/Scene.h"
 #include "platform/MessageBox.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/tables/PlayerAttributeUtils.h"
-#include "script/GameBindings.h"
 #include "script/LuaRuntime.h"
 #include "script/ScriptHost.h"
 #include "sprite/FrameCache.h"
@@ -28,14 +27,24 @@ constexpr int kReturnDungeon = 2;
 constexpr int kReturnRanked = 3;
 constexpr int kReturnChipRob = 4;
 
+JumpLayer::RuntimeFactory& runtimeFactory() {
+    static JumpLayer::RuntimeFactory factory;
+    return factory;
+}
+
 // The runtime a Lua screen runs in: the engine's bindings, then the game's.
 std::unique_ptr<engine::LuaRuntime> newScriptRuntime() {
-    auto runtime = std::make_unique<engine::LuaRuntime>();
-    registerGameBindings(*runtime);
-    return runtime;
+    if (runtimeFactory()) {
+        if (std::unique_ptr<engine::LuaRuntime> runtime = runtimeFactory()()) return runtime;
+    }
+    return std::make_unique<engine::LuaRuntime>();
 }
 
 }  // namespace
+
+void JumpLayer::setScriptRuntime(RuntimeFactory factory) {
+    runtimeFactory() = std::move(factory);
+}
 
 engine::Scene* JumpLayer::scene(int code) {
     engine::Scene* scene = engine::Scene::create();
@@ -108,7 +117,7 @@ void JumpLayer::returnFromLua(bool scriptsAllowed) {
         // The return destination stays for the next session's script.
         app->loginExpiredInLua = false;
         engine::MessageBox::show(kLoginExpiredText, kLoginExpiredTitle);
-        engine::Director::getInstance()->replaceScene(LoginScene::scene());
+        JumpTable::replaceWith(JumpTable::kLoginScreen);
         return;
     }
 

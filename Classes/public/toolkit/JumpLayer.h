@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "node/ColorLayer.h"
 
 namespace engine {
+class LuaRuntime;
 class Scene;
 }
 
@@ -27,6 +31,11 @@ public:
 
     static engine::Scene* scene(int code);
     static JumpLayer* create();
+
+    // The runtime each Lua screen runs in, filled at start-up by the script
+    // subsystem (its game bindings). Unset: the engine's bindings alone.
+    using RuntimeFactory = std::function<std::unique_ptr<engine::LuaRuntime>()>;
+    static void setScriptRuntime(RuntimeFactory factory);
 
     bool init() override;
     void onEnterTransitionDidFinish() override;

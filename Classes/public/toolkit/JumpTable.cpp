@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "base/Log.h"
+#include "director/Director.h"
+
 namespace {
 
 using Kind = JumpTable::Kind;
@@ -98,4 +101,14 @@ engine::Scene* JumpTable::createScene(int screen, bool careerMode) {
     // A copy: a factory may register screens itself while it runs.
     SceneFactory factory = careerMode && it->second.career ? it->second.career : it->second.normal;
     return factory ? factory() : nullptr;
+}
+
+bool JumpTable::replaceWith(int screen) {
+    engine::Scene* next = createScene(screen, false);
+    if (!next) {
+        engine::log("JumpTable: no screen registered for %d", screen);
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(next);
+    return true;
 }

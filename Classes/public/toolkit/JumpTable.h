@@ -42,6 +42,10 @@ public:
     static constexpr int kCareerMatchScript = 2101;
     // The hub of the current mode.
     static constexpr int kModeHub = 1027;
+    // Registrations no code opens: the first screen after start-up, and the
+    // login scene a session's end or an expired login returns to.
+    static constexpr int kWelcomeScreen = -1;
+    static constexpr int kLoginScreen = -2;
 
     // Every row, in code order (tests walk it).
     static const std::vector<Route>& routes();
@@ -60,4 +64,8 @@ public:
     // A new scene for the registration, the career variant when asked for
     // and present; null when nothing is registered.
     static engine::Scene* createScene(int screen, bool careerMode);
+
+    // Replaces the running scene with a new one of the registration (its
+    // normal variant); false, and the scene stays, when none is registered.
+    static bool replaceWith(int screen);
 };
