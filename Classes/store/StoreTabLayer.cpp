@@ -38,23 +38,12 @@ engine::Scene* StoreTabLayer::sceneCareerWithTab(int) {
 }
 
 StoreTabLayer* StoreTabLayer::createWithTab(int tab) {
-    auto* layer = new StoreTabLayer();
-    if (!layer->initWithTab(tab)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createInitialised<StoreTabLayer>([tab](StoreTabLayer* layer) { return layer->initWithTab(tab); });
 }
 
 StoreTabLayer* StoreTabLayer::createCareerWithTab(int tab) {
-    auto* layer = new StoreTabLayer();
-    if (!layer->initCareerWithTab(tab)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createInitialised<StoreTabLayer>(
+        [tab](StoreTabLayer* layer) { return layer->initCareerWithTab(tab); });
 }
 
 StoreTabLayer::~StoreTabLayer() = default;

@@ -57,14 +57,10 @@ int StoreToolLayer::discountedPrice(int price, int discount) {
 }
 
 StoreToolLayer* StoreToolLayer::createWithList(MSG_STORE_LIST* list, int kind) {
-    auto* layer = new StoreToolLayer();
-    layer->pStoreList = list;
-    if (!layer->initWithType(kind)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createInitialised<StoreToolLayer>([list, kind](StoreToolLayer* layer) {
+        layer->pStoreList = list;
+        return layer->initWithType(kind);
+    });
 }
 
 bool StoreToolLayer::initWithType(int kind) {

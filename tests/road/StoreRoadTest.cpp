@@ -37,7 +37,9 @@ TEST_F(RoadTest, DrawsInTheStoreAndAPaymentAgreeOnBothSides) {
     EXPECT_TRUE(play("wait 1\ndown 5 5\nup 5 5\nframes 2\n"));
     StoreTabLayer* store = storeOnStage();
     ASSERT_NE(store, nullptr) << dump();
-    EXPECT_EQ(store->drawTimers()->arrValue[0], 600u);
+    // The wall clock runs on during the test: a second or two may be gone.
+    EXPECT_LE(store->drawTimers()->arrValue[0], 600u);
+    EXPECT_GT(store->drawTimers()->arrValue[0], 590u);
     EXPECT_EQ(store->drawTimers()->arrValue[1], StandInServer::kFreeDraws - 1);
     EXPECT_EQ(club().store.freeUsed[0], 1u);
     EXPECT_EQ(role()->iDiamond, diamonds);
