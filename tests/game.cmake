@@ -1,5 +1,5 @@
 # The match views are driven through the desktop host's runner.
-target_link_libraries(game_tests PRIVATE hostlib)
+target_link_libraries(game_tests PRIVATE hostlib standin)
 
 # The tool that writes the replay mode's sample report (tests/data/match).
 add_executable(make_match_report ${CMAKE_CURRENT_SOURCE_DIR}/game/tools/MakeMatchReport.cpp)

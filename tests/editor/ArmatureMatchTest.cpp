@@ -44,7 +44,7 @@ TEST_F(ArmatureMatchTest, ReplayReachesTheResultWithTheArmatureAnimations) {
     const std::vector<WirePossession> later = {possession(1, 0, 6, 0, 0, 0, 1)};
     auto report = replaytest::report(kFullCourt, 10, {opening, later, later, later});
     ASSERT_NE(report, nullptr);
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameScene* scene = openArmature(std::move(report));
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->describe(), "GameScene_Skeleton");
@@ -176,7 +176,7 @@ TEST_F(ArmatureMatchTest, QuarterEndSubstitutionRedressesOnCourtAndShowsCardFace
     const std::vector<WirePossession> later = {possession(1, 0, 6, 0, 0, 0, 1)};
     auto report = replaytest::report(kFullCourt, 10, {{possession(1, 0, 6, 0, 0, 0, 1), subs}, later, later, later});
     ASSERT_NE(report, nullptr);
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameScene* scene = openArmature(std::move(report));
     ASSERT_NE(scene, nullptr);
 

@@ -40,7 +40,7 @@ TEST_F(ArmatureThreeTest, ReplayReachesTheResultWithTheArmatureAnimations) {
     report->bPvp = ThreeWinOrOverScene::kKindTasks;
     report->iHomeLogo = 7;
     report->iAwayLogo = 3;
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameSceneThree* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
     EXPECT_STREQ(scene->describe(), "GameSceneThree_Skeleton");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ReplayFixtures.h"
 #include "SampleReport.h"
 #include "game/replay/GameClock.h"
+#include "game/replay/GameDate.h"
 #include "game/replay/GameScene.h"
 #include "game/replay/GameSceneThree.h"
 #include "game/results/ThreeWinOrOverScene.h"
@@ -139,15 +141,22 @@ protected:
     }
 };
 
-// First team's points x 10000 + second team's, counted as the skip path
-// counts: every made basket by its record's side, 3 for mode 29.
-inline int skipScore(const MSG_GAMEINFO_RESPONSE_LIST& report) {
-    int first = 0;
-    int second = 0;
-    for (const MSG_GAMEINFO_RESPONSE_MATTER& quarter : report.arrMatter)
-        for (const MSG_GAMEINFO_RESPONSE& r : quarter.arrGameInfo)
-            if (r.iResult == 0) (r.iAttackSide != 0 ? first : second) += r.iPlayArg2 == 29 ? 3 : 2;
-    return first * 10000 + second;
+// First team's points x 10000 + second team's, as the box score adds them
+// up over the report (each club's players' points) through its first
+// `quarters` quarters: another reader of the report than the replay. The
+// box score reads a record as the replay does, so the report replays the
+// same afterwards.
+inline int boxScore(MSG_GAMEINFO_RESPONSE_LIST& report, size_t quarters = 4) {
+    std::vector<MSG_GAMEINFO_RESPONSE_MATTER> later;
+    for (size_t q = quarters; q < report.arrMatter.size(); ++q) later.push_back(std::move(report.arrMatter[q]));
+    report.arrMatter.resize(std::min(quarters, report.arrMatter.size()));
+    const GameDate date = GameDate::tally(report);
+    for (MSG_GAMEINFO_RESPONSE_MATTER& quarter : later) report.arrMatter.push_back(std::move(quarter));
+    int points[2] = {0, 0};
+    for (int side = 0; side < 2; ++side)
+        for (int card = 0; card < TeamGameDate::kRows; ++card)
+            points[side] += date.arrTeam[side].stat(card, TeamGameDate::kPoints);
+    return points[GameDate::kFirstTeam] * 10000 + points[GameDate::kSecondTeam];
 }
 
 }  // namespace matchtest

@@ -55,7 +55,7 @@ TEST_F(MatchSceneTest, SkipButtonGoesStraightToTheResultWithEveryMadeBasket) {
     allowSkipping();
     auto report = replaytest::report(kFullCourt, 10, fullMatch());
     ASSERT_NE(report, nullptr);
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     const MSG_GAMEINFO_RESPONSE_LIST* handed = report.get();
     GameScene* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
@@ -83,7 +83,7 @@ TEST_F(MatchSceneTest, SkipButtonGoesStraightToTheResultWithEveryMadeBasket) {
 
 TEST_F(MatchSceneTest, WithoutRechargeThereIsNoSkipButtonButNextQuarterFastForwards) {
     auto report = replaytest::report(kFullCourt, 10, fullMatch());
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameScene* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(script("frames 30"));
@@ -110,7 +110,7 @@ TEST_F(MatchSceneTest, WithoutRechargeThereIsNoSkipButtonButNextQuarterFastForwa
 // the substitution overlay only after the made basket that carries one.
 TEST_F(MatchSceneTest, FullReplayEndsEveryPossessionOnceAndScoresAsTheSkipPath) {
     auto report = replaytest::report(kFullCourt, 10, fullMatch());
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameScene* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
     constexpr long kPossessionCap = 60 * 20;  // frames one possession (with its overlays) may take

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,50 @@ TEST_F(PlayerActionTest, ASkillShowsAtItsTriggerWithItsIconAndSound) {
     EXPECT_TRUE(icon);
     // A player whose cards carry no such skill shows nothing and goes on.
     EXPECT_FALSE(players[0]->addSkillEffect(5));
+}
+
+}  // namespace
+
+namespace {
+
+// A bounce pass bounces halfway, and 30% further across, between where the
+// passer stands and the point, wherever the ball sits in his hands.
+TEST_F(PlayerActionTest, ABouncePassBouncesBetweenThePasserAndThePoint) {
+    PlayerSprite* passer = players[6];
+    PlayerSprite* receiver = players[7];
+    passer->setPosition(400, 300);
+    passer->addBasket();
+    passer->doPassByTime(101, receiver, Vec2(600, 340), 0.4f);
+    engine::Node* ball = game->getChildByTag(GameClass::kTagBall);
+    ASSERT_NE(ball, nullptr);
+    // 0.1 s to the hand, 0.3 s held, then 0.2 s to the bounce: the ball
+    // passes through it about 0.6 s after the throw.
+    const Vec2 bounce(400 + 1.3f * 100, 300 + 20);
+    frames(60 * 0.5);
+    float closest = ball->getPosition().distance(bounce);
+    for (int f = 0; f < 12; ++f) {
+        frames(1);
+        closest = std::min(closest, ball->getPosition().distance(bounce));
+    }
+    EXPECT_LT(closest, 1.0f);
+}
+
+// The windmill's ball swings 0.6 s into the dunk even when there was no
+// gather (the ball already high in his hands).
+TEST_F(PlayerActionTest, TheWindmillSwingsTheBallWithoutAGatherToo) {
+    record.iResult = 0;
+    shooter()->addBasket();
+    engine::Node* ball = shooter()->heldBall();
+    ASSERT_NE(ball, nullptr);
+    shooter()->iBallState = PlayerSprite::kHeldHigh;
+    const Vec2 before = ball->getPosition();
+    shooter()->doAction(3022);
+    frames(60 * 0.55);
+    ASSERT_EQ(shooter()->heldBall(), ball);
+    EXPECT_EQ(ball->getPosition(), before) << "nothing moves the ball before the swing";
+    frames(60 * 0.15);
+    ASSERT_EQ(shooter()->heldBall(), ball) << "still in his hands before the release";
+    EXPECT_GT(ball->getPosition().distance(before), 5.0f);
 }
 
 }  // namespace

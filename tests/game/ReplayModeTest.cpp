@@ -55,7 +55,7 @@ TEST_F(ReplayModeTest, TheSamplePlaysToTheEndAndPrintsQuartersAndTheBoxScore) {
     const std::vector<unsigned char> frame = samplereport::report().frame();
     auto records = decodeReplyFrame(frame.data(), frame.size());
     ASSERT_EQ(records.size(), 1u);
-    const int expected = matchtest::skipScore(dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST&>(*records[0]));
+    const int expected = matchtest::boxScore(dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST&>(*records[0]));
     const std::string final = "final      Away " + std::to_string(expected / 10000) + " : " +
                               std::to_string(expected % 10000) + " Home\n";
     testutil::LogCapture logs;

@@ -82,12 +82,12 @@ protected:
     }
 
     // Starts the host: the running scene holds the screen under tag 10000
-    // and has run one frame.
-    void start() {
+    // and has run one frame. `width`: another window width, 640 high.
+    void start(float width = kWinWidth) {
         host::HostOptions options;
         options.searchRoots = {dir};
         options.writablePath = dir;
-        options.surfaceWidth = int(kWinWidth);
+        options.surfaceWidth = int(width);
         options.surfaceHeight = int(kWinHeight);
         host::HostHooks hooks;
         hooks.start = [this](int width, int height) {

@@ -73,7 +73,7 @@ TEST_F(ThreeMatchTest, AWholeReplayReachesTheThreeASideResult) {
     auto report = replaytest::report(kThreeASide, 5, {firstPeriod(), secondPeriod()});
     ASSERT_NE(report, nullptr);
     report->bPvp = ThreeWinOrOverScene::kKindTasks;  // as the script writes it
-    const int expected = matchtest::skipScore(*report);
+    const int expected = matchtest::boxScore(*report);
     GameSceneThree* scene = open(std::move(report));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(calls.taken, 1);
@@ -171,7 +171,7 @@ TEST_F(ThreeMatchTest, TheButtonsCutThePeriodsShort) {
         allowSkipping();
         engine::MessageBox::reset();
         auto report = replaytest::report(kThreeASide, 5, {firstPeriod(), secondPeriod()});
-        const int expected = matchtest::skipScore(*report);
+        const int expected = matchtest::boxScore(*report);
         GameSceneThree* scene = open(std::move(report));
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(script("frames 30"));

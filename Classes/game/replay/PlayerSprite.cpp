@@ -799,10 +799,7 @@ void PlayerSprite::playShot(int code) {
     case kWindmill: playDunk(code, readyShoot(code)); return;
     case 3026:
     case 3027: playDunk(code, 0); return;
-    case 3028:
-        playSwing(0.6f);
-        playDunk(kWindmill, 0);
-        return;
+    case 3028: playDunk(kWindmill, 0); return;
     default: return;
     }
 }
@@ -854,7 +851,8 @@ void PlayerSprite::playDunk(int code, float gather) {
     body.push_back(squash(0.07f, 0.85f));
     if (code != kWindmill) body.push_back(call(&PlayerSprite::endOfShot));
     runAction(engine::Sequence::create(body));
-    if (code == kWindmill && gather > 0) playSwing(gather + 0.6f);
+    // The ball swings in the hand 0.6 s into the dunk, with or without a gather.
+    if (code == kWindmill) playSwing(gather + 0.6f);
 }
 
 void PlayerSprite::playSwing(float after) {
@@ -1068,7 +1066,9 @@ float PlayerSprite::doPassByTime(int code, PlayerSprite* target, const engine::V
     };
     seconds = std::max(seconds, 0.0f);
     if (code == kBouncePass) {
-        const engine::Vec2 at = ball->getPosition();
+        // The bounce is measured from where the passer stands, not from the
+        // ball in his hands.
+        const engine::Vec2 at = getPosition();
         const engine::Vec2 delta = point - at;
         const engine::Vec2 mid(at.x + 1.3f * (delta.x / 2), at.y + delta.y / 2);
         runAction(engine::Sequence::create(engine::RotateBy::create(0.1f, 10 * d), engine::Delay::create(0.2f),

@@ -1,6 +1,7 @@
 #include "game/replay/ReplayCourt.h"
 
 #include "base/Log.h"
+#include "game/replay/ReplayLayout.h"
 #include "net/records/MatchRecords.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kFirstSide = 1;
 
 void ReplayCourt::readCurrent() {
     if (pCurrent == nullptr) return;
+    bSettled = false;
     current_ = rules_.read(*pCurrent);
     PossessionRules::Court court{iAttackSide, iBallHolder, bInbound, bStarted};
     rules_.open(court, current_);
@@ -50,6 +52,7 @@ void ReplayCourt::finishPossession(engine::Node* shooter) {
     if (current_.result == MSG_GAMEINFO_RESPONSE::kResultMade) {
         const int points = PossessionRules::points(current_);
         addScore(PossessionRules::scoringSide(current_), points);
+        bSettled = true;
         if (shooter != nullptr && floatsPoints() && points > 0) floatPoints(shooter, points);
         // The overlay, when one opens, goes on when it closes.
         if (checkTurnPlayer() == 0) checkMeter();
@@ -83,6 +86,7 @@ void ReplayCourt::endStalledPossession() {
 }
 
 int ReplayCourt::checkMeter() {
+    bSettled = false;
     if (countsPossessions()) {
         ++iPossession;
         if (iPossession >= quarterRecords()) {
@@ -110,6 +114,13 @@ void ReplayCourt::resetQuarter() {
 void ReplayCourt::skipRestOfQuarter() {
     if (!pReport || iQuarter < 0 || size_t(iQuarter) >= pReport->arrMatter.size()) return;
     std::vector<MSG_GAMEINFO_RESPONSE>& records = pReport->arrMatter[size_t(iQuarter)].arrGameInfo;
+    if (bSettled) {
+        // A basket already counted whose substitution overlay is still up:
+        // it goes with the quarter, and must not go on into the next one.
+        removeChildByTag(ReplayLayout::kTagTurn, true);
+        bSettled = false;
+        ++iPossession;
+    }
     for (; iPossession < int(records.size()); ++iPossession) {
         MSG_GAMEINFO_RESPONSE& r = records[size_t(iPossession)];
         pCurrent = &r;

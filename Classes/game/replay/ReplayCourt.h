@@ -88,6 +88,9 @@ protected:
     virtual void addScore(int side, int points);
 
     bool bLive = false;
+    // The current possession's basket is counted; its substitution overlay
+    // goes on from there when it closes.
+    bool bSettled = false;
 
 private:
     // What follows the possession that just ended, by its record.
