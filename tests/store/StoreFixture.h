@@ -103,9 +103,9 @@ public:
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 requests.push_back({id, moretest::payloadOf(request)});
+                if (id == StoreTabLayer::kTimersRequest) return timersFrame(timers);
+                if (id == StoreTabLayer::kStoreListRequest) return listFrame(list);
             }
-            if (id == StoreTabLayer::kTimersRequest) return timersFrame(timers);
-            if (id == StoreTabLayer::kStoreListRequest) return listFrame(list);
             return other ? other(id, request) : Bytes();
         });
     }

@@ -92,7 +92,10 @@ TEST(StoreMarketPrices, DiscountedPricesAsTheConfirmationAsks) {
 }
 
 TEST_F(StoreMarketTest, GoldPricesInTenThousandsAndItemsNotForGold) {
-    slots = {Slot{1, 1, 101, 1, 1, 25000, 30, 80}, Slot{2, 1, 102, 1, 1, 0, 30, 100}};
+    {
+        std::lock_guard<std::mutex> lock(mutex);  // the server thread reads them
+        slots = {Slot{1, 1, 101, 1, 1, 25000, 30, 80}, Slot{2, 1, 102, 1, 1, 0, 30, 100}};
+    }
     openMarket();
     tap("9999999/1000/2000/2003");
     EXPECT_EQ(market()->currency(), StoreCareerLayer::kGoldCoins);
@@ -145,7 +148,10 @@ TEST_F(StoreMarketTest, PurchaseResultsShowTheirTextAndSomeReload) {
 }
 
 TEST_F(StoreMarketTest, AConfirmationAfterTheListWasReplacedSendsNothing) {
-    renew = 1;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        renew = 1;
+    }
     openMarket();
     tap(buyButton(0));
     // The countdown runs out under the dialog and the list comes again.
@@ -159,7 +165,10 @@ TEST_F(StoreMarketTest, AConfirmationAfterTheListWasReplacedSendsNothing) {
 }
 
 TEST_F(StoreMarketTest, APaidRefreshChargesAndItsListBecomesTheMarket) {
-    refreshes = 4;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        refreshes = 4;
+    }
     openMarket();
     EXPECT_TRUE(shows("× 250"));
     FrameBuilder answer(StoreCareerLayer::kRefreshRequest);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,10 @@ TEST_F(StoreShopTest, TheGridShowsWhatTheTableAndTheListAllow) {
         SCOPED_TRACE(row.name);
         writeStoreTable({row.entry});
         PlayerAttributeUtils::destoryPlist();
-        list = {row.item};
+        {
+            std::lock_guard<std::mutex> lock(mutex);  // the server thread reads it
+            list = {row.item};
+        }
         role().iLevel = uint8_t(row.level);
         role().iCareerHelpStep = uint8_t(row.careerGuide);
         // The career store opens on its (empty) market; its items are tab 1.
@@ -162,7 +167,7 @@ TEST_F(StoreShopTest, AnEndedDiscountRebuildsTheGridAtTheFullPrice) {
 
 TEST_F(StoreShopTest, ButtonsResendAMissingRecordAndCloseLeaves) {
     writeStoreTable({{11}});
-    int timerAnswers = 0;
+    std::atomic<int> timerAnswers{0};
     serve([&](unsigned id, const Bytes&) -> Bytes {
         if (id == StoreTabLayer::kTimersRequest) return ++timerAnswers == 1 ? Bytes() : timersFrame({});
         if (id == StoreTabLayer::kStoreListRequest) return listFrame({{11}});
