@@ -1,5 +1,6 @@
 #include "SnapshotFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
+
+#include "TextCheck.h"
 
 namespace {
 
@@ -69,6 +71,12 @@ bool unquoted(const std::string& word, std::string& out) {
         i += 2;
     }
     return true;
+}
+
+// A name the replies can carry: UTF-8 behind a one-byte length.
+bool shortText(const std::string& text) {
+    size_t characters = 0;
+    return text.size() <= 0xFF && textcheck::utf8Characters(text, characters);
 }
 
 std::vector<std::string> wordsOf(const std::string& line) {
@@ -157,7 +165,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
             const size_t quote = line.find('"');
             std::string name;
             ok = !accounts.empty() && quote != std::string::npos && wordsOf(line.substr(0, quote)).size() == 5 &&
-                 unquoted(line.substr(quote), name) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unquoted(line.substr(quote), name) && shortText(name) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
                  unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 1, c) && unsignedWord(w[4], 0xFF, d) &&
                  clubIds.insert(uint32_t(a)).second;
             if (ok) {
@@ -244,6 +252,30 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
     return true;
 }
 
+int SnapshotFile::removeStale(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        // Exactly what save's mkstemp pattern makes: the name, a dot, six
+        // letters or digits.
+        if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.' ||
+            name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", base.size() + 1) !=
+                std::string::npos) {
+            continue;
+        }
+        const std::string full = folder + name;
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool SnapshotFile::save(const std::string& path, const std::string& text, std::string& error) {
     std::string pattern = path + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
@@ -269,19 +301,47 @@ bool SnapshotFile::save(const std::string& path, const std::string& text, std::s
 
 SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, std::string& error) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return Read::Missing;
-    std::ifstream file(path, std::ios::binary);
-    if (!S_ISREG(info.st_mode) || !file) {
-        error = "cannot read the snapshot " + path;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return Read::Missing;
+        error = "cannot read the snapshot " + path + ": " + std::strerror(errno);
+        return Read::Refused;
+    }
+    // The type is checked before the open: opening a FIFO would wait for a
+    // writer that never comes, a device could be endless. The open cannot
+    // block either, and what was opened is checked again.
+    if (!S_ISREG(info.st_mode)) {
+        error = "the snapshot " + path + " is not a regular file";
         return Read::Refused;
     }
     if (info.st_size > kMaxBytes) {
         error = "the snapshot " + path + " is too large to be one";
         return Read::Refused;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parse(text.str(), out, error)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read the snapshot " + path;
+        if (fd >= 0) ::close(fd);
+        return Read::Refused;
+    }
+    std::string text;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, size_t(n));
+        if (std::streamoff(text.size()) > kMaxBytes) break;
+    }
+    ::close(fd);
+    if (!ok || std::streamoff(text.size()) > kMaxBytes) {
+        error = "cannot read the snapshot " + path + " whole";
+        return Read::Refused;
+    }
+    if (!parse(text, out, error)) {
         error = path + ": " + error;
         return Read::Refused;
     }

@@ -46,6 +46,9 @@ public:
     // Writes the text to a temporary file beside the path (mode 0600), then
     // renames it over the path, so a reader sees the old file or the new one.
     static bool save(const std::string& path, const std::string& text, std::string& error);
+    // Removes the temporary files a killed save left beside the path; how many.
+    static int removeStale(const std::string& path);
+    // Only a regular file is opened (a FIFO or a device is refused unopened).
     enum class Read { Missing, Loaded, Refused };
     static Read load(const std::string& path, std::vector<Account>& out, std::string& error);
 };

@@ -7,6 +7,7 @@
 
 #include "FrameBuilder.h"
 #include "SnapshotFile.h"
+#include "TextCheck.h"
 #include "net/FrameReader.h"
 
 namespace {
@@ -27,11 +28,14 @@ constexpr int kNameBanned = 3;     // 10003
 constexpr int kOtherError = 4;     // 10003
 constexpr int kSessionExpired = 1; // 10100's reason
 
-size_t characters(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-}
+// The longest text a reply's one-byte length can carry (a club name goes
+// out in the club list that way).
+constexpr size_t kShortTextBytes = 0xFF;
+// The result of a change the server could not keep (its snapshot could not
+// be written): the request's "other" refusal where it has one, otherwise a
+// code no request gives, which the client shows as its fallback error.
+constexpr int kNotSavedFallback = 99;
+const std::map<int, int> kNotSaved = {{StandInServer::kCreateTeam, kOtherError}};
 
 std::vector<unsigned char> resultOnly(int id, int result) {
     return FrameBuilder(uint16_t(id)).u8(uint32_t(result)).frame();
@@ -45,7 +49,7 @@ void StandInServer::logLine(const char* format, int value) {
 }
 
 StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
-    : StandInServer(std::move(scenario), Options{gatePort, gamePort, 0, ""}) {}
+    : StandInServer(std::move(scenario), Options{gatePort, gamePort, 0, "", {}, true}) {}
 
 StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
@@ -101,9 +105,13 @@ StandInServer::StandInServer(Scenario scenario, Options options)
     m_snapshotPath = options.snapshotPath;
     // A refused snapshot leaves the server closed rather than half-restored.
     if (!m_snapshotPath.empty() && !loadSnapshot()) return;
-    m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, options.gamePort);
-    m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, options.gatePort);
-    m_cross = std::make_unique<FrameListener>([this](const Bytes& r) { return answerCross(r); }, options.crossPort);
+    if (!options.listen) return;
+    m_game = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGame(r); }, options.gamePort,
+                                             options.limits);
+    m_gate = std::make_unique<FrameListener>([this](const Bytes& r) { return answerGate(r); }, options.gatePort,
+                                             options.limits);
+    m_cross = std::make_unique<FrameListener>([this](const Bytes& r) { return answerCross(r); }, options.crossPort,
+                                              options.limits);
 }
 
 StandInServer::~StandInServer() {
@@ -213,17 +221,36 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
     // client reads as its short refusal.
     const int failure = takeFailure(id);
     if (failure >= 0) return resultReply(id, failure);
+    // What a change that cannot be saved is undone to.
+    std::vector<Account> accountsBefore;
+    std::map<std::string, Session> sessionsBefore;
+    if (!m_snapshotPath.empty()) {
+        accountsBefore = m_accounts;
+        sessionsBefore = m_sessions;
+    }
     Bytes reply = (this->*keyed->second)(payload, &session->second);
     // Saved before the answer goes out: what the client was told has happened is on disk.
     if (m_changed) {
         m_changed = false;
-        saveSnapshot();
+        if (!saveSnapshot()) {
+            // Not kept, so not done: the client is told it failed, and the
+            // next request sees the state as it was.
+            m_accounts = std::move(accountsBefore);
+            m_sessions = std::move(sessionsBefore);
+            auto code = kNotSaved.find(id);
+            // The guide's matches are answered as the map's.
+            const bool match = id == kGuideMatchFirst || id == kGuideMatchSecond;
+            return resultReply(match ? kChallengeMatch : id,
+                               code != kNotSaved.end() ? code->second : kNotSavedFallback);
+        }
     }
     return reply;
 }
 
 bool StandInServer::loadSnapshot() {
     std::vector<SnapshotFile::Account> saved;
+    if (const int stale = SnapshotFile::removeStale(m_snapshotPath))
+        logLine("stand-in: removed %d unfinished snapshot writes", stale);
     const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, m_startError);
     if (read == SnapshotFile::Read::Missing) return true;
     if (read == SnapshotFile::Read::Refused) return false;
@@ -239,14 +266,16 @@ bool StandInServer::loadSnapshot() {
     return true;
 }
 
-void StandInServer::saveSnapshot() {
-    if (m_snapshotPath.empty()) return;
+bool StandInServer::saveSnapshot() {
+    if (m_snapshotPath.empty()) return true;
     std::vector<SnapshotFile::Account> accounts;
     for (const Account& a : m_accounts) accounts.push_back({a.record.accountId, 0, a.clubs});
     std::string error;
     if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts), error)) {
         std::fprintf(stderr, "stand-in: %s\n", error.c_str());
+        return false;
     }
+    return true;
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
@@ -279,7 +308,7 @@ StandInServer::Bytes StandInServer::serverList(FrameReader&, const Session*) {
     FrameBuilder reply(kServerList);
     reply.u16(uint32_t(m_servers.size()));
     for (const Scenario::Server& s : m_servers) {
-        reply.u16(s.id).text16(s.name).text16(kLoopback).u16(uint32_t(m_game->port())).u32(0).u32(s.loginId).u8(s.state);
+        reply.u16(s.id).text16(s.name).text16(kLoopback).u16(uint32_t(gamePort())).u32(0).u32(s.loginId).u8(s.state);
     }
     return reply.frame();
 }
@@ -365,7 +394,14 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     }
     std::sort(colours.begin(), colours.end());
     if (!slotsInOrder || colours != kFirstTeamColours) return resultOnly(kCreateTeam, kPlayersRefused);
-    if (name.empty() || characters(name) > kMaxNameCharacters) return resultOnly(kCreateTeam, kOtherError);
+    // A name is text the client shows and every later club list carries
+    // behind a one-byte length: UTF-8, counted in characters, never longer
+    // than that byte says.
+    size_t characters = 0;
+    if (name.empty() || name.size() > kShortTextBytes || !textcheck::utf8Characters(name, characters) ||
+        characters > kMaxNameCharacters) {
+        return resultOnly(kCreateTeam, kOtherError);
+    }
     for (const std::string& word : m_bannedWords) {
         if (name.find(word) != std::string::npos) return resultOnly(kCreateTeam, kNameBanned);
     }

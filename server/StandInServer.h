@@ -99,6 +99,11 @@ public:
         // When set, the clubs are read from this file if it exists, and the
         // whole state is written back to it after each request that changed a club.
         std::string snapshotPath;
+        // How long a peer has for a whole frame, and how many are served at once.
+        FrameListener::Limits limits;
+        // False: no ports at all, the requests come through answerGame and
+        // its kind only (the request fuzzer).
+        bool listen = true;
     };
 
     // Listens on free ports unless ports are given.
@@ -109,6 +114,14 @@ public:
     // False when a port could not be taken or the snapshot was refused (see startError()).
     bool listening() const;
     const std::string& startError() const { return m_startError; }
+    // One whole request frame (at least its head) answered as the gate, the
+    // game or the cross port answers it: what the listeners call, and the
+    // request fuzzer without them. Empty for no answer.
+    Bytes answerGate(const Bytes& request);
+    Bytes answerGame(const Bytes& request);
+    Bytes answerCross(const Bytes& request);
+    // The game port's listener, for tests of its limits.
+    const FrameListener* gameListener() const { return m_game.get(); }
     int gatePort() const;
     int gamePort() const;
     int crossPort() const;
@@ -192,9 +205,6 @@ private:
     };
     using Handler = Bytes (StandInServer::*)(FrameReader& payload, const Session* session);
 
-    Bytes answerGate(const Bytes& request);
-    Bytes answerGame(const Bytes& request);
-    Bytes answerCross(const Bytes& request);
     // The scenario's refusal for a request id, once; -1 when none is set.
     int takeFailure(int id);
     // The reply that is a result alone (a refusal, or a success with nothing to
@@ -204,7 +214,8 @@ private:
     void changed() { m_changed = true; }
     // Replaces the scenario's clubs with the snapshot's; false with m_startError set.
     bool loadSnapshot();
-    void saveSnapshot();
+    // False (logged) when the state could not be written.
+    bool saveSnapshot();
     // Whether dropNext asked for this request to go unanswered, once.
     bool takeDrop(int id);
 

@@ -3,11 +3,14 @@
 // and "cross <port>") on standard output, then serves until it is
 // interrupted or terminated. With --snapshot FILE it resumes the clubs of an
 // earlier run from FILE, when there is one, and keeps FILE up to date.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "Scenario.h"
 #include "StandInServer.h"
@@ -31,6 +34,24 @@ bool portArgument(const char* text, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Signals first: every thread inherits them blocked, and one thread waits
+    // for them from the start, so that an interrupt during the start (a
+    // large scenario, a slow disk) ends the program at once, and one while
+    // serving ends it through main's return (the listeners join their threads).
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::promise<int> stopped;
+    std::atomic<bool> serving{false};
+    std::thread([&stops, &stopped, &serving] {
+        int signal = 0;
+        sigwait(&stops, &signal);
+        if (!serving.load()) std::_Exit(128 + signal);
+        stopped.set_value(signal);
+    }).detach();
+
     std::string scenarioPath;
     StandInServer::Options options;
     for (int i = 1; i < argc; ++i) {
@@ -59,13 +80,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The serving threads inherit the blocked signals; only this one waits for them.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-
     StandInServer server(std::move(scenario), options);
     if (!server.startError().empty()) {
         std::fprintf(stderr, "courtserver: %s\n", server.startError().c_str());
@@ -77,7 +91,8 @@ int main(int argc, char** argv) {
     }
     std::printf("gate %d\ngame %d\ncross %d\n", server.gatePort(), server.gamePort(), server.crossPort());
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stops, &signal);
+    std::future<int> stop = stopped.get_future();
+    serving.store(true);
+    stop.wait();
     return 0;
 }

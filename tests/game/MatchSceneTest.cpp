@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -300,6 +301,98 @@ TEST_F(MatchSceneTest, TheBoxScoreOpensOverTheFinishedMatch) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getZOrder(), GameScene::kZOverlay);
     EXPECT_EQ(box->gameDate.arrTeam[GameDate::kFirstTeam].sName, "Away");
+}
+
+}  // namespace
+
+namespace {
+
+// A possession the court cannot play, in the middle of a quarter: the
+// watchdog ends it, and the side, the holder and the inbound of the next one
+// are what its record says. The second team (side 0) attacks it, after the
+// first team's opening basket.
+TEST_F(MatchSceneTest, AWatchdogEndingInMidQuarterHandsTheBallAsTheRecordSays) {
+    constexpr uint8_t kUnknownKind = 7;
+    struct Row {
+        const char* what;
+        WirePossession record;
+        int side;
+        int holder;
+        bool inbound;
+    };
+    WirePossession stolenFromAttacker = possession(5, 1, 7, 4, 0, 0, 0, kUnknownKind);
+    const Row rows[] = {
+        {"made", possession(1, 0, 6, 0, 0, 29, 0, kUnknownKind), 1, 0, true},
+        {"offensive rebound by 4", possession(1, 0, 6, 1, 4, 0, 0, kUnknownKind), 0, 3, false},
+        {"defensive rebound by 8", possession(1, 0, 6, 1, 8, 0, 0, kUnknownKind), 1, 2, false},
+        {"a miss nobody rebounds", possession(1, 0, 6, 1, 0, 0, 0, kUnknownKind), 1, 0, false},
+        {"blocked by 9", possession(1, 0, 9, 2, 0, 0, 0, kUnknownKind), 1, 3, false},
+        {"the pass to passer 2 stolen", possession(4, 2, 7, 3, 0, 0, 0, kUnknownKind), 1, 1, false},
+        {"the pass to attacker 5 stolen", stolenFromAttacker, 1, 4, false},
+        {"a result the court does not know", possession(1, 0, 6, 6, 0, 0, 0, kUnknownKind), 1, 0, false},
+        {"a quick attack without its tactic, its rebounder byte an attacker", possession(1, 0, 7, 1, 2, 0, 0, 1), 1, 1,
+         false},
+    };
+    ASSERT_EQ(std::remove((dir + "TacticsQuick1.plist").c_str()), 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WirePossession next = possession(2, 0, 7, 1, 7, 0, uint8_t(row.side));
+        auto report = replaytest::report(kFullCourt, 10,
+                                         {{possession(1, 0, 6, 0, 0, 0, 1), row.record, next, next}, {}, {}, {}});
+        ASSERT_NE(report, nullptr);
+        GameScene* scene = open(std::move(report));
+        ASSERT_NE(scene, nullptr);
+        long frame = 0;
+        while (!(scene->getPossession() == 2 && scene->isPossessionLive()) && frame < 60L * 60) {
+            frames(1);
+            ++frame;
+        }
+        ASSERT_EQ(scene->getPossession(), 2);
+        EXPECT_EQ(scene->iAttackSide, row.side);
+        EXPECT_EQ(scene->iBallHolder, row.holder);
+        EXPECT_EQ(scene->bInbound, row.inbound);
+        EXPECT_EQ(scene->getFirstScore(), 2);
+        EXPECT_EQ(scene->getSecondScore(), row.record.result == 0 ? 3 : 0);
+    }
+}
+
+// "下一节" pressed while a basket's substitution overlay is up: the basket
+// counts once, and the next quarter starts from its own first record.
+TEST_F(MatchSceneTest, SkippingAQuarterUnderTheSubstitutionOverlayCountsItsBasketOnce) {
+    WirePossession subs = possession(1, 0, 6, 0, 0, 0, 1);
+    subs.home = {{2, 7, 0}};
+    const std::vector<WirePossession> second = {possession(2, 0, 7, 0, 0, 29, 0), possession(1, 0, 6, 1, 6, 0, 1)};
+    auto report = replaytest::report(kFullCourt, 10, {{subs, possession(1, 0, 6, 0, 0, 0, 0)}, second, {}, {}});
+    ASSERT_NE(report, nullptr);
+    const MSG_GAMEINFO_RESPONSE* secondQuarter = &report->arrMatter[1].arrGameInfo[0];
+    GameScene* scene = open(std::move(report));
+    ASSERT_NE(scene, nullptr);
+    long frame = 0;
+    while (!scene->isPossessionLive() && frame < 60L * 30) {
+        frames(1);
+        ++frame;
+    }
+    // The finger is down on the button before the overlay opens: the
+    // button has the touch, and it comes up over the overlay.
+    const std::string at = std::to_string(kWinWidth - 150) + " 35";
+    ASSERT_TRUE(script("down " + at));
+    while (scene->getChildByTag(GameScene::kTagTurn) == nullptr && frame < 60L * 30) {
+        frames(1);
+        ++frame;
+    }
+    ASSERT_NE(scene->getChildByTag(GameScene::kTagTurn), nullptr) << "the overlay of the first basket";
+    EXPECT_EQ(scene->getFirstScore(), 2);
+    ASSERT_TRUE(script("up " + at + "\nframes 1"));
+    EXPECT_EQ(scene->getQuarter(), 1);
+    EXPECT_EQ(scene->getFirstScore(), 2);
+    EXPECT_EQ(scene->getSecondScore(), 2) << "the quarter's second basket, skipped";
+    EXPECT_EQ(scene->getChildByTag(GameScene::kTagTurn), nullptr) << "the overlay went with its quarter";
+    while (!scene->isPossessionLive() && frame < 60L * 30) {
+        frames(1);
+        ++frame;
+    }
+    EXPECT_EQ(scene->getPossession(), 0);
+    EXPECT_EQ(scene->pCurrent, secondQuarter);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FrameBuilder.h"
 #include "HostRunner.h"
 #include "MatchReplay.h"
 #include "MatchSceneFixture.h"
+#include "MatchSimulation.h"
 #include "SampleReport.h"
 #include "Singletons.h"
 #include "TempDir.h"
@@ -101,6 +103,45 @@ TEST_F(ReplayModeTest, FilesThatAreNoFiveASideReportAreRefused) {
     err.str("");
     EXPECT_EQ(replay({"--replay", host::kSampleReport, "script.txt"}), 2);
     EXPECT_NE(err.str().find("not a script"), std::string::npos) << err.str();
+}
+
+}  // namespace
+
+namespace {
+
+// A valid challenge report of the stand-in's with no tactic file beside it:
+// nothing is animated, and the final line is still the box score's.
+TEST_F(ReplayModeTest, AReportWithoutItsTacticsFinishesWithItsBoxScore) {
+    MatchSimulation::Team first;
+    first.name = "一队";
+    first.attackTactic = 3;
+    MatchSimulation::Team second = first;
+    second.name = "二队";
+    for (uint32_t p = 1; p <= 7; ++p) {
+        first.cards.push_back({100 + p, uint16_t(100 + p), 1});
+        second.cards.push_back({200 + p, uint16_t(100 + p), 2});
+    }
+    for (uint32_t seed : {5u, 19u}) {
+        SCOPED_TRACE(seed);
+        const MatchSimulation match(first, second, seed);
+        FrameBuilder b(41000);
+        match.write(b);
+        b.u32(1).u32(2).u32(3).u32(4).u32(5).text16("");
+        const std::vector<unsigned char> frame = b.frame();
+        auto records = decodeReplyFrame(frame.data(), frame.size());
+        ASSERT_EQ(records.size(), 1u);
+        const int expected = matchtest::boxScore(dynamic_cast<MSG_GAMEINFO_RESPONSE_LIST&>(*records[0]));
+        ASSERT_EQ(expected, PackedScore::pack(match.firstScore(), match.secondScore())) << "the stand-in's own score";
+        testutil::TempDir dir;
+        const std::string path = dir.path() + "match.bin";
+        writeAll(path, std::string(frame.begin(), frame.end()));
+        out.str("");
+        testutil::resetSingletons();  // a host run of its own
+        ASSERT_EQ(replay({"--replay", path}), 0) << err.str();
+        const std::string final = "final      一队 " + std::to_string(expected / 10000) + " : " +
+                                  std::to_string(expected % 10000) + " 二队\n";
+        EXPECT_NE(out.str().find(final), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void MapEditorOther::fetchReport() {
 MSG_GAMEINFO_RESPONSE MapEditorOther::randomPossession() {
     static const int kModes[] = {0, 1, 2, 3, 10, 11, 20, 21, 22};
     MSG_GAMEINFO_RESPONSE record;
-    record.iPlayType = 0;
+    record.iPlayType = MSG_GAMEINFO_RESPONSE::kKindNormal;
     const int passer = engine::Random::nextInt(0, 4);
     const bool assist = engine::Random::nextInt(0, 1) == 1;
     int attacker = passer;
@@ -221,7 +221,8 @@ MSG_GAMEINFO_RESPONSE MapEditorOther::randomPossession() {
     int result = engine::Random::nextInt(0, 4);
     // Shots of mode 20 and up always score; a steal of the pass to the
     // attacker needs that pass.
-    if (mode >= 20 || (!assist && result == 4)) result = 0;
+    if (mode >= 20 || (!assist && result == MSG_GAMEINFO_RESPONSE::kResultAttackerStolen))
+        result = MSG_GAMEINFO_RESPONSE::kResultMade;
     const int defender = engine::Random::nextInt(5, 9);
     int help = engine::Random::nextInt(5, 8);
     if (help >= defender) ++help;

@@ -170,5 +170,6 @@ void GameClass::startAfterIntro() {
 }
 
 void GameClass::playRandomBgMusic(float /*dt*/) {
-    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesMusic()) engine::log("播放声音%d,时间%d", iBgTrack, iBgTrackStart);
+    if (changeBgMusic(iBgTrack, iBgTrackStart) && tracesMusic())
+        engine::logAt(engine::LogLevel::Debug, "播放声音%d,时间%d", iBgTrack, iBgTrackStart);
 }

@@ -64,7 +64,7 @@ GameDate GameDate::tally(MSG_GAMEINFO_RESPONSE_LIST& report) {
                     break;
                 }
             } else {
-                engine::log("战报第%d节有一条无法回放的记录,已跳过", q + 1);
+                engine::logAt(engine::LogLevel::Debug, "战报第%d节有一条无法回放的记录,已跳过", q + 1);
             }
 
             if (record.iAwayTurnSent > MSG_GAMEINFO_RESPONSE::kTurnSlots) {

@@ -183,7 +183,7 @@ bool GameInfoLayer::initWithInfo(TeamGameDate team) {
         }
 
         const int seconds = row[Col::kSeconds];
-        engine::log("\n----%d***\n", seconds);
+        engine::logAt(engine::LogLevel::Debug, "\n----%d***\n", seconds);
         const std::string cells[] = {std::to_string(int(double(seconds) / 60.0 + 0.5)),
                                      std::to_string(row[Col::kRebounds]),
                                      std::to_string(row[Col::kAssists]),

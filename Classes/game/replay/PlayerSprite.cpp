@@ -564,7 +564,6 @@ constexpr int kThreePointer = 3029;
 constexpr int kContest = 3030;
 constexpr int kRebound = 7003;
 constexpr int kLob = 102;
-constexpr int kThreeMode = MSG_GAMEINFO_RESPONSE::kModeThreePointer;
 constexpr int kTagSpin = 4321;
 constexpr float kContestReach = 150;
 constexpr float kTextRise = 30;
@@ -876,10 +875,10 @@ void PlayerSprite::doShoot() {
     placeReleasedBall(code, ball);
     const ShotFlight style = shotFlight(code);
     iBallState = kReleased;
-    const int result = pRecord != nullptr ? pRecord->iResult : 1;
+    const int result = pRecord != nullptr ? pRecord->iResult : MSG_GAMEINFO_RESPONSE::kResultMissed;
     const bool half = iCourt == 1;
     engine::Vec2 target = getShootPoint();
-    if (result == 1) {
+    if (result == MSG_GAMEINFO_RESPONSE::kResultMissed) {
         bool left = false;
         if (half && pRecord != nullptr) {
             const int rebounder = pRecord->iExtraPlayer;
@@ -909,13 +908,13 @@ void PlayerSprite::doShoot() {
         if (ball->getParent() != nullptr) ball->getParent()->reorderChild(ball, int(rimZ));
         if (!half) ball->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-5 * d, -40)));
     };
-    if (dunk && result != 1 && style.dunkDropsIn) {
+    if (dunk && result != MSG_GAMEINFO_RESPONSE::kResultMissed && style.dunkDropsIn) {
         crossBasketry();
         ball->runAction(engine::Sequence::create(
             engine::Delay::create(0.05f), engine::Call::create([basket] { if (basket != nullptr) basket->duckIn(); }),
             engine::Delay::create(0.15f), engine::RemoveFromParent::create()));
         steps.clear();
-    } else if (result == 0) {
+    } else if (result == MSG_GAMEINFO_RESPONSE::kResultMade) {
         steps.push_back(engine::Call::create([basket, dunk] {
             if (basket == nullptr) return;
             if (dunk) basket->duckIn();
@@ -925,9 +924,9 @@ void PlayerSprite::doShoot() {
         steps.push_back(engine::RemoveFromParent::create());
         const float cross = std::max(flight - (half ? 0.1f : 0.05f), 0.0f);
         ball->runAction(engine::Sequence::create(engine::Delay::create(cross), engine::Call::create(crossBasketry)));
-    } else if (result == 1) {
+    } else if (result == MSG_GAMEINFO_RESPONSE::kResultMissed) {
         steps.push_back(engine::Call::create(this, &PlayerSprite::doRebound));
-    } else if (code == kBlockedShot && result == 2 && pRecord != nullptr) {
+    } else if (code == kBlockedShot && result == MSG_GAMEINFO_RESPONSE::kResultBlocked && pRecord != nullptr) {
         const int defenderTag = kTeamPlayerBase + (pRecord->arrPlayer[2] + iTeamSize * pGame->getAttackSide()) % (2 * iTeamSize);
         GameClass* game = pGame;
         ball->runAction(engine::Sequence::create(engine::Delay::create(style.blockDelay), engine::Call::create([game, defenderTag] {
@@ -1254,10 +1253,10 @@ void PlayerSprite::doSteal() {
 void PlayerSprite::showSkillCascadeForDefence(bool block) {
     const int mode = pRecord != nullptr ? pRecord->iPlayArg2 : -1;
     auto shows = [this](int trigger) { return addSkillEffect(trigger); };
-    const bool shown = (block && shows(11)) || shows(25) || (mode == kThreeMode && shows(22)) || (mode == 2 && shows(23)) ||
+    const bool shown = (block && shows(11)) || shows(25) || (mode == MSG_GAMEINFO_RESPONSE::kModeThreePointer && shows(22)) || (mode == 2 && shows(23)) ||
                        ((mode == 0 || mode == 1) && shows(24)) || ((mode == 10 || mode == 11) && shows(21)) ||
                        ((mode == 2 || mode == 10 || mode == 11) && shows(16)) ||
-                       ((mode == kThreeMode || mode == 0 || mode == 1) && shows(17));
+                       ((mode == MSG_GAMEINFO_RESPONSE::kModeThreePointer || mode == 0 || mode == 1) && shows(17));
     if (!shown) {
         addSkillEffect(30);
         addSkillEffect(6);

@@ -34,7 +34,7 @@ bool TacticFile::load(const std::string& file) {
     const engine::Value root = engine::PlistReader::readDictionaryFromFile(file);
     const engine::Value& times = root.objectForKey("Times");
     if (!times.isArray() || times.count() < size_t(kLegs)) {
-        engine::log("战术文件%s没有三段时间", file.c_str());
+        engine::logAt(engine::LogLevel::Debug, "战术文件%s没有三段时间", file.c_str());
         return false;
     }
     for (int i = 0; i < kLegs; ++i) fTimes[i] = times.objectAtIndex(size_t(i)).floatValue();
@@ -49,7 +49,7 @@ bool TacticFile::load(const std::string& file) {
         role.usable = entry.isArray() && entry.count() >= kRoleParts && codes.isArray() && delays.isArray() &&
                       points.isArray() && points.count() >= kPointNumbers;
         if (!role.usable) {
-            engine::log("战术文件%s的第%d个角色不完整", file.c_str(), int(i));
+            engine::logAt(engine::LogLevel::Debug, "战术文件%s的第%d个角色不完整", file.c_str(), int(i));
             roles.push_back(role);
             continue;
         }

@@ -19,7 +19,7 @@ void collectTeam(const MSG_TURNINFO* turns, int count, const std::vector<MSG_GAM
         const MSG_TURNINFO& turn = turns[i];
         if (!turn.bValid) continue;
         if (turn.onPosTo != 0)
-            engine::log("onPos=%d---onPosTo=%d-offPos=%d", turn.onPos, turn.onPosTo, turn.offPos);
+            engine::logAt(engine::LogLevel::Debug, "onPos=%d---onPosTo=%d-offPos=%d", turn.onPos, turn.onPosTo, turn.offPos);
         TeamGameDate::TurnResult result;
         if (!team.applyTurn(turn, courtSize, &result)) continue;
         const MSG_GAMECARD_INFO* incoming = cardOf(cards, result.incoming);

@@ -128,7 +128,7 @@ std::vector<int> VsLayer::addCards(const std::vector<MSG_GAMECARD_INFO>& cards, 
     for (size_t slot = 0; slot < order.size(); ++slot) {
         const MSG_GAMECARD_INFO& card = cards[size_t(order[slot])];
         if (logModels) {
-            engine::log(firstTeam ? "VsLayer-list->arrOther[iOtherArr[i]].modelId = %d"
+            engine::logAt(engine::LogLevel::Debug, firstTeam ? "VsLayer-list->arrOther[iOtherArr[i]].modelId = %d"
                                   : "VsLayer-list->arrHost[iHostArr[i]].modelId = %d",
                         card.modelId);
         }

@@ -38,6 +38,7 @@ public:
     static constexpr int kChallengeMap = 1007;
     static constexpr int kDungeon = 1017;
     static constexpr int kRankedMatches = 1014;
+    static constexpr int kLeague = 1015;
     static constexpr int kChipRobScript = 1022;
     static constexpr int kCareerMatchScript = 2101;
     // The hub of the current mode.

@@ -31,6 +31,16 @@ extern const RefusalTable kAutoMatch;
 // The diamond energy refill (50004).
 extern const RefusalTable kEnergyRefill;
 
+// The league: the sign-up (44001), the season reward (44002) and the
+// prestige exchange (44007).
+extern const RefusalTable kLeagueSignUp;
+extern const RefusalTable kLeagueReward;
+extern const RefusalTable kLeagueExchange;
+// A dungeon challenge (45001).
+extern const RefusalTable kDungeonMatch;
+// A ladder box claim (43002); every answer, success included, has its text.
+extern const RefusalTable kLadderClaim;
+
 // The generic text for a code no table explains.
 std::string unexplained(int code);
 
