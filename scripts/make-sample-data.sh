@@ -179,12 +179,45 @@ tactic Tactics3.plist 1.3 "2002 100" "101"
 tactic Tactics4.plist 1.5 "2004 101" "2003 100"
 tactic TacticsQuick1.plist 0.8 "100" "100"
 
+# The items the stand-in server knows (server/SampleItems.cpp lists the
+# same rows): boxes, a trainer bag, wildcard pieces, a training material to
+# sell, the energy drink, the rename card, a player fragment, a skill card,
+# career items and a career skill card.
+item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
+  printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>type</key><integer>%d</integer>' "$1" "$1" "$2"
+  printf '<key>sub_type</key><integer>%d</integer><key>is_use</key><integer>%d</integer>' "${9:-0}" "$3"
+  printf '<key>use_nums</key><integer>%d</integer><key>stacked_nums</key><integer>999</integer>' "$4"
+  printf '<key>effects</key><string>%s</string><key>quality</key><integer>%d</integer>' "$5" "$6"
+  printf '<key>price</key><integer>%d</integer><key>name</key><string>%s</string>' "$7" "$8"
+  printf '<key>description</key><string>%s的说明</string></dict>' "$8"
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  item 10101 3 1 1 1000 2 0 金币宝箱
+  item 10102 4 1 1 10 3 0 钻石宝箱
+  item 10103 5 1 1 '{10110,10144,10101,10102}' 3 0 装备宝箱
+  item 10104 6 1 1 0 3 0 随机宝箱
+  item 10105 10 1 1 0 3 0 道具宝箱
+  item 10106 9 1 1 0 4 0 教练礼包
+  item 10107 7 1 100 0 4 0 百搭球员碎片
+  item 10110 1 0 0 0 1 7 训练材料
+  item 10144 11 1 1 5 2 0 能量饮料
+  item 10145 16 1 1 0 3 0 改名卡
+  item 20101 8 1 30 101 2 5 球员碎片
+  item 30001 2 0 0 0 2 20 技能卡 1
+  item 40001 24 1 1 0 2 0 双倍经验卡
+  item 40002 20 1 1 0 2 0 特训卡
+  item 50001 2 0 0 0 2 1 生涯技能卡 2
+  printf '</dict></plist>\n'
+} > "$out/Tool.plist"
+
 # ---- The store ----
 # "Store.plist": entries 1-6 the draw pools (player pools 1-3, skill pools
 # 4-6; the stand-in server charges the same prices), 8 an item only clubs of
 # level 40 see, 11-15 the item shop (type 4 priced in gold, else diamonds;
 # status 1 discount, 4 limited time, 5 limited stock, 2 a badge), 31-32 the
-# career store's items. The server's store list offers these ids.
+# career store's items (rows of the item table below). The server's store
+# list offers these ids.
 store_entry() {  # id type status item category price price_10 discount
   printf '<key>%d</key><dict><key>type</key><integer>%d</integer><key>status</key><integer>%d</integer>' "$1" "$2" "$3"
   printf '<key>item_id</key><integer>%d</integer><key>category</key><integer>%d</integer>' "$4" "$5"
@@ -199,37 +232,16 @@ store_entry() {  # id type status item category price price_10 discount
   store_entry 4 1 0 0 0 20 180 100
   store_entry 5 1 0 0 0 60 540 100
   store_entry 6 1 0 0 0 200 1800 100
-  store_entry 8 1 0 10004 1 500 0 100
+  store_entry 8 1 0 10106 1 500 0 100
   store_entry 11 4 0 10144 1 2000 0 100
   store_entry 12 1 1 10145 1 50 0 80
-  store_entry 13 1 4 10001 1 40 0 100
-  store_entry 14 4 5 10002 1 5000 0 100
-  store_entry 15 1 2 10003 1 120 0 100
-  store_entry 31 4 0 10011 2 8000 0 100
-  store_entry 32 1 0 10012 2 60 0 100
+  store_entry 13 1 4 10101 1 40 0 100
+  store_entry 14 4 5 10110 1 5000 0 100
+  store_entry 15 1 2 10102 1 120 0 100
+  store_entry 31 4 0 40001 2 8000 0 100
+  store_entry 32 1 0 40002 2 60 0 100
   printf '</dict></plist>\n'
 } > "$out/Store.plist"
-
-# "Tool.plist": the shop's items, the energy drink and chest reward (10144,
-# 10145) and the skill cards the skill pools draw (20001 + 3 pool + k).
-tool() {  # id type name
-  printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>type</key><integer>%d</integer>' "$1" "$1" "$2"
-  printf '<key>name</key><string>%s</string><key>description</key><string>%s</string>' "$3" "$3"
-  printf '<key>is_use</key><integer>1</integer><key>quality</key><integer>1</integer></dict>'
-}
-{
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
-  tool 10001 1 经验卡
-  tool 10002 1 强化石
-  tool 10003 1 改名卡
-  tool 10004 1 高级宝箱
-  tool 10011 1 生涯训练卡
-  tool 10012 1 生涯体力
-  tool 10144 1 体力饮料
-  tool 10145 1 宝箱
-  for k in 1 2 3 4 5 6 7 8 9; do tool $((20000 + k)) 3 "技能卡$k"; done
-  printf '</dict></plist>\n'
-} > "$out/Tool.plist"
 
 # "Recharge_Alipay.plist": the seven packs, the month card first.
 {

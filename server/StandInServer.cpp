@@ -92,6 +92,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kEnergyRefill, &StandInServer::energyRefill},
                {kItemList, &StandInServer::itemList},
                {kUseItem, &StandInServer::useItem},
+               {kSellItem, &StandInServer::sellItem},
+               {kRenameTeam, &StandInServer::renameTeam},
+               {kCareerSkillCards, &StandInServer::careerSkillCards},
+               {kSellCareerSkillCard, &StandInServer::sellCareerSkillCard},
+               {kUseCareerItem, &StandInServer::useCareerItem},
                // The store.
                {kDraw, &StandInServer::draw},
                {kGuideDraw, &StandInServer::draw},
@@ -282,7 +287,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     // The guide's draw is answered under the draw's own id.
     FrameBuilder reply{uint16_t(id == kGuideDraw ? kDraw : id)};
     // Replies that carry the titles earned carry an empty list here.
-    if (id == kUseItem) return reply.u32(uint32_t(result)).text16("").frame();
+    if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill) reply.text16("");
     return reply.frame();

@@ -61,6 +61,15 @@ public:
     static constexpr int kUseItem = 22002;
     static constexpr uint32_t kEnergyDrink = 10144;
     static constexpr int kEnergyPerDrink = 5;
+    // The bag: selling, the team rename, the career lists and uses.
+    static constexpr int kSellItem = 22001;
+    static constexpr int kRenameTeam = 22003;
+    static constexpr int kCareerSkillCards = 55034;
+    static constexpr int kSellCareerSkillCard = 55035;
+    static constexpr int kUseCareerItem = 55021;
+    static constexpr uint32_t kRenameCard = 10145;
+    // Cards a club holds at most; a combination past it is refused.
+    static constexpr size_t kMostCards = 200;
     static constexpr int kClubs = 300;
     static constexpr uint32_t kFirstClubId = 1000000;
     // Energy a challenge costs; the sample club table says the same.
@@ -241,6 +250,16 @@ private:
     Bytes energyRefill(FrameReader& payload, const Session* session);
     Bytes itemList(FrameReader& payload, const Session* session);
     Bytes useItem(FrameReader& payload, const Session* session);
+    Bytes sellItem(FrameReader& payload, const Session* session);
+    Bytes renameTeam(FrameReader& payload, const Session* session);
+    Bytes careerSkillCards(FrameReader& payload, const Session* session);
+    Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
+    Bytes useCareerItem(FrameReader& payload, const Session* session);
+    // Takes `count` of an item the club holds; false (nothing taken) when
+    // it holds fewer.
+    static bool spendItem(ClubState& club, uint32_t item, uint32_t count);
+    // The result of a team rename to `name` (0 when it may be taken).
+    int renameRefusal(const ClubState& club, const std::string& name) const;
     // Today's refill count starts again from 0 on a new day.
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.

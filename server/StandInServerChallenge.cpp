@@ -25,11 +25,6 @@ constexpr int kChestMalformed = 3;  // shown as a validation error
 constexpr int kDiamondsShort = 1;
 constexpr int kEnergyFull = 2;
 constexpr uint32_t kSecondsPerDay = 86400;
-// The item list kinds the client asks for; the stand-in holds items only.
-constexpr uint8_t kItemKind = 0;
-// Results of using energy drinks.
-constexpr int kItemRefused = 1;
-constexpr int kItemEnergyFull = 5;
 constexpr int kStarters = 5;
 // What a match gives: experience and coins per club number (the sample club
 // table lists the same).
@@ -142,17 +137,6 @@ StandInServer::Bytes StandInServer::energyRefill(FrameReader&, const Session* se
     return resultReply(kEnergyRefill, 0);
 }
 
-StandInServer::Bytes StandInServer::itemList(FrameReader& payload, const Session* session) {
-    const uint8_t kind = payload.u8();
-    const ClubState* club = teamOf(*session);
-    if (!club) return {};
-    FrameBuilder reply(kItemList);
-    if (payload.cut() || kind != kItemKind) return reply.u16(0).frame();
-    reply.u16(uint32_t(club->items.size()));
-    for (const auto& [item, count] : club->items) reply.u32(item).u16(std::min<uint32_t>(count, 0xFFFF));
-    return reply.frame();
-}
-
 StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const Session* session) {
     const uint32_t teamId = payload.u32();
     ClubState* club = teamOf(*session);
@@ -209,24 +193,4 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     reply.u32(role.experience).u32(uint32_t(role.coins)).u32(0).u32(0).u32(0);
     reply.text16("");  // no titles earned
     return reply.frame();
-}
-
-StandInServer::Bytes StandInServer::useItem(FrameReader& payload, const Session* session) {
-    const uint32_t item = payload.u32();
-    const uint16_t count = payload.u16();
-    ClubState* club = teamOf(*session);
-    if (!club) return {};
-    // Energy drinks are the one item the stand-in knows how to use.
-    auto held = club->items.find(item);
-    if (payload.cut() || item != kEnergyDrink || count == 0 || held == club->items.end() || held->second < count) {
-        return resultReply(kUseItem, kItemRefused);
-    }
-    settleEnergy(*club);
-    Scenario::Role& role = club->club.role;
-    if (role.energy >= kEnergyMax) return resultReply(kUseItem, kItemEnergyFull);
-    role.energy = uint8_t(std::min(kEnergyMax, role.energy + kEnergyPerDrink * count));
-    held->second -= count;
-    if (held->second == 0) club->items.erase(held);
-    changed();
-    return resultReply(kUseItem, 0);
 }

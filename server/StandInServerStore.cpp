@@ -29,9 +29,8 @@ constexpr int kPriceTen[kTabs][kPools] = {{270, 900, 2700}, {180, 540, 1800}};
 constexpr int kSkillGold[kPools] = {1000, 2000, 3000};
 constexpr int kDrawsPerTen = 10;
 // The player models a pool draws from (tier pool + 1 of the sample models,
-// t01-t05 and t51-t55), and the skill cards (20001 + 3 pool + k).
-constexpr int kSkillCardFirst = 20001;
-constexpr int kSkillCardsPerPool = 3;
+// t01-t05 and t51-t55); every skill draw gives the sample item table's skill card.
+constexpr uint32_t kSkillCard = 30001;
 // The recharge a VIP level starts at (level n + 1 from kVipBounds[n - 1]);
 // the client's VIP table holds the same figures.
 constexpr int kVipBounds[] = {1000,    5000,    20000,   30000,   40000,   100000,  200000,  500000,
@@ -178,9 +177,8 @@ StandInServer::Bytes StandInServer::draw(FrameReader& payload, const Session* se
             s.drawnCards.push_back({model, colourOfTier(tier)});
             reply.u16(model);
         } else {
-            const uint32_t card = uint32_t(kSkillCardFirst + pool * kSkillCardsPerPool) + random() % kSkillCardsPerPool;
-            ++club->items[card];
-            reply.u16(card);
+            ++club->items[kSkillCard];
+            reply.u16(kSkillCard);
         }
     }
     if (tab == 1) role.coins += kSkillGold[pool] * count;

@@ -23,6 +23,13 @@ extern const char* const arrQualityName[7];
 // Text colour and dark (stroke) colour of each quality 0-6.
 extern const engine::Rgb arrQualityRGB[7];
 extern const engine::Rgb arrQualityDarkRGB[7];
+// The result texts of the career player's creation, rename, position and
+// face changes and of the team rename, in blocks: a reply shows the entry
+// at the start of its block plus its status (the team rename: 0-7 for
+// statuses 1-8; creation from 8, rename from 15, position from 22, face
+// from 42).
+constexpr int kResultTextCount = 46;
+extern const char* const arrResultText[kResultTextCount];
 
 // The two server hosts: configuration, never built in. They are read from
 // the settings "GATE_HOST" and "CROSS_HOST" (empty until configured).

@@ -1,5 +1,6 @@
 #include "app/ScreenRoutes.h"
 
+#include "bag/BagScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
@@ -18,5 +19,6 @@ void registerScreenRoutes() {
     registerHomeScreens();
     registerModeScreens();
     registerMoreScreens();
+    registerBagScreens();
     registerStoreScreens();
 }

@@ -23,7 +23,7 @@
 #include "platform/PlistReader.h"
 #include "platform/Random.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/DialogPollingUi.h"
+#include "public/toolkit/AlwaysPollingUi.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
@@ -46,8 +46,6 @@ constexpr const char* kTitleFont = "Arial-BoldMT";
 constexpr const char* kBoxFont = "Helvetica";
 constexpr int kTitleSize = 30;
 constexpr int kNameChars = 16;
-constexpr int kMinNameBytes = 4;
-constexpr int kMaxNameBytes = 16;
 // The card views inside the players panel.
 constexpr int kTagFirstCard = 100;
 // The trailing constant of 10003 (the client kind the servers expect).
@@ -61,24 +59,6 @@ constexpr struct {
 constexpr int kBenchTier = 3;
 constexpr int kBenchColour = 1;
 constexpr int kPositions = 5;
-
-// The wait layer is not what decides whether this screen listens: a 10003
-// answer is taken even when it arrives with no wait layer up. A failed
-// request still shows its dialog only while the wait layer says one was out.
-// (The poll asks whether the screen waits before it removes the wait layer.)
-class CreateTeamPollingUi : public DialogPollingUi {
-public:
-    bool isWaiting(engine::Node* screen) override {
-        m_requestOut = PollingUi::isWaiting(screen);
-        return true;
-    }
-    bool hasNetworkErrorDialog(engine::Node* screen) override {
-        return !m_requestOut || DialogPollingUi::hasNetworkErrorDialog(screen);
-    }
-
-private:
-    bool m_requestOut = false;
-};
 
 engine::Sprite* spriteOr(const char* file) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -460,25 +440,14 @@ void CCCreateTeam::doScroll(int direction) {
 }
 
 void CCCreateTeam::doRandomName() {
-    const engine::Value& first = m_nameTable.objectForKey("1");
-    const engine::Value& second = m_nameTable.objectForKey("2");
-    std::string name;
-    for (const engine::Value* part : {&first, &second}) {
-        if (!part->isArray() || part->count() == 0) continue;
-        name += part->objectAtIndex(size_t(engine::Random::nextInt(0, int(part->count()) - 1))).stringValue();
-    }
-    sClubName = name;
+    sClubName = NameValidator::randomTeamName(m_nameTable);
     if (engine::InputBox* box = nameBox()) box->setText(sClubName);
 }
 
 bool CCCreateTeam::valName() {
     engine::InputBox* box = nameBox();
     const std::string text = box ? box->getText() : sClubName;
-    std::string measured = text;
-    // A text the conversion cannot take is measured as it stands.
-    if (GBKToUTF8(measured, "utf-8", "gb2312") != 0) measured = text;
-    const int length = int(measured.size());
-    return length >= kMinNameBytes && length <= kMaxNameBytes && NameValidator::isLatinOrHan(text);
+    return NameValidator::isTeamName(text);
 }
 
 void CCCreateTeam::doMenu(engine::RefCounted* sender) {
@@ -536,8 +505,8 @@ void CCCreateTeam::doCreate() {
 }
 
 void CCCreateTeam::update(float) {
-    static CreateTeamPollingUi ui;
-    std::unique_ptr<MSG_HEAD> reply = ReplyPoller::poll(this, {kCreateRequest}, ui);
+    // A 10003 answer is taken even when it arrives with no wait layer up.
+    std::unique_ptr<MSG_HEAD> reply = ReplyPoller::poll(this, {kCreateRequest}, AlwaysPollingUi::shared());
     if (!reply) return;
     auto* result = dynamic_cast<MSG_VALIDATE_RESPONSE*>(reply.get());
     handleCreate(result ? result->getValidate() : -1);

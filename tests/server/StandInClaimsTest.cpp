@@ -160,9 +160,10 @@ TEST(StandInRefillTest, EnergyDrinksAreUsedFromThoseHeld) {
         unsigned drinks;
     } rows[] = {
         {"the scenario's refusal", use(10144, 1), 8, 110, 3},
-        {"an item that is no drink", use(10145, 1), 1, 110, 3},
-        {"none", use(10144, 0), 1, 110, 3},
-        {"more than held", use(10144, 4), 1, 110, 3},
+        // The rename card is spent by the rename, not used.
+        {"an item that is no drink", use(10145, 1), 2, 110, 3},
+        {"none", use(10144, 0), 4, 110, 3},
+        {"more than held", use(10144, 4), 4, 110, 3},
         {"a cut request", FrameBuilder(22002).fixed(key).u32(10144).frame(), 1, 110, 3},
         {"two drinks, five points each", use(10144, 2), 0, 120, 1},
         {"the bar is full", use(10144, 1), 5, 120, 1},

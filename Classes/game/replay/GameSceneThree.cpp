@@ -370,15 +370,14 @@ void GameSceneThree::doMenu(engine::RefCounted* sender) {
 void GameSceneThree::showGameInfo() {
     if (!pReport) return;
     // The box score counts one substitution a side per possession, as the
-    // replay showed them; a longer first-team list is reported.
+    // replay showed them (the tally reads each record through the half
+    // court's rules); a longer first-team list is reported, once.
     for (MSG_GAMEINFO_RESPONSE_MATTER& period : pReport->arrMatter) {
         for (MSG_GAMEINFO_RESPONSE& r : period.arrGameInfo) {
             if (r.iAwayTurnSent > iTurnMax) {
                 engine::MessageBox::show("客队换人人数超过1", "错误");
                 r.iAwayTurnSent = uint8_t(iTurnMax);
             }
-            r.iAwayTurnNum = std::min(r.iAwayTurnNum, uint8_t(iTurnMax));
-            r.iHomeTurnNum = std::min(r.iHomeTurnNum, uint8_t(iTurnMax));
         }
     }
     if (GameInfoTabLayer* box = GameInfoTabLayer::createWithGameDate(GameDate::tally(*pReport), kHalfCourt, pReport.get()))

@@ -17,6 +17,10 @@ void ReplayCourt::readCurrent() {
     current_ = rules_.read(*pCurrent);
     PossessionRules::Court court{iAttackSide, iBallHolder, bInbound, bStarted};
     rules_.open(court, current_);
+    // The board follows the record's side either way (the box score does).
+    if (court.attackSide != current_.side)
+        engine::logAt(engine::LogLevel::Debug, "replay: possession %d of quarter %d names side %d, the court has %d",
+                      iPossession + 1, iQuarter + 1, current_.side, court.attackSide);
     iAttackSide = court.attackSide;
     iBallHolder = court.ballHolder;
 }

@@ -258,6 +258,8 @@ void MSG_TOOLINFO_LIST::analyze(FrameReader& reader) {
         tool.toolNum = reader.u16();
     });
     iNum = static_cast<uint16_t>(arrTool.size());
+    arrSortIndex.resize(arrTool.size());
+    for (size_t i = 0; i < arrSortIndex.size(); ++i) arrSortIndex[i] = static_cast<int32_t>(i);
 }
 
 MSG_TOOLINFO_RESPONSE* MSG_TOOLINFO_LIST::getTool(int index) {

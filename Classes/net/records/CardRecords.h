@@ -288,15 +288,14 @@ struct MSG_TOOLINFO_RESPONSE {
 
 // An item, skill-card, fragment or career-item list (replies 22000, 55034).
 struct MSG_TOOLINFO_LIST : MSG_BASE {
-    static constexpr int kSortSlots = 500;
-
     void analyze(FrameReader& reader);
 
     MSG_TOOLINFO_RESPONSE* getTool(int index);
 
     uint16_t iNum = 0;  // always arrTool.size()
     std::vector<MSG_TOOLINFO_RESPONSE> arrTool;
-    // Kept for the screens' sorting; the decoder leaves them 0.
-    int32_t arrSortIndex[kSortSlots] = {};
+    // The fragment tab's display order, one index per entry (the decoder
+    // sizes it to the list, in list order).
+    std::vector<int32_t> arrSortIndex;
     uint8_t bSorted = 0;
 };

@@ -1,5 +1,8 @@
 #include "public/toolkit/NameValidator.h"
 
+#include "platform/Value.h"
+#include "platform/Random.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -77,4 +80,22 @@ int NameValidator::gb2312Length(const std::string& text) {
     std::string converted = text;
     if (GameUtil::GBKToUTF8(converted, "utf-8", "gb2312") != 0) return -1;
     return static_cast<int>(converted.size());
+}
+
+bool NameValidator::isTeamName(const std::string& text) {
+    constexpr int kShortest = 4;
+    constexpr int kLongest = 16;
+    int length = gb2312Length(text);
+    if (length < 0) length = int(text.size());
+    return length >= kShortest && length <= kLongest && isLatinOrHan(text);
+}
+
+std::string NameValidator::randomTeamName(const engine::Value& table) {
+    std::string name;
+    for (const char* key : {"1", "2"}) {
+        const engine::Value& part = table.objectForKey(key);
+        if (!part.isArray() || part.count() == 0) continue;
+        name += part.objectAtIndex(size_t(engine::Random::nextInt(0, int(part.count()) - 1))).stringValue();
+    }
+    return name;
 }

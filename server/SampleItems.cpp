@@ -1,0 +1,33 @@
+#include "SampleItems.h"
+
+#include <iterator>
+
+namespace {
+
+// Keep in step with the "Tool.plist" rows of scripts/make-sample-data.sh.
+const SampleItem kTable[] = {
+    {10101, SampleItem::kItems, 3, true, 1, 1000, 2, 0, {}},
+    {10102, SampleItem::kItems, 4, true, 1, 10, 3, 0, {}},
+    {10103, SampleItem::kItems, 5, true, 1, 0, 3, 0, {10110, 10144, 10101, 10102}},
+    {10104, SampleItem::kItems, 6, true, 1, 0, 3, 0, {}},
+    {10105, SampleItem::kItems, 10, true, 1, 0, 3, 0, {}},
+    {10106, SampleItem::kItems, 9, true, 1, 0, 4, 0, {}},
+    {10107, SampleItem::kItems, 7, true, 100, 0, 4, 0, {}},
+    {10110, SampleItem::kItems, 1, false, 0, 0, 1, 7, {}},
+    {10144, SampleItem::kItems, 11, true, 1, 5, 2, 0, {}},
+    {10145, SampleItem::kItems, 16, true, 1, 0, 3, 0, {}},
+    {20101, SampleItem::kFragments, 8, true, 30, 101, 2, 5, {}},
+    {30001, SampleItem::kSkillCards, 2, false, 0, 0, 2, 20, {}},
+    {40001, SampleItem::kCareerItems, 24, true, 1, 0, 2, 0, {}},
+    {40002, SampleItem::kCareerItems, 20, true, 1, 0, 2, 0, {}},
+    {50001, SampleItem::kCareerSkillCards, 2, false, 0, 0, 2, 1, {}},
+};
+
+}  // namespace
+
+const SampleItem* SampleItem::find(uint32_t id) {
+    for (const SampleItem& item : kTable) {
+        if (item.id == id) return &item;
+    }
+    return nullptr;
+}
