@@ -27,7 +27,7 @@
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
-#include "store/StoreSaleOwner.h"
+#include "store/StoreParent.h"
 
 namespace {
 

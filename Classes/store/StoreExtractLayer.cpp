@@ -35,7 +35,7 @@
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
-#include "store/StoreSaleOwner.h"
+#include "store/StoreParent.h"
 #include "store/StoreTimers.h"
 #include "widgets/ScrollView.h"
 

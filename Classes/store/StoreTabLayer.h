@@ -4,7 +4,7 @@
 
 #include "home/RechargeOpener.h"
 #include "node/Layer.h"
-#include "store/StoreSaleOwner.h"
+#include "store/StoreParent.h"
 
 namespace engine {
 class RefCounted;

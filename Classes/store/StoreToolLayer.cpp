@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/GameApp.h"
-#include "base/Log.h"
+#include "bag/SaleLayer.h"
 #include "director/Director.h"
 #include "input/Touch.h"
 #include "label/TextLabel.h"
@@ -35,11 +35,6 @@ constexpr float kUpperRowY = 385;
 constexpr float kRowStep = 220;
 constexpr float kDotStep = 30;
 
-SaleDialogFactory& saleFactory() {
-    static SaleDialogFactory factory;
-    return factory;
-}
-
 MSG_STORE_ITEM* itemOf(MSG_STORE_LIST* list, int articleId) {
     return list ? list->getItemByID(uint32_t(articleId)) : nullptr;
 }
@@ -49,8 +44,6 @@ std::string remaining(uint32_t seconds) {
 }
 
 }  // namespace
-
-void StoreToolLayer::setSaleDialogFactory(SaleDialogFactory factory) { saleFactory() = std::move(factory); }
 
 int StoreToolLayer::discountedPrice(int price, int discount) {
     return int(float(discount) * float(price) / 100.0f);
@@ -286,12 +279,9 @@ void StoreToolLayer::doTouchSprite(engine::Node* cell) {
     if (!item) return;
     if (item->discountTime != 0) entry.arr[kPrice] = discountedPrice(entry.arr[kPrice], item->discount);
     if (entry.arr[kStatus] == kStatusStock && item->stockNum == 0) return;  // sold out
-    if (!saleFactory()) {
-        engine::log("StoreToolLayer: no quantity dialog registered");
-        return;
-    }
-    engine::Node* dialog = saleFactory()(entry, item, this);
+    if (getChildByTag(kTagSaleDialog)) return;
+    SaleLayer* dialog = SaleLayer::createWithToolInfo(entry, item, this);
     if (!dialog) return;
     dialog->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(dialog, 5);
+    addChild(dialog, 5, kTagSaleDialog);
 }

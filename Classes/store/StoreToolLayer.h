@@ -5,7 +5,7 @@
 #include "node/Layer.h"
 #include "public/tables/StoreItem.h"
 #include "public/toolkit/MyScrollTool.h"
-#include "store/StoreSaleOwner.h"
+#include "bag/SaleBuyOwner.h"
 
 struct MSG_STORE_LIST;
 
@@ -13,7 +13,7 @@ struct MSG_STORE_LIST;
 // list offers, as pages of 14 tiles (7 by 2) with price, badge and
 // countdown. A tap opens the quantity dialog in buy mode, which calls back
 // chgTopInfo and setScrollLayer. Kind 0 is the normal store, 1 the career store.
-class StoreToolLayer : public engine::Layer, public MyScrollTool, public StoreSaleOwner {
+class StoreToolLayer : public engine::Layer, public MyScrollTool, public SaleBuyOwner {
 public:
     static constexpr int kPageWidth = 855;
     static constexpr int kPageHeight = 495;
@@ -29,11 +29,11 @@ public:
     static constexpr int kLevelGate = 40;
     // The career store's items show once the career guide is past this step.
     static constexpr int kCareerGuideDone = 8;
+    // The quantity dialog slides in over the tab under this tag.
+    static constexpr int kTagSaleDialog = 9000;
 
     // Builds the tab over the store layer's list (borrowed); null when it fails.
     static StoreToolLayer* createWithList(MSG_STORE_LIST* list, int kind);
-    // The bag's screens register the quantity dialog here.
-    static void setSaleDialogFactory(SaleDialogFactory factory);
 
     virtual bool initWithType(int kind);
     void onEnter() override;

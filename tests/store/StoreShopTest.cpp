@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "bag/SaleLayer.h"
 #include "label/TextLabel.h"
 #include "net/records/RawRecords.h"
 #include "net/records/StoreRecords.h"
@@ -24,10 +25,6 @@ constexpr int kItemTab = 2;
 
 class StoreShopTest : public StoreTest {
 public:
-    void TearDown() override {
-        StoreToolLayer::setSaleDialogFactory(nullptr);
-        StoreTest::TearDown();
-    }
     StoreToolLayer* shop() const { return dynamic_cast<StoreToolLayer*>(content()); }
     engine::Node* tile(int j) const {
         auto* view = shop() ? dynamic_cast<engine::ScrollView*>(shop()->getChildByTag(StoreToolLayer::kTagScroll)) : nullptr;
@@ -126,17 +123,6 @@ TEST_F(StoreShopTest, FifteenItemsMakeTwoPagesInArticleOrder) {
 }
 
 TEST_F(StoreShopTest, ATapOpensTheQuantityDialogAtTheShownPriceExceptWhenSoldOut) {
-    struct Opened {
-        int price = -1;
-        MSG_STORE_ITEM* item = nullptr;
-    } opened;
-    int calls = 0;
-    StoreToolLayer::setSaleDialogFactory([&](const StoreItem& entry, MSG_STORE_ITEM* item, StoreSaleOwner*) {
-        ++calls;
-        opened.price = entry.arr[5];
-        opened.item = item;
-        return engine::Node::create();
-    });
     writeStoreTable({{11, 1, 1, 10001, 1, 99}, {12, 4, 5, 10001, 1, 300}});
     list = {{11, 0, 600, 0, 80}, {12, 0, 0, 0, 100}};
     serveStore();
@@ -146,11 +132,13 @@ TEST_F(StoreShopTest, ATapOpensTheQuantityDialogAtTheShownPriceExceptWhenSoldOut
     EXPECT_EQ(tileText(0, StoreToolLayer::kTagPrice), "79");
     EXPECT_EQ(tileText(1, StoreToolLayer::kTagCountdown), "个数:0");
     tapNode(tile(1));
-    EXPECT_EQ(calls, 0) << "a sold-out item ignores taps";
+    EXPECT_EQ(shop()->getChildByTag(StoreToolLayer::kTagSaleDialog), nullptr) << "a sold-out item ignores taps";
     tapNode(tile(0));
-    ASSERT_EQ(calls, 1);
-    EXPECT_EQ(opened.price, 79);
-    EXPECT_EQ(opened.item, &store()->storeList()->arrItem[0]);
+    auto* dialog = dynamic_cast<SaleLayer*>(shop()->getChildByTag(StoreToolLayer::kTagSaleDialog));
+    ASSERT_NE(dialog, nullptr);
+    // The dialog buys at the price the tile showed.
+    EXPECT_EQ(dialog->storeItem.arr[5], 79);
+    EXPECT_EQ(dialog->pStoreItem, &store()->storeList()->arrItem[0]);
 }
 
 TEST_F(StoreShopTest, AnEndedDiscountRebuildsTheGridAtTheFullPrice) {
