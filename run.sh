@@ -6,16 +6,25 @@
 #     ports, points a fresh writable folder's settings at it and plays SCRIPT
 #     (default server/road.txt: login, first team creation, the hub, a
 #     challenge match to its result and back to the hub) with placeholder art
-#     and the sample data, naming each scene as it is entered.
+#     and the sample data, telling each command, each scene entered and the
+#     match's play-by-play, quarter scores and box score (tree dumps only
+#     with --dump; the log at Info unless --log debug).
 # ./run.sh --interactive [host options]
 #     the same start, then the session follows the commands typed on the
-#     terminal ("help" lists them; "quit" or end of input stops the server).
+#     terminal ("help" lists them and shows the scenario's login line;
+#     "quit" or end of input stops the server).
 # ./run.sh --offline [host arguments]
 #     the host alone, no server: without arguments the start-up scenes.
 # ./run.sh --replay [FILE], ./run.sh - (a script on standard input), or any
 #     other host arguments: the host alone, as --offline.
+# JOBS=n caps the build's parallel jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "run.sh: JOBS must be a positive whole number, not \"$jobs\"" >&2
+  exit 2
+fi
 # Standard output carries only the host's own output: whatever the build
 # says goes to standard error.
 scripts/install-deps.sh >&2
@@ -30,7 +39,7 @@ case "${1:-}" in
 esac
 
 if [ "$mode" = offline ]; then
-  cmake --build build/release --target gamehost >&2
+  cmake --build build/release -j "$jobs" --target gamehost >&2
   exec build/release/host/gamehost "$@"
 fi
 
@@ -43,9 +52,15 @@ if [ "$mode" = server ]; then
   fi
   host_args=("$script")
 else
+  # The scenario's partner account, as the token line "help" shows: the
+  # host answers the game's partner login with it.
+  account=$(awk '$1 == "account" { print $2, $3; exit }' server/scenario.txt)
   host_args=(--interactive)
+  if [ -n "$account" ]; then
+    host_args+=(--login-line "token $account 玩家一 channel-1")
+  fi
 fi
-cmake --build build/release --target gamehost courtserver >&2
+cmake --build build/release -j "$jobs" --target gamehost courtserver >&2
 scripts/make-sample-data.sh sample-data >&2
 
 run=$(mktemp -d)

@@ -15,10 +15,13 @@
 #include <thread>
 #include <utility>
 
+#include "Captions.h"
+#include "MatchFollower.h"
 #include "SceneDump.h"
 #include "app/AppNatives.h"
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
+#include "base/Log.h"
 #include "director/Director.h"
 #include "game/replay/GameScene.h"
 #include "input/KeyboardInput.h"
@@ -64,9 +67,8 @@ void HostRunner::start() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     textures->setPlaceholderForMissingImages(options_.placeholderImages);
     if (!options_.placeholderImages) textures->setMissingImageNotice(kMissingArtNotice);
-    std::ostream& out = out_;
-    engine::MessageBox::setSink([&out](const std::string& text, const std::string& title) {
-        out << "message box: [" << title << "] " << text << "\n";
+    engine::MessageBox::setSink([this](const std::string& text, const std::string& title) {
+        print("message box: [" + title + "] " + text + "\n");
     });
     if (hooks_.start) hooks_.start(options_.surfaceWidth, options_.surfaceHeight);
 }
@@ -89,6 +91,25 @@ void HostRunner::runFrames(long count) {
 
 namespace {
 
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(3);
+    text << seconds;
+    return text.str();
+}
+
+std::string pointText(const engine::Vec2& point) {
+    std::ostringstream text;
+    text << "(" << point.x << ", " << point.y << ")";
+    return text.str();
+}
+
+// The command as written, with its comment: what the host is doing now.
+std::string echoLine(const Command& command) {
+    return "> " + command.source + (command.comment.empty() ? "" : "  # " + command.comment);
+}
+
 // A scene is named by its own class, or, for a plain scene, by the classes
 // of the layers it holds (the screens are layers on a plain scene).
 std::string sceneName(const engine::Scene& scene) {
@@ -105,24 +126,24 @@ std::string sceneName(const engine::Scene& scene) {
 
 }  // namespace
 
+void HostRunner::print(const std::string& text) { out_ << text << std::flush; }
+
 void HostRunner::followScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
     if (scene != followed_.get()) {
         followed_.reset(scene);
-        resultShown_ = false;
+        match_.reset();
         std::ostringstream line;
         line.setf(std::ios::fixed);
         line.precision(3);
         line << "scene entered: " << sceneName(*scene) << " at " << gameSeconds() << " s (frame " << frames_ << ")\n";
-        out_ << line.str();
+        print(line.str());
+        if (auto* match = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagLayer))) {
+            match_ = std::make_unique<MatchFollower>(*match, [this](const std::string& text) { print(text); });
+        }
     }
-    if (resultShown_) return;
-    auto* match = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagLayer));
-    if (match == nullptr || !match->pReport || match->getChildByTag(GameScene::kTagResult) == nullptr) return;
-    resultShown_ = true;
-    out_ << scoreLine("final    ", *match->pReport, match->getFirstScore(), match->getSecondScore());
-    out_ << boxScoreTable(*match->pReport);
+    if (match_ != nullptr) match_->follow();
 }
 
 std::string HostRunner::dump() const {
@@ -139,27 +160,47 @@ bool HostRunner::run(const std::vector<Command>& commands) {
     start();
     bool ok = true;
     for (const Command& command : commands) {
-        if (!execute(command)) ok = false;
+        if (command.kind == Command::Kind::Dump && !options_.printDumps) continue;
+        if (options_.followScenes) print(echoLine(command) + "\n");
+        std::string done;
+        if (!execute(command, false, done)) ok = false;
         printHostCalls();
     }
     return ok;
 }
 
-const char* const kInteractiveHelp =
-    "commands, one a line (as in a script file):\n"
-    "  tap PATH                 press and release the node at a tag path, e.g. 10000/1004/1000\n"
-    "  down X Y [ID], move X Y [ID], up X Y [ID]\n"
-    "                           a finger (0-9) at a design point\n"
-    "  type TEXT                text for the focused input (\\n is the return key)\n"
-    "  key return|backspace|hide\n"
-    "  wait SECONDS, frames N   let the game run (nothing runs between commands)\n"
-    "  dump                     print the running scene's tree\n"
-    "  token USER TOKEN NAME CHANNEL\n"
-    "                           the host's answer to a partner login\n"
-    "  pay CODE AMOUNT          the host's payment result (10: paid)\n"
-    "  background, foreground   the application's pause and resume\n"
-    "  help                     this list\n"
-    "  quit                     end the session (so does the end of the input)\n";
+std::string interactiveHelp(const std::string& loginLine) {
+    const std::string token = loginLine.empty() ? "token USER TOKEN NAME CHANNEL" : loginLine;
+    return "commands, one a line (as in a script file):\n"
+           "  tap TEXT                 press and release the visible button whose caption is TEXT\n"
+           "  tap PATH                 press and release the node at a tag path, e.g. 10000/1004/1000\n"
+           "  down X Y [ID], move X Y [ID], up X Y [ID]\n"
+           "                           a finger (0-9) at a design point\n"
+           "  type TEXT                text for the focused input (\\n is the return key)\n"
+           "  key return|backspace|hide\n"
+           "  wait SECONDS, frames N   let the game run (nothing runs between commands)\n"
+           "  dump                     print the running scene's tree\n"
+           "  token USER TOKEN NAME CHANNEL\n"
+           "                           the host's answer to a partner login\n"
+           "  background, foreground   the application's pause and resume\n"
+           "  help                     this list\n"
+           "  quit                     end the session (so does the end of the input)\n"
+           "logging in, from the login scene:\n"
+           "  tap 10000/20000/2000/2001/1000    close the announcement (its button has no caption)\n"
+           "  tap 开始游戏                      the game asks the host for the partner login\n"
+           "  " + token + "\n"
+           "                                    the host's answer" +
+           (loginLine.empty() ? std::string(" (./run.sh --interactive shows the stand-in server's account here)")
+                              : std::string(": the stand-in server's account")) +
+           "\n"
+           "  wait 1\n"
+           "  tap 开始游戏                      the session starts, then the club's first scene\n"
+           "finding a node: a button with a caption is tapped by it (tap 下一步). For any\n"
+           "other node, dump prints the tree, one node a line with its tag=, each under\n"
+           "its parent; its tag path is the tags from the scene's child down to it,\n"
+           "joined by \"/\": 10000/1004/1000 is the node tagged 1000 in the node tagged\n"
+           "1004 in the layer tagged 10000.\n";
+}
 
 void HostRunner::runInteractive(std::istream& in) {
     start();
@@ -175,7 +216,7 @@ void HostRunner::runInteractive(std::istream& in) {
         std::istringstream(line) >> word;
         if (word == "quit") break;
         if (word == "help") {
-            err_ << kInteractiveHelp;
+            err_ << interactiveHelp(options_.loginLine);
             continue;
         }
         std::vector<Command> commands;
@@ -184,9 +225,15 @@ void HostRunner::runInteractive(std::istream& in) {
             err_ << error.substr(error.find(':') + 2) << " (\"help\" lists the commands)\n";
             continue;
         }
-        for (Command& command : commands) command.line = lineNo;
-        run(commands);
-        out_.flush();
+        for (Command& command : commands) {
+            command.line = lineNo;
+            std::string done;
+            const bool ok = execute(command, true, done);
+            // The prompt is on the error stream: the echo says on the output
+            // what ran, and what it did.
+            print(command.source + " -> " + (ok ? (done.empty() ? "done" : done) : "failed") + "\n");
+            printHostCalls();
+        }
     }
     err_ << "\n";
 }
@@ -197,24 +244,48 @@ void HostRunner::printHostCalls() {
     const std::vector<LocalHostServices::Call> calls = local->calls();
     if (calls.size() < hostCallsPrinted_) hostCallsPrinted_ = 0;  // the record was cleared
     for (std::size_t i = hostCallsPrinted_; i < calls.size(); ++i) {
-        out_ << "host call: " << calls[i].method;
-        for (const std::string& arg : calls[i].args) out_ << " " << arg;
-        out_ << "\n";
+        std::string line = "host call: " + calls[i].method;
+        for (const std::string& arg : calls[i].args) line += " " + arg;
+        print(line + "\n");
     }
     hostCallsPrinted_ = calls.size();
 }
 
-bool HostRunner::tap(const Command& command) {
-    const engine::Node* node = engine::Director::getInstance()->getRunningScene();
-    std::string path;
-    for (int tag : command.tagPath) {
-        path += (path.empty() ? "" : "/") + std::to_string(tag);
-        node = node != nullptr ? node->getChildByTag(tag) : nullptr;
+const engine::Node* HostRunner::tapTarget(const Command& command, std::string& named) {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (command.caption.empty()) {
+        const engine::Node* node = scene;
+        for (int tag : command.tagPath) {
+            named += (named.empty() ? "" : "/") + std::to_string(tag);
+            node = node != nullptr ? node->getChildByTag(tag) : nullptr;
+        }
+        if (node == nullptr) err_ << "line " << command.line << ": tap: no node at " << named << "\n";
+        return node;
     }
-    if (node == nullptr) {
-        err_ << "line " << command.line << ": tap: no node at " << path << "\n";
-        return false;
+    const std::vector<const engine::Node*> found = buttonsCaptioned(scene, command.caption);
+    if (found.size() == 1) {
+        named = "\"" + command.caption + "\" (" + tagPathOf(found[0]) + ")";
+        return found[0];
     }
+    err_ << "line " << command.line << ": tap: ";
+    if (found.empty()) {
+        err_ << "no visible button reads \"" << command.caption << "\"; the captions shown are: ";
+        const std::vector<std::string> captions = visibleCaptions(scene);
+        for (std::size_t i = 0; i < captions.size(); ++i) err_ << (i == 0 ? "\"" : ", \"") << captions[i] << "\"";
+        if (captions.empty()) err_ << "none";
+    } else {
+        err_ << found.size() << " visible buttons read \"" << command.caption << "\" (";
+        for (std::size_t i = 0; i < found.size(); ++i) err_ << (i == 0 ? "" : ", ") << tagPathOf(found[i]);
+        err_ << "); tap the one meant by its tag path";
+    }
+    err_ << "\n";
+    return nullptr;
+}
+
+bool HostRunner::tap(const Command& command, std::string& done) {
+    std::string named;
+    const engine::Node* node = tapTarget(command, named);
+    if (node == nullptr) return false;
     const engine::Size& size = node->getContentSize();
     const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     constexpr int kTapFinger = 9;
@@ -222,24 +293,37 @@ bool HostRunner::tap(const Command& command) {
     runFrames(1);
     engine::TouchDispatcher::getInstance()->touchEnded(kTapFinger, centre);
     runFrames(1);
+    done = "tapped " + named + " at " + pointText(centre);
     return true;
 }
 
-bool HostRunner::execute(const Command& command) {
+bool HostRunner::execute(const Command& command, bool typed, std::string& done) {
     engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
     engine::KeyboardInput* keyboard = engine::KeyboardInput::getInstance();
+    const std::string finger = "finger " + std::to_string(command.touchId);
     switch (command.kind) {
-        case Command::Kind::Down: touches->touchBegan(command.touchId, command.point); return true;
-        case Command::Kind::Move: touches->touchMoved(command.touchId, command.point); return true;
-        case Command::Kind::Up: touches->touchEnded(command.touchId, command.point); return true;
-        case Command::Kind::Tap: return tap(command);
+        case Command::Kind::Down:
+            touches->touchBegan(command.touchId, command.point);
+            done = finger + " down at " + pointText(command.point);
+            return true;
+        case Command::Kind::Move:
+            touches->touchMoved(command.touchId, command.point);
+            done = finger + " moved to " + pointText(command.point);
+            return true;
+        case Command::Kind::Up:
+            touches->touchEnded(command.touchId, command.point);
+            done = finger + " up at " + pointText(command.point);
+            return true;
+        case Command::Kind::Tap: return tap(command, done);
         case Command::Kind::Type:
             if (!keyboard->dispatchInsertText(command.text)) {
                 err_ << "line " << command.line << ": type: no text input has the focus\n";
                 return false;
             }
+            done = "typed into the focused input";
             return true;
         case Command::Kind::Key:
+            done = command.text == "hide" ? "keyboard hidden" : "key " + command.text + " sent";
             if (command.text == "hide") {
                 keyboard->hideKeyboard();
                 return true;
@@ -249,18 +333,28 @@ bool HostRunner::execute(const Command& command) {
             return false;
         case Command::Kind::Background:
             if (hooks_.background) hooks_.background();
+            done = "the application is in the background";
             return true;
         case Command::Kind::Foreground:
             if (hooks_.foreground) hooks_.foreground();
+            done = "the application is back";
             return true;
-        case Command::Kind::Wait: runFrames(std::lround(command.seconds / kFrameStep)); return true;
-        case Command::Kind::Frames: runFrames(command.frames); return true;
-        case Command::Kind::Dump: out_ << dump(); return true;
+        case Command::Kind::Wait:
+        case Command::Kind::Frames: {
+            const long count = command.kind == Command::Kind::Wait ? std::lround(command.seconds / kFrameStep) : command.frames;
+            runFrames(count);
+            done = "ran " + std::to_string(count) + " frames, now at " + secondsText(gameSeconds()) + " s";
+            return true;
+        }
+        case Command::Kind::Dump:
+            if (typed || options_.printDumps) print(dump());
+            return true;
         case Command::Kind::Token: {
             // The texts are handed over, never printed: the token is a secret.
             const std::vector<std::string> w = command.words;
             std::thread host([w] { AppNatives::getInstance()->setToken(w[0], w[1], w[2], w[3]); });
             host.join();
+            done = "the partner login result handed to the game";
             return true;
         }
         case Command::Kind::Pay: {
@@ -284,7 +378,12 @@ const char* const kUsage =
     "  --placeholder     a missing image becomes a small placeholder picture\n"
     "  --size WxH        surface size in pixels (default 1136x640)\n"
     "  --realtime        60 frames a second of wall time (default: as fast as possible)\n"
-    "  --scenes          print a line as each scene is entered, and a match's box score at its result\n"
+    "  --scenes          tell the session as it runs: each command, each scene entered, a match's\n"
+    "                    play-by-play and quarter scores, its final score and box score; a script's\n"
+    "                    dump commands are then left out unless --dump is given\n"
+    "  --dump            print the tree at each dump command even with --scenes\n"
+    "  --log LEVEL       the lowest log level written: debug, info (the default) or error\n"
+    "  --login-line LINE the partner login command help shows, e.g. \"token USER TOKEN NAME CHANNEL\"\n"
     "  --interactive     read commands from standard input and run each as it is typed\n"
     "  --replay [FILE]   play a match-report frame headless and print the score and box score\n"
     "                    (without FILE: the sample report in tests/data/match)\n"
@@ -334,6 +433,30 @@ bool usableFolder(const std::string& path, std::string& why) {
     return true;
 }
 
+bool parseLevel(const std::string& name, engine::LogLevel& level) {
+    static const std::pair<const char*, engine::LogLevel> kLevels[] = {
+        {"debug", engine::LogLevel::Debug}, {"info", engine::LogLevel::Info}, {"error", engine::LogLevel::Error}};
+    for (const auto& [word, value] : kLevels) {
+        if (name == word) {
+            level = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The log level of one run of the host, and the one before it back after.
+class LevelForTheRun {
+public:
+    explicit LevelForTheRun(engine::LogLevel level) : previous_(engine::setLogLevel(level)) {}
+    ~LevelForTheRun() { engine::setLogLevel(previous_); }
+    LevelForTheRun(const LevelForTheRun&) = delete;
+    LevelForTheRun& operator=(const LevelForTheRun&) = delete;
+
+private:
+    engine::LogLevel previous_;
+};
+
 bool isFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -347,7 +470,9 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
     std::string scriptFile;
     bool replay = false;
     bool interactive = false;
+    bool dumps = false;
     std::string replayFile;
+    engine::LogLevel level = engine::LogLevel::Info;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -364,6 +489,21 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
             options.realTime = true;
         } else if (a == "--scenes") {
             options.followScenes = true;
+        } else if (a == "--dump") {
+            dumps = true;
+        } else if (a == "--log" && hasValue) {
+            if (!parseLevel(args[++i], level)) {
+                err << "gamehost: --log takes debug, info or error\n" << kUsage;
+                return 2;
+            }
+        } else if (a == "--login-line" && hasValue) {
+            options.loginLine = args[++i];
+            std::vector<Command> login;
+            std::string error;
+            if (!parseScript(options.loginLine, login, error) || login.size() != 1 || login[0].kind != Command::Kind::Token) {
+                err << "gamehost: --login-line takes one token command: token USER TOKEN NAME CHANNEL\n";
+                return 2;
+            }
         } else if (a == "--interactive") {
             interactive = true;
         } else if (a == "--size" && hasValue) {
@@ -381,6 +521,9 @@ int runHost(const std::vector<std::string>& args, std::istream& standardInput, s
             return 2;
         }
     }
+
+    options.printDumps = dumps || !options.followScenes;
+    const LevelForTheRun logLevel(level);
 
     // Checked before the library starts: it would only log a failed write
     // on every change.

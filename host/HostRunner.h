@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "base/Retained.h"
 
 namespace engine {
+class Node;
 class Scene;
 }
 
 namespace host {
+
+class MatchFollower;
 
 // The desktop host's own folder under $HOME for settings and credentials,
 // used unless --writable names another.
@@ -32,9 +36,17 @@ struct HostOptions {
     // Frames at 60 a second of wall time; otherwise as fast as possible,
     // each frame still advancing the game by the fixed step.
     bool realTime = false;
-    // Prints a line naming each scene as it becomes the running one, and a
-    // finished match's final score and box score once its result shows.
+    // Tells what happens as it happens, a line at a time: each command as
+    // it runs (with its comment), each scene as it becomes the running one,
+    // a match's play-by-play and quarter scores, and its final score and box
+    // score once its result shows.
     bool followScenes = false;
+    // A script's dump commands print the scene's tree (a dump typed in an
+    // interactive session always does).
+    bool printDumps = true;
+    // The partner login line "help" shows (`token USER TOKEN NAME CHANNEL`
+    // with the account the session logs in with); "" shows the form only.
+    std::string loginLine;
 };
 
 // What the runner calls to start and pause the library. The defaults are the
@@ -75,9 +87,16 @@ public:
     long framesRun() const { return frames_; }
     double gameSeconds() const { return frames_ * kFrameStep; }
 
+    // Writes text to the output and flushes it: whoever reads the output
+    // through a pipe sees each line as it is made.
+    void print(const std::string& text);
+
 private:
-    bool execute(const Command& command);
-    bool tap(const Command& command);
+    // Runs one command; `done` says what it did, for the echo.
+    bool execute(const Command& command, bool typed, std::string& done);
+    bool tap(const Command& command, std::string& done);
+    // The node a tap command names, or null with the reason on the error stream.
+    const engine::Node* tapTarget(const Command& command, std::string& named);
     // Prints the host calls the in-process host recorded since the last time.
     void printHostCalls();
     // After each frame when following scenes: the scene entered, the result reached.
@@ -93,11 +112,12 @@ private:
     // The scene last announced, held so that a later scene can never be
     // taken for it by reusing its address.
     engine::Retained<engine::Scene> followed_;
-    bool resultShown_ = false;
+    std::unique_ptr<MatchFollower> match_;
 };
 
-// What "help" prints in an interactive session.
-extern const char* const kInteractiveHelp;
+// What "help" prints in an interactive session: the commands, how to log
+// in (with `loginLine`, or the token command's form) and how to name a node.
+std::string interactiveHelp(const std::string& loginLine);
 
 // Logged once, at the first image not found, when placeholders are off.
 extern const char* const kMissingArtNotice;

@@ -7,6 +7,8 @@
 
 namespace host {
 
+const char* const kMaskedToken = "(token)";
+
 const char* const kDefaultScript =
     "wait 1\n"
     "dump\n"
@@ -66,7 +68,43 @@ std::string unescape(const std::string& text) {
     return out;
 }
 
-bool parseLine(const std::string& line, Command& command, std::string& problem) {
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// One word with a "/" in it, or of digits and signs, is a tag path (and an
+// error when it is not a good one); anything else, or text in quotes, is a
+// caption.
+bool looksLikeTagPath(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].front() == '"') return false;
+    return args[0].find('/') != std::string::npos || args[0].find_first_not_of("0123456789-+") == std::string::npos;
+}
+
+// The caption of a tap: the rest of the line, or what stands between quotes.
+std::string captionOf(const std::string& rest) {
+    const std::string text = trimmed(rest);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// The command and its comment as written, for the echo. The partner token
+// is a secret: it is never shown.
+void keepSource(const std::string& line, const std::string& verb, Command& command) {
+    if (verb == "type") {
+        command.source = trimmed(line);
+        return;
+    }
+    const std::size_t hash = line.find('#');
+    command.source = trimmed(line.substr(0, hash));
+    if (hash != std::string::npos) command.comment = trimmed(line.substr(hash + 1));
+    if (command.kind == Command::Kind::Token && command.words.size() == 4) {
+        command.source = "token " + command.words[0] + " " + kMaskedToken + " " + command.words[2] + " " + command.words[3];
+    }
+}
+
+bool parseWords(const std::string& line, Command& command, std::string& problem) {
     std::string verb;
     std::istringstream(line) >> verb;
     // A "#" starts a comment anywhere, except in the text a type command
@@ -93,9 +131,17 @@ bool parseLine(const std::string& line, Command& command, std::string& problem) 
     }
     if (verb == "tap") {
         command.kind = Command::Kind::Tap;
-        if (args.size() != 1) {
-            problem = "tap takes one tag path such as 10000/3/7";
+        if (args.empty()) {
+            problem = "tap takes a tag path such as 10000/3/7, or a button's caption";
             return false;
+        }
+        if (!looksLikeTagPath(args)) {
+            command.caption = captionOf(raw.substr(raw.find("tap") + 3));
+            if (command.caption.empty()) {
+                problem = "tap takes a tag path such as 10000/3/7, or a button's caption";
+                return false;
+            }
+            return true;
         }
         std::istringstream path(args[0]);
         for (std::string part; std::getline(path, part, '/');) {
@@ -181,6 +227,14 @@ bool parseLine(const std::string& line, Command& command, std::string& problem) 
     }
     problem = "unknown command \"" + verb + "\"";
     return false;
+}
+
+bool parseLine(const std::string& line, Command& command, std::string& problem) {
+    if (!parseWords(line, command, problem)) return false;
+    std::string verb;
+    std::istringstream(line) >> verb;
+    keepSource(line, verb, command);
+    return true;
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace host {
 //   up X Y [ID]        it lifts there
 //   tap PATH           down and up (one frame apart) on the centre of the node
 //                      found by tags from the running scene, e.g. 10000/3/7
+//   tap TEXT           the same on the one visible button whose caption is
+//                      TEXT (the rest of the line; "TEXT" in quotes for a
+//                      caption that reads like a tag path)
 //   type TEXT          TEXT (the rest of the line) goes to the focused text
 //                      input; "\n" in it is the return key, "\\" a backslash
 //   key return|backspace|hide   one key, or the keyboard's own hide button
@@ -38,14 +41,22 @@ struct Command {
     int line = 0;                 // where it was written, for messages
     engine::Vec2 point;           // down, move, up
     int touchId = 0;              // down, move, up
-    std::vector<int> tagPath;     // tap
+    std::vector<int> tagPath;     // tap by path
+    std::string caption;          // tap by caption
     std::string text;             // type (unescaped), key (its name)
     double seconds = 0;           // wait
     long frames = 0;              // frames
     std::vector<std::string> words;  // token: user id, token, user name, channel id
     long code = 0;                   // pay
     long amount = 0;                 // pay
+    // The command as written, for the host to echo: its words, and the
+    // comment after them ("" for none). A token command's token is masked.
+    std::string source;
+    std::string comment;
 };
+
+// What an echoed token command shows in the token's place.
+extern const char* const kMaskedToken;
 
 // The longest wait a script may ask for, in seconds (a day of frames).
 constexpr double kMaxWaitSeconds = 86400;

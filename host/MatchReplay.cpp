@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include "MatchFollower.h"
+#include "base/Utf8.h"
 #include "director/Director.h"
 #include "game/replay/GameDate.h"
 #include "game/replay/GameScene.h"
@@ -15,6 +17,7 @@
 #include "net/records/ReplyDecoder.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "public/tables/PlayerAttributeUtils.h"
 
 #ifndef COURTCLUB_SAMPLE_REPORT
 #define COURTCLUB_SAMPLE_REPORT "tests/data/match/sample_report.bin"
@@ -64,6 +67,19 @@ bool readFrame(const std::string& file, std::vector<unsigned char>& bytes, std::
     return true;
 }
 
+// The player type of a career player's model.
+constexpr int kCareerPlayerType = 255;
+// The box score's name column, in terminal columns.
+constexpr int kNameColumns = 12;
+
+// Characters a terminal draws two columns wide: the CJK ideographs, kana,
+// hangul and the full-width forms.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
 GameScene* runningMatch() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene != nullptr ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTagLayer)) : nullptr;
@@ -75,6 +91,33 @@ std::string scoreLine(const char* label, const MSG_GAMEINFO_RESPONSE_LIST& repor
     std::ostringstream line;
     line << label << "  " << report.sAwayName << " " << first << " : " << second << " " << report.sHomeName << "\n";
     return line.str();
+}
+
+std::string playerName(int model, const std::string& cardName) {
+    // A career player's model is his template: his name is the card's own.
+    std::string name = PlayerAttributeUtils::getPlayerTypeByModleId(model) == kCareerPlayerType
+                           ? std::string()
+                           : PlayerAttributeUtils::getNameByModelId(model);
+    if (name.empty()) name = cardName;
+    return name.empty() ? "#" + std::to_string(model) : name;
+}
+
+std::string playerName(const TeamGameDate& team, int card) {
+    return playerName(team.stat(card, TeamGameDate::kModel), team.cardName(card));
+}
+
+std::string padded(const std::string& text, int columns) {
+    std::string out;
+    int used = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const engine::Utf8Char c = engine::decodeUtf8At(text, at);
+        const int width = isWide(c.code) ? 2 : 1;
+        if (used + width > columns) break;
+        out.append(text, c.offset, c.length);
+        used += width;
+        at += c.length;
+    }
+    return out + std::string(std::size_t(columns - used), ' ');
 }
 
 std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report) {
@@ -93,10 +136,10 @@ std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report) {
             const int seconds = team->stat(c, C::kSeconds);
             char played[16];
             std::snprintf(played, sizeof played, "%d:%02d", seconds / 60, seconds % 60);
-            std::snprintf(line, sizeof line, "  %-12.12s %6d %5d %7s %4d %4d %4d %4d %6s\n", team->cardName(c).c_str(),
-                          team->stat(c, C::kModel), team->stat(c, C::kPoints), made.c_str(), team->stat(c, C::kRebounds),
+            std::snprintf(line, sizeof line, " %6d %5d %7s %4d %4d %4d %4d %6s\n", team->stat(c, C::kModel),
+                          team->stat(c, C::kPoints), made.c_str(), team->stat(c, C::kRebounds),
                           team->stat(c, C::kAssists), team->stat(c, C::kSteals), team->stat(c, C::kBlocks), played);
-            table << line;
+            table << "  " << padded(playerName(*team, c), kNameColumns) << line;
         }
     }
     return table.str();
@@ -141,17 +184,9 @@ int runReplay(const std::string& file, HostOptions options, std::ostream& out, s
         err << "gamehost: the match scene did not start\n";
         return 1;
     }
-    MSG_GAMEINFO_RESPONSE_LIST& played = *match->pReport;
-    int quarter = match->getQuarter();
-    while (match->getChildByTag(GameScene::kTagResult) == nullptr && runner.framesRun() < kReplayFrameCap) {
-        runner.runFrames(1);
-        if (match->getQuarter() != quarter) {
-            quarter = match->getQuarter();
-            const std::string label = "quarter " + std::to_string(quarter);
-            out << scoreLine(label.c_str(), played, match->getFirstScore(), match->getSecondScore());
-        }
-    }
-    if (match->getChildByTag(GameScene::kTagResult) == nullptr) {
+    MatchFollower follower(*match, [&runner](const std::string& text) { runner.print(text); });
+    while (!follower.follow() && runner.framesRun() < kReplayFrameCap) runner.runFrames(1);
+    if (!follower.finished()) {
         err << "gamehost: the replay did not reach the result in " << runner.framesRun() << " frames\n";
         return 1;
     }
@@ -159,10 +194,7 @@ int runReplay(const std::string& file, HostOptions options, std::ostream& out, s
     seconds.setf(std::ios::fixed);
     seconds.precision(1);
     seconds << runner.gameSeconds();
-    out << scoreLine("final    ", played, match->getFirstScore(), match->getSecondScore());
-    out << "(" << runner.framesRun() << " frames, " << seconds.str() << " s of match time)\n";
-    out << boxScoreTable(played);
-    out.flush();
+    runner.print("(" + std::to_string(runner.framesRun()) + " frames, " + seconds.str() + " s of match time)\n");
     return 0;
 }
 

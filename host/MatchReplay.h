@@ -7,6 +7,7 @@
 #include "HostRunner.h"
 
 struct MSG_GAMEINFO_RESPONSE_LIST;
+class TeamGameDate;
 
 namespace host {
 
@@ -31,7 +32,17 @@ int runReplay(const std::string& file, HostOptions options, std::ostream& out, s
 std::string scoreLine(const char* label, const MSG_GAMEINFO_RESPONSE_LIST& report, int first, int second);
 
 // The box score of a finished report as a text table, one line per player
-// of each team (first team first).
+// of each team (first team first), each named by playerName().
 std::string boxScoreTable(MSG_GAMEINFO_RESPONSE_LIST& report);
+
+// A player's name as the match shows it: his model's in the model table
+// (a career player's: his card's own), else his card's, else "#<model>".
+std::string playerName(int model, const std::string& cardName);
+// The same for a card of a team's list.
+std::string playerName(const TeamGameDate& team, int card);
+
+// `text` cut or padded with spaces to `columns` terminal columns (a CJK
+// character takes two), never inside a character.
+std::string padded(const std::string& text, int columns);
 
 }  // namespace host

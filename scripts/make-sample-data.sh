@@ -81,14 +81,22 @@ chest() {
 
 # The player models of the first-team draw: tier t's models t01-t05 and
 # t51-t55 play position p (the last digit); quality grows with the tier.
+# Each has a name of its own (family name i mod 10, given name 7i mod 15 for
+# the i-th model: thirty different pairs), which the cards, the box score
+# and the play-by-play show.
+family=(王 李 张 刘 陈 杨 赵 黄 周 吴)
+given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建国 鹏飞 晓东 海涛 家乐)
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  i=0
   for t in 1 2 3; do
     for base in 0 50; do
       for p in 1 2 3 4 5; do
         m=$((t * 100 + base + p))
+        name=${family[$((i % 10))]}${given[$((7 * i % 15))]}
+        i=$((i + 1))
         printf '<key>%d</key><dict>' "$m"
-        printf '<key>name</key><string>球员%d</string><key>quality</key><string>%d</string>' "$m" "$t"
+        printf '<key>name</key><string>%s</string><key>quality</key><string>%d</string>' "$name" "$t"
         printf '<key>type</key><string>1</string><key>attack_r</key><string>%d</string>' $((90 + 5 * p))
         printf '<key>defense_r</key><string>%d</string><key>assist_r</key><string>%d</string>' $((120 - 5 * p)) $((100 + base / 10))
         printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))

@@ -107,7 +107,12 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
                  " " + std::to_string(r.diamonds) + " " + std::to_string(r.coins) + " " + std::to_string(r.guide));
             line("energy " + std::to_string(c.energyTime) + " " + std::to_string(c.energyBuys) + " " +
                  std::to_string(c.energyBuyDay) + " " + std::to_string(c.matches));
-            for (const auto& card : c.cards) line("card " + std::to_string(card.first) + " " + std::to_string(card.second));
+            for (size_t i = 0; i < c.cards.size(); ++i) {
+                // The position word only once the line-up was saved.
+                const std::string position =
+                    c.positions.empty() ? std::string() : " " + std::to_string(StandInServer::positionOf(c, i));
+                line("card " + std::to_string(c.cards[i].first) + " " + std::to_string(c.cards[i].second) + position);
+            }
             std::string stars = "stars";
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
             line(stars);
@@ -121,7 +126,6 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
                                 std::to_string(st.draws);
             for (uint32_t at : st.freeAt) store += " " + std::to_string(at);
             line(store);
-            for (const auto& card : st.drawnCards) line("drawn " + std::to_string(card.first) + " " + std::to_string(card.second));
             for (const auto& card : st.careerCards) line("career " + std::to_string(card.first) + " " + std::to_string(card.second));
         }
     }
@@ -195,7 +199,15 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
                 club->matches = uint32_t(e);
             }
         } else if (kind == "card") {
-            ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            // An optional position word; a club's cards carry it all or none.
+            ok = club && (count(3) || count(4)) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            uint64_t p = 0;
+            if (ok && count(4)) {
+                ok = unsignedWord(w[3], StandInServer::kLineupSlots, p) && club->positions.size() == club->cards.size();
+                if (ok) club->positions.push_back(uint8_t(p));
+            } else if (ok) {
+                ok = club->positions.empty();
+            }
             if (ok) club->cards.push_back({uint16_t(a), uint8_t(b)});
         } else if (kind == "stars") {
             ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
@@ -225,9 +237,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
                 st.draws = uint32_t(v[6]);
                 for (size_t i = 0; i < 6; ++i) st.freeAt[i] = uint32_t(v[7 + i]);
             }
-        } else if (kind == "drawn" || kind == "career") {
+        } else if (kind == "career") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
-            if (ok) (kind == "drawn" ? club->store.drawnCards : club->store.careerCards).push_back({uint16_t(a), uint8_t(b)});
+            if (ok) club->store.careerCards.push_back({uint16_t(a), uint8_t(b)});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;

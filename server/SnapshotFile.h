@@ -23,7 +23,6 @@
 //   item <item id> <count>
 //   store <recharged> <month card days> <automatic matches> <free-draw day>
 //         <free draws used, tab 0> <tab 1> <draws made> <6 next free-draw times>
-//   drawn <model id> <colour>                (a card drawn in the store)
 //   career <model id> <colour>               (a career card bought in the market)
 //   end <number of lines before this one>
 //

@@ -97,6 +97,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerSkillCards, &StandInServer::careerSkillCards},
                {kSellCareerSkillCard, &StandInServer::sellCareerSkillCard},
                {kUseCareerItem, &StandInServer::useCareerItem},
+               {kAllCards, &StandInServer::allCards},
+               {kTrainingTeams, &StandInServer::trainingTeams},
+               {kLineupSave, &StandInServer::lineupSave},
+               {kGuideLineupSave, &StandInServer::guideLineupSave},
+               {kLineupUpload, &StandInServer::lineupUpload},
                // The store.
                {kDraw, &StandInServer::draw},
                {kGuideDraw, &StandInServer::draw},
@@ -284,12 +289,14 @@ bool StandInServer::saveSnapshot() {
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
-    // The guide's draw is answered under the draw's own id.
-    FrameBuilder reply{uint16_t(id == kGuideDraw ? kDraw : id)};
+    // The lesson's save is answered as the editor's, the guide's draw as the draw.
+    if (id == kGuideLineupSave) id = kLineupSave;
+    if (id == kGuideDraw) id = kDraw;
+    FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
     return reply.frame();
 }
 

@@ -68,6 +68,15 @@ public:
     static constexpr int kSellCareerSkillCard = 55035;
     static constexpr int kUseCareerItem = 55021;
     static constexpr uint32_t kRenameCard = 10145;
+    // The line-up: every card, the training teams, the save (12003 in the
+    // guide's lesson, answered as 42000) and the daily uploads.
+    static constexpr int kAllCards = 20000;
+    static constexpr int kTrainingTeams = 54000;
+    static constexpr int kLineupSave = 42000;
+    static constexpr int kGuideLineupSave = 12003;
+    static constexpr int kLineupUpload = 46002;
+    static constexpr int kUploadsPerDay = 3;
+    static constexpr int kLineupSlots = 14;
     // Cards a club holds at most; a combination past it is refused.
     static constexpr size_t kMostCards = 200;
     static constexpr int kClubs = 300;
@@ -153,6 +162,13 @@ public:
         // The achievement ids of the chests claimed, and the items held (id -> count).
         std::set<uint16_t> claimedChests;
         std::map<uint32_t, uint32_t> items;
+        // Line-up positions by card (0 none, 1-5 starters, 6-10 bench, 11-13
+        // camp, 14 camp substitute). Until the first save it is empty and
+        // a card stands at its list place when that is 1-10, as clubs before
+        // the editor did; cards added after a save stand nowhere.
+        std::vector<uint8_t> positions;
+        uint16_t uploads = 0;     // line-up uploads made today
+        uint32_t uploadDay = 0;   // the day (since 1970, UTC) uploads counts
         // The store's part of the club.
         struct MarketSlot {
             uint8_t slot = 0;
@@ -168,8 +184,6 @@ public:
             uint32_t recharged = 0;     // diamonds credited by payments, in total
             uint8_t monthCardDays = 0;  // while not 0 a month card runs
             uint8_t autoCount = 0;      // automatic matches left
-            // Cards drawn (model, colour), held beside the line-up.
-            std::vector<std::pair<uint16_t, uint8_t>> drawnCards;
             // Career cards bought in the market.
             std::vector<std::pair<uint16_t, uint8_t>> careerCards;
             // When each pool's next free draw comes (tab 0 pools 0-2, tab 1 pools 0-2).
@@ -186,6 +200,9 @@ public:
             uint32_t marketLists = 0;
         } store;
     };
+    static uint8_t positionOf(const ClubState& club, size_t card);
+    // The cards a match plays: those at 1-10, in position order.
+    static std::vector<size_t> playedCards(const ClubState& club);
     // The partner platform's notice of a payment of `price` yuan for a club:
     // the diamonds of the credit table, the recharge total, the month card
     // (30 yuan) and the automatic matches a higher VIP level brings. False
@@ -255,6 +272,14 @@ private:
     Bytes careerSkillCards(FrameReader& payload, const Session* session);
     Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
     Bytes useCareerItem(FrameReader& payload, const Session* session);
+    Bytes allCards(FrameReader& payload, const Session* session);
+    Bytes trainingTeams(FrameReader& payload, const Session* session);
+    Bytes lineupSave(FrameReader& payload, const Session* session);
+    Bytes guideLineupSave(FrameReader& payload, const Session* session);
+    Bytes lineupUpload(FrameReader& payload, const Session* session);
+    // The result of a save of those 14 card ids (0: kept).
+    static int lineupRefusal(const ClubState& club, const std::vector<uint32_t>& ids);
+    Bytes saveLineup(FrameReader& payload, const Session* session, bool guide);
     // Takes `count` of an item the club holds; false (nothing taken) when
     // it holds fewer.
     static bool spendItem(ClubState& club, uint32_t item, uint32_t count);

@@ -147,13 +147,14 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     settleEnergy(*club);
     Scenario::Role& role = club->club.role;
     if (role.energy < kChallengeEnergy) return refuse(kEnergyShort);
-    if (club->cards.size() < size_t(kStarters)) return refuse(kLineupRefused);
+    const std::vector<size_t> played = playedCards(*club);
+    if (played.size() < size_t(kStarters)) return refuse(kLineupRefused);
 
     MatchSimulation::Team own;
     own.name = club->club.name;
     own.level = role.level;
     own.logo = club->logo;
-    for (size_t i = 0; i < club->cards.size() && i < 10; ++i) {
+    for (size_t i : played) {
         own.cards.push_back({club->club.id * 100 + uint32_t(i + 1), club->cards[i].first, club->cards[i].second});
     }
     own.attackTactic = kClubAttackTactic;

@@ -63,19 +63,21 @@ StandInServer::Bytes StandInServer::careerPlayer(FrameReader& payload, const Ses
 StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* session) {
     const ClubState* club = teamOf(*session);
     if (!club) return {};
+    // The cards placed in either line-up.
+    std::vector<size_t> placed;
+    for (size_t i = 0; i < club->cards.size(); ++i) {
+        if (positionOf(*club, i) != 0) placed.push_back(i);
+    }
     FrameBuilder reply(kCardList);
-    const auto card = [&](uint32_t number, const std::pair<uint16_t, uint8_t>& c, uint32_t position) {
-        reply.u32(club->club.id * 100 + number).u16(c.first).u8(c.second);
+    reply.u16(uint32_t(placed.size()));
+    for (size_t i : placed) {
+        const uint32_t position = positionOf(*club, i);
+        reply.u32(club->club.id * 100 + uint32_t(i + 1)).u16(club->cards[i].first).u8(club->cards[i].second);
         reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
         reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
         reply.u8(0).u8(0);                             // no tags, not strengthened
         reply.u16(kBuffUnknown).u16(0);
-    };
-    const std::vector<std::pair<uint16_t, uint8_t>>& drawn = club->store.drawnCards;
-    reply.u16(uint32_t(club->cards.size() + drawn.size()));
-    for (size_t i = 0; i < club->cards.size(); ++i) card(uint32_t(i + 1), club->cards[i], uint32_t(i + 1));
-    // The cards drawn in the store, in no line-up position.
-    for (size_t k = 0; k < drawn.size(); ++k) card(uint32_t(club->cards.size() + k + 1), drawn[k], 0);
+    }
     return reply.frame();
 }
 

@@ -153,7 +153,7 @@ StandInServer::Bytes StandInServer::draw(FrameReader& payload, const Session* se
     ClubState::Store& s = club->store;
     Scenario::Role& role = club->club.role;
     const int count = mode == kTenDraw ? kDrawsPerTen : 1;
-    if (tab == 0 && club->cards.size() + s.drawnCards.size() + size_t(count) > kCardBank) {
+    if (tab == 0 && club->cards.size() + size_t(count) > kCardBank) {
         return resultReply(kDraw, kBankFull);
     }
     const size_t timer = size_t(tab * kPools + pool);
@@ -174,7 +174,13 @@ StandInServer::Bytes StandInServer::draw(FrameReader& payload, const Session* se
         if (tab == 0) {
             const int tier = pool + 1;
             const uint16_t model = uint16_t(tier * 100 + (random() % 2) * 50 + random() % 5 + 1);
-            s.drawnCards.push_back({model, colourOfTier(tier)});
+            // A drawn card stands in no line-up: the places of the cards before
+            // it are written out first, as the line-up editor's first save would.
+            if (club->positions.empty()) {
+                for (size_t k = 0; k < club->cards.size(); ++k) club->positions.push_back(positionOf(*club, k));
+            }
+            club->cards.push_back({model, colourOfTier(tier)});
+            club->positions.push_back(0);
             reply.u16(model);
         } else {
             ++club->items[kSkillCard];

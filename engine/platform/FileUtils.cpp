@@ -77,13 +77,13 @@ FileUtils::FileUtils() : searchPaths_{""}, resolutions_{""}, writablePath_("./")
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = uniqueEntries(paths);
-    fullPathCache_.clear();
+    dropCachesLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     placeEntry(searchPaths_, path, front);
-    fullPathCache_.clear();
+    dropCachesLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -94,13 +94,13 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::setResolutionFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::mutex> lock(mutex_);
     resolutions_ = uniqueEntries(folders);
-    fullPathCache_.clear();
+    dropCachesLocked();
 }
 
 void FileUtils::addResolutionFolder(const std::string& folder, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     placeEntry(resolutions_, folder, front);
-    fullPathCache_.clear();
+    dropCachesLocked();
 }
 
 std::vector<std::string> FileUtils::getResolutionFolders() const {
@@ -150,14 +150,20 @@ bool FileUtils::isFileExist(const std::string& filename) {
 
 FileUtils::Bytes FileUtils::getFileData(const std::string& filename) {
     std::string full;
+    bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        resolveLocked(filename, full);
+        found = resolveLocked(filename, full);
     }
     Bytes data;
-    std::FILE* f = full.empty() ? nullptr : std::fopen(full.c_str(), "rb");
+    std::FILE* f = found ? std::fopen(full.c_str(), "rb") : nullptr;
     if (!f) {
-        log("FileUtils: cannot open \"%s\"", filename.c_str());
+        bool first = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            first = reportedMissing_.insert(filename).second;
+        }
+        if (first) log("FileUtils: cannot open \"%s\"", filename.c_str());
         return data;
     }
     unsigned char chunk[64 * 1024];
@@ -226,7 +232,12 @@ bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str
 
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(mutex_);
+    dropCachesLocked();
+}
+
+void FileUtils::dropCachesLocked() {
     fullPathCache_.clear();
+    reportedMissing_.clear();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace engine {
 //
 // Hits are cached; any change of either list drops the cache, and
 // purgeCachedEntries() drops it after files were added or removed by hand.
+// A name found nowhere is looked for again at its next use (a file may have
+// arrived), but never opened; its absence is reported once per name (until
+// the cache is next dropped), however often the game asks for it.
 //
 // All members are safe to call from any thread.
 class FileUtils {
@@ -52,8 +56,9 @@ public:
     bool isFileExist(const std::string& filename);
     static bool isAbsolutePath(const std::string& path);
 
-    // The file's bytes; a missing or unreadable file gives an empty buffer
-    // and one log line.
+    // The file's bytes; a missing or unreadable file gives an empty buffer.
+    // A missing one is logged at its first read only, an unreadable one at
+    // each.
     Bytes getFileData(const std::string& filename);
     // The file's bytes after the process's decode hook (platform/DecodeHook.h):
     // what every property-list and XML reader parses.
@@ -86,11 +91,14 @@ private:
     FileUtils();
 
     bool resolveLocked(const std::string& filename, std::string& fullPath);
+    void dropCachesLocked();
+
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     std::vector<std::string> resolutions_;
     std::map<std::string, std::string> fullPathCache_;
+    std::set<std::string> reportedMissing_;  // names whose absence was logged
     std::string writablePath_;
 };
 

@@ -70,6 +70,12 @@ std::string withPngExtension(const std::string& plist) {
     return plist + ".png";
 }
 
+// A sheet that is missing altogether was reported by the file look-up, once;
+// only one that exists and holds no frames is worth a line of its own.
+void reportNoFrames(const std::string& plist) {
+    if (FileUtils::getInstance()->isFileExist(plist)) log("sprite frames: %s has no frames", plist.c_str());
+}
+
 }  // namespace
 
 FrameCache* FrameCache::getInstance() {
@@ -93,7 +99,7 @@ void FrameCache::loadSheet(const std::string& plist) {
     if (loadedSheets_.count(key)) return;
     Value sheet = PlistReader::readDictionaryFromFile(plist);
     if (!sheet.objectForKey("frames").isDictionary()) {
-        log("sprite frames: %s has no frames", plist.c_str());
+        reportNoFrames(plist);
         return;
     }
     std::vector<std::string> candidates;
@@ -126,7 +132,7 @@ void FrameCache::loadSheet(const std::string& plist, Texture* texture) {
     if (texture == nullptr || loadedSheets_.count(key)) return;
     Value sheet = PlistReader::readDictionaryFromFile(plist);
     if (!sheet.objectForKey("frames").isDictionary()) {
-        log("sprite frames: %s has no frames", plist.c_str());
+        reportNoFrames(plist);
         return;
     }
     addFrames(key, sheet, texture);

@@ -133,6 +133,32 @@ TEST_F(FileUtilsTest, FileDataIsByteExactAndAMissingFileIsEmptyWithALogLine) {
     EXPECT_TRUE(log.contains("nothing.dat"));
 }
 
+// A missing file is reported at its first read only, each name once,
+// until the cache is dropped; one that arrives later is read all the same.
+TEST_F(FileUtilsTest, AMissingFileIsReportedOncePerNameUntilTheCacheIsDropped) {
+    fu()->setSearchPaths({dir.path()});
+    struct Step {
+        std::string read;  // "" drops the cache
+        bool reported;
+    };
+    const Step steps[] = {
+        {"a.plist", true}, {"a.plist", false}, {"b.plist", true}, {"a.plist", false},
+        {"b.plist", false}, {"", false},       {"a.plist", true}, {"a.plist", false},
+    };
+    for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        SCOPED_TRACE(i);
+        testutil::LogCapture log;
+        if (steps[i].read.empty()) {
+            fu()->purgeCachedEntries();
+            continue;
+        }
+        EXPECT_TRUE(fu()->getFileData(steps[i].read).empty());
+        EXPECT_EQ(log.lines().size(), steps[i].reported ? 1u : 0u);
+    }
+    dir.write("a.plist", "here");
+    EXPECT_EQ(fu()->getStringFromFile("a.plist"), "here");
+}
+
 TEST_F(FileUtilsTest, DecodedDataPassesThroughTheHook) {
     dir.write("d.plist", "abc");
     fu()->setSearchPaths({dir.path()});

@@ -81,7 +81,7 @@ TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         "tap 1//2",   "tap 1/a",    "type",         "key enter",   "wait",        "wait -1",
         "wait 1e9",   "wait nan",   "frames 1.5",   "dump now",    "background 1",
         "wait 0x10",  "wait 1e1",   "wait +1",      "wait inf",    "frames 0x3",  "frames +3",
-        "down 1 2 +3", "down 0x1 2", "tap 1/+2",    "key return x", "wait 1 2",
+        "down 1 2 +3", "down 0x1 2", "tap 1/+2",    "key return x", "wait 1 2",    "tap \"\"",
     };
     for (const char* line : bad) {
         std::vector<Command> commands;
@@ -112,6 +112,42 @@ TEST(HostScriptParse, CommentsAfterCommandsAndAByteOrderMark) {
 
     // Only at the very start: later it is text like any other.
     EXPECT_FALSE(parseScript("dump\n\xEF\xBB\xBF" "dump\n", commands, error));
+}
+
+// A tap names its node by a tag path, or its button by the caption, which
+// is the rest of the line, or what stands in quotes (a caption that reads
+// like a path). Each command keeps what was written, for the echo, but
+// never a token.
+TEST(HostScriptParse, TapsByPathOrCaptionAndTheCommandAsWritten) {
+    struct Case {
+        std::string line;
+        std::vector<int> path;
+        std::string caption;
+        std::string source;
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"tap 10000/3/7", {10000, 3, 7}, "", "tap 10000/3/7", ""},
+        {"tap 7   # the seventh", {7}, "", "tap 7", "the seventh"},
+        {"tap 开始游戏", {}, "开始游戏", "tap 开始游戏", ""},
+        {"tap 再来 一次  # again", {}, "再来 一次", "tap 再来 一次", "again"},
+        {"tap \"1/2\"", {}, "1/2", "tap \"1/2\"", ""},
+        {"tap \"12\"", {}, "12", "tap \"12\"", ""},
+        {"wait 2        # the hub loads", {}, "", "wait 2", "the hub loads"},
+        {"type a # b", {}, "", "type a # b", ""},
+        {"token u-1 secret 名字 ch-1 # login", {}, "", "token u-1 (token) 名字 ch-1", "login"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<Command> commands;
+        std::string error;
+        ASSERT_TRUE(parseScript(c.line + "\n", commands, error)) << error;
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].tagPath, c.path);
+        EXPECT_EQ(commands[0].caption, c.caption);
+        EXPECT_EQ(commands[0].source, c.source);
+        EXPECT_EQ(commands[0].comment, c.comment);
+    }
 }
 
 // A layer that records the touches it claims.
@@ -252,6 +288,9 @@ TEST_F(HostRunTest, ArgumentsAndScriptsThatAreRefused) {
         {{"--size", "0x10x10"}, "", 2, "--size wants WIDTHxHEIGHT"},
         {{"--size", " 10x10"}, "", 2, "--size wants WIDTHxHEIGHT"},
         {{"--frobnicate"}, "", 2, "unexpected argument \"--frobnicate\""},
+        {{"--log", "loud"}, "", 2, "--log takes debug, info or error"},
+        {{"--login-line", "tap 1/2"}, "", 2, "--login-line takes one token command"},
+        {{"--login-line", "token a b c"}, "", 2, "--login-line takes one token command"},
         {{"/no/such/script.txt"}, "", 2, "cannot read the script"},
         {{dir.path()}, "", 2, "is a folder"},
         {{"-"}, "dump\nfly away\n", 2, "line 2: unknown command \"fly\""},

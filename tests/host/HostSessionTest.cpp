@@ -7,6 +7,7 @@
 
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "NamedLayer.h"
 #include "Singletons.h"
 #include "director/Director.h"
 #include "node/Layer.h"
@@ -16,19 +17,9 @@ using namespace host;
 
 namespace {
 
-// A layer, or a scene, that the dump and the scene lines name as given.
-class NamedLayer : public engine::Layer {
-public:
-    static NamedLayer* create(const char* name) {
-        NamedLayer* layer = engine::createAutoreleased<NamedLayer>();
-        if (layer != nullptr) layer->name_ = name;
-        return layer;
-    }
-    const char* describe() const override { return name_; }
+using hosttest::NamedLayer;
 
-private:
-    const char* name_ = "";
-};
+// A scene that the scene lines name by its own class.
 class OwnScene : public engine::Scene {
 public:
     static OwnScene* create() { return engine::createAutoreleased<OwnScene>(); }
@@ -114,7 +105,7 @@ TEST_F(HostSessionTest, AnInteractiveSessionRunsEachLineAsItIsTyped) {
         std::vector<std::string> said;   // on the error stream
     };
     const Case cases[] = {
-        {"help\nwait 0.5\ndump\nquit\ndump\nwait 1\n", {"--- scene at 0.517 s (frame 31) ---"}, 4, {kInteractiveHelp}},
+        {"help\nwait 0.5\ndump\nquit\ndump\nwait 1\n", {"--- scene at 0.517 s (frame 31) ---"}, 4, {interactiveHelp("")}},
         {"fly away\ntap 3\ntap 99\n\n# a comment\nframes 2\ndump\n", {"--- scene at 0.083 s (frame 5) ---"}, 8,
          {"unknown command \"fly\" (\"help\" lists the commands)\n", "line 3: tap: no node at 99\n"}},
         {"wait -1\nwait 2 3\ndump\ndump\n", {"(frame 1)", "(frame 1)"}, 5,

@@ -25,6 +25,27 @@ TEST_F(RoadTest, TheScriptedRoadReachesTheResultAndReturnsToTheHubWithTheServers
     ASSERT_NE(result, std::string::npos) << shown;
     EXPECT_NE(shown.find("  player        model   pts", result), std::string::npos);
     EXPECT_LT(result, shown.rfind("scene entered: HomePageScene"));
+    // What ./run.sh prints: no tree, but each command of the script as it
+    // ran, in order, among the scene lines.
+    EXPECT_EQ(shown.find("--- scene at"), std::string::npos);
+    std::vector<host::Command> commands;
+    std::string error;
+    ASSERT_TRUE(host::parseScript(readFile(std::string(ROAD_SOURCE_DIR) + "/server/road.txt"), commands, error));
+    std::size_t at = 0;
+    for (const host::Command& command : commands) {
+        if (command.kind == host::Command::Kind::Dump) continue;
+        at = shown.find("\n> " + command.source, at);
+        ASSERT_NE(at, std::string::npos) << command.source << "\n" << shown;
+    }
+    EXPECT_EQ(shown.find("partner-token-1"), std::string::npos) << "the token is never shown";
+    // The match was told possession by possession; its last running score
+    // is the final score.
+    const std::size_t last = shown.rfind("\nQ4 ", result);
+    ASSERT_NE(last, std::string::npos) << shown;
+    const std::size_t open = shown.find('[', last);
+    const std::string told = shown.substr(open + 1, shown.find(']', open) - open - 1);
+    const std::string finalLine = shown.substr(result + 1, shown.find('\n', result + 1) - result - 1);
+    EXPECT_NE(finalLine.find(" " + told + " "), std::string::npos) << finalLine << " vs " << told;
 
     const StandInServer::ClubState after = club();
     EXPECT_TRUE(after.club.hasTeam);

@@ -104,6 +104,7 @@ protected:
         options.searchRoots = {ROAD_SAMPLE_DATA, ROAD_SOURCE_DIR};
         options.placeholderImages = true;
         options.followScenes = true;
+        options.printDumps = false;  // as ./run.sh runs it: dumps only with --dump
         runner = std::make_unique<host::HostRunner>(options, host::libraryHooks(), out, err);
         runner->start();
         settle();

@@ -29,6 +29,7 @@ TEST_F(RoadTest, DrawsInTheStoreAndAPaymentAgreeOnBothSides) {
     startClient();
     toHub();
     const int32_t diamonds = role()->iDiamond;
+    const size_t cardsBefore = club().cards.size();
     ASSERT_EQ(diamonds, club().club.role.diamonds);
 
     tap(kHubToStore);
@@ -50,7 +51,7 @@ TEST_F(RoadTest, DrawsInTheStoreAndAPaymentAgreeOnBothSides) {
     EXPECT_TRUE(play("wait 1\ndown 5 5\nup 5 5\nframes 2\n"));
     EXPECT_EQ(role()->iDiamond, diamonds - 30);
     EXPECT_EQ(club().club.role.diamonds, diamonds - 30);
-    ASSERT_EQ(club().store.drawnCards.size(), 2u);
+    ASSERT_EQ(club().cards.size(), cardsBefore + 2);
 
     // The client dropped its card and item lists: the next screen that
     // needs them asks the server, which holds the two drawn cards.

@@ -131,10 +131,15 @@ TEST(StandInStoreTest, AFreeDrawRestartsItsTimerAndDrawnCardsJoinTheList) {
     EXPECT_GE(timers->arrValue[0], 599u);
     EXPECT_EQ(timers->arrValue[1], StandInServer::kFreeDraws - 1);
     EXPECT_EQ(timers->arrValue[2], 0u);
-    auto cards = decoded<MSG_CARDINFO_LIST>(exchange(server->gamePort(), keyed(11001, key)), 11001);
+    // All the cards hold the drawn one, in no line-up position; the line-up stays five.
+    auto cards = decoded<MSG_CARDINFO_LIST>(exchange(server->gamePort(), keyed(20000, key)), 20000);
     ASSERT_NE(cards, nullptr);
     ASSERT_EQ(cards->iNum, 6);
-    EXPECT_EQ(cards->arrCard[5].bUsed, 0) << "a drawn card is in no line-up position";
+    EXPECT_EQ(cards->arrCard[5].bUsed, 0);
+    EXPECT_EQ(cards->arrCard[4].bUsed, 5);
+    auto lineup = decoded<MSG_CARDINFO_LIST>(exchange(server->gamePort(), keyed(11001, key)), 11001);
+    ASSERT_NE(lineup, nullptr);
+    EXPECT_EQ(lineup->iNum, 5);
     auto list = decoded<MSG_STORE_LIST>(exchange(server->gamePort(), keyed(50002, key)), 50002);
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->getItemByID(1), nullptr);
@@ -208,7 +213,6 @@ TEST(StandInStoreTest, TheSnapshotKeepsTheStore) {
     state.store.autoCount = 20;
     state.store.freeAt[4] = 1800000000;
     state.store.freeUsed[1] = 2;
-    state.store.drawnCards = {{201, 2}, {101, 1}};
     state.store.careerCards = {{303, 3}};
     const std::string text = SnapshotFile::format({{kAccount, 0, {state}}});
     std::vector<SnapshotFile::Account> back;
@@ -220,7 +224,6 @@ TEST(StandInStoreTest, TheSnapshotKeepsTheStore) {
     EXPECT_EQ(s.autoCount, 20);
     EXPECT_EQ(s.freeAt[4], 1800000000u);
     EXPECT_EQ(s.freeUsed[1], 2u);
-    EXPECT_EQ(s.drawnCards, state.store.drawnCards);
     EXPECT_EQ(s.careerCards, state.store.careerCards);
 }
 

@@ -349,7 +349,7 @@ int PlayerAttributeUtils::getAddAbByTrainer() {
     int head = partial(trainers->iAttackTacticId, trainers->iAttackTacticLv);
     int assistant = partial(trainers->iDefendTacticId, trainers->iDefendTacticLv);
     int result = truncToInt(static_cast<float>(head + assistant) / 5.0f);
-    engine::log("trainer tactic bonus: %d + %d -> %d", head, assistant, result);
+    engine::logAt(engine::LogLevel::Debug, "trainer tactic bonus: %d + %d -> %d", head, assistant, result);
     return result;
 }
 
