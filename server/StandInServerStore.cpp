@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "FrameBuilder.h"
 #include "StandInServer.h"
@@ -177,7 +179,9 @@ StandInServer::Bytes StandInServer::draw(FrameReader& payload, const Session* se
             // A drawn card stands in no line-up: the places of the cards before
             // it are written out first, as the line-up editor's first save would.
             if (club->positions.empty()) {
-                for (size_t k = 0; k < club->cards.size(); ++k) club->positions.push_back(positionOf(*club, k));
+                std::vector<uint8_t> places;
+                for (size_t k = 0; k < club->cards.size(); ++k) places.push_back(positionOf(*club, k));
+                club->positions = std::move(places);
             }
             club->cards.push_back({model, colourOfTier(tier)});
             club->positions.push_back(0);
