@@ -8,7 +8,8 @@
 #     challenge match to its result and back to the hub) with placeholder art
 #     and the sample data, telling each command, each scene entered and the
 #     match's play-by-play, quarter scores and box score (tree dumps only
-#     with --dump; the log at Info unless --log debug).
+#     with --dump; the log at Info unless --log debug: ./run.sh --dump,
+#     ./run.sh --log debug, ./run.sh --server SCRIPT --dump).
 # ./run.sh --interactive [host options]
 #     the same start, then the session follows the commands typed on the
 #     terminal ("help" lists them and shows the scenario's login line;
@@ -33,6 +34,8 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_T
 mode=server
 case "${1:-}" in
   "" | --server) [ $# -gt 0 ] && shift ;;
+  # The road's own switches: ./run.sh --dump, ./run.sh --log debug.
+  --dump | --log) ;;
   --interactive) mode=interactive; shift ;;
   --offline) mode=offline; shift ;;
   *) mode=offline ;;

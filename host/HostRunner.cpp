@@ -385,7 +385,8 @@ const char* const kUsage =
     "  --log LEVEL       the lowest log level written: debug, info (the default) or error\n"
     "  --login-line LINE the partner login command help shows, e.g. \"token USER TOKEN NAME CHANNEL\"\n"
     "  --interactive     read commands from standard input and run each as it is typed\n"
-    "  --replay [FILE]   play a match-report frame headless and print the score and box score\n"
+    "  --replay [FILE]   play a match-report frame headless and print its play-by-play, the score\n"
+    "                    and the box score\n"
     "                    (without FILE: the sample report in tests/data/match)\n"
     "  --help            this text\n";
 

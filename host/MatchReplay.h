@@ -22,8 +22,8 @@ constexpr long kReplayFrameCap = 60L * 60 * 60;
 
 // Replay mode: reads one match-report frame from `file` (as the server sends
 // it: length, id, the report), plays it headless through the match scene at
-// the fixed step as fast as the machine runs, and prints each quarter's
-// score and the final box score. Missing art is drawn with placeholders.
+// the fixed step as fast as the machine runs, and prints its play-by-play,
+// each quarter's score and the final box score (MatchFollower). Missing art is drawn with placeholders.
 // Returns the exit status: 0 played to the result, 1 the replay did not
 // reach the result, 2 the file is no five-a-side match report.
 int runReplay(const std::string& file, HostOptions options, std::ostream& out, std::ostream& err);

@@ -219,6 +219,29 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   printf '</dict></plist>\n'
 } > "$out/Tool.plist"
 
+# The daily dungeon's four levels and the league's prestige exchange; the
+# stand-in server's costs, allowances and prices are the same.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  level=1
+  for row in "5 6 10101" "4 8 10102" "3 10 10103" "2 12 10104"; do
+    set -- $row
+    printf '<key>%d</key><dict><key>times</key><string>%d</string><key>power</key><string>%d</string>' "$level" "$1" $((level * 1500))
+    printf '<key>cost</key><string>%d</string><key>exp</key><string>%d</string><key>siver</key><string>%d</string>' "$2" $((level * 40)) $((level * 300))
+    printf '<key>goldbox</key><string>%d,</string><key>trainer</key><string>201,202,</string><key>joker</key><string>10107,</string></dict>' "$3"
+    level=$((level + 1))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Dungeon.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>prestige</key><array>'
+  for row in "10144 50" "10110 100" "10101 200" "10145 300"; do
+    set -- $row
+    printf '<dict><key>item_id</key><integer>%d</integer><key>cost</key><integer>%d</integer></dict>' "$1" "$2"
+  done
+  printf '</array></dict></plist>\n'
+} > "$out/LegExchange.plist"
+
 # ---- The store ----
 # "Store.plist": entries 1-6 the draw pools (player pools 1-3, skill pools
 # 4-6; the stand-in server charges the same prices), 8 an item only clubs of

@@ -122,9 +122,25 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "item") {
             ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(rest, 0xFFFF, b);
             if (ok) lastClub()->items[uint32_t(a)] = uint32_t(b);
+        } else if (kind == "league") {
+            const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2};
+            uint64_t v[8] = {};
+            ok = lastClub() && fields(7, f, rest) && number(rest, limits[7], v[7]);
+            for (size_t i = 0; ok && i < 7; ++i) ok = number(f[i], limits[i], v[i]);
+            if (ok) {
+                lastClub()->league = {uint16_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]),
+                                      uint8_t(v[4]), uint8_t(v[5]), uint32_t(v[6]), uint8_t(v[7])};
+            }
         } else if (kind == "taken" || kind == "banned") {
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
+        } else if (kind == "review") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFF, b) && !rest.empty();
+            if (ok) {
+                const size_t space = rest.find(' ');
+                ok = space != std::string::npos && space > 0 && space + 1 < rest.size();
+                if (ok) out.reviews.push_back({uint32_t(a), uint16_t(b), rest.substr(0, space), rest.substr(space + 1)});
+            }
         } else if (kind == "seed") {
             ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);

@@ -21,6 +21,8 @@
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
 //   item <item id> <count>                           items the last club holds
+//   league <season> <stage> <joined> <signed> <tier> <round> <prestige> <reward>
+//                                                    the last club's league standing
 //   remote <club id> <strength> <name>               a club of another server, shown
 //                                                    through the cross-server gate;
 //                                                    role and card lines after it are its
@@ -30,6 +32,7 @@
 //   banned <word>                                    a word no club name may hold
 //   fail <request id> <result>                       the next such request is refused
 //   seed <number>                                    the matches' random seed (default 1)
+//   review <model id> <praises> <author> <text>      a review on a player model's wall
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -50,6 +53,18 @@ struct Scenario {
         int32_t coins = 5000;
         uint8_t guide = 6;
     };
+    // A club's league standing: stage 1 sign-up, 2 grouping, 3 rounds; the
+    // last season's reward 0 none, 1 to claim, 2 claimed.
+    struct League {
+        uint16_t season = 1;
+        uint8_t stage = 1;
+        uint8_t joined = 0;
+        uint8_t signedUp = 0;
+        uint8_t tier = 1;
+        uint8_t round = 0;
+        uint32_t prestige = 0;
+        uint8_t reward = 0;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
@@ -61,6 +76,7 @@ struct Scenario {
         // Stars against each open challenge club (club n at n - 1); club 1 is always open.
         std::vector<uint8_t> stars = {0};
         std::map<uint32_t, uint32_t> items;
+        League league;
     };
     // A club of another server: what its profile shows.
     struct RemoteClub {
@@ -90,6 +106,14 @@ struct Scenario {
     std::vector<NationalPlayer> nationalPlayers;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;
+    // Reviews the player models' walls start with.
+    struct Review {
+        uint32_t model = 0;
+        uint16_t praises = 0;
+        std::string author;
+        std::string text;
+    };
+    std::vector<Review> reviews;
     // Request id -> the result byte its next answer carries.
     std::map<int, int> failures;
     uint32_t seed = 1;

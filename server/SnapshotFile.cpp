@@ -89,7 +89,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 
 }  // namespace
 
-std::string SnapshotFile::format(const std::vector<Account>& accounts) {
+std::string SnapshotFile::format(const std::vector<Account>& accounts, const Reviews& reviews) {
     std::ostringstream out;
     int lines = 1;
     const auto line = [&](const std::string& text) {
@@ -97,6 +97,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
         ++lines;
     };
     out << kHead << '\n';
+    for (const StandInServer::Review& r : reviews) {
+        line("review " + std::to_string(r.id) + " " + std::to_string(r.model) + " " + std::to_string(r.praises) + " " +
+             std::to_string(r.time) + " " + quoted(r.author) + " " + quoted(r.text));
+    }
     for (const Account& account : accounts) {
         line("account " + std::to_string(account.accountId));
         for (const StandInServer::ClubState& c : account.clubs) {
@@ -118,6 +122,20 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
             line(stars);
             for (uint16_t chest : c.claimedChests) line("chest " + std::to_string(chest));
             for (const auto& item : c.items) line("item " + std::to_string(item.first) + " " + std::to_string(item.second));
+            // The league, the dungeon and the ladder.
+            const Scenario::League& l = c.league;
+            line("league " + std::to_string(l.season) + " " + std::to_string(l.stage) + " " + std::to_string(l.joined) + " " +
+                 std::to_string(l.signedUp) + " " + std::to_string(l.tier) + " " + std::to_string(l.round) + " " +
+                 std::to_string(l.prestige) + " " + std::to_string(l.reward) + " " + std::to_string(c.leagueSignTime));
+            std::string modes = "modes " + std::to_string(c.modesDay);
+            for (uint8_t wins : c.dungeonWins) modes += " " + std::to_string(wins);
+            line(modes + " " + std::to_string(c.ladderRank) + " " + std::to_string(c.ladderChallenges) + " " +
+                 std::to_string(c.ladderCooldownEnd) + " " + std::to_string(c.ladderClaims) + " " +
+                 std::to_string(c.ladderBox) + " " + std::to_string(c.ladderBoxReady));
+            if (c.reviewDay != 0 || c.lastReviewTime != 0) {
+                line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
+                     std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
+            }
             // The store's part.
             const StandInServer::ClubState::Store& st = c.store;
             std::string store = "store " + std::to_string(st.recharged) + " " + std::to_string(st.monthCardDays) + " " +
@@ -134,7 +152,14 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts) {
 }
 
 bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std::string& error) {
+    Reviews reviews;
+    return parse(text, out, reviews, error);
+}
+
+bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Reviews& reviewsOut, std::string& error) {
     std::vector<Account> accounts;
+    Reviews reviews;
+    std::set<uint32_t> reviewIds;
     std::set<uint32_t> accountIds;
     std::set<uint32_t> clubIds;
     std::istringstream lines(text);
@@ -220,6 +245,59 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
         } else if (kind == "item") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
                  club->items.emplace(uint32_t(a), uint32_t(b)).second;
+        } else if (kind == "league") {
+            const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2, 0xFFFFFFFF};
+            uint64_t v[9] = {};
+            ok = club && count(10);
+            for (size_t i = 0; ok && i < 9; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            if (ok) {
+                club->league = {uint16_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]),
+                                uint8_t(v[4]), uint8_t(v[5]), uint32_t(v[6]), uint8_t(v[7])};
+                club->leagueSignTime = uint32_t(v[8]);
+            }
+        } else if (kind == "modes") {
+            const uint64_t limits[] = {0xFFFFFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFFFFFFFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            uint64_t v[11] = {};
+            ok = club && count(12);
+            for (size_t i = 0; ok && i < 11; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            if (ok) {
+                club->modesDay = uint32_t(v[0]);
+                for (size_t i = 0; i < 4; ++i) club->dungeonWins[i] = uint8_t(v[1 + i]);
+                club->ladderRank = uint32_t(v[5]);
+                club->ladderChallenges = uint16_t(v[6]);
+                club->ladderCooldownEnd = uint32_t(v[7]);
+                club->ladderClaims = uint8_t(v[8]);
+                club->ladderBox = uint32_t(v[9]);
+                club->ladderBoxReady = uint32_t(v[10]);
+            }
+        } else if (kind == "reviews") {
+            ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
+                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
+            if (ok) {
+                club->reviewDay = uint32_t(a);
+                club->reviewPosts = uint16_t(b);
+                club->reviewPraises = uint16_t(c);
+                club->lastReviewTime = uint32_t(d);
+            }
+        } else if (kind == "review") {
+            // Two quoted texts after four numbers: the author, then the review.
+            const size_t first = line.find('"');
+            const size_t middle = first == std::string::npos ? first : line.find("\" \"", first + 1);
+            StandInServer::Review r;
+            size_t characters = 0;
+            ok = first != std::string::npos && middle != std::string::npos &&
+                 wordsOf(line.substr(0, first)).size() == 5 && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 0xFFFF, c) &&
+                 unsignedWord(w[4], 0xFFFFFFFF, d) && unquoted(line.substr(first, middle + 1 - first), r.author) &&
+                 unquoted(line.substr(middle + 2), r.text) && r.author.size() <= 0xFFFF &&
+                 textcheck::utf8Characters(r.text, characters) && reviewIds.insert(uint32_t(a)).second;
+            if (ok) {
+                r.id = uint32_t(a);
+                r.model = uint32_t(b);
+                r.praises = uint16_t(c);
+                r.time = uint32_t(d);
+                reviews.push_back(std::move(r));
+            }
         } else if (kind == "store") {
             uint64_t v[13] = {};
             ok = club && count(14);
@@ -261,6 +339,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, std
         }
     }
     out = std::move(accounts);
+    reviewsOut = std::move(reviews);
     return true;
 }
 
@@ -312,6 +391,12 @@ bool SnapshotFile::save(const std::string& path, const std::string& text, std::s
 }
 
 SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, std::string& error) {
+    Reviews reviews;
+    return load(path, out, reviews, error);
+}
+
+SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Account>& out, Reviews& reviews,
+                                      std::string& error) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return Read::Missing;
@@ -353,7 +438,7 @@ SnapshotFile::Read SnapshotFile::load(const std::string& path, std::vector<Accou
         error = "cannot read the snapshot " + path + " whole";
         return Read::Refused;
     }
-    if (!parse(text, out, error)) {
+    if (!parse(text, out, reviews, error)) {
         error = path + ": " + error;
         return Read::Refused;
     }

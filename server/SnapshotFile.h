@@ -21,6 +21,8 @@
 //   stars <s1> ... <sn>                      (the open challenge clubs)
 //   chest <achievement id>                   (a chest claimed)
 //   item <item id> <count>
+//   reviews <day> <posts> <praises> <last post time>   (the club's review counters)
+//   review <id> <model> <praises> <time> "<author>" "<text>"   (a review on a wall, any place)
 //   store <recharged> <month card days> <automatic matches> <free-draw day>
 //         <free draws used, tab 0> <tab 1> <draws made> <6 next free-draw times>
 //   career <model id> <colour>               (a career card bought in the market)
@@ -38,9 +40,12 @@ public:
         std::vector<StandInServer::ClubState> clubs;
     };
 
-    static std::string format(const std::vector<Account>& accounts);
+    using Reviews = std::vector<StandInServer::Review>;
+
+    static std::string format(const std::vector<Account>& accounts, const Reviews& reviews = {});
     // False with a message naming the line when the text is not a whole snapshot.
     static bool parse(const std::string& text, std::vector<Account>& out, std::string& error);
+    static bool parse(const std::string& text, std::vector<Account>& out, Reviews& reviews, std::string& error);
 
     // Writes the text to a temporary file beside the path (mode 0600), then
     // renames it over the path, so a reader sees the old file or the new one.
@@ -50,4 +55,5 @@ public:
     // Only a regular file is opened (a FIFO or a device is refused unopened).
     enum class Read { Missing, Loaded, Refused };
     static Read load(const std::string& path, std::vector<Account>& out, std::string& error);
+    static Read load(const std::string& path, std::vector<Account>& out, Reviews& reviews, std::string& error);
 };

@@ -58,6 +58,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_failures(std::move(scenario.failures)) {
+    for (const Scenario::Review& r : scenario.reviews) {
+        m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
+    }
     for (Scenario::Account& a : scenario.accounts) {
         Account account;
         account.record = a;
@@ -67,6 +70,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.cards = c.cards;
             club.stars = c.stars;
             club.items = c.items;
+            club.league = c.league;
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -92,6 +96,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kEnergyRefill, &StandInServer::energyRefill},
                {kItemList, &StandInServer::itemList},
                {kUseItem, &StandInServer::useItem},
+               {kReviewList, &StandInServer::reviewList},
+               {kPostReview, &StandInServer::postReview},
+               {kPraiseReview, &StandInServer::praiseReview},
                {kSellItem, &StandInServer::sellItem},
                {kRenameTeam, &StandInServer::renameTeam},
                {kCareerSkillCards, &StandInServer::careerSkillCards},
@@ -102,6 +109,23 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kLineupSave, &StandInServer::lineupSave},
                {kGuideLineupSave, &StandInServer::guideLineupSave},
                {kLineupUpload, &StandInServer::lineupUpload},
+               // The league, the daily dungeon and the ranked ladder.
+               {kGuideAdvance, &StandInServer::guideAdvance},
+               {kLeagueState, &StandInServer::leagueState},
+               {kLeagueSignUp, &StandInServer::leagueSignUp},
+               {kLeagueReward, &StandInServer::leagueReward},
+               {kLeagueRanking, &StandInServer::leagueRanking},
+               {kLeagueResults, &StandInServer::leagueResults},
+               {kLeagueHistory, &StandInServer::leagueHistory},
+               {kLeagueReplay, &StandInServer::leagueReplay},
+               {kLeagueExchange, &StandInServer::leagueExchange},
+               {kDungeonLevels, &StandInServer::dungeonLevels},
+               {kDungeonMatch, &StandInServer::dungeonMatch},
+               {kLadderList, &StandInServer::ladderList},
+               {kLadderChallenge, &StandInServer::ladderChallenge},
+               {kLadderClaim, &StandInServer::ladderClaim},
+               {kLadderHistory, &StandInServer::ladderHistory},
+               {kLadderReplay, &StandInServer::ladderReplay},
                // The store.
                {kDraw, &StandInServer::draw},
                {kGuideDraw, &StandInServer::draw},
@@ -259,9 +283,10 @@ StandInServer::Bytes StandInServer::answerGame(const Bytes& request) {
 
 bool StandInServer::loadSnapshot() {
     std::vector<SnapshotFile::Account> saved;
+    SnapshotFile::Reviews reviews;
     if (const int stale = SnapshotFile::removeStale(m_snapshotPath))
         logLine("stand-in: removed %d unfinished snapshot writes", stale);
-    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, m_startError);
+    const SnapshotFile::Read read = SnapshotFile::load(m_snapshotPath, saved, reviews, m_startError);
     if (read == SnapshotFile::Read::Missing) return true;
     if (read == SnapshotFile::Read::Refused) return false;
     // Every account must be one of the scenario's: its partner token lives there.
@@ -273,6 +298,9 @@ bool StandInServer::loadSnapshot() {
         }
     }
     for (SnapshotFile::Account& a : saved) accountById(a.accountId)->clubs = std::move(a.clubs);
+    // The walls as they were, the scenario's seeds included.
+    m_reviews = std::move(reviews);
+    for (const Review& r : m_reviews) m_nextReviewId = std::max(m_nextReviewId, r.id + 1);
     return true;
 }
 
@@ -281,7 +309,7 @@ bool StandInServer::saveSnapshot() {
     std::vector<SnapshotFile::Account> accounts;
     for (const Account& a : m_accounts) accounts.push_back({a.record.accountId, 0, a.clubs});
     std::string error;
-    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts), error)) {
+    if (!SnapshotFile::save(m_snapshotPath, SnapshotFile::format(accounts, m_reviews), error)) {
         std::fprintf(stderr, "stand-in: %s\n", error.c_str());
         return false;
     }

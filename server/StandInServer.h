@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FrameListener.h"
+#include "MatchSimulation.h"
 #include "Scenario.h"
 
 class FrameReader;
@@ -61,6 +62,15 @@ public:
     static constexpr int kUseItem = 22002;
     static constexpr uint32_t kEnergyDrink = 10144;
     static constexpr int kEnergyPerDrink = 5;
+    // The player review walls.
+    static constexpr int kReviewList = 59000;
+    static constexpr int kPostReview = 59001;
+    static constexpr int kPraiseReview = 59002;
+    static constexpr int kFreeReviews = 3;
+    static constexpr int kReviewPrice = 50;
+    static constexpr int kReviewCooling = 1800;
+    static constexpr int kPraisesPerDay = 5;
+    static constexpr size_t kLongestReview = 70;
     // The bag: selling, the team rename, the career lists and uses.
     static constexpr int kSellItem = 22001;
     static constexpr int kRenameTeam = 22003;
@@ -94,6 +104,24 @@ public:
     static constexpr uint16_t kClubAttackTactic = 1;
     static constexpr uint16_t kClubDefendTactic = 1;
     static constexpr int kTactics = 4;
+    // The league, the daily dungeon and the ranked ladder (StandInServerModes.cpp).
+    static constexpr int kGuideAdvance = 12006;
+    static constexpr int kLeagueState = 44000;
+    static constexpr int kLeagueSignUp = 44001;
+    static constexpr int kLeagueReward = 44002;
+    static constexpr int kLeagueRanking = 44003;
+    static constexpr int kLeagueResults = 44004;
+    static constexpr int kLeagueHistory = 44005;
+    static constexpr int kLeagueReplay = 44006;
+    static constexpr int kLeagueExchange = 44007;
+    static constexpr int kDungeonLevels = 45000;
+    static constexpr int kDungeonMatch = 45001;
+    static constexpr int kLadderList = 43000;
+    static constexpr int kLadderChallenge = 43001;
+    static constexpr int kLadderClaim = 43002;
+    static constexpr int kLadderHistory = 43003;
+    static constexpr int kLadderReplay = 43004;
+    static constexpr int kLadderClaimsPerDay = 10;
     // ---- The store ----
     // The card draw (the guide's 12004 is answered as 50000), its timers
     // and the store list; the career market, its paid refresh and purchases.
@@ -147,8 +175,23 @@ public:
     // What the server keeps, for tests: the club of an account.
     // A card's id is the club id times 100 plus its line-up position, which
     // is its place in the list (1-5 the starters).
+    // A review on a player model's wall.
+    struct Review {
+        uint32_t id = 0;
+        uint32_t model = 0;
+        uint16_t praises = 0;
+        uint32_t time = 0;  // seconds since 1970
+        std::string author;
+        std::string text;
+    };
     struct ClubState {
         Scenario::Club club;
+        // The review walls' counters of one day (since 1970, UTC): posts,
+        // praises, and when the last post was made.
+        uint32_t reviewDay = 0;
+        uint16_t reviewPosts = 0;
+        uint16_t reviewPraises = 0;
+        uint32_t lastReviewTime = 0;
         uint8_t logo = 0;
         // (model id, colour) of the team's cards in line-up order.
         std::vector<std::pair<uint16_t, uint8_t>> cards;
@@ -169,6 +212,29 @@ public:
         std::vector<uint8_t> positions;
         uint16_t uploads = 0;     // line-up uploads made today
         uint32_t uploadDay = 0;   // the day (since 1970, UTC) uploads counts
+        // The league, the dungeon and the ladder. The counts of today start
+        // again on a new day (since 1970, UTC: also the dungeon's day).
+        Scenario::League league;
+        uint32_t leagueSignTime = 0;
+        uint32_t modesDay = 0;
+        uint8_t dungeonWins[4] = {};  // by level
+        uint32_t ladderRank = 0;      // 0 until the club is first on the ladder
+        uint16_t ladderChallenges = 0;
+        uint32_t ladderCooldownEnd = 0;
+        uint8_t ladderClaims = 0;
+        uint32_t ladderBox = 0;  // the club's own box (0 none) and when it opens
+        uint32_t ladderBoxReady = 0;
+        // The ladder matches played, newest first (not kept in a snapshot).
+        struct LadderMatch {
+            uint32_t id = 0;
+            std::string rival;
+            uint16_t ownScore = 0, rivalScore = 0;
+            uint32_t time = 0;
+            uint8_t moved = 0;
+            uint32_t seed = 0;
+            uint32_t rivalRank = 0;
+        };
+        std::vector<LadderMatch> ladderHistory;
         // The store's part of the club.
         struct MarketSlot {
             uint8_t slot = 0;
@@ -209,6 +275,8 @@ public:
     // when no such club exists.
     bool creditPayment(uint32_t clubId, int price);
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
+    // Every review on the walls, oldest first (for tests).
+    std::vector<Review> reviews() const;
 
     // For tests of the client's recovery paths.
     // Every session key handed out so far is forgotten, as after a restart of
@@ -267,6 +335,11 @@ private:
     Bytes energyRefill(FrameReader& payload, const Session* session);
     Bytes itemList(FrameReader& payload, const Session* session);
     Bytes useItem(FrameReader& payload, const Session* session);
+    Bytes reviewList(FrameReader& payload, const Session* session);
+    Bytes postReview(FrameReader& payload, const Session* session);
+    Bytes praiseReview(FrameReader& payload, const Session* session);
+    // The day's review counters start again from 0 on a new day.
+    static void settleReviews(ClubState& club, uint32_t now);
     Bytes sellItem(FrameReader& payload, const Session* session);
     Bytes renameTeam(FrameReader& payload, const Session* session);
     Bytes careerSkillCards(FrameReader& payload, const Session* session);
@@ -285,6 +358,27 @@ private:
     static bool spendItem(ClubState& club, uint32_t item, uint32_t count);
     // The result of a team rename to `name` (0 when it may be taken).
     int renameRefusal(const ClubState& club, const std::string& name) const;
+    Bytes guideAdvance(FrameReader& payload, const Session* session);
+    Bytes leagueState(FrameReader& payload, const Session* session);
+    Bytes leagueSignUp(FrameReader& payload, const Session* session);
+    Bytes leagueReward(FrameReader& payload, const Session* session);
+    Bytes leagueRanking(FrameReader& payload, const Session* session);
+    Bytes leagueResults(FrameReader& payload, const Session* session);
+    Bytes leagueHistory(FrameReader& payload, const Session* session);
+    Bytes leagueReplay(FrameReader& payload, const Session* session);
+    Bytes leagueExchange(FrameReader& payload, const Session* session);
+    Bytes dungeonLevels(FrameReader& payload, const Session* session);
+    Bytes dungeonMatch(FrameReader& payload, const Session* session);
+    Bytes ladderList(FrameReader& payload, const Session* session);
+    Bytes ladderChallenge(FrameReader& payload, const Session* session);
+    Bytes ladderClaim(FrameReader& payload, const Session* session);
+    Bytes ladderHistory(FrameReader& payload, const Session* session);
+    Bytes ladderReplay(FrameReader& payload, const Session* session);
+    // Today's mode counts start again on a new day; a club new to the ladder gets its place.
+    static void settleModes(ClubState& club);
+    // The club's side of a match, and a computer club's (its cards numbered from firstCard).
+    static MatchSimulation::Team clubTeam(const ClubState& club);
+    static MatchSimulation::Team computerTeam(const std::string& name, uint32_t number, uint32_t firstCard);
     // Today's refill count starts again from 0 on a new day.
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
@@ -320,6 +414,8 @@ private:
     std::map<int, int> m_failures;
     std::vector<int> m_drops;
     std::vector<Account> m_accounts;
+    std::vector<Review> m_reviews;
+    uint32_t m_nextReviewId = 1;
     std::map<std::string, Session> m_sessions;  // by session key
     // The requests that need no session key, and those that do.
     std::map<int, Handler> m_open;

@@ -150,30 +150,8 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     const std::vector<size_t> played = playedCards(*club);
     if (played.size() < size_t(kStarters)) return refuse(kLineupRefused);
 
-    MatchSimulation::Team own;
-    own.name = club->club.name;
-    own.level = role.level;
-    own.logo = club->logo;
-    for (size_t i : played) {
-        own.cards.push_back({club->club.id * 100 + uint32_t(i + 1), club->cards[i].first, club->cards[i].second});
-    }
-    own.attackTactic = kClubAttackTactic;
-    own.attackLevel = 1;
-    own.defendTactic = kClubDefendTactic;
-    own.defendLevel = 1;
-    own.shooting = 55;
-    MatchSimulation::Team rival;
-    rival.name = "挑战" + std::to_string(number) + "队";  // as the sample club table names it
-    rival.level = uint8_t(std::min<uint32_t>(200, number));
-    rival.logo = uint8_t(number % 10 + 1);
-    rival.attackTactic = uint16_t(1 + number % kTactics);
-    rival.attackLevel = 1;
-    rival.defendTactic = uint16_t(1 + (number + 1) % kTactics);
-    rival.defendLevel = 1;
-    for (uint32_t p = 1; p <= 7; ++p) {
-        // The first-team models of the sample data: 101-105 start, 151-152 on the bench.
-        rival.cards.push_back({teamId * 10 + p, uint16_t(p <= 5 ? 100 + p : 145 + p), 1});
-    }
+    const MatchSimulation::Team own = clubTeam(*club);
+    MatchSimulation::Team rival = computerTeam("挑战" + std::to_string(number) + "队", number, teamId * 10);  // as the sample club table names it
     // Stronger clubs further along the map.
     rival.shooting = std::min(70, 40 + int(number / 10));
     const MatchSimulation match(own, rival, m_seed ^ (number * 7919u) ^ (club->matches * 104729u));
@@ -194,4 +172,36 @@ StandInServer::Bytes StandInServer::challengeMatch(FrameReader& payload, const S
     reply.u32(role.experience).u32(uint32_t(role.coins)).u32(0).u32(0).u32(0);
     reply.text16("");  // no titles earned
     return reply.frame();
+}
+
+MatchSimulation::Team StandInServer::clubTeam(const ClubState& club) {
+    MatchSimulation::Team own;
+    own.name = club.club.name;
+    own.level = club.club.role.level;
+    own.logo = club.logo;
+    for (size_t i : playedCards(club)) {
+        own.cards.push_back({club.club.id * 100 + uint32_t(i + 1), club.cards[i].first, club.cards[i].second});
+    }
+    own.attackTactic = kClubAttackTactic;
+    own.attackLevel = 1;
+    own.defendTactic = kClubDefendTactic;
+    own.defendLevel = 1;
+    own.shooting = 55;
+    return own;
+}
+
+MatchSimulation::Team StandInServer::computerTeam(const std::string& name, uint32_t number, uint32_t firstCard) {
+    MatchSimulation::Team rival;
+    rival.name = name;
+    rival.level = uint8_t(std::min<uint32_t>(200, number));
+    rival.logo = uint8_t(number % 10 + 1);
+    rival.attackTactic = uint16_t(1 + number % kTactics);
+    rival.attackLevel = 1;
+    rival.defendTactic = uint16_t(1 + (number + 1) % kTactics);
+    rival.defendLevel = 1;
+    for (uint32_t p = 1; p <= 7; ++p) {
+        // The first-team models of the sample data: 101-105 start, 151-152 on the bench.
+        rival.cards.push_back({firstCard + p, uint16_t(p <= 5 ? 100 + p : 145 + p), 1});
+    }
+    return rival;
 }

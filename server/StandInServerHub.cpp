@@ -1,5 +1,6 @@
 // The home hub's records: what the hub asks for right after login, written
 // in the client's record layouts from the club the server keeps.
+#include <algorithm>
 #include <ctime>
 
 #include "FrameBuilder.h"
@@ -40,8 +41,14 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(club->store.recharged);
     reply.u16(1);                                   // consecutive login days
     reply.u8(role.guide).u8(0);
-    reply.u16(uint32_t(nextPoint)).u16(club->energyBuys).u16(0).u16(0);
-    reply.u8(0).u16(0).u8(0);
+    // The ladder's challenges today, cooldown and box claims left, and the dungeon's day.
+    settleModes(*club);
+    const uint32_t now = uint32_t(std::time(nullptr));
+    const uint32_t cooldown = club->ladderCooldownEnd > now ? club->ladderCooldownEnd - now : 0;
+    reply.u16(uint32_t(nextPoint)).u16(club->energyBuys).u16(club->ladderChallenges).u16(std::min<uint32_t>(cooldown, 0xFFFF));
+    reply.u8(uint32_t(kLadderClaimsPerDay - std::min<int>(kLadderClaimsPerDay, club->ladderClaims)))
+        .u16(club->modesDay & 0xFFFF)
+        .u8(0);
     reply.u8(club->store.monthCardDays).u8(0).u8(club->store.autoCount);  // month card days, month card, automatic players
     reply.u32(club->club.id).u32(0);                // the settings suffix, no title
     reply.text16("");

@@ -1,6 +1,7 @@
 #include "app/ScreenRoutes.h"
 
 #include "bag/BagScreens.h"
+#include "player/DevelopmentScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
 #include "login/LoginScreens.h"
@@ -8,6 +9,7 @@
 #include "more/MoreScreens.h"
 #include "script/ScriptScreens.h"
 #include "store/StoreScreens.h"
+#include "team/TeamScreens.h"
 
 // One call per subsystem that owns router destinations or fills a hook of
 // the folders below it, in subsystem order. This is the one place app/
@@ -20,5 +22,7 @@ void registerScreenRoutes() {
     registerModeScreens();
     registerMoreScreens();
     registerBagScreens();
+    registerTeamScreens();
+    registerDevelopmentScreens();
     registerStoreScreens();
 }

@@ -82,6 +82,11 @@ public:
 
     // What tests read beside the dump and the requests.
     ErrorReaction errorReaction() const { return reaction; }
+    // Challenges left today at a level (1-4) by the last reply; -1 before one.
+    int challengesLeft(int level) const {
+        if (!pDungeonInfo || level < 1 || static_cast<size_t>(level) > pDungeonInfo->arrItem.size()) return -1;
+        return pDungeonInfo->arrItem[static_cast<size_t>(level - 1)].bRemain;
+    }
     bool dropMoved(int page) const { return page >= 0 && page < kLevels && bDropMoved[static_cast<size_t>(page)]; }
 
 private:

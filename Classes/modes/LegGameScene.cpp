@@ -344,7 +344,7 @@ void LegGameScene::initLeg() {
     const Vec2 centre(size.width / 2, size.height / 2);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    bg->addChild(menu, 2);
+    bg->addChild(menu, 2, kTagStatusMenu);
     const engine::MenuHandler press = MENU_HANDLER(LegGameScene::doMenu);
     const char* font = GameUtil::getTTF();
     auto name = [this, bg](const std::string& text, const Vec2& at) {

@@ -54,6 +54,7 @@ public:
     static constexpr int kTagPageFirst = 4000;
     static constexpr int kTagExchangeMenu = 4004;
     // On the status page.
+    static constexpr int kTagStatusMenu = 2000;
     static constexpr int kTagSignUp = 2001;
     static constexpr int kTagClaim = 2003;
     static constexpr int kTagExchangeFirst = 5000;

@@ -109,6 +109,7 @@ engine::ScrollView* ModeLayout::addPager(engine::Node* screen, MyScrollTool* too
     view->setTouchPrority(kPriorityBlocker);
     view->setContentSize(engine::Size(win.width * float(pages), height));
     view->setListener(tool);
+    view->getContainer()->setTag(kTagPages);
     screen->addChild(view, 0, tag);
     tool->pScrollView = view;
     tool->iPageNum = pages;

@@ -21,8 +21,10 @@ class MyScrollTool;
 class ModeLayout {
 public:
     static constexpr const char* kPlainFont = "Arial-BoldMT";
-    // The screen layer's tag in its scene (the host's tag paths start there).
+    // The screen layer's tag in its scene (the host's tag paths start there),
+    // and the pager's content inside its view.
     static constexpr int kTagScreen = 10000;
+    static constexpr int kTagPages = 1;
 
     // A new scene holding a new screen of type T (its create()), or an
     // empty scene when the screen cannot be built.

@@ -88,6 +88,8 @@ public:
 
     // What tests read beside the dump and the requests.
     int selectedTile() const { return iSelected; }
+    // The club's own rank in the last ladder reply (0 before one).
+    uint32_t ownRank() const { return ladder && !tileEntries.empty() ? ladder->arrItem[tileEntries[0]].iRank : 0; }
 
 private:
     void buildScreen();

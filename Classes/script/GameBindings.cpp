@@ -19,6 +19,7 @@ extern "C" {
 #include "script/ScriptListFields.h"
 #include "script/ScriptNet.h"
 #include "script/ScriptRecords.h"
+#include "script/ScriptTables.h"
 
 // Defined by the generated lua_<package>.cpp files.
 int tolua_GameNet_open(lua_State* L);
@@ -82,6 +83,7 @@ int openHandWritten(lua_State* L) {
     ScriptNet::registerInto(L);
     ScriptListFields::registerInto(L);
     ScriptAppFields::registerInto(L);
+    ScriptTables::registerInto(L);
     ScriptFields::refuseAssignment(L, "TagInfo", "sName", "a tag's name comes from the tables");
     return 0;
 }

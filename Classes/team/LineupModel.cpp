@@ -303,13 +303,19 @@ std::string LineupModel::saveMainLine() const {
     return "";
 }
 
+std::string LineupModel::saveRefusal() const {
+    const auto [total, cap] = mainSalary();
+    if (cap < total) return "工资总和超出工资帽，无法保存阵容！";
+    return saveMainLine();
+}
+
 LineupModel::Save LineupModel::saveLineup(bool scriptMode) const {
     Save out;
     if (!cardList()) return out;
     const auto [total, cap] = mainSalary();
     if (cap < total) {
         out.kind = Save::kToast;
-        out.text = "工资总和超出工资帽，无法保存阵容！";
+        out.text = saveRefusal();
     } else if (checkChanged() || checkStreetChanged()) {
         out.text = saveMainLine();
         out.kind = out.text.empty() ? Save::kSend : Save::kToast;

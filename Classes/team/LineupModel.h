@@ -99,8 +99,10 @@ public:
 
     // The first failing check of a save of both line-ups, or empty.
     std::string saveMainLine() const;
-    // The whole save decision (salary cap first, from the five-a-side figures
-    // whichever page shows).
+    // The salary cap (from the five-a-side figures whichever page shows),
+    // then saveMainLine: the first failing check, or empty.
+    std::string saveRefusal() const;
+    // The whole save decision of the save button.
     Save saveLineup(bool scriptMode) const;
     // The leave decision of the close button.
     Leave close() const;

@@ -11,6 +11,7 @@
 file(READ ${INPUT} text)
 string(REGEX REPLACE "\\( *([A-Za-z_][A-Za-z0-9_: ]*)\\) *tolua_tonumber\\(" "engine::scriptNumber<\\1>(" text "${text}")
 string(REPLACE "tolua_pushusertype(tolua_S,(void*)tolua_ret," "engine::pushResult(tolua_S,tolua_ret," text "${text}")
+string(REPLACE "tolua_pushusertype(tolua_S,(void*)&tolua_ret," "engine::pushResult(tolua_S,&tolua_ret," text "${text}")
 string(REGEX REPLACE "tolua_pushusertype\\(tolua_S,\\(void\\*\\)&self->([A-Za-z_][A-Za-z0-9_]*)," "engine::pushMember(tolua_S,&self->\\1," text "${text}")
 string(REGEX REPLACE "tolua_function\\(tolua_S,\"new\",(tolua_[A-Za-z0-9_]+_new[0-9]+)\\);" "tolua_function(tolua_S,\"new\",\\1_local);" text "${text}")
 string(REGEX REPLACE "(self = \\([A-Za-z_][A-Za-z0-9_:]*\\*\\) +lua_touserdata\\(tolua_S,-1\\);)" "\\1\n if (!self) tolua_error(tolua_S,\"invalid 'self' in array indexing\",NULL);" text "${text}")

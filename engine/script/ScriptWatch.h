@@ -22,7 +22,11 @@ public:
     ScriptWatch() = default;
     ScriptWatch(const ScriptWatch&) {}
     ScriptWatch& operator=(const ScriptWatch&) { return *this; }
-    ~ScriptWatch() {
+    ~ScriptWatch() { end(); }
+
+    // Empties the handles now, for an owner that frees what it lent without
+    // ending itself (a cache dropping its contents). Later handles tie anew.
+    void end() {
         if (m_end != nullptr) m_end(*this);
     }
 

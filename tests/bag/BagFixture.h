@@ -166,29 +166,7 @@ public:
         }
         return nullptr;
     }
-    // The texts of the dialogs and toasts open anywhere in the scene.
-    std::vector<std::string> dialogs() const {
-        std::vector<std::string> texts;
-        collectDialogs(running(), texts);
-        return texts;
-    }
-    static void collectDialogs(engine::Node* node, std::vector<std::string>& texts) {
-        if (!node) return;
-        if (auto* dialog = dynamic_cast<CCDialog*>(node)) texts.push_back(textOf(dialog));
-        for (engine::Node* child : node->getChildren()) collectDialogs(child, texts);
-    }
-    static std::string textOf(engine::Node* node) {
-        if (auto* label = dynamic_cast<engine::TextLabel*>(node)) {
-            if (!label->getString().empty() && label->getString() != "确定" && label->getString() != "取消") {
-                return label->getString();
-            }
-        }
-        for (engine::Node* child : node->getChildren()) {
-            std::string t = textOf(child);
-            if (!t.empty()) return t;
-        }
-        return "";
-    }
+    std::vector<std::string> dialogs() const { return dialogTexts(); }
 
     std::map<unsigned, std::vector<std::pair<uint32_t, unsigned>>> lists;
     std::vector<std::pair<uint32_t, unsigned>> careerSkills;

@@ -165,6 +165,27 @@ TEST_F(SpriteTest, SheetWithoutItsPictureAddsNothing) {
     EXPECT_TRUE(logs.contains("lost.plist"));
 }
 
+// A screen asks for its sheet at every visit: a sheet file that is missing
+// is reported once (by the file look-up), one that holds no frames each time.
+TEST_F(SpriteTest, AMissingSheetIsReportedOnceHoweverOftenItIsLoaded) {
+    dir.write("empty.plist", plist(""));
+    struct Case {
+        const char* plist;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nothing.plist", {"FileUtils: cannot open \"nothing.plist\""}},
+        {"empty.plist", {"sprite frames: empty.plist has no frames", "sprite frames: empty.plist has no frames",
+                         "sprite frames: empty.plist has no frames"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plist);
+        testutil::LogCapture logs;
+        for (int visit = 0; visit < 3; ++visit) frameCache().loadSheet(c.plist);
+        EXPECT_EQ(logs.lines(), c.lines);
+    }
+}
+
 TEST_F(SpriteTest, RemovingFramesAndLoadingTheSheetAgain) {
     frameCache().loadSheet("sheets/ui.plist");
     frameCache().loadSheet("effects.plist");  // same names: the first sheet's frames stay

@@ -102,6 +102,29 @@ TEST_F(LadderTest, TheCooldownCountsTheTimeSpentElsewhere) {
     }
 }
 
+TEST_F(LadderTest, TheLadderRefreshesEveryTenSecondsOnlyWhileItIsShown) {
+    openLadder();
+    EXPECT_EQ(sentOf(43000), 1u);
+    secondsPass(5);
+    EXPECT_EQ(sentOf(43000), 1u) << "not ten seconds yet";
+    secondsPass(5);
+    untilAnswered();
+    EXPECT_EQ(sentOf(43000), 2u);
+    // On the history page the timer leaves the ladder alone.
+    reply(43003, FrameBuilder(43003).u8(0).frame());
+    swipe(200, 700);
+    untilAnswered();
+    ASSERT_EQ(ladder()->iCurPage, PvpGameScene::kPageHistory);
+    secondsPass(10);
+    untilAnswered();
+    EXPECT_EQ(sentOf(43000), 2u);
+    // Back on the ladder, the next tick fetches it whatever the time since.
+    swipe(700, 200);
+    secondsPass(10);
+    untilAnswered();
+    EXPECT_EQ(sentOf(43000), 3u);
+}
+
 TEST_F(LadderTest, ACoolingClubIsToldSoAndNothingIsSent) {
     role()->iRoleValue8 = 30;
     openLadder();

@@ -17,6 +17,7 @@
 #include "net/CCQueue.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "public/toolkit/CCDialog.h"
 #include "public/toolkit/JumpTable.h"
 
 namespace moretest {
@@ -130,6 +131,33 @@ public:
             if (auto* found = dynamic_cast<T*>(child)) return found;
         }
         return nullptr;
+    }
+
+    // The texts of the dialogs and toasts open anywhere in the running scene
+    // (their first text that is not a button's caption).
+    std::vector<std::string> dialogTexts() const {
+        std::vector<std::string> texts;
+        collectDialogTexts(running(), texts);
+        return texts;
+    }
+    static void collectDialogTexts(engine::Node* node, std::vector<std::string>& texts) {
+        if (!node) return;
+        if (auto* dialog = dynamic_cast<CCDialog*>(node)) {
+            texts.push_back(firstText(dialog));
+            return;
+        }
+        for (engine::Node* child : node->getChildren()) collectDialogTexts(child, texts);
+    }
+    static std::string firstText(engine::Node* node) {
+        if (auto* label = dynamic_cast<engine::TextLabel*>(node)) {
+            const std::string& text = label->getString();
+            if (!text.empty() && text != "确定" && text != "取消") return text;
+        }
+        for (engine::Node* child : node->getChildren()) {
+            std::string text = firstText(child);
+            if (!text.empty()) return text;
+        }
+        return "";
     }
 
     ReplyGate gate;  // before the server, which it outlives

@@ -19,6 +19,7 @@ extern "C" {
 #include "net/records/CardRecords.h"
 #include "net/records/RawRecords.h"
 #include "node/Scene.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "sprite/TextureCache.h"
 
 namespace {
@@ -30,6 +31,7 @@ enum class Between {
     ReplaceCards,     // the next card list reply replaces the cached one
     SceneLetsGo,      // the running scene drops its children, the frame ends
     PurgeTextures,    // the texture cache drops what only it holds
+    DropTables,       // the design tables are dropped (going home, a new login)
 };
 
 // A script keeps a handle (`hold`), the game goes on (`between`), the
@@ -51,12 +53,16 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         dir.write("pic.png", pngwriter::rgba(2, 3, std::vector<std::uint8_t>(2 * 3 * 4, 0xff)));
+        dir.write("Tool.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>1</key><dict>"
+                  "<key>name</key><string>drink</string></dict></dict></plist>\n");
         engine::FileUtils::getInstance()->addSearchPath(dir.path());
     }
     void TearDown() override {
         engine::Director::destroyInstance();
         engine::FramePool::getInstance().clear();
         engine::TextureCache::destroyInstance();
+        PlayerAttributeUtils::destoryPlist();
         GameApp::destroyInstance();
         CCQueue::shareCCQueue()->reset();
         NetFixture::TearDown();
@@ -100,6 +106,7 @@ protected:
             engine::Director::getInstance()->mainLoop(1.0f / 60);
             engine::FramePool::getInstance().clear();
             break;
+        case Between::DropTables: PlayerAttributeUtils::destoryPlist(); break;
         case Between::PurgeTextures:
             engine::FramePool::getInstance().clear();
             engine::TextureCache::getInstance()->purgeUnused();
@@ -171,6 +178,13 @@ TEST_F(HandleLifetimeTest, RecordsTheGameFreesLeaveEmptyHandles) {
         {"a card of a list put back on the queue, across the reset",
          "local q = CCQueue.ccQueue; local l = q:getMsgByIdAndPop(31001); c = l:getCard(0); q:pushMsg(l)",
          Between::ResetQueue, "result = c.modelId", nullptr, kInvalid},
+        {"a table after the tables were dropped", "t = PlayerAttributeUtils:sharePlist(PLIST_TOOL)", Between::DropTables,
+         "result = t:count()", nullptr, "invalid 'self' in function 'count'"},
+        {"an entry of that table", "e = PlayerAttributeUtils:sharePlist(PLIST_TOOL):objectForKey('1')",
+         Between::DropTables, "result = e:valueForKey('name')", nullptr, "invalid 'self' in function 'valueForKey'"},
+        {"the table read again", "e = PlayerAttributeUtils:sharePlist(PLIST_TOOL):objectForKey('1')",
+         Between::DropTables, "result = PlayerAttributeUtils:sharePlist(PLIST_TOOL):objectForKey('1'):valueForKey('name')",
+         "drink", nullptr},
         {"a list nobody freed", "l = GameApp:getInstance().allCardList", Between::ResetQueue,
          "result = l:getCard(1).modelId .. ',' .. l.iNum", "102,2", nullptr},
     });

@@ -48,6 +48,7 @@ const char* const kTableFiles[PLIST_COUNT] = {
 
 // The cache: one owned dictionary per table, empty until first use.
 std::unique_ptr<Value> g_tables[PLIST_COUNT];
+engine::ScriptWatch g_scriptWatches[PLIST_COUNT];
 
 // The typed values taken from each table, by kind and id.
 constexpr int kDerivedKinds = static_cast<int>(DesignTables::Derived::Count);
@@ -83,8 +84,14 @@ const Value* DesignTables::loaded(int index) {
 void DesignTables::clear() {
     for (int index = 0; index < PLIST_COUNT; ++index) {
         dropDerived(index);
+        g_scriptWatches[index].end();
         g_tables[index].reset();
     }
+}
+
+engine::ScriptWatch& DesignTables::scriptWatch(int index) {
+    static engine::ScriptWatch none;
+    return index >= 0 && index < PLIST_COUNT ? g_scriptWatches[index] : none;
 }
 
 const void* DesignTables::findDerived(int index, Derived kind, int64_t id) {

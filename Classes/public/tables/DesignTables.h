@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/ScriptWatch.h"
+
 namespace engine {
 class Value;
 }
@@ -66,6 +68,9 @@ public:
     static const engine::Value* loaded(int index);
     // Drops every table; the next use reloads from the files.
     static void clear();
+    // Scripts' handles to a table and its entries are tied here, and go
+    // empty when clear drops it.
+    static engine::ScriptWatch& scriptWatch(int index);
 
     // Run-time keys: a screen that shows a table may mark its entries with
     // keys of its own and must take them out again when it closes. These two

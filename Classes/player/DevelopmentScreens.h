@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills the development subsystem's destinations: the review overlay of the
+// card detail screen (DetailFactories::kPlayerEvaluation).
+void registerDevelopmentScreens();
