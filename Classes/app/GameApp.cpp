@@ -158,11 +158,8 @@ const std::vector<GameApp::CachedRecord>& GameApp::cachedRecords() {
         CACHED("login club list", G::LoginClubs, loginClubList, MSG_LOGINCLUBLIST),
         // The requests stop carrying the key with the session record.
         CachedRecord{"session", G::None, [](const GameApp& app) { return app.valToken != nullptr; },
-                     [](GameApp& app) {
-                         app.valToken.reset();
-                         NetSession::setKey("");
-                     },
-                     [](GameApp& app) { app.valToken = std::make_unique<MSG_VALTOKEN>(); }},
+                     [](GameApp& app) { app.storeSession(nullptr); },
+                     [](GameApp& app) { app.storeSession(std::make_unique<MSG_VALTOKEN>()); }},
         CACHED("team training", G::TrainingTeams, buffTeamList, MSG_BUFFTEAM_LIST),
         CACHED("home news", G::None, homeInfoList, MSG_HOMEINFO_LIST),
         CACHED("unread mail", G::None, unreadInfo, MSG_UNREADMAIL_RESPONSE),
@@ -453,6 +450,11 @@ void GameApp::setSessionKey(const std::string& key) {
     valToken->sKey = key;
     valToken->iKeyLen = uint8_t(std::min<size_t>(key.size(), 255));
     NetSession::setKey(key);
+}
+
+void GameApp::storeSession(std::unique_ptr<MSG_VALTOKEN> record) {
+    valToken = std::move(record);
+    NetSession::setKey(valToken ? valToken->sKey : std::string());
 }
 
 // ---- Lifecycle ----

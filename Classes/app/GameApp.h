@@ -73,7 +73,6 @@ public:
     std::unique_ptr<MSG_TEAMLIST_RESPONSE> teamInfo;                 // 41001 (club progress)
     std::unique_ptr<MSG_ACTIVITY_INFO> actInfo;             // 51000 or 52000
     std::unique_ptr<MSG_LOGINCLUBLIST> loginClubList;       // 10006 or 62021
-    std::unique_ptr<MSG_VALTOKEN> valToken;                 // 10000 (session record)
     std::unique_ptr<MSG_BUFFTEAM_LIST> buffTeamList;        // 54000
     std::unique_ptr<MSG_HOMEINFO_LIST> homeInfoList;        // 33000
     std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unreadInfo;    // 32000
@@ -137,9 +136,14 @@ public:
     std::string getServerHost() const;
     int getServerPort() const;
     // Sets the session record's key (creating a record when none is cached)
-    // and the key the requests carry. A screen that stores a session record
-    // of its own hands its key on through here.
+    // and the key the requests carry.
     void setSessionKey(const std::string& key);
+    // Keeps the login's session record (10000) and makes its key the one the
+    // requests carry; null ends the session (no record, no key). The record
+    // is never stored alone, so the requests never carry an earlier key.
+    void storeSession(std::unique_ptr<MSG_VALTOKEN> record);
+    // The session record; null before a login and after the session ended.
+    const MSG_VALTOKEN* sessionRecord() const { return valToken.get(); }
 
     // ---- Session and process values ----
     // The session values (SessionValues) and the kept ones (KeptValues) are
@@ -208,6 +212,8 @@ private:
     static int storedRead(GameApp& app) { return app.m_storedInts[Id]; }
     template <int Id>
     static void storedWrite(GameApp& app, int value) { app.m_storedInts[Id] = value; }
+
+    std::unique_ptr<MSG_VALTOKEN> valToken;  // 10000 (session record): storeSession only
 
     static constexpr int kStoredInts = 26;
     std::array<int, kStoredInts> m_storedInts{};

@@ -24,6 +24,7 @@
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/NameValidator.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
 
@@ -137,20 +138,8 @@ void ChangeNameLayer::onEnter() {
     scheduleUpdate();
     if (m_entered) return;
     m_entered = true;
-    engine::Node* parent = getParent();
-    if (!parent) {
-        showSelf();
-        return;
-    }
-    LoadingLayer* blocker = LoadingLayer::create();
-    parent->addChild(blocker, 100);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> held(blocker);
     engine::Retained<ChangeNameLayer> self(this);
-    parent->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(-w, 0)), engine::Call::create([self, held] {
-                                                   self->showSelf();
-                                                   held->removeFromParent();
-                                               })));
+    PanelSlide::slideIn(this, [self] { self->showSelf(); });
 }
 
 void ChangeNameLayer::onExit() {
@@ -241,22 +230,8 @@ void ChangeNameLayer::confirm() {
 
 void ChangeNameLayer::back() {
     setTouchEnabled(false);
-    engine::Node* parent = getParent();
-    if (!parent) {
-        removeSelf();
-        return;
-    }
-    if (!parent->getChildByTag(kTagBlocker)) {
-        if (LoadingLayer* blocker = LoadingLayer::create()) parent->addChild(blocker, 100, kTagBlocker);
-    }
-    const float w = engine::Director::getInstance()->getWinSize().width;
     engine::Retained<ChangeNameLayer> self(this);
-    engine::Retained<engine::Node> owner(parent);
-    parent->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(w, 0)), engine::Delay::create(0.03f),
-                                               engine::Call::create([self, owner] {
-                                                   owner->removeChildByTag(kTagBlocker, true);
-                                                   self->removeSelf();
-                                               })));
+    PanelSlide::slideOut(this, kTagBlocker, [self] { self->removeSelf(); });
 }
 
 void ChangeNameLayer::update(float) {

@@ -34,6 +34,7 @@
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
 
@@ -396,14 +397,7 @@ void SaleLayer::onEnter() {
     if (m_entered) return;
     m_entered = true;
     if (!bBuy) chgHeadInfo();
-    engine::Node* parent = getParent();
-    if (!parent) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    parent->addChild(blocker, 100);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> held(blocker);
-    parent->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(-w, 0)),
-                                               engine::Call::create([held] { held->removeFromParent(); })));
+    PanelSlide::slideIn(this);
 }
 
 void SaleLayer::onEnterTransitionDidFinish() { engine::Layer::onEnterTransitionDidFinish(); }
@@ -430,17 +424,8 @@ void SaleLayer::back() {
     if (m_leaving) return;
     m_leaving = true;
     setTouchEnabled(false);
-    engine::Node* parent = getParent();
-    if (!parent) return;
-    addBlocker();
-    const float w = engine::Director::getInstance()->getWinSize().width;
     engine::Retained<SaleLayer> self(this);
-    engine::Retained<engine::Node> owner(parent);
-    parent->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(w, 0)), engine::Delay::create(0.03f),
-                                               engine::Call::create([self, owner] {
-                                                   owner->removeChildByTag(kTagBlocker, true);
-                                                   self->removeSelf();
-                                               })));
+    PanelSlide::slideOut(this, kTagBlocker, [self] { self->removeSelf(); });
 }
 
 void SaleLayer::removeSelf() {

@@ -22,6 +22,7 @@
 #include "node/Scene.h"
 #include "platform/PlistReader.h"
 #include "platform/Random.h"
+#include "public/cards/ModelCard.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/AlwaysPollingUi.h"
 #include "public/toolkit/GameUtil.h"
@@ -344,16 +345,7 @@ int CCCreateTeam::randomModel(int tier, int position) const {
 }
 
 void CCCreateTeam::fillCard(MSG_CARDINFO_RESPONSE& card, int model, int colour) const {
-    card = MSG_CARDINFO_RESPONSE();
-    card.modelId = uint16_t(model);
-    card.color = uint8_t(colour);
-    card.iLevel = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(model);
-    card.iSkNum = skills.iNum;
-    for (int k = 0; k < MSG_CARDINFO_RESPONSE::kSkillSlots; ++k) {
-        card.skId[k] = uint16_t(skills.skillId[k]);
-        card.sk[k] = 1;
-    }
+    card = ModelCard::create(model, colour);
 }
 
 void CCCreateTeam::doRandomPlayer() {

@@ -676,8 +676,7 @@ void LoginScene::handleSession(std::unique_ptr<MSG_HEAD> reply) {
     if (!session) return;
     if (session->iResult == 0) {
         reply.release();
-        pApp->valToken.reset(session);
-        pApp->setSessionKey(session->sKey);
+        pApp->storeSession(std::unique_ptr<MSG_VALTOKEN>(session));
         engine::Scene* next = nullptr;
         if (session->bHasTeam == 0) {
             if (teamCreationScene()) next = teamCreationScene()();

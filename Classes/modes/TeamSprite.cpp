@@ -9,6 +9,7 @@
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "modes/CCTeamSpriteDelegate.h"
+#include "public/cards/ModelCard.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/MyScrollTool.h"
@@ -90,18 +91,7 @@ int TeamSprite::featuredModel(const std::string& cardList, int day) {
 }
 
 MSG_CARDINFO_RESPONSE TeamSprite::previewCard(int modelId) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = static_cast<uint16_t>(modelId);
-    const int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
-    card.color = quality == 1 ? 1 : (quality == 4 ? 3 : 2);
-    card.iLevel = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(modelId);
-    card.iSkNum = skills.iNum;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
-        card.skId[i] = static_cast<uint16_t>(skills.skillId[i]);
-        card.sk[i] = skills.skillId[i] != 0 ? 1 : 0;
-    }
-    return card;
+    return ModelCard::preview(modelId);
 }
 
 TeamSprite* TeamSprite::createWithId(int teamNumber, int starByte) {

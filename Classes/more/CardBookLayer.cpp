@@ -8,6 +8,7 @@
 #include "input/Touch.h"
 #include "label/TextLabel.h"
 #include "net/records/CardRecords.h"
+#include "public/cards/ModelCard.h"
 #include "public/tables/ModelSkillInfo.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
@@ -71,18 +72,7 @@ engine::Vec2 CardBookLayer::slotPosition(int n) {
 }
 
 MSG_CARDINFO_RESPONSE CardBookLayer::playerCard(int modelId) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = static_cast<uint16_t>(modelId);
-    const int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
-    card.color = quality == 1 ? 1 : quality == 4 ? 3 : 2;
-    card.iLevel = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(modelId);
-    card.iSkNum = skills.iNum;
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) {
-        card.skId[i] = static_cast<uint16_t>(skills.skillId[i]);
-        card.sk[i] = 1;
-    }
-    return card;
+    return ModelCard::preview(modelId);
 }
 
 void CardBookLayer::setPageCount(int pages) {

@@ -238,7 +238,7 @@ TEST_F(GameAppValues, TextTable) {
     EXPECT_EQ(app()->getString(0), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(app()->getString(1), "addr");
     EXPECT_EQ(app()->getString(2), "");
-    app()->valToken.reset();
+    app()->storeSession(nullptr);
     EXPECT_EQ(app()->getString(0), "");
 }
 
@@ -258,6 +258,34 @@ TEST_F(GameAppValues, TheNetworkSessionFollowsServerKeyAndLogin) {
     app();
     EXPECT_EQ(NetSession::get().host, "");
     EXPECT_EQ(NetSession::get().port, 0);
+}
+
+// A stored session record brings its key along, and ending it takes the key.
+TEST_F(GameAppValues, StoringTheSessionRecordSetsTheKeyTheRequestsCarry) {
+    app()->setSessionKey("an earlier key");
+    struct Row {
+        const char* name;
+        bool record;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"a new login's record", true, "fedcba9876543210fedcba9876543210"},
+        {"another record replaces it", true, "0123456789abcdef0123456789abcdef"},
+        {"a record without a key", true, ""},
+        {"no record: the session ended", false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<MSG_VALTOKEN> record;
+        if (row.record) {
+            record = std::make_unique<MSG_VALTOKEN>();
+            record->sKey = row.key;
+        }
+        app()->storeSession(std::move(record));
+        EXPECT_EQ(app()->sessionRecord() != nullptr, row.record);
+        EXPECT_EQ(NetSession::get().key, row.key);
+        EXPECT_EQ(app()->getString(0), row.key);
+    }
 }
 
 TEST_F(GameAppValues, TypedAccessorsWithAndWithoutRole) {

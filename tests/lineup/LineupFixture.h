@@ -25,6 +25,8 @@ using moretest::Bytes;
 struct Card {
     int colour;
     int position;
+    int division = 0;  // given to the club dungeon
+    int model = 0;     // 0: 101 + its place
 };
 
 // Twelve cards over small tables. Model 101 + i plays the position of
@@ -80,10 +82,11 @@ public:
         }
         f.u16(unsigned(listed.size()));
         for (size_t i : listed) {
-            f.u32(kFirstId + unsigned(i)).u16(unsigned(101 + i)).u8(unsigned(cards[i].colour));
+            const unsigned model = cards[i].model ? unsigned(cards[i].model) : unsigned(101 + i);
+            f.u32(kFirstId + unsigned(i)).u16(model).u8(unsigned(cards[i].colour));
             f.u16(1).text8("0").u8(unsigned(cards[i].position)).u8(0);
             f.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0).u8(0).u8(0);
-            if (id == 20000) f.u8(0);
+            if (id == 20000) f.u8(unsigned(cards[i].division));
             if (id == 11001) f.u16(10000).u16(0);
         }
         return f.frame();

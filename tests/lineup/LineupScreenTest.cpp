@@ -190,3 +190,49 @@ TEST_F(LineupScreenTest, ARefusedLineupIsToastedAndNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace lineuptest;
+
+class BenchPickerTest : public LineupTest {};
+
+TEST_F(BenchPickerTest, CardsGivenAwayWildcardsAndTheCareerCardInCareerModeAreNeverListed) {
+    cards[7].division = 1;
+    cards[8].model = 11005;  // a training wildcard
+    cards[9].model = 3002;   // the career player's own card
+    GameApp::getInstance()->roleInfo->iCareerModel = 1;
+    openLineup();
+    pressSlot(LineupLayer::kTagBenchButton);
+    ASSERT_NE(benchPicker(), nullptr);
+    std::vector<int> shown = benchPicker()->shownIndices();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, std::vector<int>({5, 6, 10, 11}));
+}
+
+TEST_F(BenchPickerTest, TheFlipTurnsThePageAndBlocksTheButtonsUntilItsMiddle) {
+    openLineup();
+    pressSlot(LineupLayer::kTagBenchButton);
+    BenchSelectLayer* p = benchPicker();
+    ASSERT_NE(p, nullptr);
+    tapNode(find<engine::Node>(p, {BenchSelectLayer::kTagMenu, BenchSelectLayer::kTagTurn}));
+    // Mid-turn the confirm button does nothing.
+    tapNode(find<engine::Node>(p, {BenchSelectLayer::kTagMenu, BenchSelectLayer::kTagConfirm}));
+    EXPECT_EQ(picker(), p);
+    ASSERT_TRUE(play("wait 1\n"));
+    engine::Node* content = p->pScrollView->getContainer();
+    for (int index : p->shownIndices()) {
+        engine::Node* front = content->getChildByTag(BenchSelectLayer::kTagCard + index);
+        engine::Node* back = content->getChildByTag(BenchSelectLayer::kTagCardBack + index);
+        if (!front || front->getPositionX() >= BenchSelectLayer::kPageWidth) continue;
+        ASSERT_NE(back, nullptr) << index;
+        EXPECT_FALSE(front->isVisible());
+        EXPECT_TRUE(back->isVisible());
+    }
+    // A tap on a turned card still ticks it.
+    const int before = editor()->iChosenNum;
+    tickCard(10);
+    EXPECT_EQ(editor()->iChosenNum, before + 1);
+}
+
+}  // namespace

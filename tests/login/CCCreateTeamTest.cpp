@@ -245,6 +245,8 @@ void expectSoundDraw(const std::array<MSG_CARDINFO_RESPONSE, CCCreateTeam::kCard
         const int position = c.modelId % 50;
         EXPECT_EQ(c.color, i < 5 ? 4 - tier : 1) << "card " << i;
         EXPECT_EQ(c.iLevel, 1);
+        // A generated card has no training bonus for its detail to show.
+        EXPECT_EQ(c.iBuffAdd, 0) << "card " << i;
         if (i < 5) {
             EXPECT_EQ(position, int(i) + 1) << "card " << i;
             ++colours[c.color];

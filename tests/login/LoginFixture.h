@@ -19,6 +19,7 @@
 #include "app/LocalHostServices.h"
 #include "label/TextLabel.h"
 #include "login/LoginScene.h"
+#include "public/toolkit/CCDialog.h"
 #include "net/CCQueue.h"
 #include "net/NetConfig.h"
 #include "node/Layer.h"
@@ -206,6 +207,16 @@ protected:
         return label ? label->getString() : "(none)";
     }
     bool shows(const std::string& text) const { return dump().find("\"" + text + "\"") != std::string::npos; }
+    // The standard dialogs (any model, toasts too) anywhere on the running scene.
+    int messageDialogs() const {
+        int count = 0;
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {
+            count += dynamic_cast<const CCDialog*>(n) != nullptr;
+            for (const engine::Node* c : n->getChildren()) walk(c);
+        };
+        if (running()) walk(running());
+        return count;
+    }
     static engine::SettingsStore* settings() { return engine::SettingsStore::getInstance(); }
     static std::string credential(const char* key) { return engine::CredentialStore::getInstance()->getString(key); }
 

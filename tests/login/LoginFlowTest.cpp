@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace {
 using namespace logintest;
 
 class LoginFlowTest : public LoginTest {};
+
+// A row's name as a test name: letters and digits, the rest underscores.
+std::string rowName(const char* name) {
+    std::string out;
+    for (const char* c = name; *c; ++c) out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return out;
+}
 
 std::string fileText(const std::string& path) {
     return engine::FileUtils::getInstance()->getStringFromFile(path);
@@ -68,7 +76,7 @@ TEST_F(LoginFlowTest, FromTheServerListToTheHubWithThePartnerToken) {
     ASSERT_NE(running()->getChildByTag(kHubMark), nullptr);
     EXPECT_EQ(NetSession::get().key, kSessionKey);
     EXPECT_EQ(GameApp::getInstance()->loginClubId, 5001);
-    ASSERT_NE(GameApp::getInstance()->valToken, nullptr);
+    ASSERT_NE(GameApp::getInstance()->sessionRecord(), nullptr);
 
     for (const std::string& line : log.lines()) {
         for (const std::string& secret : {kPartnerToken, kLoginToken, kSessionKey}) {
@@ -77,46 +85,54 @@ TEST_F(LoginFlowTest, FromTheServerListToTheHubWithThePartnerToken) {
     }
 }
 
-TEST_F(LoginFlowTest, EachSessionResultLeadsWhereItShould) {
-    struct Case {
-        unsigned result;
-        unsigned hasTeam;
-        int sceneMark;      // 0: the login screen stays
-        const char* text;   // the dialog shown, or null
-        bool loggedOut;
-    };
-    const Case cases[] = {
-        {0, 0, kTeamMark, nullptr, false},
-        {0, 1, kHubMark, nullptr, false},
-        {0, 2, 0, nullptr, false},
-        {1, 1, 0, "您的登录已过期,请重新登录", true},
-        {2, 1, 0, "登录验证错误,请重新登录", true},
-        {3, 1, 0, nullptr, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "result " << c.result << ", has-team " << c.hasTeam);
-        TearDown();
-        SetUp();
-        configure([&] {
-            sessionResult = c.result;
-            hasTeam = c.hasTeam;
-        });
-        answerLogins();
-        startLogin();
-        tap("10000/20000/2000/2001/1000");
-        tap("10000/1004/1000");
-        tap("10000/1004/1000");
-        ASSERT_EQ(sentTo(*game, 10000).size(), 1u);
-        if (c.sceneMark != 0) {
-            EXPECT_NE(running()->getChildByTag(c.sceneMark), nullptr);
-            continue;
-        }
-        ASSERT_NE(login(), nullptr);
-        if (c.text) { EXPECT_TRUE(shows(c.text)) << dump(); }
-        EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), !c.loggedOut);
-        EXPECT_EQ(GameApp::getInstance()->loginClubList == nullptr, c.loggedOut);
+// Each row runs in a fixture of its own.
+struct SessionCase {
+    const char* name;
+    unsigned result;
+    unsigned hasTeam;
+    int sceneMark;      // 0: the login screen stays
+    const char* text;   // the dialog shown, or null
+    bool loggedOut;
+};
+const SessionCase kSessionCases[] = {
+    {"a new club", 0, 0, kTeamMark, nullptr, false},
+    {"a club", 0, 1, kHubMark, nullptr, false},
+    {"an unknown club state", 0, 2, 0, nullptr, false},
+    {"expired", 1, 1, 0, "您的登录已过期,请重新登录", true},
+    {"refused", 2, 1, 0, "登录验证错误,请重新登录", true},
+    {"another result", 3, 1, 0, nullptr, false},
+};
+
+class SessionResultTest : public LoginFlowTest, public testing::WithParamInterface<SessionCase> {};
+
+TEST_P(SessionResultTest, LeadsWhereItShould) {
+    const SessionCase& c = GetParam();
+    configure([&] {
+        sessionResult = c.result;
+        hasTeam = c.hasTeam;
+    });
+    answerLogins();
+    startLogin();
+    tap("10000/20000/2000/2001/1000");
+    tap("10000/1004/1000");
+    tap("10000/1004/1000");
+    ASSERT_EQ(sentTo(*game, 10000).size(), 1u);
+    if (c.sceneMark != 0) {
+        EXPECT_NE(running()->getChildByTag(c.sceneMark), nullptr);
+        return;
     }
+    ASSERT_NE(login(), nullptr);
+    if (c.text) {
+        EXPECT_TRUE(shows(c.text)) << dump();
+    } else {
+        EXPECT_EQ(messageDialogs(), 0) << dump();
+    }
+    EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), !c.loggedOut);
+    EXPECT_EQ(GameApp::getInstance()->loginClubList == nullptr, c.loggedOut);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SessionResultTest, testing::ValuesIn(kSessionCases),
+                         [](const testing::TestParamInfo<SessionCase>& info) { return rowName(info.param.name); });
 
 TEST_F(LoginFlowTest, LogoutEmptiesThePartnerKeysButTheChannel) {
     answerLogins();
@@ -159,35 +175,41 @@ TEST_F(LoginFlowTest, AnyButtonBeforeTheFirstListOnlyAsksForItAgain) {
     EXPECT_EQ(game->connectionsAccepted(), 0);
 }
 
-TEST_F(LoginFlowTest, EachClubListResultIsHandled) {
-    struct Case {
-        const char* name;
-        Bytes reply;         // empty: the fixture's club list
-        const char* text;    // the dialog shown, or null
-        bool listKept;
-        bool loggedIn;
-    };
-    const Case cases[] = {
-        {"accepted", {}, nullptr, true, true},
-        {"refused", FrameBuilder(62021).u8(1).frame(), "登录验证错误,请重新登录", false, false},
-        {"another result", FrameBuilder(62021).u8(2).frame(), nullptr, false, true},
-        {"the session is over", FrameBuilder(10100).u8(1).frame(), "您的登录已过期,请重新登录", false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        configure([&] { clubOverride = c.reply; });
-        answerLogins();
-        startLogin();
-        tap("10000/20000/2000/2001/1000");
-        tap("10000/1004/1000");
-        if (c.text) { EXPECT_TRUE(shows(c.text)) << dump(); }
-        EXPECT_EQ(GameApp::getInstance()->loginClubList != nullptr, c.listKept);
-        EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), c.loggedIn);
-        EXPECT_EQ(sentTo(*game, 10000).size(), 0u);
+struct ClubListCase {
+    const char* name;
+    Bytes reply;         // empty: the fixture's club list
+    const char* text;    // the dialog shown, or null
+    bool listKept;
+    bool loggedIn;
+};
+const ClubListCase kClubListCases[] = {
+    {"accepted", {}, nullptr, true, true},
+    {"refused", FrameBuilder(62021).u8(1).frame(), "登录验证错误,请重新登录", false, false},
+    {"another result", FrameBuilder(62021).u8(2).frame(), nullptr, false, true},
+    {"the session is over", FrameBuilder(10100).u8(1).frame(), "您的登录已过期,请重新登录", false, true},
+};
+
+class ClubListResultTest : public LoginFlowTest, public testing::WithParamInterface<ClubListCase> {};
+
+TEST_P(ClubListResultTest, IsHandled) {
+    const ClubListCase& c = GetParam();
+    configure([&] { clubOverride = c.reply; });
+    answerLogins();
+    startLogin();
+    tap("10000/20000/2000/2001/1000");
+    tap("10000/1004/1000");
+    if (c.text) {
+        EXPECT_TRUE(shows(c.text)) << dump();
+    } else {
+        EXPECT_EQ(messageDialogs(), 0) << dump();
     }
+    EXPECT_EQ(GameApp::getInstance()->loginClubList != nullptr, c.listKept);
+    EXPECT_EQ(settings()->getBoolForKey("KEY_LOGIN"), c.loggedIn);
+    EXPECT_EQ(sentTo(*game, 10000).size(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClubListResultTest, testing::ValuesIn(kClubListCases),
+                         [](const testing::TestParamInfo<ClubListCase>& info) { return rowName(info.param.name); });
 
 TEST_F(LoginFlowTest, ArrivalWaitsHalfASecondAndEndsLoggedOut) {
     GameApp::getInstance()->accountPending = true;
@@ -222,30 +244,32 @@ TEST_F(LoginFlowTest, ArrivalWaitsHalfASecondAndEndsLoggedOut) {
     EXPECT_FALSE(engine::ArmatureLibrary::getInstance()->isRegistered("denglu5.ExportJson"));
 }
 
-TEST_F(LoginFlowTest, TheCompressedTextureKeyIsASettingAndNeverLogged) {
-    struct Case {
-        const char* name;
-        const char* setting;  // null: not set
-        uint32_t parts[4];
-    };
-    const Case cases[] = {
-        {"not set", nullptr, {0, 0, 0, 0}},
-        {"too short", "0123456789abcdef", {0, 0, 0, 0}},
-        {"not hexadecimal", "0123456789abcdef0123456789abcdeg", {0, 0, 0, 0}},
-        {"set", "0123456789abcdef00000001FFFFFFFF", {0x01234567u, 0x89abcdefu, 1u, 0xffffffffu}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        testutil::LogCapture log;
-        if (c.setting) settings()->setStringForKey("kTextureKey", c.setting);
-        startLogin();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::TextureCache::getInstance()->getCompressedTextureKey(i), c.parts[i]);
-        if (c.setting) {
-            for (const std::string& line : log.lines()) EXPECT_EQ(line.find(c.setting), std::string::npos) << line;
-        }
+struct TextureKeyCase {
+    const char* name;
+    const char* setting;  // null: not set
+    uint32_t parts[4];
+};
+const TextureKeyCase kTextureKeyCases[] = {
+    {"not set", nullptr, {0, 0, 0, 0}},
+    {"too short", "0123456789abcdef", {0, 0, 0, 0}},
+    {"not hexadecimal", "0123456789abcdef0123456789abcdeg", {0, 0, 0, 0}},
+    {"set", "0123456789abcdef00000001FFFFFFFF", {0x01234567u, 0x89abcdefu, 1u, 0xffffffffu}},
+};
+
+class TextureKeyTest : public LoginFlowTest, public testing::WithParamInterface<TextureKeyCase> {};
+
+TEST_P(TextureKeyTest, IsASettingAndNeverLogged) {
+    const TextureKeyCase& c = GetParam();
+    testutil::LogCapture log;
+    if (c.setting) settings()->setStringForKey("kTextureKey", c.setting);
+    startLogin();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::TextureCache::getInstance()->getCompressedTextureKey(i), c.parts[i]);
+    if (c.setting) {
+        for (const std::string& line : log.lines()) EXPECT_EQ(line.find(c.setting), std::string::npos) << line;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextureKeyTest, testing::ValuesIn(kTextureKeyCases),
+                         [](const testing::TestParamInfo<TextureKeyCase>& info) { return rowName(info.param.name); });
 
 }  // namespace

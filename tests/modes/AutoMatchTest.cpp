@@ -4,6 +4,8 @@
 #include "modes/AllPlayerDialog.h"
 #include "modes/AllPlayerEndDialog.h"
 #include "modes/TeamSprite.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/SkillDetailLayer.h"
 #include "public/toolkit/AddEnergyLayer.h"
 #include "widgets/ScrollView.h"
 
@@ -45,11 +47,23 @@ protected:
         openMap();
     }
     void pressAutoMatch() {
-        auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10003));
-        ASSERT_NE(card, nullptr);
-        touch(card->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
+        TeamSprite* club = card(3);
+        ASSERT_NE(club, nullptr);
+        touch(club->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
     }
     void pressIn(engine::Node* panel, int menuTag, int tag) { touch(panel->getChildByTag(menuTag)->getChildByTag(tag)); }
+    // Opens the count dialog on club 3 (three stars), sets the count with
+    // `countButton` (plus or max) and confirms: the run is asked for.
+    void runAutoMatches(int countButton) {
+        openOnClub3(3);
+        pressAutoMatch();
+        AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
+        ASSERT_NE(dialog, nullptr);
+        engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
+        pressIn(panel, AllPlayerDialog::kTagMenu, countButton);
+        pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
+        untilAnswered();
+    }
     std::string text(engine::Node* parent, int tag) const {
         auto* l = dynamic_cast<engine::TextLabel*>(parent->getChildByTag(tag));
         return l ? l->getString() : "(none)";
@@ -82,7 +96,12 @@ TEST_F(AutoMatchTest, TheChecksBeforeTheCountDialogComeInOrder) {
         GameApp::getInstance()->propsList = std::make_unique<MSG_TOOLINFO_LIST>();
         openOnClub3(row.stars);
         pressAutoMatch();
-        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
+        if (row.toast) {
+            EXPECT_TRUE(shows(row.toast)) << dump();
+        } else {
+            EXPECT_EQ(toasts(), 0) << dump();
+        }
+        EXPECT_EQ(messageDialog(), nullptr);
         EXPECT_EQ(map()->getChildByTag(MainGameScene::kTagBuyPrompt) != nullptr, row.buyPrompt);
         EXPECT_EQ(childOf<AddEnergyLayer>(map()) != nullptr, row.refill);
         EXPECT_EQ(childOf<AllPlayerDialog>(map()) != nullptr, row.dialog) << dump();
@@ -135,14 +154,7 @@ TEST_F(AutoMatchTest, ARunOverTwoLevelsWritesTheTotalsAndTheCappedEnergy) {
                      .u32(3050).u32(800).u32(0).u32(1234).u32(0)
                      .text16("[]")
                      .frame());
-    openOnClub3(3);
-    pressAutoMatch();
-    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
-    ASSERT_NE(dialog, nullptr);
-    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagPlus);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
-    untilAnswered();
+    runAutoMatches(AllPlayerDialog::kTagPlus);
     auto* results = childOf<AllPlayerEndDialog>(map());
     ASSERT_NE(results, nullptr) << dump();
     EXPECT_EQ(results->getZOrder(), 2);
@@ -184,14 +196,7 @@ TEST_F(AutoMatchTest, MoreMatchesPlayedThanCountedLeaveZeroNotAWrap) {
                      .u32(0).u32(0).u32(0).u32(0).u32(0)
                      .text16("")
                      .frame());
-    openOnClub3(3);
-    pressAutoMatch();
-    AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
-    ASSERT_NE(dialog, nullptr);
-    engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagMax);
-    pressIn(panel, AllPlayerDialog::kTagMenu, AllPlayerDialog::kTagConfirm);
-    untilAnswered();
+    runAutoMatches(AllPlayerDialog::kTagMax);
     EXPECT_EQ(sent().back(), request(41002, cat({u32(1000003), u8(2)})));
     EXPECT_EQ(role()->iEnergy, 0);
     EXPECT_EQ(role()->iAutoCount, 0);
@@ -203,9 +208,9 @@ TEST_F(AutoMatchTest, AClubThatCostsNoEnergyIsBoundByTheMatchesLeft) {
     activity();
     GameApp::getInstance()->lastChallengeTeam = 4;
     openMap();
-    auto* card = dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10004));
-    ASSERT_NE(card, nullptr);
-    touch(card->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
+    TeamSprite* free = card(4);
+    ASSERT_NE(free, nullptr);
+    touch(free->getChildByTag(TeamSprite::kTagMenu)->getChildByTag(TeamSprite::kTagAutoMatch));
     AllPlayerDialog* dialog = childOf<AllPlayerDialog>(map());
     ASSERT_NE(dialog, nullptr);
     engine::Node* panel = dialog->getChildByTag(AllPlayerDialog::kTagPanel);
@@ -262,6 +267,8 @@ TEST_F(AutoMatchTest, RefusedRunsShowTheirTextAndOkDropsWhatItNames) {
         untilAnswered();
         EXPECT_TRUE(shows(row.text)) << dump();
         EXPECT_EQ(role()->iAutoCount, 10);
+        EXPECT_EQ(toasts(), row.dialog ? 0 : 1);
+        EXPECT_EQ(messageDialog() != nullptr, row.dialog);
         if (!row.dialog) continue;
         pressOk();
         EXPECT_EQ(GameApp::getInstance()->teamInfo == nullptr, row.progressDropped);
@@ -356,6 +363,61 @@ TEST_F(AutoMatchTest, HoldingPlusStepsByOneFourTimesThenByTenAndThePurchaseIsCou
     EXPECT_EQ(r->iDiamond, 400);
     EXPECT_EQ(r->iAutoBuyCount, 60);
     EXPECT_EQ(label(MainGameScene::kTagAutoCount), "70/70");
+}
+
+// Every button of the results dialog: a dropped card opens its detail, a
+// fragment its item detail, and close takes the dialog away.
+TEST_F(AutoMatchTest, TheResultsDialogsButtons) {
+    addTable("Tool.plist", {{"20050", "<key>id</key><integer>20050</integer><key>type</key><integer>8</integer>"
+                                      "<key>effects</key><integer>150</integer><key>name</key><string>碎片</string>"}});
+    for (const char* p : {"left_info_bg.png", "right_info_bg.png"}) addPicture(p, 200, 459);
+    for (int c = 1; c <= 7; ++c) addPicture("cardbg_bg_new_" + std::to_string(c) + ".png", 300, 459);
+    addPicture("player_chip.png", 40, 40);
+    struct Row {
+        const char* name;
+        int button;  // in the list's menu, or the close button
+        bool cardDetail, itemDetail, closed;
+    };
+    const Row rows[] = {
+        {"a dropped card", AllPlayerEndDialog::kTagCard, true, false, false},
+        {"a fragment", AllPlayerEndDialog::kTagFragment, false, true, false},
+        {"close", AllPlayerEndDialog::kTagClose, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!role()) GameApp::getInstance()->roleInfo = std::make_unique<MSG_ROLEINFO_RESPONSE>();
+        role()->iLevel = 30;
+        role()->iEnergy = 100;
+        role()->iAutoCount = 10;
+        // Match 1 drops the card of model 150, match 2 the fragment 20050.
+        reply(41002, FrameBuilder(41002)
+                         .u8(2)
+                         .u32(2950).u32(650).u32(0).u32(150).u32(0)
+                         .u32(2960).u32(700).u32(0).u32(20050).u32(0)
+                         .text16("[]")
+                         .frame());
+        runAutoMatches(AllPlayerDialog::kTagPlus);
+        auto* results = childOf<AllPlayerEndDialog>(map());
+        ASSERT_NE(results, nullptr) << dump();
+        ASSERT_TRUE(play("wait 3\n"));  // the bar has run its course
+        engine::Node* background = results->getChildByTag(AllPlayerEndDialog::kTagBackground);
+        engine::Node* button = nullptr;
+        if (row.button == AllPlayerEndDialog::kTagClose) {
+            button = background->getChildByTag(AllPlayerEndDialog::kTagCloseMenu)->getChildByTag(row.button);
+        } else {
+            auto* list = dynamic_cast<engine::ScrollView*>(background->getChildByTag(AllPlayerEndDialog::kTagList));
+            ASSERT_NE(list, nullptr);
+            button = list->getContainer()->getChildByTag(AllPlayerEndDialog::kTagListMenu)->getChildByTag(row.button);
+        }
+        touch(button);
+        EXPECT_EQ(childOf<AllPlayerEndDialog>(map()) == nullptr, row.closed) << dump();
+        if (row.closed) continue;
+        EXPECT_EQ(childOf<PlayerCardDetailListLayerNew>(results) != nullptr, row.cardDetail) << dump();
+        EXPECT_EQ(childOf<SkillDetailLayer>(results) != nullptr, row.itemDetail) << dump();
+        if (auto* shown = childOf<PlayerCardDetailListLayerNew>(results)) { EXPECT_EQ(shown->getZOrder(), 5); }
+        if (auto* shown = childOf<SkillDetailLayer>(results)) { EXPECT_EQ(shown->getZOrder(), 5); }
+        results->removeFromParent(true);
+    }
 }
 
 }  // namespace

@@ -38,12 +38,6 @@ protected:
         if (n == 3) body += "<key>card2</key><string>2001,2002</string>";
         return body;
     }
-    TeamSprite* card(int n) const {
-        return dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10000 + n));
-    }
-    PrizeSprite* chest(int k) const {
-        return dynamic_cast<PrizeSprite*>(map()->pScrollView->getContainer()->getChildByTag(15000 + k));
-    }
     std::string text(engine::Node* node, int tag) const {
         auto* l = node ? dynamic_cast<engine::TextLabel*>(node->getChildByTag(tag)) : nullptr;
         return l ? l->getString() : "(none)";

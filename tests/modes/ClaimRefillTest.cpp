@@ -16,9 +16,6 @@ protected:
         openMap();
         ASSERT_EQ(map()->iCurPage, 10);
     }
-    PrizeSprite* chest(int k) const {
-        return dynamic_cast<PrizeSprite*>(map()->pScrollView->getContainer()->getChildByTag(15000 + k));
-    }
     AddEnergyLayer* refill() const {
         for (engine::Node* child : map()->getChildren()) {
             if (auto* layer = dynamic_cast<AddEnergyLayer*>(child)) return layer;

@@ -47,11 +47,11 @@ protected:
         MainGameGuideLayer* guide = MainGameGuideLayer::createLayerByToolID(item);
         opener->addChild(guide, 5, MainGameGuideLayer::kTagSelf);
         frames(1);
-        EXPECT_NE(opener->getChildByTag(21000), nullptr);
-        EXPECT_EQ(opener->getChildByTag(21000)->getZOrder(), 10);
+        EXPECT_NE(opener->getChildByTag(LoadingLayer::kTag), nullptr);
+        EXPECT_EQ(opener->getChildByTag(LoadingLayer::kTag)->getZOrder(), 10);
         testutil::waitFor("the progress record", [this] {
             frames(1);
-            return !opener->getChildByTag(21000);
+            return !opener->getChildByTag(LoadingLayer::kTag);
         });
         frames(1);
         return guide;

@@ -16,6 +16,8 @@
 #include "app/GameApp.h"
 #include "label/TextLabel.h"
 #include "modes/MainGameScene.h"
+#include "modes/PrizeSprite.h"
+#include "modes/TeamSprite.h"
 #include "net/CCQueue.h"
 #include "net/records/CardRecords.h"
 #include "net/records/HomeRecords.h"
@@ -24,6 +26,7 @@
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpTable.h"
+#include "public/toolkit/LoadingLayer.h"
 
 namespace maptest {
 
@@ -157,7 +160,7 @@ protected:
     }
 
     MainGameScene* map() const {
-        return running() ? dynamic_cast<MainGameScene*>(running()->getChildByTag(10000)) : nullptr;
+        return running() ? dynamic_cast<MainGameScene*>(running()->getChildByTag(MainGameScene::kTagFirstTeam)) : nullptr;
     }
     void openMap() {
         engine::Director::getInstance()->replaceScene(MainGameScene::scene());
@@ -169,7 +172,7 @@ protected:
     void untilAnswered() {
         testutil::waitFor("the map's answer", [this] {
             frames(1);
-            return !map() || !map()->getChildByTag(21000);
+            return !map() || !map()->getChildByTag(LoadingLayer::kTag);
         });
         frames(1);
     }
@@ -184,7 +187,11 @@ protected:
     }
     void tapCentre() { tapAt(480, 315); }
     // A button of the map's menu.
-    void press(int tag) { ASSERT_TRUE(play("tap 10000/1005/" + std::to_string(tag) + "\nframes 2\n")) << dump(); }
+    void press(int tag) {
+        ASSERT_TRUE(play("tap " + std::to_string(MainGameScene::kTagFirstTeam) + "/" + std::to_string(MainGameScene::kTagMenu) +
+                         "/" + std::to_string(tag) + "\nframes 2\n"))
+            << dump();
+    }
     bool shows(const std::string& text) const { return dump().find("text=\"" + text + "\"") != std::string::npos; }
     bool atHub() const { return running() && running()->getChildByTag(kHubMark) != nullptr; }
     std::string label(int tag) const {
@@ -218,6 +225,25 @@ protected:
         frames(5);
     }
     MSG_ROLEINFO_RESPONSE* role() const { return GameApp::getInstance()->roleInfo.get(); }
+    // The toasts (model 4000) on the map now.
+    int toasts() const {
+        int count = 0;
+        if (!map()) return 0;
+        for (engine::Node* child : map()->getChildren()) {
+            auto* dialog = dynamic_cast<CCDialog*>(child);
+            count += dialog && dialog->iShowMode == CCDialog::DIALOG_SHOWMODE_TOAST;
+        }
+        return count;
+    }
+    // Club n's card and chest k on the strip of the tier shown, or null.
+    TeamSprite* card(int n) const {
+        return map() ? dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(MainGameScene::kTagFirstTeam + n))
+                     : nullptr;
+    }
+    PrizeSprite* chest(int k) const {
+        return map() ? dynamic_cast<PrizeSprite*>(map()->pScrollView->getContainer()->getChildByTag(MainGameScene::kTagFirstChest + k))
+                     : nullptr;
+    }
 
     std::mutex mutex;
     std::map<unsigned, Bytes> replies;

@@ -45,7 +45,7 @@ TEST_F(MatchTest, TheRouterOpensTheMapAndItFetchesWhatIsMissing) {
     engine::Director::getInstance()->replaceScene(JumpLayer::scene(JumpTable::kChallengeMap));
     testutil::waitFor("the map and its records", [this] {
         frames(1);
-        return map() && GameApp::getInstance()->actInfo && !map()->getChildByTag(21000);
+        return map() && GameApp::getInstance()->actInfo && !map()->getChildByTag(LoadingLayer::kTag);
     });
     frames(1);
     ASSERT_EQ(sent().size(), 2u);
@@ -54,10 +54,9 @@ TEST_F(MatchTest, TheRouterOpensTheMapAndItFetchesWhatIsMissing) {
     EXPECT_EQ(GameApp::getInstance()->teamInfo->iNum, 3);
     EXPECT_EQ(map()->iCurPage, 2);
     // Club 1 shows its three stars, club 4 its lock.
-    auto* strip = map()->pScrollView->getContainer();
-    auto starsOf = [strip](int n) {
+    auto starsOf = [this](int n) {
         int filled = 0;
-        engine::Node* content = strip->getChildByTag(10000 + n)->getChildByTag(10001);
+        engine::Node* content = card(n)->getChildByTag(TeamSprite::kTagContent);
         for (int i = 0; i < 3; ++i) filled += int(content->getChildByTag(11000 + i)->getChildrenCount());
         return filled;
     };
@@ -111,11 +110,11 @@ TEST_F(MatchTest, ALaterReportIsLeftForTheMatchScene) {
     later->id = 41000;
     later->length = 200;
     CCQueue::shareCCQueue()->pushMsg(std::move(later));
-    map()->addChild(engine::Node::create(), 0, 21000);
+    map()->addChild(engine::Node::create(), 0, LoadingLayer::kTag);
     frames(3);
     EXPECT_NE(CCQueue::shareCCQueue()->getMsgById(41000), nullptr);
-    EXPECT_NE(map()->getChildByTag(21000), nullptr);
-    map()->removeChildByTag(21000);
+    EXPECT_NE(map()->getChildByTag(LoadingLayer::kTag), nullptr);
+    map()->removeChildByTag(LoadingLayer::kTag);
     CCQueue::shareCCQueue()->getMsgByIdAndPop(41000);
 }
 
@@ -140,7 +139,12 @@ TEST_F(MatchTest, ChecksBeforeAskingForAMatch) {
         press(MainGameScene::kTagChallenge);
         // The refill dialog may fetch the item list; no match is asked for.
         EXPECT_EQ(matchRequests(), before);
-        if (row.toast) { EXPECT_TRUE(shows(row.toast)) << dump(); }
+        if (row.toast) {
+            EXPECT_TRUE(shows(row.toast)) << dump();
+        } else {
+            EXPECT_EQ(toasts(), 0) << dump();
+        }
+        EXPECT_EQ(messageDialog(), nullptr);
         bool refill = false;
         for (engine::Node* child : map()->getChildren()) refill = refill || dynamic_cast<AddEnergyLayer*>(child);
         EXPECT_EQ(refill, row.refill);
@@ -175,6 +179,7 @@ TEST_F(MatchTest, EachRefusalShowsItsTextAndOkDropsWhatItNames) {
         untilAnswered();
         EXPECT_TRUE(shows(row.text)) << dump();
         EXPECT_EQ(role() ? role()->iEnergy : -1, 100);
+        EXPECT_EQ(toasts(), row.toast ? 1 : 0);
         if (row.toast) {
             EXPECT_EQ(messageDialog(), nullptr);
             EXPECT_EQ(map()->shown().reaction, MainGameScene::ErrorReaction::None);
@@ -208,8 +213,8 @@ TEST_F(MatchTest, AnyOtherLostRequestIsTheNetworkDialog) {
     server->setResetOnAccept(true);
     openMap();
     EXPECT_TRUE(shows("请检查网络环境")) << dump();
-    ASSERT_NE(map()->getChildByTag(1234567), nullptr);
-    EXPECT_EQ(map()->getChildByTag(1234567)->getZOrder(), 20);
+    ASSERT_NE(map()->getChildByTag(DialogPollingUi::kTagNetworkDialog), nullptr);
+    EXPECT_EQ(map()->getChildByTag(DialogPollingUi::kTagNetworkDialog)->getZOrder(), MainGamePollingUi::kZDialog);
 }
 
 TEST_F(MatchTest, LeavingForTheHubAsksForMailAgain) {

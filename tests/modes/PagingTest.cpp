@@ -17,9 +17,6 @@ protected:
         app->newTeamFlag = flag;
         openMap();
     }
-    TeamSprite* card(int n) const {
-        return dynamic_cast<TeamSprite*>(map()->pScrollView->getContainer()->getChildByTag(10000 + n));
-    }
 };
 
 TEST_F(PagingTest, LandsWhereTheProgressPoints) {

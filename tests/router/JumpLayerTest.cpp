@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,6 +283,42 @@ TEST_F(RouterTest, WhatOnlyTheLeavingScreenUsedIsFreed) {
     EXPECT_EQ(textures->textureForKey("big_screen.png"), nullptr);
     EXPECT_NE(textures->textureForKey("kept.png"), nullptr);
     EXPECT_NE(textures->textureForKey(JumpLayer::kLogo), nullptr);
+}
+
+// A script the way back starts finds, as it starts, the destination that
+// brought it; the router resets the destination once it has started.
+TEST_F(RouterTest, TheReturningScriptStartsBeforeTheDestinationIsReset) {
+    struct Row {
+        const char* name;
+        int destination;
+        int marker;
+        const char* script;
+    };
+    const Row rows[] = {
+        {"chip robbing", 4, 0, "ChipRobScene.lua"},
+        {"a career match after an unknown destination", 7, 100, "CareerMatchJump.lua"},
+    };
+    // The runtime is made as each script starts: what it finds then is what
+    // the script reads.
+    std::vector<int> atStart;
+    JumpLayer::setScriptRuntime([this, &atStart] {
+        atStart.push_back(app()->storedInt(JumpLayer::kLuaReturnValue));
+        return std::make_unique<engine::LuaRuntime>();
+    });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        app()->luaScreenRunning = true;
+        app()->setIntValue(JumpLayer::kLuaReturnValue, row.destination);
+        app()->setIntValue(JumpLayer::kCareerMatchValue, row.marker);
+        atStart.clear();
+        go(1005);
+        EXPECT_EQ(scriptRunning(), row.script);
+        EXPECT_EQ(atStart, std::vector<int>{row.destination});
+        EXPECT_EQ(app()->storedInt(JumpLayer::kLuaReturnValue), 0);
+        app()->setIntValue(JumpLayer::kCareerMatchValue, 0);
+        go(1005);
+        EXPECT_FALSE(app()->luaScreenRunning);
+    }
 }
 
 }  // namespace

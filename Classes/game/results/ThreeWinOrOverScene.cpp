@@ -14,6 +14,7 @@
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
+#include "public/cards/ModelCard.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/tables/PlayerAttributeUtils.h"
@@ -235,15 +236,7 @@ void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
 
     if (!tasks && r.iAward4 != 0) {
         if (engine::Node* frame = freeFrame()) {
-            MSG_CARDINFO_RESPONSE card;
-            card.modelId = static_cast<uint16_t>(r.iAward4);
-            card.color = static_cast<uint8_t>(r.arrAwardNum[2] & 0xff);
-            card.iLevel = 1;
-            for (uint8_t& level : card.sk) level = 1;
-            const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(card.modelId);
-            card.iSkNum = std::clamp(skills.iNum, 0, MSG_CARDINFO_RESPONSE::kSkillSlots);
-            for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) card.skId[i] = uint16_t(skills.skillId[i]);
-            card.iBuffAdd = 0;
+            MSG_CARDINFO_RESPONSE card = ModelCard::create(static_cast<uint16_t>(r.iAward4), r.arrAwardNum[2] & 0xff);
             if (PlayerCardItem* face = PlayerCardItem::createWithInfo(&card, PlayerCardItem::PLAYERITEM_MODEL_CARDSML)) {
                 face->setPosition(centreOf(frame));
                 frame->addChild(face, 1);

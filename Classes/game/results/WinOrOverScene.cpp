@@ -21,6 +21,7 @@
 #include "net/records/ModeRecords.h"
 #include "node/Scene.h"
 #include "platform/PlistReader.h"
+#include "public/cards/ModelCard.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/JumpTable.h"
@@ -91,17 +92,7 @@ Vec2 centreOf(const engine::Node* node) {
 // A won card as the reward views show it: level 1, skills at level 1, the
 // model's innate skills, no training bonus.
 MSG_CARDINFO_RESPONSE rewardCard(int modelId) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = static_cast<uint16_t>(modelId);
-    const int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
-    card.color = quality == 1 ? 1 : quality == 4 ? 3 : 2;
-    card.iLevel = 1;
-    for (uint8_t& level : card.sk) level = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(modelId);
-    card.iSkNum = std::clamp(skills.iNum, 0, MSG_CARDINFO_RESPONSE::kSkillSlots);
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) card.skId[i] = static_cast<uint16_t>(skills.skillId[i]);
-    card.iBuffAdd = 0;
-    return card;
+    return ModelCard::preview(modelId);
 }
 
 // The card a card button shows: its picture, or the picture under a

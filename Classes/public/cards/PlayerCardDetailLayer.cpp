@@ -1,3 +1,4 @@
+#include "public/cards/ModelCard.h"
 #include "public/cards/PlayerCardDetailLayer.h"
 
 #include <algorithm>
@@ -90,12 +91,17 @@ std::vector<int> tagIdsOf(const MSG_CARDINFO_RESPONSE& card) {
     return ids;
 }
 
-// The three attack, defence and assist captions of a tag, beside its icon.
-void tagLines(Node* parent, const TagInfo& tag, float x, float top, float step, const char* arrow, float arrowDx,
-              float valueDx) {
+// The plain layout's tag lines: 32 px above, level with and 33 px below the
+// centre of the tag's background.
+constexpr float kPlainTagRise[3] = {32, 0, -33};
+
+// The three attack, defence and assist captions of a tag, beside its icon,
+// at y + rise[k].
+void tagLines(Node* parent, const TagInfo& tag, float x, float y0, const float (&rise)[3], const char* arrow,
+              float arrowDx, float valueDx) {
     const int adds[3] = {tag.att_add, tag.def_add, tag.ass_add};
     for (int k = 0; k < 3; ++k) {
-        const float y = top - step * float(k);
+        const float y = y0 + rise[k];
         engine::TextLabel* caption = text(parent, kRowCaptions[k], kBoldFont, 20, Vec2(x, y), Vec2(0, 0.5f));
         if (engine::Sprite* a = engine::Sprite::create(arrow)) {
             a->setPosition(x + arrowDx, y);
@@ -246,20 +252,12 @@ PlayerCardDetailLayer* PlayerCardDetailLayer::createWithCardFromList(const MSG_C
 }
 
 PlayerCardDetailLayer* PlayerCardDetailLayer::createByLua(int modelId, int n) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = uint16_t(modelId);
-    card.color = uint8_t(((n % 10) + 10) % 10);
-    card.iLevel = 1;
-    card.sk[0] = card.sk[1] = card.sk[2] = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(modelId);
-    card.iSkNum = std::clamp(skills.iNum, 0, 3);
-    for (int i = 0; i < 3; ++i) card.skId[i] = uint16_t(skills.skillId[i]);
+    MSG_CARDINFO_RESPONSE card = ModelCard::create(modelId, ((n % 10) + 10) % 10);
     const int type = PlayerAttributeUtils::getTypeByModelId(modelId);
     if (type == 8 || type == 9) {
         card.tag = 1;
         card.tagId[0] = 1;
     }
-    card.iBuffAdd = 0;
     PlayerCardDetailLayer* p = createWithCardNew(&card, false, 0, false, -1, -1, -1, -1);
     if (p) {
         if (Node* c = p->getChildByTag(kTagContainer)) {
@@ -339,7 +337,7 @@ bool PlayerCardDetailLayer::initWithCard(const MSG_CARDINFO_RESPONSE* card) {
                 addChild(t, 1);
             }
         }
-        tagLines(this, tag, bgAt.x + 15, bgAt.y + 32, 32.5f, "pvp_dir_green.png", 75, 105);
+        tagLines(this, tag, bgAt.x + 15, bgAt.y, kPlainTagRise, "pvp_dir_green.png", 75, 105);
     }
     popCard(view, 1.25f, 1);
     return true;
@@ -516,10 +514,12 @@ void PlayerCardDetailLayer::addSkills(Node* left, bool) {
 }
 
 void PlayerCardDetailLayer::showAttrInfoRight(Node* right) {
+    // Each slot has its own row: an empty slot leaves its row empty.
     const float rows[MSG_CARDINFO_RESPONSE::kTagSlots] = {381, 272, 163, 54};
-    const std::vector<int> ids = tagIdsOf(*cardCopy);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const TagInfo tag = PlayerAttributeUtils::getPlayerTagById(ids[i]);
+    const int n = std::min<int>(cardCopy->tag, MSG_CARDINFO_RESPONSE::kTagSlots);
+    for (int i = 0; i < n; ++i) {
+        if (cardCopy->tagId[i] == 0) continue;
+        const TagInfo tag = PlayerAttributeUtils::getPlayerTagById(cardCopy->tagId[i]);
         engine::Sprite* icon = picture("tagicon.png");
         icon->setPosition(56, rows[i]);
         right->addChild(icon);
@@ -529,7 +529,8 @@ void PlayerCardDetailLayer::showAttrInfoRight(Node* right) {
         }
         const float half = icon->getContentSize().height / 2;
         const float x = 56 + icon->getContentSize().width / 2 + 10;
-        tagLines(right, tag, x, rows[i] + half, half, "playerdt_arr.png", 70, 90);
+        const float rise[3] = {half, 0, -half};
+        tagLines(right, tag, x, rows[i], rise, "playerdt_arr.png", 70, 90);
     }
 }
 

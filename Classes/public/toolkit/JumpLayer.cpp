@@ -121,10 +121,16 @@ void JumpLayer::returnFromLua(bool scriptsAllowed) {
         return;
     }
 
+    // The destination is reset only once its screen or script has started:
+    // a script started here reads the destination that brought it back. One
+    // that fails comes back with scripts not allowed, so it cannot loop.
     const int destination = app->storedInt(kLuaReturnValue);
-    // Reset before anything starts, so that a script started from here that
-    // fails cannot come back to the same destination.
+    openReturnDestination(destination, scriptsAllowed);
     app->setIntValue(kLuaReturnValue, 0);
+}
+
+void JumpLayer::openReturnDestination(int destination, bool scriptsAllowed) {
+    GameApp* app = GameApp::getInstance();
     switch (destination) {
     case kReturnChallenge: openScreen(JumpTable::kChallengeMap, JumpTable::kChallengeMap); return;
     case kReturnDungeon: openScreen(JumpTable::kDungeon, JumpTable::kDungeon); return;

@@ -49,6 +49,7 @@ private:
     // name. `scriptsAllowed` is false when a script that the return path
     // itself started failed: the hub is then the way out.
     void returnFromLua(bool scriptsAllowed);
+    void openReturnDestination(int destination, bool scriptsAllowed);
     void startScript(const char* file, bool inReturn);
     void openScreen(int screen, int careerScreen);
 };

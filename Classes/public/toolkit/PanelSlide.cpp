@@ -1,0 +1,47 @@
+#include "public/toolkit/PanelSlide.h"
+
+#include "actions/CompositeActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "base/Retained.h"
+#include "director/Director.h"
+#include "public/toolkit/LoadingLayer.h"
+
+namespace {
+constexpr int kZBlocker = 100;
+}  // namespace
+
+void PanelSlide::slideIn(engine::Node* panel, std::function<void()> arrived) {
+    engine::Node* owner = panel ? panel->getParent() : nullptr;
+    if (!owner) {
+        if (arrived) arrived();
+        return;
+    }
+    LoadingLayer* blocker = LoadingLayer::create();
+    owner->addChild(blocker, kZBlocker);
+    const float w = engine::Director::getInstance()->getWinSize().width;
+    engine::Retained<LoadingLayer> held(blocker);
+    owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSeconds, engine::Vec2(-w, 0)),
+                                              engine::Call::create([held, arrived] {
+                                                  held->removeFromParent();
+                                                  if (arrived) arrived();
+                                              })));
+}
+
+void PanelSlide::slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone) {
+    engine::Node* owner = panel ? panel->getParent() : nullptr;
+    if (!owner) {
+        if (gone) gone();
+        return;
+    }
+    if (!owner->getChildByTag(blockerTag)) {
+        if (LoadingLayer* blocker = LoadingLayer::create()) owner->addChild(blocker, kZBlocker, blockerTag);
+    }
+    const float w = engine::Director::getInstance()->getWinSize().width;
+    engine::Retained<engine::Node> held(owner);
+    owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSeconds, engine::Vec2(w, 0)),
+                                              engine::Delay::create(kPause), engine::Call::create([held, blockerTag, gone] {
+                                                  held->removeChildByTag(blockerTag, true);
+                                                  if (gone) gone();
+                                              })));
+}
