@@ -414,20 +414,3 @@ int BagListTab::reselectItemCell() {
     }
     return iSelCell >= 0 && iSelCell < iShowNum ? iSelCell : 0;
 }
-
-MSG_CARDINFO_RESPONSE BagListTab::newCard(int modelId, int colour) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = static_cast<uint16_t>(modelId);
-    card.color = static_cast<uint8_t>(colour);
-    card.iLevel = 1;
-    card.iBuffAdd = 0;
-    card.tag = 0;
-    return card;
-}
-
-void BagListTab::giveSkills(MSG_CARDINFO_RESPONSE& card) {
-    for (uint8_t& level : card.sk) level = 1;
-    const ModelSkillInfo skills = PlayerAttributeUtils::getSkillByModelId(card.modelId);
-    card.iSkNum = static_cast<int32_t>(std::clamp(skills.iNum, 0, MSG_CARDINFO_RESPONSE::kSkillSlots));
-    for (int i = 0; i < MSG_CARDINFO_RESPONSE::kSkillSlots; ++i) card.skId[i] = static_cast<uint16_t>(skills.skillId[i]);
-}

@@ -12,10 +12,10 @@
 class GameApp;
 class MyMenuItem;
 class PollingUi;
+struct MSG_CARDINFO_RESPONSE;
 struct MSG_HEAD;
 struct MSG_TOOLINFO_LIST;
 struct MSG_TOOLINFO_RESPONSE;
-struct MSG_CARDINFO_RESPONSE;
 namespace engine {
 class Menu;
 }
@@ -114,10 +114,6 @@ protected:
     // The item tabs' choice after a full redraw: the cell of iReselectId's
     // item (once), else the selected cell while it is filled, else the first.
     int reselectItemCell();
-    // A card made to show what a use gave: level 1, no team training.
-    static MSG_CARDINFO_RESPONSE newCard(int modelId, int colour);
-    // Skill levels 1 and the model's innate skills.
-    static void giveSkills(MSG_CARDINFO_RESPONSE& card);
     // The large picture of the panel (anchored at its left edge).
     void setPicture(engine::Node* picture, const engine::Vec2& at);
 

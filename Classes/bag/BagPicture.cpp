@@ -2,6 +2,7 @@
 
 #include "net/records/CardRecords.h"
 #include "platform/FileUtils.h"
+#include "public/cards/ModelCard.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/tables/ToolInfo.h"
@@ -20,19 +21,8 @@ std::string BagPicture::itemFile(int toolId) {
     return fileOr(textformat::formatted("ET%d.png", toolId - 10000), kFallbackItem);
 }
 
-MSG_CARDINFO_RESPONSE BagPicture::modelCard(int modelId) {
-    MSG_CARDINFO_RESPONSE card;
-    card.modelId = static_cast<uint16_t>(modelId);
-    const int quality = PlayerAttributeUtils::getQualityByModleId(modelId);
-    card.color = quality == 1 ? 1 : quality == 4 ? 3 : 2;
-    card.iLevel = 1;
-    for (uint8_t& level : card.sk) level = 1;
-    card.iBuffAdd = 0;
-    return card;
-}
-
 engine::Node* BagPicture::fragmentCard(const ToolInfo& info) {
-    const MSG_CARDINFO_RESPONSE card = modelCard(info.effects);
+    const MSG_CARDINFO_RESPONSE card = ModelCard::preview(info.effects);
     PlayerCardItem* face = PlayerCardItem::createWithInfo(&card, PlayerCardItem::PLAYERITEM_MODEL_CARDSML);
     if (!face) return nullptr;
     if (engine::Sprite* mark = engine::Sprite::create(kFragmentMark)) {

@@ -5,7 +5,6 @@
 namespace engine {
 class Node;
 }
-struct MSG_CARDINFO_RESPONSE;
 struct ToolInfo;
 
 // The pictures the bag draws an entry with, in its grid, its panel and the
@@ -27,10 +26,6 @@ public:
     static std::string itemFile(int toolId);
     // `file` when shipped, else `fallback`.
     static std::string fileOr(const std::string& file, const char* fallback);
-    // A level-1 card of the model as a fragment shows it: colour by the
-    // model's quality (1 for quality 1, 3 for 4, else 2), skill levels 1,
-    // everything else 0.
-    static MSG_CARDINFO_RESPONSE modelCard(int modelId);
     // The small card of the fragment's player (model `effects`) with the
     // fragment mark centred on it; null when the card cannot be drawn.
     static engine::Node* fragmentCard(const ToolInfo& info);

@@ -8,6 +8,7 @@
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
+#include "public/cards/ModelCard.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/SkillDetailLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
@@ -231,12 +232,12 @@ void EquipLayer::combined(int result) {
     const int id = m_selected.toolId;
     MSG_CARDINFO_RESPONSE card;
     switch (m_selected.type) {
-    case kTypeWildPlayerPieces: card = newCard(kWildcardModel, (id + 117) & 0xFF); break;
+    case kTypeWildPlayerPieces: card = ModelCard::create(kWildcardModel, (id + 117) & 0xFF); break;
     case kTypeWildTrainerPieces:
-        card = newCard(kWildcardModel, (id - 79) & 0xFF);
+        card = ModelCard::create(kWildcardModel, (id - 79) & 0xFF);
         card.iModel = 1;
         break;
-    default: card = newCard(m_selected.effects, m_selected.quality); break;
+    default: card = ModelCard::create(m_selected.effects, m_selected.quality); break;
     }
     if (m_selected.type == kTypeWildTrainerPieces) {
         pApp->cleanTrainerCard();
@@ -259,9 +260,8 @@ void EquipLayer::openedTrainerBag(int result) {
         return;
     }
     MSG_CARDINFO_RESPONSE card =
-        newCard(result & 0xFFFF, PlayerAttributeUtils::getTrainerQualityByModelId(result) + 1);
+        ModelCard::create(result & 0xFFFF, PlayerAttributeUtils::getTrainerQualityByModelId(result) + 1);
     card.iModel = 1;
-    giveSkills(card);
     spend(1);
     pApp->cleanTrainerCard();
     doResetList();

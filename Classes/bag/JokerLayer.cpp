@@ -9,6 +9,7 @@
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
+#include "public/cards/ModelCard.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/CCDialog.h"
@@ -137,8 +138,7 @@ void JokerLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
     if (!use) return;
     const int result = int(use->iResult);
     if (result == 0) {
-        MSG_CARDINFO_RESPONSE card = newCard(m_selected.effects, m_selected.quality);
-        giveSkills(card);
+        MSG_CARDINFO_RESPONSE card = ModelCard::create(m_selected.effects, m_selected.quality);
         if (MSG_TOOLINFO_LIST* list = cachedList()) {
             if (iSelIndex >= 0 && size_t(iSelIndex) < list->arrTool.size()) {
                 uint16_t& held = list->arrTool[size_t(iSelIndex)].toolNum;

@@ -26,6 +26,10 @@ public:
     virtual void showSessionDialog(engine::Node* screen, int reason);
     virtual bool hasNetworkErrorDialog(engine::Node* screen);
     virtual void showNetworkErrorDialog(engine::Node* screen);
+    // Whether the failure flag is the screen's to clear now. A screen that
+    // takes its replies without a wait layer answers no while nothing of its
+    // own is out, so the flag stays for the screen that is waiting.
+    virtual bool watchesFailure(engine::Node* /*screen*/) { return true; }
 
     // The form every screen uses: the installed one, else this base.
     static PollingUi& standard();

@@ -33,7 +33,7 @@ std::unique_ptr<MSG_HEAD> ReplyPoller::poll(engine::Node* screen, const std::vec
         return nullptr;
     }
 
-    if (queue->getBeFailed()) {
+    if (queue->getBeFailed() && ui.watchesFailure(screen)) {
         queue->setBeFailed(false);
         ui.removeWaitLayer(screen);
         if (!ui.hasNetworkErrorDialog(screen)) ui.showNetworkErrorDialog(screen);

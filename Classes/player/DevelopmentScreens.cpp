@@ -1,12 +1,30 @@
 #include "player/DevelopmentScreens.h"
 
+#include "net/records/CardRecords.h"
+#include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
+#include "player/PlayerFosterLayer.h"
 #include "public/toolkit/DetailFactories.h"
+#include "public/toolkit/JumpTable.h"
+
+namespace {
+constexpr int kPlayerFoster = 1001;
+}  // namespace
 
 void registerDevelopmentScreens() {
     DetailFactories::setFactory(DetailFactories::kPlayerEvaluation, [](const DetailFactories::Args& args) -> engine::Node* {
         PlayerEvaluationScene* overlay = PlayerEvaluationScene::createWithID(args.a);
         if (overlay) overlay->pDelegate = args.delegate;
         return overlay;
+    });
+    JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    // `a` is the tab; a card tab copies the borrowed card, and tab 102 takes
+    // its blueprint id from `b` (-1 from the bag).
+    DetailFactories::setFactory(DetailFactories::kPlayerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
+        if (args.a == PlayerFosterLayer::kNoCardBase + 2) {
+            const int blueprint = args.b;
+            return PlayerFosterLayer::sceneWithTab(args.a, &blueprint);
+        }
+        return PlayerFosterLayer::sceneWithTab(args.a, args.card);
     });
 }

@@ -69,7 +69,6 @@ const Rgb kSalaryColour(255, 246, 0);
 
 bool isStarter(int p) { return p >= 1 && p <= LineupModel::kStarters; }
 bool isBench(int p) { return p >= LineupModel::kBenchFirst && p <= LineupModel::kBenchLast; }
-bool isCamp(int p) { return p >= LineupModel::kCampFirst && p <= LineupModel::kCampSubstitute; }
 
 void bob(engine::Node* node) {
     node->runAction(engine::Forever::create(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, 5)),

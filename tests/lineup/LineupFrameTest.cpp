@@ -152,7 +152,9 @@ TEST_F(LineupFrameTest, UploadRepliesByTheirCount) {
         EXPECT_TRUE(editor()->uploadReplied);
         // Kept in the editor, it has the card list again, so the save works.
         EXPECT_EQ(count(20000), fetches + (c.refetch ? 1 : 0));
-        if (c.refetch) EXPECT_NE(GameApp::getInstance()->allCardList, nullptr);
+        if (c.refetch) {
+            EXPECT_NE(GameApp::getInstance()->allCardList, nullptr);
+        }
     }
 }
 

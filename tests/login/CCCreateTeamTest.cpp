@@ -11,6 +11,7 @@
 #include "../detail/DetailFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "app/LocalHostServices.h"
@@ -90,6 +91,7 @@ protected:
         writePlayers({{1, tierOf(1)}, {2, tierOf(2)}, {3, tierOf(3)}});
         writeNames({"飞龙", "猛虎"}, {"队", "会"});
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
+            if (idOf(req) == 10003) replyGate.pass();
             std::lock_guard<std::mutex> lock(mutex);
             if (idOf(req) == 10003 && !holdReply) return LoopbackServer::whole(reply);
             return LoopbackServer::never();
@@ -104,6 +106,7 @@ protected:
         });
     }
     void TearDown() override {
+        replyGate.open();
         server.reset();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         engine::Random::reset();
@@ -230,6 +233,7 @@ protected:
     std::mutex mutex;
     Bytes reply = FrameBuilder(10003).u8(0).frame();
     bool holdReply = false;
+    ReplyGate replyGate;  // before the server, which it outlives
     std::unique_ptr<LoopbackServer> server;
 };
 
@@ -302,8 +306,11 @@ TEST_F(CreateTeamTest, TheThreeStepsSendTheCreationAndOpenTheHub) {
     const std::vector<int> sent = drawnModels();
     std::vector<int> colours;
     for (const MSG_CARDINFO_RESPONSE& c : screen()->cards()) colours.push_back(c.color);
+    // The answer is held until the wait layer has been seen.
+    replyGate.shut();
     next();
     EXPECT_NE(screen()->getChildByTag(LoadingLayer::kTag), nullptr);
+    replyGate.open();
     awaitAnswer();
 
     ASSERT_EQ(creates().size(), 1u);

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+#include "node/Layer.h"
+#include "public/cards/PlayerExpSelectDelegate.h"
+#include "public/cards/PlayerSelectDelegate.h"
+#include "public/cards/PlayerSelectOwner.h"
+#include "public/toolkit/CCDialogDelegate.h"
+#include "public/toolkit/MyScrollTool.h"
+
+struct MSG_HEAD;
+struct MSG_CARDINFO_LIST;
+class CCMutableData;
+class DevelopmentHub;
+class GameApp;
+
+// What every growth tab of the development hubs shares: the wait layer, the
+// reply poll that takes the tab's replies whether or not its wait layer is
+// up, the kept refusal code with its dialog and the return to the home hub,
+// the toasts and dialogs, the guide arrow and the paged material row.
+class DevelopmentTab : public engine::Layer,
+                       public PlayerSelectDelegate,
+                       public PlayerExpSelectDelegate,
+                       public MyScrollTool,
+                       public CCDialogDelegate,
+                       public PlayerSelectOwner {
+public:
+    static constexpr int kTagTab = 1000;        // the tab inside its hub
+    static constexpr int kTagPicker = 9999;
+    static constexpr int kTagArrow = 654322;
+    // The network dialog keeps 1234567; the success particle has its own tag
+    // so a failure during an animation is still shown, and outlives it.
+    static constexpr int kTagParticle = 1234560;
+    static constexpr int kTagMaterialSlot = 2000;
+    static constexpr int kTagTargetSlot = 2001;
+    static constexpr int kTagSubmit = 2002;
+    static constexpr int kTagTargetFace = 2003;
+    static constexpr int kTagPageBack = 2004;
+    static constexpr int kTagPageOn = 2005;
+    static constexpr int kTagPageMenu = 3000;
+    static constexpr int kTagRow = 3001;
+    static constexpr int kTagPageLight = 123;
+    static constexpr int kRowPage = 660;
+    static constexpr int kRowSlots = 6;
+    static constexpr int kZArrow = 5;
+    static constexpr int kZWait = 6;
+
+    static constexpr int kRequestCards = 20000;
+    static constexpr int kRequestBuffs = 54000;
+    static constexpr int kGuidedBase = 12000;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void update(float dt) override;
+
+    void chgScrollPoint() override;
+    const PlayerExpSelectDelegate* getMaterialSelection() const override { return this; }
+    virtual void doReceive(void* /*data*/) {}
+    virtual void doMenu(engine::RefCounted* sender) = 0;
+    // The buttons the frame builds (material slots, page buttons) call doMenu.
+    void doSlot(engine::RefCounted* sender);
+    // The guide arrow "help_dir.png" under 654322 on `owner`, bobbing.
+    static void addGuideArrow(engine::Node* owner, const engine::Vec2& at, bool flipped);
+
+    DevelopmentHub* hub = nullptr;  // not owned: the hub holds the tab
+    int keptErrorCode() const { return iErrorCode; }
+    int pendingAction() const { return iPendingAction; }
+
+    // The refusal text of code n: the n-th entry, else "数据验证错误%d".
+    static std::string refusalText(const std::vector<const char*>& table, int code);
+
+protected:
+    // The reply ids the tab handles; the poll hands each to onReply.
+    virtual std::vector<int> awaitedIds() const = 0;
+    virtual void onReply(std::unique_ptr<MSG_HEAD> reply) = 0;
+    // Drops what a refusal of that code may have made stale.
+    virtual void dropStaleCaches(int code) = 0;
+
+    bool waiting() const;
+    void showWait();
+    // A request begun with its id and the session key; send adds the
+    // length head and shows the wait layer first.
+    std::unique_ptr<CCMutableData> newRequest(int id);
+    void send(std::unique_ptr<CCMutableData> request);
+    void sendList(int id);
+    void sendBuffList();
+    // Stores a card-list reply in GameApp; false when it is not one.
+    bool storeCardList(std::unique_ptr<MSG_HEAD>& reply);
+
+    void toast(const std::string& text);
+    void message(const std::string& text);
+    void confirm(const std::string& text);
+    // Keeps the code and shows its refusal dialog; closing it goes home.
+    void showRefusal(int code, const std::vector<const char*>& table);
+    // The dialog of a kept code closed: the stale caches go, then home.
+    bool leaveAfterRefusal();
+
+    void showArrow(const engine::Vec2& at, bool flipped);
+    void removeArrow();
+
+    // The material row: pages of six slots for the chosen materials.
+    void buildMaterialRow(const MSG_CARDINFO_LIST* list, int faceType);
+    void restartBlinking();
+    void addPageButtons();
+    void addLabel(int tag, const std::string& text, const engine::Vec2& at, float size, bool left,
+                  const engine::Rgb& color);
+    void setLabel(int tag, const std::string& text);
+    // A preview number read back from its label; empty counts as 0.
+    int labelValue(int tag) const;
+
+    GameApp* pApp = nullptr;
+    int iPendingAction = 0;
+    int iErrorCode = 0;
+    int iHelpStep = 0;
+    bool bBusy = false;
+    engine::Vec2 centre;
+};
