@@ -122,6 +122,9 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             line(stars);
             for (uint16_t chest : c.claimedChests) line("chest " + std::to_string(chest));
             for (const auto& item : c.items) line("item " + std::to_string(item.first) + " " + std::to_string(item.second));
+            // The shooting training's day; a game under way is not kept.
+            line("shooting " + std::to_string(c.shotTries) + " " + std::to_string(c.shotDay) + " " +
+                 std::to_string(c.shotBest));
             // The league, the dungeon and the ladder.
             const Scenario::League& l = c.league;
             line("league " + std::to_string(l.season) + " " + std::to_string(l.stage) + " " + std::to_string(l.joined) + " " +
@@ -245,6 +248,14 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "item") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
                  club->items.emplace(uint32_t(a), uint32_t(b)).second;
+        } else if (kind == "shooting") {
+            ok = club && count(4) && unsignedWord(w[1], 0xFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
+                 unsignedWord(w[3], 0xFFFF, c);
+            if (ok) {
+                club->shotTries = uint8_t(a);
+                club->shotDay = uint32_t(b);
+                club->shotBest = uint16_t(c);
+            }
         } else if (kind == "league") {
             const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2, 0xFFFFFFFF};
             uint64_t v[9] = {};

@@ -96,6 +96,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kEnergyRefill, &StandInServer::energyRefill},
                {kItemList, &StandInServer::itemList},
                {kUseItem, &StandInServer::useItem},
+               {kShootInfo, &StandInServer::shootInfo},
+               {kShootTable, &StandInServer::shootTable},
+               {kShootResult, &StandInServer::shootResult},
+               {kShootAuto, &StandInServer::shootAuto},
                {kReviewList, &StandInServer::reviewList},
                {kPostReview, &StandInServer::postReview},
                {kPraiseReview, &StandInServer::praiseReview},
@@ -323,6 +327,10 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
+    // The shooting training's replies in their own layouts: no tries, no coins.
+    if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
+    if (id == kShootAuto) return reply.u16(0).text16("").frame();
+    if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
     return reply.frame();

@@ -62,6 +62,17 @@ public:
     static constexpr int kUseItem = 22002;
     static constexpr uint32_t kEnergyDrink = 10144;
     static constexpr int kEnergyPerDrink = 5;
+    // The shooting training: today's tries and best (40003), a game's target
+    // table (40000, a try), its throws and their coins (40001), and
+    // auto-training (40002, a try). Tries start again each day (UTC).
+    static constexpr int kShootInfo = 40003;
+    static constexpr int kShootTable = 40000;
+    static constexpr int kShootResult = 40001;
+    static constexpr int kShootAuto = 40002;
+    static constexpr int kShootTries = 10;
+    static constexpr int kShootTargets = 80;  // 40 a row, two rows
+    // What auto-training gives: the average of a played game.
+    static constexpr int kShootAutoCoins = 150;
     // The player review walls.
     static constexpr int kReviewList = 59000;
     static constexpr int kPostReview = 59001;
@@ -205,6 +216,13 @@ public:
         // The achievement ids of the chests claimed, and the items held (id -> count).
         std::set<uint16_t> claimedChests;
         std::map<uint32_t, uint32_t> items;
+        // The shooting training: tries spent on shotDay (since 1970, UTC),
+        // the best game's coins, and the target table of the game under way
+        // (empty when none is).
+        uint8_t shotTries = 0;
+        uint32_t shotDay = 0;
+        uint16_t shotBest = 0;
+        std::vector<uint8_t> shotTable;
         // Line-up positions by card (0 none, 1-5 starters, 6-10 bench, 11-13
         // camp, 14 camp substitute). Until the first save it is empty and
         // a card stands at its list place when that is 1-10, as clubs before
@@ -335,6 +353,13 @@ private:
     Bytes energyRefill(FrameReader& payload, const Session* session);
     Bytes itemList(FrameReader& payload, const Session* session);
     Bytes useItem(FrameReader& payload, const Session* session);
+
+    Bytes shootInfo(FrameReader& payload, const Session* session);
+    Bytes shootTable(FrameReader& payload, const Session* session);
+    Bytes shootResult(FrameReader& payload, const Session* session);
+    Bytes shootAuto(FrameReader& payload, const Session* session);
+    // Today's tries start again from 0 on a new day; the tries left.
+    static int settleShots(ClubState& club);
     Bytes reviewList(FrameReader& payload, const Session* session);
     Bytes postReview(FrameReader& payload, const Session* session);
     Bytes praiseReview(FrameReader& payload, const Session* session);

@@ -4,6 +4,7 @@
 #include "modes/LegGameScene.h"
 #include "modes/MainGameScene.h"
 #include "modes/PvpGameScene.h"
+#include "modes/TrainGameScene.h"
 #include "public/toolkit/JumpTable.h"
 
 void registerModeScreens() {
@@ -12,4 +13,7 @@ void registerModeScreens() {
     JumpTable::setScene(JumpTable::kLeague, [] { return LegGameScene::scene(); });
     JumpTable::setScene(JumpTable::kDungeon, [] { return DungeonGameScene::scene(); });
     JumpTable::setScene(JumpTable::kRankedMatches, [] { return PvpGameScene::scene(); });
+    // The shooting training: the hub's wheel and the shooting game's result lead here.
+    constexpr int kShootingTraining = 1006;
+    JumpTable::setScene(kShootingTraining, [] { return TrainGameScene::scene(); });
 }

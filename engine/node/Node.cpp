@@ -272,6 +272,9 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExit() {
+    // Off the stage a node answers to its own pause alone; a hold of the
+    // tree it left does not follow it to its next parent.
+    m_treeHeld = false;
     pauseAll();
     m_running = false;
     forEachChild([](Node* child) {
@@ -367,21 +370,45 @@ bool Node::isScheduled(const std::string& key) const { return scheduler()->isSch
 void Node::unscheduleAll() { scheduler()->unscheduleAllForTarget(this); }
 
 void Node::pauseAll() {
+    m_paused = true;
+    pauseEntries();
+}
+
+void Node::resumeAll() {
+    m_paused = false;
+    if (!m_treeHeld) resumeEntries();
+}
+
+void Node::pauseTree() {
+    if (!m_treeHeld) {
+        m_treeHeld = true;
+        pauseEntries();
+    }
+    forEachChild([](Node* child) { child->pauseTree(); });
+}
+
+void Node::resumeTree() {
+    if (m_treeHeld) {
+        m_treeHeld = false;
+        if (!m_paused && m_running) resumeEntries();
+    }
+    forEachChild([](Node* child) { child->resumeTree(); });
+}
+
+void Node::pauseEntries() {
     // Only where the node has entries: every entry it adds later passes its
     // pause along, so a tree that leaves the stage records nothing for its
     // many nodes that have no timer or action.
-    m_paused = true;
     Scheduler* timers = scheduler();
     if (timers->hasEntries(this)) timers->pauseTarget(this);
     if (m_hasActionRecord) actionManager()->pauseTarget(this);
 }
 
-void Node::resumeAll() {
-    m_paused = false;
+void Node::resumeEntries() {
     scheduler()->resumeTarget(this);
     if (m_hasActionRecord) actionManager()->resumeTarget(this);
 }
 
-bool Node::holdsEntries() const { return m_paused || !m_running; }
+bool Node::holdsEntries() const { return m_paused || m_treeHeld || !m_running; }
 
 }  // namespace engine

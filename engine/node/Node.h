@@ -214,8 +214,18 @@ public:
     bool isScheduled(const std::string& key) const;
     // Removes every timer and the per-frame update of this node (not children).
     void unscheduleAll();
+    // Hold and release this node's own timers, update and actions.
     void pauseAll();
     void resumeAll();
+    // Hold the timers, updates and actions of this node and of every node now
+    // in its subtree, each where it stands, until resumeTree. What joins the
+    // subtree afterwards is not held, so a pop-up added over a held screen
+    // stays live. A node that leaves the stage leaves the hold. Holds do not
+    // nest: resumeTree releases every node of the subtree (a node's own
+    // pauseAll still keeps it paused).
+    void pauseTree();
+    void resumeTree();
+    bool isTreeHeld() const { return m_treeHeld; }
 
     void schedule(TimerMethod method, float interval, unsigned int repeat, float delay);
     void unschedule(TimerMethod method);
@@ -259,8 +269,10 @@ private:
     };
     void beforeChildrenChange();
     void visitChildren();
-    // Whether entries added now start paused: off the stage, or paused.
+    // Whether entries added now start paused: off the stage, paused or held.
     bool holdsEntries() const;
+    void pauseEntries();
+    void resumeEntries();
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
     static Scheduler* scheduler();
@@ -273,6 +285,7 @@ private:
     bool m_hasChildren = false;  // !m_children.empty(), without loading the list
     bool m_running = false;
     bool m_paused = false;  // by pauseAll, until resumeAll
+    bool m_treeHeld = false;  // by pauseTree here or above, until resumeTree
     // Kept by the action manager: it holds actions or a pause for this node.
     // Most nodes never run an action, and then leave without asking it.
     bool m_hasActionRecord = false;
