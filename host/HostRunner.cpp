@@ -357,6 +357,12 @@ bool HostRunner::execute(const Command& command, bool typed, std::string& done) 
             done = "the partner login result handed to the game";
             return true;
         }
+        case Command::Kind::Pay: {
+            const int code = int(command.code), amount = int(command.amount);
+            std::thread host([code, amount] { AppNatives::getInstance()->payResult(code, amount); });
+            host.join();
+            return true;
+        }
     }
     return true;
 }

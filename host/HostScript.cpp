@@ -215,6 +215,16 @@ bool parseWords(const std::string& line, Command& command, std::string& problem)
         command.words = args;
         return true;
     }
+    if (verb == "pay") {
+        command.kind = Command::Kind::Pay;
+        if (args.size() != 2 || !readInt(args[0], command.code) || !readInt(args[1], command.amount) ||
+            command.code < -2147483647L || command.code > 2147483647L || command.amount < -2147483647L ||
+            command.amount > 2147483647L) {
+            problem = "pay takes CODE AMOUNT, two whole numbers";
+            return false;
+        }
+        return true;
+    }
     problem = "unknown command \"" + verb + "\"";
     return false;
 }

@@ -33,8 +33,9 @@ namespace host {
 //   token USER TOKEN NAME CHANNEL
 //                      the host's partner login result, delivered from a
 //                      thread of its own as the phone's host delivers it
+//   pay CODE AMOUNT    the host's payment result (10 paid), delivered the same way
 struct Command {
-    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump, Token };
+    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump, Token, Pay };
 
     Kind kind = Kind::Dump;
     int line = 0;                 // where it was written, for messages
@@ -46,6 +47,8 @@ struct Command {
     double seconds = 0;           // wait
     long frames = 0;              // frames
     std::vector<std::string> words;  // token: user id, token, user name, channel id
+    long code = 0;                   // pay
+    long amount = 0;                 // pay
     // The command as written, for the host to echo: its words, and the
     // comment after them ("" for none). A token command's token is masked.
     std::string source;

@@ -241,3 +241,66 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   done
   printf '</array></dict></plist>\n'
 } > "$out/LegExchange.plist"
+
+# ---- The store ----
+# "Store.plist": entries 1-6 the draw pools (player pools 1-3, skill pools
+# 4-6; the stand-in server charges the same prices), 8 an item only clubs of
+# level 40 see, 11-15 the item shop (type 4 priced in gold, else diamonds;
+# status 1 discount, 4 limited time, 5 limited stock, 2 a badge), 31-32 the
+# career store's items (rows of the item table below). The server's store
+# list offers these ids.
+store_entry() {  # id type status item category price price_10 discount
+  printf '<key>%d</key><dict><key>type</key><integer>%d</integer><key>status</key><integer>%d</integer>' "$1" "$2" "$3"
+  printf '<key>item_id</key><integer>%d</integer><key>category</key><integer>%d</integer>' "$4" "$5"
+  printf '<key>price</key><integer>%d</integer><key>price_10</key><integer>%d</integer>' "$6" "$7"
+  printf '<key>discount</key><integer>%d</integer></dict>' "$8"
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  store_entry 1 1 0 0 0 30 270 100
+  store_entry 2 1 0 0 0 100 900 100
+  store_entry 3 1 0 0 0 300 2700 100
+  store_entry 4 1 0 0 0 20 180 100
+  store_entry 5 1 0 0 0 60 540 100
+  store_entry 6 1 0 0 0 200 1800 100
+  store_entry 8 1 0 10106 1 500 0 100
+  store_entry 11 4 0 10144 1 2000 0 100
+  store_entry 12 1 1 10145 1 50 0 80
+  store_entry 13 1 4 10101 1 40 0 100
+  store_entry 14 4 5 10110 1 5000 0 100
+  store_entry 15 1 2 10102 1 120 0 100
+  store_entry 31 4 0 40001 2 8000 0 100
+  store_entry 32 1 0 40002 2 60 0 100
+  printf '</dict></plist>\n'
+} > "$out/Store.plist"
+
+# "Recharge_Alipay.plist": the seven packs, the month card first.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  k=1
+  for pack in "30 300 0" "5 50 0" "10 100 0" "50 500 50" "100 1000 120" "500 5000 700" "1000 10000 1600"; do
+    set -- $pack
+    printf '<key>%d</key><dict><key>price</key><integer>%d</integer><key>diamond</key><integer>%d</integer>' "$k" "$1" "$2"
+    printf '<key>extra</key><integer>%d</integer><key>id</key><string>diamond.pack.%d</string>' "$3" "$k"
+    printf '<key>name</key><string>钻石包%d</string></dict>' "$k"
+    k=$((k + 1))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Recharge_Alipay.plist"
+
+# "CareerStrengthPlayer.plist": for each career model 3001-3005, its special
+# trainings 1-10, each wanting two market models of a colour and level.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for m in 3001 3002 3003 3004 3005; do
+    printf '<key>%d</key><dict>' "$m"
+    for s in 1 2 3 4 5 6 7 8 9 10; do
+      printf '<key>%d</key><dict><key>player1</key><integer>%d</integer><key>player2</key><integer>%d</integer>' \
+        "$s" $((100 + s % 5 + 1)) $((200 + s % 5 + 1))
+      printf '<key>color3</key><integer>1</integer><key>color4</key><integer>2</integer>'
+      printf '<key>level1</key><integer>%d</integer><key>level2</key><integer>%d</integer></dict>' "$s" "$s"
+    done
+    printf '</dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/CareerStrengthPlayer.plist"

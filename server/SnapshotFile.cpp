@@ -139,6 +139,15 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
                      std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
             }
+            // The store's part.
+            const StandInServer::ClubState::Store& st = c.store;
+            std::string store = "store " + std::to_string(st.recharged) + " " + std::to_string(st.monthCardDays) + " " +
+                                std::to_string(st.autoCount) + " " + std::to_string(st.freeDay) + " " +
+                                std::to_string(st.freeUsed[0]) + " " + std::to_string(st.freeUsed[1]) + " " +
+                                std::to_string(st.draws);
+            for (uint32_t at : st.freeAt) store += " " + std::to_string(at);
+            line(store);
+            for (const auto& card : st.careerCards) line("career " + std::to_string(card.first) + " " + std::to_string(card.second));
         }
     }
     out << "end " << lines << '\n';
@@ -300,6 +309,26 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 r.time = uint32_t(d);
                 reviews.push_back(std::move(r));
             }
+        } else if (kind == "store") {
+            uint64_t v[13] = {};
+            ok = club && count(14);
+            const uint64_t max[13] = {0xFFFFFFFF, 0xFF, 0xFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                      0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            for (size_t i = 0; ok && i < 13; ++i) ok = unsignedWord(w[i + 1], max[i], v[i]);
+            if (ok) {
+                StandInServer::ClubState::Store& st = club->store;
+                st.recharged = uint32_t(v[0]);
+                st.monthCardDays = uint8_t(v[1]);
+                st.autoCount = uint8_t(v[2]);
+                st.freeDay = uint32_t(v[3]);
+                st.freeUsed[0] = uint32_t(v[4]);
+                st.freeUsed[1] = uint32_t(v[5]);
+                st.draws = uint32_t(v[6]);
+                for (size_t i = 0; i < 6; ++i) st.freeAt[i] = uint32_t(v[7 + i]);
+            }
+        } else if (kind == "career") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            if (ok) club->store.careerCards.push_back({uint16_t(a), uint8_t(b)});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;

@@ -23,6 +23,9 @@
 //   item <item id> <count>
 //   reviews <day> <posts> <praises> <last post time>   (the club's review counters)
 //   review <id> <model> <praises> <time> "<author>" "<text>"   (a review on a wall, any place)
+//   store <recharged> <month card days> <automatic matches> <free-draw day>
+//         <free draws used, tab 0> <tab 1> <draws made> <6 next free-draw times>
+//   career <model id> <colour>               (a career card bought in the market)
 //   end <number of lines before this one>
 //
 // Login tokens and session keys are never part of it: a resumed server hands

@@ -129,7 +129,15 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kLadderChallenge, &StandInServer::ladderChallenge},
                {kLadderClaim, &StandInServer::ladderClaim},
                {kLadderHistory, &StandInServer::ladderHistory},
-               {kLadderReplay, &StandInServer::ladderReplay}};
+               {kLadderReplay, &StandInServer::ladderReplay},
+               // The store.
+               {kDraw, &StandInServer::draw},
+               {kGuideDraw, &StandInServer::draw},
+               {kDrawTimers, &StandInServer::drawTimers},
+               {kStoreList, &StandInServer::storeList},
+               {kMarket, &StandInServer::market},
+               {kMarketRefresh, &StandInServer::marketRefresh},
+               {kMarketBuy, &StandInServer::marketBuy}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -313,8 +321,9 @@ bool StandInServer::saveSnapshot() {
 }
 
 StandInServer::Bytes StandInServer::resultReply(int id, int result) {
-    // The lesson's save is answered as the editor's.
+    // The lesson's save is answered as the editor's, the guide's draw as the draw.
     if (id == kGuideLineupSave) id = kLineupSave;
+    if (id == kGuideDraw) id = kDraw;
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();

@@ -133,6 +133,20 @@ public:
     static constexpr int kLadderHistory = 43003;
     static constexpr int kLadderReplay = 43004;
     static constexpr int kLadderClaimsPerDay = 10;
+    // ---- The store ----
+    // The card draw (the guide's 12004 is answered as 50000), its timers
+    // and the store list; the career market, its paid refresh and purchases.
+    static constexpr int kDraw = 50000;
+    static constexpr int kGuideDraw = 12004;
+    static constexpr int kDrawTimers = 50001;
+    static constexpr int kStoreList = 50002;
+    static constexpr int kMarket = 55045;
+    static constexpr int kMarketRefresh = 55046;
+    static constexpr int kMarketBuy = 55047;
+    // Cards a club may hold, line-up and drawn ones together.
+    static constexpr size_t kCardBank = 60;
+    // Free draws of a tab's first pool a day.
+    static constexpr uint32_t kFreeDraws = 5;
 
     struct Options {
         // 0 takes a free port.
@@ -239,10 +253,45 @@ public:
             uint32_t rivalRank = 0;
         };
         std::vector<LadderMatch> ladderHistory;
+        // The store's part of the club.
+        struct MarketSlot {
+            uint8_t slot = 0;
+            bool onSale = true;
+            uint16_t model = 0;
+            uint8_t colour = 1;
+            uint16_t level = 1;
+            uint32_t gold = 0;  // 0: not for gold
+            uint32_t diamonds = 0;
+            uint8_t discount = 100;
+        };
+        struct Store {
+            uint32_t recharged = 0;     // diamonds credited by payments, in total
+            uint8_t monthCardDays = 0;  // while not 0 a month card runs
+            uint8_t autoCount = 0;      // automatic matches left
+            // Career cards bought in the market.
+            std::vector<std::pair<uint16_t, uint8_t>> careerCards;
+            // When each pool's next free draw comes (tab 0 pools 0-2, tab 1 pools 0-2).
+            uint32_t freeAt[6] = {};
+            // Free draws of each tab's first pool used on freeDay.
+            uint32_t freeUsed[2] = {};
+            uint32_t freeDay = 0;
+            uint32_t draws = 0;  // draws made, for the draws' random sequence
+            // The market lives only in memory: a restarted server opens a new one.
+            std::vector<MarketSlot> market;
+            uint16_t marketRefreshes = 0;  // paid refreshes on marketDay
+            uint32_t marketDay = 0;
+            uint32_t marketRenewAt = 0;  // when the market renews itself
+            uint32_t marketLists = 0;
+        } store;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
     // The cards a match plays: those at 1-10, in position order.
     static std::vector<size_t> playedCards(const ClubState& club);
+    // The partner platform's notice of a payment of `price` yuan for a club:
+    // the diamonds of the credit table, the recharge total, the month card
+    // (30 yuan) and the automatic matches a higher VIP level brings. False
+    // when no such club exists.
+    bool creditPayment(uint32_t clubId, int price);
     bool findClub(uint32_t accountId, uint32_t clubId, ClubState& out) const;
     // Every review on the walls, oldest first (for tests).
     std::vector<Review> reviews() const;
@@ -359,6 +408,19 @@ private:
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
+
+    // The store's requests (StandInServerStore.cpp).
+    Bytes draw(FrameReader& payload, const Session* session);
+    Bytes drawTimers(FrameReader& payload, const Session* session);
+    Bytes storeList(FrameReader& payload, const Session* session);
+    Bytes market(FrameReader& payload, const Session* session);
+    Bytes marketRefresh(FrameReader& payload, const Session* session);
+    Bytes marketBuy(FrameReader& payload, const Session* session);
+    // A new day starts the free draws and the paid refreshes again; a
+    // market past its time is renewed.
+    void settleStore(ClubState& club);
+    void renewMarket(ClubState& club);
+    Bytes marketFrame(int id, const ClubState& club) const;
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

@@ -38,7 +38,7 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     const Scenario::Role& role = club->club.role;
     FrameBuilder reply(kRoleInfo);
     reply.text8(club->club.name).u32(role.experience).u8(role.level).u8(role.energy);
-    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(0);  // recharged: none
+    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u32(club->store.recharged);
     reply.u16(1);                                   // consecutive login days
     reply.u8(role.guide).u8(0);
     // The ladder's challenges today, cooldown and box claims left, and the dungeon's day.
@@ -49,7 +49,7 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     reply.u8(uint32_t(kLadderClaimsPerDay - std::min<int>(kLadderClaimsPerDay, club->ladderClaims)))
         .u16(club->modesDay & 0xFFFF)
         .u8(0);
-    reply.u8(0).u8(0).u8(0);                        // month card days, month card, automatic players
+    reply.u8(club->store.monthCardDays).u8(0).u8(club->store.autoCount);  // month card days, month card, automatic players
     reply.u32(club->club.id).u32(0);                // the settings suffix, no title
     reply.text16("");
     reply.u16(0).u16(0).u32(0).u16(0).u8(0);

@@ -96,8 +96,18 @@ void AppNatives::deliverToken(const std::string& userId, const std::string& toke
     engine::log("app: setToken arrived with nothing to take it; dropped");
 }
 
+namespace {
+// Render thread only: set at start-up, read when a result is delivered.
+AppNatives::PaymentSink g_paymentSink = nullptr;
+}  // namespace
+
+void AppNatives::setPaymentSink(PaymentSink sink) { g_paymentSink = sink; }
+
 void AppNatives::deliverPayment(int code, int amount) {
-    // The recharge panel and the store's static credit path belong to the
-    // store screens; until they exist the result is only reported.
-    engine::log("app: payResult %d, %d arrived; no store to credit it", code, amount);
+    engine::log("app: payResult %d, %d arrived", code, amount);
+    if (g_paymentSink == nullptr) {
+        engine::log("app: no store to credit the payment");
+        return;
+    }
+    g_paymentSink(code, amount);
 }

@@ -32,6 +32,11 @@ public:
     void setToken(const std::string& userId, const std::string& token, const std::string& userName,
                   const std::string& channelId) override;
     void payResult(int code, int amount) override;
+    // Where a payment result goes on the render thread: the store registers
+    // its credit path at start-up. Unset (or null), a result is only logged.
+    using PaymentSink = void (*)(int code, int amount);
+    static void setPaymentSink(PaymentSink sink);
+
     // The "bMessage" setting (push notices); false until first-run settings exist.
     bool getMessageStates() override;
 

@@ -1,6 +1,7 @@
 #include "app/LocalHostServices.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "app/HostNatives.h"
@@ -19,6 +20,17 @@ void LocalHostServices::setLoginAnswer(HostNatives* natives, const LoginAnswer& 
 void LocalHostServices::clearLoginAnswer() {
     std::lock_guard<std::mutex> lock(mutex_);
     answerTo_ = nullptr;
+}
+
+void LocalHostServices::setPayAnswer(HostNatives* natives, int code) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    payTo_ = natives;
+    payCode_ = code;
+}
+
+void LocalHostServices::clearPayAnswer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    payTo_ = nullptr;
 }
 
 void LocalHostServices::waitForAnswers() {
@@ -110,9 +122,18 @@ bool LocalHostServices::login(int partnerLoginId) {
 }
 
 bool LocalHostServices::pay(const HostPayment& p) {
-    return record("pay", {p.price, p.partnerLoginId, p.partnerUserName, p.userId, p.clubId,
-                          p.productId, p.productName},
-                  true);
+    if (!record("pay", {p.price, p.partnerLoginId, p.partnerUserName, p.userId, p.clubId, p.productId, p.productName},
+                true)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (payTo_ != nullptr) {
+        HostNatives* natives = payTo_;
+        const int code = payCode_;
+        const int price = std::atoi(p.price.c_str());
+        answers_.emplace_back([natives, code, price] { natives->payResult(code, price); });
+    }
+    return true;
 }
 
 bool LocalHostServices::startgame(const HostSessionStart& s) {

@@ -44,6 +44,11 @@ public:
     // outlive the answers). clearLoginAnswer stops answering.
     void setLoginAnswer(HostNatives* natives, const LoginAnswer& answer);
     void clearLoginAnswer();
+    // Answers every later `pay` through `natives` (not owned) with
+    // payResult(code, the payment's price), from a thread of the host's
+    // own, as the partner platform's payment would. clearPayAnswer stops it.
+    void setPayAnswer(HostNatives* natives, int code);
+    void clearPayAnswer();
     // Waits until every answer given so far has been delivered.
     void waitForAnswers();
 
@@ -80,5 +85,7 @@ private:
     std::vector<Call> calls_;
     HostNatives* answerTo_ = nullptr;
     LoginAnswer answer_;
+    HostNatives* payTo_ = nullptr;
+    int payCode_ = 0;
     std::vector<std::thread> answers_;
 };

@@ -8,6 +8,7 @@
 #include "modes/ModeScreens.h"
 #include "more/MoreScreens.h"
 #include "script/ScriptScreens.h"
+#include "store/StoreScreens.h"
 #include "team/TeamScreens.h"
 
 // One call per subsystem that owns router destinations or fills a hook of
@@ -23,4 +24,5 @@ void registerScreenRoutes() {
     registerBagScreens();
     registerTeamScreens();
     registerDevelopmentScreens();
+    registerStoreScreens();
 }
