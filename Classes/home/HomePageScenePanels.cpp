@@ -718,29 +718,14 @@ void HomePageScene::buildTacticPanel(int tag, int tacticId, int level, float X, 
     }
 
     // Strength rows: the whole team, or one row per position.
-    TacticBars::Origin origin;
-    origin.top = 78;
-    origin.rowStep = 32;
-    origin.barX = 150;
-    origin.captionX = 110;
-    origin.captionAnchorX = 0.5f;
-    TacticBars::drawValues(panel, tactic, level, origin);
+    TacticBars::drawValues(panel, tactic, level, {78, 32, 150, 110, 13, 13, 0.5f});
 
     if (tactic.buffNum > 0) {
         if (engine::TextLabel* heading = label("战术效果", 15, color)) {
             heading->setPosition(367, 75);
             panel->addChild(heading);
         }
-        const int effects = std::min(tactic.buffNum, static_cast<int>(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-        for (int e = 0; e < effects; ++e) {
-            const TacticsInfo::Buff& buff = tactic.buffs[e];
-            const float lineY = 42.0f - 25.0f * e;
-            if (engine::TextLabel* name = label(buff.text, 15)) {
-                name->setPosition(313, lineY);
-                panel->addChild(name);
-            }
-            TacticBars::drawBonus(panel, buff, 345, lineY);
-        }
+        TacticBars::drawBonuses(panel, tactic, 42, 313, 0.5f, 345);
     }
     addMarkers(tacticId, tag == kTagAttackPanel);
     (void)tactic;

@@ -270,20 +270,9 @@ void PlayerTrainerLayer::doChoseTacticse(TrainerSkillDetail tactic) {
         image->setPosition(60, 46);
         panel->addChild(image);
     }
-    TacticBars::Origin origin;
-    origin.top = 78;
-    origin.rowStep = 32;
-    origin.barX = 182;
-    origin.captionX = 132;
-    origin.captionSize = 15;
-    TacticBars::drawValues(panel, tactic, tactic.level, origin);
-    const int bonuses = std::clamp(tactic.buffNum, 0, int(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-    if (bonuses > 0) text(panel, "战术效果", 15, Vec2(380, 77), Vec2(0.5f, 0.5f), colour);
-    for (int b = 0; b < bonuses; ++b) {
-        const float y = 42 - 25.0f * float(b);
-        text(panel, tactic.buffs[b].text, 15, Vec2(337, y), Vec2(0.5f, 0.5f));
-        TacticBars::drawBonus(panel, tactic.buffs[b], 370, y);
-    }
+    TacticBars::drawValues(panel, tactic, tactic.level, {78, 32, 182, 132, 15, 13, 0});
+    if (tactic.buffNum > 0) text(panel, "战术效果", 15, Vec2(380, 77), Vec2(0.5f, 0.5f), colour);
+    TacticBars::drawBonuses(panel, tactic, 42, 337, 0.5f, 370);
 }
 
 void PlayerTrainerLayer::doMenu(engine::RefCounted* sender) {

@@ -15,8 +15,8 @@
 #include "public/cards/TacticBars.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/FrameCache.h"
@@ -29,9 +29,7 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kFont = "Arial-BoldMT";
-constexpr int kZBlocker = 100;
-constexpr float kSlideSeconds = 0.3f;
-constexpr float kChosenPause = 0.03f;
+constexpr float kChosenPause = PanelSlide::kPause;
 constexpr float kBackPause = 0.1f;
 constexpr float kTileSpacing = 200;
 constexpr float kTileFirstX = 100;
@@ -180,19 +178,8 @@ void TacticsSelectLayer::addTile(const TacticsInfo& tactic, int index) {
         picture->setPosition(w / 2, 237);
         tile->addChild(picture);
     }
-    TacticBars::Origin origin;
-    origin.top = 164;
-    origin.barX = 53;
-    origin.captionX = 13;
-    origin.captionSize = 15;
-    origin.wholeTeamSize = 15;
-    TacticBars::drawValues(tile, tactic, tactic.level, origin);
-    const int bonuses = std::clamp(tactic.buffNum, 0, int(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-    for (int b = 0; b < bonuses; ++b) {
-        const float y = 61 - 25.0f * float(b);
-        addText(tile, tactic.buffs[b].text, 15, Vec2(13, y), 0);
-        TacticBars::drawBonus(tile, tactic.buffs[b], 53, y);
-    }
+    TacticBars::drawValues(tile, tactic, tactic.level, {164, 29, 53, 13, 15, 15, 0});
+    TacticBars::drawBonuses(tile, tactic, 61, 13, 0, 53);
 }
 
 void TacticsSelectLayer::onEnter() {
@@ -204,15 +191,7 @@ void TacticsSelectLayer::onEnter() {
     if (entered) return;
     entered = true;
     // The owner's tab slides away to show the picker.
-    engine::Node* owner = getParent();
-    if (!owner) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    if (!blocker) return;
-    owner->addChild(blocker, kZBlocker);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> held(blocker);
-    owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, Vec2(-w, 0)),
-                                              engine::Call::create([held] { held->removeFromParent(); })));
+    PanelSlide::slideIn(this);
 }
 
 void TacticsSelectLayer::onExit() {
@@ -251,19 +230,8 @@ void TacticsSelectLayer::close(float pause, int chosen) {
     closing = true;
     setTouchEnabled(false);
     if (chosen >= 0 && pDelegate) pDelegate->doChoseTacticsBack(chosen);
-    engine::Node* owner = getParent();
-    if (!owner) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    if (!blocker) return;
-    owner->addChild(blocker, kZBlocker);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> heldBlocker(blocker);
     engine::Retained<TacticsSelectLayer> self(this);
-    owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, Vec2(w, 0)), engine::Delay::create(pause),
-                                              engine::Call::create([self, heldBlocker] {
-                                                  self->removeSelf();
-                                                  heldBlocker->removeFromParent();
-                                              })));
+    PanelSlide::slideOut(this, kTagSlideBlocker, [self] { self->removeSelf(); }, pause);
 }
 
 void TacticsSelectLayer::chgScrollPoint() {

@@ -26,6 +26,7 @@ public:
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagPageLabel = 4000;
     static constexpr int kTagTile = 10000;  // + the tactic's index in the buffer
+    static constexpr int kTagSlideBlocker = 9998;  // on the owner while it slides back
     static constexpr int kPageWidth = 800;
     static constexpr int kTilesPerPage = 4;
 

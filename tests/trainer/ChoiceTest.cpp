@@ -78,7 +78,9 @@ TEST_F(TrainerChoiceTest, WhatASaveSends) {
         row.steps(*this);
         pressChoice(PlayerTrainerLayer::kTagSave);
         ASSERT_EQ(sent(23001).size(), before + (row.sends ? 1u : 0u));
-        if (row.sends) EXPECT_EQ(payloadOf(sent(23001).back()), row.payload);
+        if (row.sends) {
+            EXPECT_EQ(payloadOf(sent(23001).back()), row.payload);
+        }
         trainers = {{501, 3, 1}, {502, 2, 2}, {503, 1, 0}};
     }
 }
@@ -166,7 +168,9 @@ TEST_F(TrainerChoiceTest, ARefusalGoesHomeAndCode1AlsoDropsTheList) {
         EXPECT_TRUE(onHub());
         EXPECT_EQ(GameApp::getInstance()->trainerList != nullptr, row.listKept);
         // An unsaved coach is undone in a list that is kept.
-        if (row.listKept) EXPECT_EQ(roles(), (std::vector<int>{1, 2, 0}));
+        if (row.listKept) {
+            EXPECT_EQ(roles(), (std::vector<int>{1, 2, 0}));
+        }
     }
 }
 

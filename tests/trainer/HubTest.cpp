@@ -114,7 +114,9 @@ TEST_F(TrainerHubTest, APresetTrainerReachesItsTabWithOrWithoutACachedList) {
         EXPECT_EQ(hub()->currentTab(), row.tab);
         const bool takes = row.tab >= 1 && row.tab <= 4;
         // Waiting for the list, the hub keeps the copy for its tab only.
-        if (!row.cached) EXPECT_EQ(hub()->presetCard() != nullptr, takes);
+        if (!row.cached) {
+            EXPECT_EQ(hub()->presetCard() != nullptr, takes);
+        }
         listGate.open();
         settleHub();
         EXPECT_EQ(hub()->presetCard(), nullptr);

@@ -25,10 +25,12 @@ using moretest::payloadOf;
 
 // One trainer the test's server lists, id kFirstId + its place.
 struct Trainer {
-    int model = 501;
-    int colour = 1;
-    int role = 0;  // bUsed: 0 none, 1 head coach, 2+ assistant
-    int level = 10;
+    Trainer(int model = 501, int colour = 1, int role = 0, int level = 10)
+        : model(model), colour(colour), role(role), level(level) {}
+    int model;
+    int colour;
+    int role;  // bUsed: 0 none, 1 head coach, 2+ assistant
+    int level;
     std::vector<std::pair<int, int>> learned;  // (tactic, level) in slots 1-3
 };
 

@@ -609,20 +609,10 @@ Node* PlayerCardDetailLayer::tacticRow(const TacticsInfo& tactic, int level) {
     text(row, tactic.name, kBoldFont, 14, Vec2(5, 15), Vec2(0, 0.5f), qualityColour(tactic.quality));
     text(row, fmt("%d", level), kBoldFont, 13, Vec2(50, 30), Vec2(0.5f, 0.5f), Rgb(255, 255, 255), 2);
 
-    TacticBars::Origin origin;
-    origin.top = 74;
-    origin.barX = 102;
-    origin.captionX = 67;
-    TacticBars::drawValues(row, tactic, level, origin);
-    const int effects = std::clamp(tactic.buffNum, 0, 2);
-    if (effects > 0) {
+    TacticBars::drawValues(row, tactic, level, {74, 29, 102, 67, 13, 13, 0});
+    if (tactic.buffNum > 0) {
         text(row, "战术效果", kBoldFont, 15, Vec2(235, 70), Vec2(0.5f, 0.5f), qualityColour(tactic.quality));
-        for (int e = 0; e < effects; ++e) {
-            const TacticsInfo::Buff& b = tactic.buffs[e];
-            const float ey = 43 - 25 * float(e);
-            text(row, b.text, kBoldFont, 15, Vec2(210, ey), Vec2(0.5f, 0.5f));
-            TacticBars::drawBonus(row, b, 237, ey);
-        }
+        TacticBars::drawBonuses(row, tactic, 43, 210, 0.5f, 237);
     }
     return row;
 }

@@ -200,19 +200,10 @@ engine::Sprite* PlayerCardItem::createTrainerBack() {
         addLabel(back, tactic.name, "Arial-BoldMT", 15, Vec2(60, y - 25), qualityColor(tactic.quality));
         addLabel(back, fmt("%d", tactic.level), "Arial-BoldMT", 15, Vec2(76, y + 3));
 
-        TacticBars::Origin origin;
-        origin.top = 86;
-        origin.barX = 105;
-        origin.captionX = 70;
-        TacticBars::drawValues(plate, tactic, tactic.level, origin);
+        TacticBars::drawValues(plate, tactic, tactic.level, {86, 29, 105, 70, 13, 13, 0});
         if (tactic.buffNum > 0) {
             addLabel(plate, "战术效果", "Arial-BoldMT", 15, Vec2(205, 83), qualityColor(tactic.quality));
-            const int buffs = std::clamp(tactic.buffNum, 0, int(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-            for (int k = 0; k < buffs; ++k) {
-                const TacticsInfo::Buff& b = tactic.buffs[k];
-                addLabel(plate, b.text, "Arial-BoldMT", 15, Vec2(180, 55 - 25.0f * k));
-                TacticBars::drawBonus(plate, b, 205, 55 - 25.0f * k);
-            }
+            TacticBars::drawBonuses(plate, tactic, 55, 180, 0.5f, 205);
         }
     }
     return back;

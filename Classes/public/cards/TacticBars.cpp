@@ -1,5 +1,7 @@
 #include "public/cards/TacticBars.h"
 
+#include <algorithm>
+
 #include "app/GameConstants.h"
 #include "label/TextLabel.h"
 #include "node/Node.h"
@@ -93,4 +95,19 @@ void TacticBars::drawBonus(engine::Node* on, const TacticsInfo::Buff& bonus, flo
     const char* format = pictureFormat(bonus.type);
     if (!on || !format) return;
     drawPictures(on, format, bonusSegments(bonus.num), x, y);
+}
+
+void TacticBars::drawBonuses(engine::Node* on, const TacticsInfo& tactic, float top, float textX, float textAnchorX,
+                             float barX) {
+    if (!on) return;
+    const int count = std::clamp(tactic.buffNum, 0, int(sizeof tactic.buffs / sizeof tactic.buffs[0]));
+    for (int b = 0; b < count; ++b) {
+        const float y = top - kBonusStep * float(b);
+        if (engine::TextLabel* label = engine::TextLabel::create(tactic.buffs[b].text, kFont, 15)) {
+            label->setAnchorPoint(engine::Vec2(textAnchorX, 0.5f));
+            label->setPosition(textX, y);
+            on->addChild(label);
+        }
+        drawBonus(on, tactic.buffs[b], barX, y);
+    }
 }

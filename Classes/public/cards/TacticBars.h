@@ -54,6 +54,11 @@ public:
     static int drawValues(engine::Node* on, const TacticsInfo& tactic, int level, const Origin& origin);
     // Draws the bar of one bonus from (x, y); nothing for a kind without a bar.
     static void drawBonus(engine::Node* on, const TacticsInfo::Buff& bonus, float x, float y);
+    // Every bonus of the tactic, kBonusStep apart from `top` down: its text
+    // (size 15) at textX, anchored at textAnchorX, and its bar from barX.
+    static void drawBonuses(engine::Node* on, const TacticsInfo& tactic, float top, float textX, float textAnchorX,
+                            float barX);
+    static constexpr float kBonusStep = 25;
 
 private:
     static void drawPictures(engine::Node* on, const char* format, const std::vector<int>& numbers, float x,
