@@ -115,7 +115,9 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 // The position word only once the line-up was saved.
                 const std::string position =
                     c.positions.empty() ? std::string() : " " + std::to_string(StandInServer::positionOf(c, i));
-                line("card " + std::to_string(c.cards[i].first) + " " + std::to_string(c.cards[i].second) + position);
+                const std::string words = c.cards[i].words();
+                line("card " + std::to_string(c.cards[i].model) + " " + std::to_string(c.cards[i].colour) + position +
+                     (words.empty() ? "" : " " + words));
             }
             std::string stars = "stars";
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
@@ -227,16 +229,21 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->matches = uint32_t(e);
             }
         } else if (kind == "card") {
-            // An optional position word; a club's cards carry it all or none.
-            ok = club && (count(3) || count(4)) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            // An optional position word (a club's cards carry it all or none),
+            // then the record's words; a card without an id word (an older
+            // snapshot's) is numbered by its list place.
+            ok = club && w.size() >= 3 && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            const bool placed = ok && w.size() >= 4 && w[3].find('=') == std::string::npos;
             uint64_t p = 0;
-            if (ok && count(4)) {
+            if (ok && placed) {
                 ok = unsignedWord(w[3], StandInServer::kLineupSlots, p) && club->positions.size() == club->cards.size();
                 if (ok) club->positions.push_back(uint8_t(p));
             } else if (ok) {
                 ok = club->positions.empty();
             }
-            if (ok) club->cards.push_back({uint16_t(a), uint8_t(b)});
+            StandInServer::Card card{uint16_t(a), uint8_t(b)};
+            for (size_t i = placed ? 4 : 3; ok && i < w.size(); ++i) ok = card.readWord(w[i]);
+            if (ok) club->cards.push_back(std::move(card));
         } else if (kind == "stars") {
             ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
             for (size_t i = 1; ok && i < w.size(); ++i) {
@@ -341,11 +348,19 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
     }
     ++number;  // the line that should have come
     if (!ended) return refuse("missing: the file ends before its last line");
-    for (const Account& account : accounts) {
-        for (const StandInServer::ClubState& c : account.clubs) {
+    for (Account& account : accounts) {
+        for (StandInServer::ClubState& c : account.clubs) {
             if (c.stars.empty()) {
                 number = account.line;
                 return refuse("club " + std::to_string(c.club.id) + " of this account has no stars line");
+            }
+            StandInServer::numberCards(c);
+            std::set<uint32_t> ids;
+            for (const StandInServer::Card& card : c.cards) {
+                if (!ids.insert(card.id).second) {
+                    number = account.line;
+                    return refuse("club " + std::to_string(c.club.id) + " holds two cards of id " + std::to_string(card.id));
+                }
             }
         }
     }

@@ -17,7 +17,10 @@
 //   club <id> <order> <has team 0|1> <logo> "<name>"
 //   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
 //   energy <last point time> <refills bought> <day they count> <matches played>
-//   card <model id> <colour>                 (in line-up order)
+//   card <model id> <colour> [<position>] [id=<card id> level=... exp=... skills=... tags=... strength=... lock=1]
+//                                            (the words as a scenario's card line
+//                                            reads them; without an id word a card
+//                                            is numbered by its list place)
 //   stars <s1> ... <sn>                      (the open challenge clubs)
 //   chest <achievement id>                   (a chest claimed)
 //   item <item id> <count>

@@ -68,6 +68,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             ClubState club;
             club.club = c;
             club.cards = c.cards;
+            numberCards(club);
             club.stars = c.stars;
             club.items = c.items;
             club.league = c.league;
@@ -411,7 +412,7 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     const uint32_t accountId = payload.u32();
     const uint8_t logo = payload.u8();
     const std::string name = payload.text16();
-    std::vector<std::pair<uint16_t, uint8_t>> cards;
+    std::vector<Card> cards;
     bool slotsInOrder = true;
     for (int i = 0; i < kCardCount; ++i) {
         const uint16_t model = payload.u16();
@@ -436,9 +437,9 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     if (club && club->club.hasTeam) return resultOnly(kCreateTeam, kOtherError);
 
     std::vector<uint8_t> colours;
-    for (const auto& card : cards) {
-        colours.push_back(card.second);
-        if (card.first == 0) slotsInOrder = false;
+    for (const Card& card : cards) {
+        colours.push_back(card.colour);
+        if (card.model == 0) slotsInOrder = false;
     }
     std::sort(colours.begin(), colours.end());
     if (!slotsInOrder || colours != kFirstTeamColours) return resultOnly(kCreateTeam, kPlayersRefused);
@@ -477,6 +478,7 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     club->club.name = name;
     club->logo = logo;
     club->cards = cards;
+    numberCards(*club);
     changed();
     return resultOnly(kCreateTeam, 0);
 }

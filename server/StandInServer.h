@@ -13,6 +13,7 @@
 #include "MatchSimulation.h"
 #include "Scenario.h"
 
+class FrameBuilder;
 class FrameReader;
 
 // A stand-in for the game's servers on loopback, for development and tests:
@@ -27,6 +28,7 @@ class FrameReader;
 class StandInServer {
 public:
     using Bytes = FrameListener::Bytes;
+    using Card = Scenario::Card;
 
     static constexpr int kServerList = 60005;
     // The cross-server gate's requests, neither with a session key: a club
@@ -184,8 +186,9 @@ public:
     int crossPort() const;
 
     // What the server keeps, for tests: the club of an account.
-    // A card's id is the club id times 100 plus its line-up position, which
-    // is its place in the list (1-5 the starters).
+    // A card keeps the id it was given: a scenario's cards and those of a
+    // new team take the club id times 100 plus their place in the list
+    // (1-5 the starters), a card added later one more than the highest.
     // A review on a player model's wall.
     struct Review {
         uint32_t id = 0;
@@ -204,8 +207,8 @@ public:
         uint16_t reviewPraises = 0;
         uint32_t lastReviewTime = 0;
         uint8_t logo = 0;
-        // (model id, colour) of the team's cards in line-up order.
-        std::vector<std::pair<uint16_t, uint8_t>> cards;
+        // The team's cards, in the order they were added.
+        std::vector<Card> cards;
         uint16_t energyBuys = 0;  // energy refills bought today
         uint32_t energyBuyDay = 0;  // the day (since 1970, UTC) energyBuys counts
         // Stars won against each open challenge club (club n at n - 1).
@@ -285,6 +288,19 @@ public:
         } store;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
+    // ---- The card records ----
+    // Gives a scenario's (or a new team's) cards their ids by list place.
+    static void numberCards(ClubState& club);
+    // A card added to the club with the next id. Until the first save it
+    // stands at its list place when that is 1-10, afterwards nowhere.
+    static Card& addCard(ClubState& club, uint16_t model, uint8_t colour);
+    // The place in `cards` of the card of that id; -1 when the club has none.
+    static int cardIndex(const ClubState& club, uint32_t id);
+    // Removes those cards; the others keep their ids and positions.
+    static void removeCards(ClubState& club, const std::vector<uint32_t>& ids);
+    // A card as the card lists carry it, from its id to its strengthening;
+    // the experience as a decimal text (11001, 20000) or a number (46007).
+    static void writeCard(FrameBuilder& out, const Card& card, uint8_t position, bool textExperience);
     // The cards a match plays: those at 1-10, in position order.
     static std::vector<size_t> playedCards(const ClubState& club);
     // The partner platform's notice of a payment of `price` yuan for a club:

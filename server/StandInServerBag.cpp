@@ -195,7 +195,7 @@ StandInServer::Bytes StandInServer::useItem(FrameReader& payload, const Session*
                                : row->type == kTypeWildTrainerPieces ? uint8_t((item - 79) & 0xFF)
                                                                      : uint8_t(row->quality);
         // A trainer card joins no line-up: only player cards are kept.
-        if (row->type != kTypeWildTrainerPieces) club->cards.emplace_back(model, colour);
+        if (row->type != kTypeWildTrainerPieces) addCard(*club, model, colour);
         break;
     }
     }

@@ -78,11 +78,7 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
     FrameBuilder reply(kCardList);
     reply.u16(uint32_t(placed.size()));
     for (size_t i : placed) {
-        const uint32_t position = positionOf(*club, i);
-        reply.u32(club->club.id * 100 + uint32_t(i + 1)).u16(club->cards[i].first).u8(club->cards[i].second);
-        reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
-        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
-        reply.u8(0).u8(0);                             // no tags, not strengthened
+        writeCard(reply, club->cards[i], positionOf(*club, i), true);
         reply.u16(kBuffUnknown).u16(0);
     }
     return reply.frame();
