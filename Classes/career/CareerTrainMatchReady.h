@@ -12,6 +12,8 @@ class Scene;
 // the server; at the cap exactly the lobby does not start a run.
 class CareerTrainMatchReady : public engine::Layer {
 public:
+    // The router's code of the lobby.
+    static constexpr int kJumpCode = 2104;
     static constexpr int kRequestInfo = 55050;
     // The points a day's training can win at most.
     static constexpr int kDailyPoints = 250;

@@ -1,4 +1,6 @@
 #include "TrainingFixture.h"
+#include "career/CareerScreens.h"
+#include "public/toolkit/JumpLayer.h"
 
 namespace {
 
@@ -59,6 +61,17 @@ TEST_F(LobbyTest, StartRefusesAtTheLimitExactly) {
             EXPECT_NE(lobby(), nullptr);
         }
     }
+}
+
+// The career hub's wheel reaches the lobby by its router code.
+TEST_F(LobbyTest, TheRouterOpensTheLobby) {
+    registerCareerScreens();
+    reply(CareerTrainMatchReady::kRequestInfo, FrameBuilder(55050).u8(3).u8(1).frame());
+    open(JumpLayer::scene(CareerTrainMatchReady::kJumpCode));
+    frames(3);
+    settle();
+    ASSERT_NE(lobby(), nullptr) << dump();
+    EXPECT_EQ(text(CareerTrainMatchReady::kTagPoints), "3");
 }
 
 TEST_F(LobbyTest, BackLeadsToTheCareerHub) {
