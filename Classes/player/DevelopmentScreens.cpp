@@ -4,11 +4,13 @@
 #include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
 #include "player/PlayerFosterLayer.h"
+#include "player/PlayerSkillLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kSkillsTab = 2;
 }  // namespace
 
 void registerDevelopmentScreens() {
@@ -18,6 +20,14 @@ void registerDevelopmentScreens() {
         return overlay;
     });
     JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    PlayerFosterLayer::setTabFactory(kSkillsTab, [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+        PlayerSkillLayer* tab = PlayerSkillLayer::create();
+        if (!tab) return nullptr;
+        tab->hub = hub;
+        if (preset && preset->card) tab->presetCard(std::move(preset->card));
+        if (preset && preset->hasBlueprint) tab->presetSynthesis(preset->blueprintId);
+        return tab;
+    });
     // `a` is the tab; a card tab copies the borrowed card, and tab 102 takes
     // its blueprint id from `b` (-1 from the bag).
     DetailFactories::setFactory(DetailFactories::kPlayerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
