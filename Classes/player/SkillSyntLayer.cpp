@@ -502,7 +502,8 @@ void SkillSyntLayer::doChooseTools(int mode) {
     engine::Node* frame = side->getChildByTag(kTagBlueprintFrame);
     if (frame) frame->removeAllChildren();
     auto* refresh = dynamic_cast<MyMenuItem*>(side->getChildByTag(kTagSideMenu)->getChildByTag(kTagRefresh));
-    if (refresh) refresh->setEnabled(true);
+    // A blueprint needs no refresh: the button greys but still answers, to say so.
+    if (refresh) refresh->changeSprite("sort_btn.png");
     iChoseNum = 0;
     std::fill(std::begin(arrToolId), std::end(arrToolId), -1);
     if (mode == kModeCleared) {
@@ -525,7 +526,7 @@ void SkillSyntLayer::doChooseTools(int mode) {
             frame->addChild(icon);
         }
     }
-    if (refresh) refresh->setEnabled(false);
+    if (refresh) refresh->changeSprite("sort_btn_h.png");
     iPreviewId = blueprint.equips[0];
     initCompare(iPreviewId);
     bShort = false;

@@ -45,6 +45,7 @@ constexpr uint32_t kFirstCard = 900;
 //   6           quality 2, category 2 (card 506)
 //   7, 9        quality 4, category 3, sub-categories 1, 3 (cards 701-704, 901-904 by grade)
 //   8           quality 5, category 3 (cards 801-804)
+//   10, 11      quality 1, category 4, sub-categories 1, 2
 // Skill cards 501-506 have quality 2 except 505 (3); blueprint 1201 makes
 // 505 of 501 and two 502, blueprint 1202 makes 505 of 503, 504, 506.
 class SkillsTest : public developmenttest::DevelopmentTest {
@@ -59,7 +60,8 @@ public:
             std::string tools;
         } rows[] = {{1, 2, 1, 1, "501"}, {2, 2, 1, 2, "502"}, {3, 2, 1, 2, "503"},         {4, 2, 1, 1, "504"},
                     {5, 3, 1, 3, "505"}, {6, 2, 2, 1, "506"}, {7, 4, 3, 1, "{701,702,703,704}"},
-                    {8, 5, 3, 2, "{801,802,803,804}"}, {9, 4, 3, 3, "{901,902,903,904}"}};
+                    {8, 5, 3, 2, "{801,802,803,804}"}, {9, 4, 3, 3, "{901,902,903,904}"},
+                    {10, 1, 4, 1, "510"}, {11, 1, 4, 2, "511"}};
         for (const auto& r : rows) {
             const bool list = r.tools[0] == '{';
             skills.push_back({std::to_string(r.id),
@@ -260,6 +262,18 @@ public:
     void waitToasts() { ASSERT_TRUE(play("wait 2\n")); }
     // A cached card list the test can see dropped.
     static void cacheCards() { GameApp::getInstance()->allCardList = std::make_unique<MSG_CARDINFO_LIST>(); }
+
+    // The texts of the nodes under `node`.
+    static void texts(engine::Node* node, std::vector<std::string>& out) {
+        if (!node) return;
+        if (auto* label = dynamic_cast<engine::TextLabel*>(node)) out.push_back(label->getString());
+        for (engine::Node* child : node->getChildren()) texts(child, out);
+    }
+    static bool holds(engine::Node* node, const std::string& text) {
+        std::vector<std::string> all;
+        texts(node, all);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
 
     std::vector<SkillCard> skillCards;
     uint32_t preview = 505;

@@ -209,3 +209,47 @@ TEST_F(SkillsTabTest, WithoutACard) {
 
 }  // namespace
 }  // namespace skillstest
+
+namespace skillstest {
+namespace {
+
+TEST_F(SkillsTabTest, TheSnapshotIsWrittenBackOnlyIntoItsOwnList) {
+    lists[1] = {{501, 3}};
+    openSkills(0);
+    press(plus(0));
+    EXPECT_EQ(stock(), std::vector<unsigned>{2});
+    // Another list takes the cached one's place (as a picker's reload does).
+    auto other = std::make_unique<MSG_TOOLINFO_LIST>();
+    other->arrTool.push_back({0, 501, 7});
+    GameApp::getInstance()->skillList = std::move(other);
+    press(tabButton(PlayerSkillLayer::kTagUndo));
+    EXPECT_EQ(stock(), std::vector<unsigned>{7});
+    pressHub(0);
+    EXPECT_EQ(stock(), std::vector<unsigned>{7});
+}
+
+TEST_F(SkillsTabTest, AReplacedSkillPatchesTheCachedCardsFoundById) {
+    skillCards = {SkillCard{{{2, 1}}}, SkillCard{{{1, 4}}, 3, 0, 2}};
+    openSkills(1);
+    GameApp* app = GameApp::getInstance();
+    app->cleanCardList();
+    app->lineList = std::make_unique<MSG_CARDINFO_LIST>();
+    app->lineList->arrCard = {cardRecord(1), cardRecord(0)};
+    skills()->openSkillChoose(0);
+    settleAll();
+    ASSERT_NE(replacement(), nullptr);
+    auto* view = dynamic_cast<engine::ScrollView*>(replacement()->getChildByTag(SkillChooseLayer::kTagScroll));
+    press(view->getContainer()->getChildByTag(MyScrollTool::kFirstCellTag));
+    press(find<engine::Node>(replacement(), {SkillChooseLayer::kTagMenu, SkillChooseLayer::kTagReplace}));
+    tapDialogOk();
+    settleAll();
+    ASSERT_EQ(replacement(), nullptr);
+    EXPECT_EQ(skills()->card()->skId[0], 3);
+    EXPECT_EQ(skills()->card()->sk[0], 1);
+    EXPECT_EQ(app->lineList->arrCard[0].skId[0], 3) << "the lineup copy, found by its id";
+    EXPECT_EQ(app->lineList->arrCard[1].skId[0], 2);
+    EXPECT_EQ(app->allCardList, nullptr);
+}
+
+}  // namespace
+}  // namespace skillstest
