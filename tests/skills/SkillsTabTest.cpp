@@ -229,7 +229,7 @@ TEST_F(SkillsTabTest, TheSnapshotIsWrittenBackOnlyIntoItsOwnList) {
 }
 
 TEST_F(SkillsTabTest, AReplacedSkillPatchesTheCachedCardsFoundById) {
-    skillCards = {SkillCard{{{2, 1}}}, SkillCard{{{1, 4}}, 3, 0, 2}};
+    skillCards = {SkillCard{{{4, 1}}}, SkillCard{{{1, 4}}, 3, 0, 2}};
     openSkills(1);
     GameApp* app = GameApp::getInstance();
     app->cleanCardList();
@@ -244,10 +244,11 @@ TEST_F(SkillsTabTest, AReplacedSkillPatchesTheCachedCardsFoundById) {
     tapDialogOk();
     settleAll();
     ASSERT_EQ(replacement(), nullptr);
-    EXPECT_EQ(skills()->card()->skId[0], 3);
+    EXPECT_EQ(skills()->card()->skId[0], 2);
     EXPECT_EQ(skills()->card()->sk[0], 1);
-    EXPECT_EQ(app->lineList->arrCard[0].skId[0], 3) << "the lineup copy, found by its id";
-    EXPECT_EQ(app->lineList->arrCard[1].skId[0], 2);
+    EXPECT_EQ(app->lineList->arrCard[0].skId[0], 2) << "the lineup copy, found by its id";
+    EXPECT_EQ(app->lineList->arrCard[0].sk[0], 1);
+    EXPECT_EQ(app->lineList->arrCard[1].skId[0], 4);
     EXPECT_EQ(app->allCardList, nullptr);
 }
 
