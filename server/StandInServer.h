@@ -167,6 +167,13 @@ public:
     static constexpr int kTrainingEnd = 55049;
     static constexpr int kTrainingPoints = 250;
 
+    // ---- Player development (StandInServerDevelopment.cpp) ----
+    // The level-up (12001 in the guide's lesson, answered as 20001).
+    static constexpr int kLevelUp = 20001;
+    static constexpr int kGuideLevelUp = 12001;
+    // The wildcard card, never a level-up material.
+    static constexpr uint16_t kWildcardModel = 10001;
+
     struct Options {
         // 0 takes a free port.
         int gatePort = 0;
@@ -456,6 +463,9 @@ private:
     static void settleRefills(ClubState& club);
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
+
+    // Player development (StandInServerDevelopment.cpp).
+    Bytes levelUp(FrameReader& payload, const Session* session);
 
     // The store's requests (StandInServerStore.cpp).
     Bytes draw(FrameReader& payload, const Session* session);
