@@ -16,6 +16,7 @@
 #include "net/SocketClient.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
+#include "player/DevelopmentTab.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/tables/PlayerAttributeUtils.h"
@@ -23,7 +24,6 @@
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
-#include "sprite/Texture.h"
 #include "widgets/ScrollView.h"
 
 using engine::Vec2;
@@ -118,13 +118,7 @@ bool PlayerRecipesLayer::init() {
     pApp = GameApp::getInstance();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     centre = Vec2(win.width / 2, win.height / 2);
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
-    engine::Sprite* back = engine::Sprite::create("player_bg1.png");
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
-    if (back) {
-        back->setPosition(centre + Vec2(0, -60));
-        addChild(back);
-    }
+    DevelopmentTab::addPanelBackdrop(this);
     if (engine::TextLabel* title = text("今日特定合成配方如下: ", 25, kTitle)) {
         title->setPosition(centre + Vec2(-270, 140));
         addChild(title, 1);

@@ -31,7 +31,6 @@
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
-#include "sprite/Texture.h"
 
 using engine::Vec2;
 
@@ -166,13 +165,7 @@ PlayerSyntLayer* PlayerSyntLayer::create() { return engine::createAutoreleased<P
 bool PlayerSyntLayer::init() {
     if (!DevelopmentTab::init()) return false;
     iRefreshGold = int(std::floor((2000000.0 - double(GameUtil::getTitleAddByType(kTitleType)) * 20000.0) / 100.0));
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
-    engine::Sprite* back = engine::Sprite::create("player_bg1.png");
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
-    if (back) {
-        back->setPosition(centre + Vec2(0, -60));
-        addChild(back);
-    }
+    addPanelBackdrop(this);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, kZMenu, kTagMenu);
@@ -402,16 +395,7 @@ void PlayerSyntLayer::doMenu(engine::RefCounted* sender) {
     }
 }
 
-void PlayerSyntLayer::openMaterialPicker() {
-    PlayerExpLayer* picker = PlayerExpLayer::create();
-    if (!picker) return;
-    picker->mode = PlayerExpLayer::kModeSynthesis;
-    picker->showTurn = 1;
-    picker->expDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(pApp->allCardList.get(), nullptr)) return;
-    addChild(picker, kZPanel, kTagPanel);
-}
+void PlayerSyntLayer::openMaterialPicker() { openExpPicker(PlayerExpLayer::kModeSynthesis, nullptr, kTagPanel); }
 
 void PlayerSyntLayer::openRecipes() {
     PlayerRecipesLayer* recipes = PlayerRecipesLayer::create(this);

@@ -174,7 +174,6 @@ public:
         auto* p = synt() ? dynamic_cast<PlayerExpLayer*>(synt()->getChildByTag(PlayerSyntLayer::kTagPanel)) : nullptr;
         ASSERT_NE(p, nullptr);
         settle();
-        auto* view = static_cast<engine::ScrollView*>(p->getChildByTag(PlayerExpLayer::kTagScroll));
         // Those chosen before come ticked: untick them first.
         const std::vector<int> before(synt()->arrChosenIndex, synt()->arrChosenIndex + synt()->iChosenNum);
         for (int i : before) tapCell(p, i);
