@@ -166,11 +166,13 @@ bool CardStoreLayer::init(WarehouseFrame* owner) {
 // ---- Entering, leaving, touches ----
 
 void CardStoreLayer::onEnter() {
-    Layer::onEnter();
+    // Registered before the scroll view inside, so that it is served after
+    // it and its snap has the last word on a drag's end.
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(false);
     setTouchEnabled(true);
+    Layer::onEnter();
     scheduleUpdate();
     if (entered) return;
     entered = true;
@@ -561,7 +563,7 @@ void CardStoreLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
     }
     case kRequestLock: {
         MSG_CARDINFO_LIST* list = cardList();
-        if (ModeRequests::firstPayloadByte(*reply) != 0 || !list) {
+        if (ModeRequests::shortResult(*reply) != 0 || !list) {
             ModeRequests::message(this, "验证失败,没有此球员卡", kZDialog, nullptr);
             return;
         }

@@ -36,11 +36,11 @@ bool HonorScene::init(int id) {
 }
 
 void HonorScene::onEnter() {
-    Layer::onEnter();
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(false);
     setTouchEnabled(true);
+    Layer::onEnter();
     scheduleUpdate();
     if (entered) return;
     entered = true;

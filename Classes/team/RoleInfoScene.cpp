@@ -142,11 +142,13 @@ bool RoleInfoScene::init(int mode, int id, bool other) {
 // ---- Entering, leaving, touches ----
 
 void RoleInfoScene::onEnter() {
-    Layer::onEnter();
+    // Registered before the scroll view inside, so that it is served after
+    // it and its snap has the last word on a drag's end.
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(false);
     setTouchEnabled(true);
+    Layer::onEnter();
     scheduleUpdate();
     if (entered) return;
     entered = true;
