@@ -86,6 +86,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               // The career training room.
+               {kTrainingDay, &StandInServer::trainingDay},
+               {kTrainingStart, &StandInServer::trainingStart},
+               {kTrainingEnd, &StandInServer::trainingEnd},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},

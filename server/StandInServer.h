@@ -159,6 +159,13 @@ public:
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
+    // ---- The career training room (StandInServerCareerTraining.cpp) ----
+    // Today's training (55050), a treadmill run opened (55048) and ended
+    // with its taps (55049): a point a tap, at most kTrainingPoints a day (UTC).
+    static constexpr int kTrainingDay = 55050;
+    static constexpr int kTrainingStart = 55048;
+    static constexpr int kTrainingEnd = 55049;
+    static constexpr int kTrainingPoints = 250;
 
     // ---- Player development (StandInServerDevelopment.cpp) ----
     // The level-up (12001 in the guide's lesson, answered as 20001).
@@ -305,6 +312,11 @@ public:
         } store;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
+        // The training room: the points won on trainingDay (since 1970, UTC)
+        // and whether a run is open (not kept in a snapshot).
+        uint32_t trainingDay = 0;
+        uint8_t trainingPoints = 0;
+        bool trainingRun = false;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
     // ---- The career records ----
@@ -472,6 +484,12 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    // The career training room (StandInServerCareerTraining.cpp).
+    Bytes trainingDay(FrameReader& payload, const Session* session);
+    Bytes trainingStart(FrameReader& payload, const Session* session);
+    Bytes trainingEnd(FrameReader& payload, const Session* session);
+    // Today's points start again from 0 on a new day.
+    static void settleTraining(ClubState& club);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

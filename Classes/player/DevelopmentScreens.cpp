@@ -4,6 +4,7 @@
 #include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
 #include "player/PlayerFosterLayer.h"
+#include "player/PlayerSyntLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
 #include "trainer/PlayerTrainerFoster.h"
@@ -28,6 +29,11 @@ void registerDevelopmentScreens() {
             return PlayerFosterLayer::sceneWithTab(args.a, &blueprint);
         }
         return PlayerFosterLayer::sceneWithTab(args.a, args.card);
+    });
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabSynthesis, [](DevelopmentHub* hub, FosterPreset*) -> engine::Layer* {
+        PlayerSyntLayer* tab = PlayerSyntLayer::create();
+        if (tab) tab->hub = hub;
+        return tab;
     });
     // The trainer hub: `a` is the tab (0-4 from a trainer's detail buttons);
     // the hub copies the borrowed card.
