@@ -106,8 +106,29 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
       done
     done
   done
+  # The career player templates 3001-3005, one per position (type 255).
+  for p in 1 2 3 4 5; do
+    printf '<key>%d</key><dict><key>name</key><string>生涯球员%d</string><key>quality</key><string>1</string>' $((3000 + p)) "$p"
+    printf '<key>type</key><string>255</string><key>attack_r</key><string>100</string>'
+    printf '<key>defense_r</key><string>100</string><key>assist_r</key><string>100</string>'
+    printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" "$p"
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>0</string>' $((3000 + p))
+    printf '<key>resid</key><string>%d</string><key>skin</key><string>1</string></dict>' $((3000 + p))
+  done
   printf '</dict></plist>\n'
 } > "$out/PlayerModel.plist"
+
+# "CareerExp.plist": career level L needs 100 L experience ("needexp"); the
+# total to finish it is 50 L (L + 1) ("totalexp").
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in $(seq 1 100); do
+    printf '<key>%d</key><dict><key>needexp</key><integer>%d</integer><key>totalexp</key><integer>%d</integer></dict>' \
+      "$l" $((100 * l)) $((50 * l * (l + 1)))
+  done
+  printf '</dict></plist>\n'
+} > "$out/CareerExp.plist"
 
 # Card colours 1-7: the caps of the three ratings, the salary (in ten
 # thousands) and the strengthen items needed.

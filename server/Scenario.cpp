@@ -46,6 +46,13 @@ bool Scenario::Card::operator==(const Card& o) const {
            strength == o.strength && locked == o.locked;
 }
 
+bool Scenario::Career::operator==(const Career& o) const {
+    return present == o.present && model == o.model && colour == o.colour && level == o.level &&
+           experience == o.experience && inCareer == o.inCareer && guideStep == o.guideStep && look == o.look &&
+           name == o.name && std::equal(skillLevels, skillLevels + 3, o.skillLevels) && strength == o.strength &&
+           std::equal(cooldownEnds, cooldownEnds + kCooldowns, o.cooldownEnds) && cards == o.cards;
+}
+
 bool Scenario::Card::readWord(const std::string& word) {
     const size_t equals = word.find('=');
     if (equals == std::string::npos) return false;
@@ -106,6 +113,17 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
     int lineNumber = 0;
     // The club that role, card, stars and item lines describe: the last one declared.
     Club* current = nullptr;
+    // A club of any account declared above, by its id (career lines name theirs).
+    const auto clubById = [&out](const std::string& word) -> Club* {
+        uint64_t id = 0;
+        if (!number(word, 0xFFFFFFFF, id)) return nullptr;
+        for (Account& account : out.accounts) {
+            for (Club& club : account.clubs) {
+                if (club.id == id) return &club;
+            }
+        }
+        return nullptr;
+    };
     while (std::getline(lines, line)) {
         ++lineNumber;
         line = trimmed(line.substr(0, line.find('#')));
@@ -223,6 +241,33 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 ok = space != std::string::npos && space > 0 && space + 1 < rest.size();
                 if (ok) out.reviews.push_back({uint32_t(a), uint16_t(b), rest.substr(0, space), rest.substr(space + 1)});
             }
+        } else if (kind == "career") {
+            uint64_t v[6] = {};
+            const uint64_t limits[6] = {0xFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF, 1, 0xFF};
+            Club* club = nullptr;
+            ok = fields(8, f, rest) && (club = clubById(f[0])) != nullptr && rest.size() <= 0xFF;
+            for (size_t i = 0; ok && i < 6; ++i) ok = number(f[i + 1], limits[i], v[i]);
+            ok = ok && f[7].size() <= 0xFFFF;
+            if (ok) {
+                Career& career = club->career;
+                career.present = true;
+                career.model = uint16_t(v[0]);
+                career.colour = uint8_t(v[1]);
+                career.level = uint16_t(v[2]);
+                career.experience = uint32_t(v[3]);
+                career.inCareer = v[4] == 1;
+                career.guideStep = uint8_t(v[5]);
+                career.look = f[7];
+                career.name = rest;
+            }
+        } else if (kind == "careercard") {
+            uint64_t v[4] = {};
+            const uint64_t limits[4] = {0xFFFF, 0xFF, 0xFFFF, 5};
+            Club* club = nullptr;
+            ok = fields(4, f, rest) && (club = clubById(f[0])) != nullptr &&
+                 club->career.cards.size() < Career::kMostCards && number(rest, limits[3], v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i + 1], limits[i], v[i]);
+            if (ok) club->career.cards.push_back({0, uint16_t(v[0]), uint8_t(v[1]), uint16_t(v[2]), uint8_t(v[3])});
         } else if (kind == "seed") {
             ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);

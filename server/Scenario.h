@@ -36,6 +36,13 @@
 //   fail <request id> <result>                       the next such request is refused
 //   seed <number>                                    the matches' random seed (default 1)
 //   review <model id> <praises> <author> <text>      a review on a player model's wall
+//   career <club id> <model id> <colour> <level> <exp> <in career 0|1> <guide step> <look> <name>
+//                                                    the career player of a club declared
+//                                                    above (model 3001-3005; the look is
+//                                                    the avatar text, one word)
+//   careercard <club id> <model id> <colour> <level> <slot 0-5>
+//                                                    a career card of that club (slot 0:
+//                                                    not in the career lineup)
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -97,6 +104,39 @@ struct Scenario {
         // when it has one: what readWord reads back.
         std::string words() const;
     };
+    // A club's career player and career cards. A club has a career player
+    // once it made one: `present`.
+    struct CareerCard {
+        uint32_t id = 0;  // the server's (0 in a scenario: the server numbers it)
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint16_t level = 1;
+        uint8_t slot = 0;  // career lineup slot 1-5, 0 none
+        bool operator==(const CareerCard& o) const {
+            return id == o.id && model == o.model && colour == o.colour && level == o.level && slot == o.slot;
+        }
+    };
+    struct Career {
+        static constexpr size_t kCooldowns = 4;  // three skill queues and special training
+        static constexpr size_t kMostCards = 200;
+        bool present = false;
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint16_t level = 1;
+        uint32_t experience = 0;
+        bool inCareer = true;    // false: he plays for the club's team
+        uint8_t guideStep = 0;   // the career tutorial's step
+        std::string look;        // the avatar text
+        std::string name;
+        uint8_t skillLevels[3] = {};
+        uint8_t strength = 0;    // special trainings done
+        // When each cool-down ends (server seconds; 0 none).
+        uint32_t cooldownEnds[kCooldowns] = {};
+        std::vector<CareerCard> cards;
+
+        bool hasPlayer() const { return present; }
+        bool operator==(const Career& o) const;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
@@ -109,6 +149,7 @@ struct Scenario {
         std::vector<uint8_t> stars = {0};
         std::map<uint32_t, uint32_t> items;
         League league;
+        Career career;
     };
     // A club of another server: what its profile shows.
     struct RemoteClub {

@@ -150,6 +150,21 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             for (uint32_t at : st.freeAt) store += " " + std::to_string(at);
             line(store);
             for (const auto& card : st.careerCards) line("career " + std::to_string(card.first) + " " + std::to_string(card.second));
+            // The career player and his cards.
+            const Scenario::Career& cr = c.career;
+            if (cr.hasPlayer()) {
+                std::string player = "careerplayer " + std::to_string(cr.model) + " " + std::to_string(cr.colour) + " " +
+                                     std::to_string(cr.level) + " " + std::to_string(cr.experience) + " " +
+                                     (cr.inCareer ? "1 " : "0 ") + std::to_string(cr.guideStep);
+                for (uint8_t level : cr.skillLevels) player += " " + std::to_string(level);
+                player += " " + std::to_string(cr.strength);
+                for (uint32_t end : cr.cooldownEnds) player += " " + std::to_string(end);
+                line(player + " " + quoted(cr.look) + " " + quoted(cr.name));
+            }
+            for (const Scenario::CareerCard& card : cr.cards) {
+                line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
+                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot));
+            }
         }
     }
     out << "end " << lines << '\n';
@@ -171,6 +186,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
     std::string line;
     int number = 0;
     bool ended = false;
+    bool careerLines = false;  // version 2 on
     StandInServer::ClubState* club = nullptr;
     const auto refuse = [&](const std::string& why) {
         error = "snapshot line " + std::to_string(number) + ": " + why;
@@ -180,7 +196,8 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         ++number;
         if (ended) return refuse("text after the end");
         if (number == 1) {
-            if (line != kHead) return refuse("not a stand-in snapshot of this version");
+            if (line != kHead && line != kHeadVersion1) return refuse("not a stand-in snapshot of this version");
+            careerLines = line == kHead;
             continue;
         }
         const std::vector<std::string> w = wordsOf(line);
@@ -336,6 +353,39 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "career") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
             if (ok) club->store.careerCards.push_back({uint16_t(a), uint8_t(b)});
+        } else if (kind == "careerplayer" && careerLines) {
+            // Fourteen numbers, then the look and the name, quoted.
+            const size_t first = line.find('"');
+            const size_t middle = first == std::string::npos ? first : line.find("\" \"", first + 1);
+            const uint64_t max[14] = {0xFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            uint64_t v[14] = {};
+            Scenario::Career career;
+            ok = club && !club->career.hasPlayer() && first != std::string::npos && middle != std::string::npos &&
+                 wordsOf(line.substr(0, first)).size() == 15 && unquoted(line.substr(first, middle + 1 - first), career.look) &&
+                 career.look.size() <= 0xFFFF && unquoted(line.substr(middle + 2), career.name) && shortText(career.name);
+            for (size_t i = 0; ok && i < 14; ++i) ok = unsignedWord(w[i + 1], max[i], v[i]);
+            if (ok) {
+                career.present = true;
+                career.model = uint16_t(v[0]);
+                career.colour = uint8_t(v[1]);
+                career.level = uint16_t(v[2]);
+                career.experience = uint32_t(v[3]);
+                career.inCareer = v[4] == 1;
+                career.guideStep = uint8_t(v[5]);
+                for (size_t i = 0; i < 3; ++i) career.skillLevels[i] = uint8_t(v[6 + i]);
+                career.strength = uint8_t(v[9]);
+                for (size_t i = 0; i < Scenario::Career::kCooldowns; ++i) career.cooldownEnds[i] = uint32_t(v[10 + i]);
+                career.cards = std::move(club->career.cards);
+                club->career = std::move(career);
+            }
+        } else if (kind == "careercard" && careerLines) {
+            uint64_t slot = 0;
+            ok = club && count(6) && club->career.cards.size() < Scenario::Career::kMostCards &&
+                 unsignedWord(w[1], 0xFFFFFFFF, a) && a != 0 && unsignedWord(w[2], 0xFFFF, b) &&
+                 unsignedWord(w[3], 0xFF, c) && unsignedWord(w[4], 0xFFFF, d) && unsignedWord(w[5], 5, slot);
+            for (size_t i = 0; ok && i < club->career.cards.size(); ++i) ok = club->career.cards[i].id != a;
+            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot)});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;

@@ -12,7 +12,8 @@
 // with their control bytes, spaces, quotes and "%" as %XX, so that any name
 // a client sent reads back as it was.
 //
-//   courtserver snapshot 1
+//   courtserver snapshot 2                   (version 1, the same without career
+//                                            lines, still loads)
 //   account <account id>
 //   club <id> <order> <has team 0|1> <logo> "<name>"
 //   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
@@ -29,13 +30,18 @@
 //   store <recharged> <month card days> <automatic matches> <free-draw day>
 //         <free draws used, tab 0> <tab 1> <draws made> <6 next free-draw times>
 //   career <model id> <colour>               (a career card bought in the market)
+//   careerplayer <model id> <colour> <level> <exp> <in career 0|1> <guide step>
+//         <3 skill levels> <special trainings> <4 cool-down ends> "<look>" "<name>"
+//   careercard <id> <model id> <colour> <level> <slot 0-5>
 //   end <number of lines before this one>
 //
 // Login tokens and session keys are never part of it: a resumed server hands
 // out new ones, and the partner tokens stay in the scenario.
 class SnapshotFile {
 public:
-    static constexpr const char* kHead = "courtserver snapshot 1";
+    static constexpr const char* kHead = "courtserver snapshot 2";
+    // The version before the career lines: read as one without them.
+    static constexpr const char* kHeadVersion1 = "courtserver snapshot 1";
 
     struct Account {
         uint32_t accountId = 0;

@@ -72,6 +72,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.stars = c.stars;
             club.items = c.items;
             club.league = c.league;
+            club.career = c.career;
+            numberCareer(club);
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -80,6 +82,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
               {kClubList, &StandInServer::clubList},
               {kSession, &StandInServer::session}};
     m_keyed = {{kCreateTeam, &StandInServer::createTeam},
+               // Career mode.
+               {kCareerCards, &StandInServer::careerCards},
+               {kCareerExp, &StandInServer::careerExp},
+               {kCareerMove, &StandInServer::careerMove},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},

@@ -150,6 +150,16 @@ public:
     // Free draws of a tab's first pool a day.
     static constexpr uint32_t kFreeDraws = 5;
 
+    // ---- Career mode (StandInServerCareer.cpp) ----
+    // The career cards (the player's own at his position), the experience
+    // refresh and the move between career mode and the club's team.
+    static constexpr int kCareerCards = 55036;
+    static constexpr int kCareerExp = 55015;
+    static constexpr int kCareerMove = 55027;
+    // Career card ids: a range of their own, so that they never meet the
+    // club's card ids (club id x 100 + n); the player's is the first.
+    static constexpr uint32_t kCareerIds = 0x70000000;
+
     struct Options {
         // 0 takes a free port.
         int gatePort = 0;
@@ -286,8 +296,18 @@ public:
             uint32_t marketRenewAt = 0;  // when the market renews itself
             uint32_t marketLists = 0;
         } store;
+        // The career player and his cards (none until the club made him).
+        Scenario::Career career;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
+    // ---- The career records ----
+    // Gives the career player and the career cards without one their ids.
+    static void numberCareer(ClubState& club);
+    static uint32_t careerPlayerId(const ClubState& club);
+    // The position (1-5) his model plays.
+    static uint8_t careerPosition(const Scenario::Career& career);
+    // The player's own card as the card lists carry it (20000's layout).
+    static void writeCareerCard(FrameBuilder& out, const ClubState& club);
     // ---- The card records ----
     // Gives a scenario's (or a new team's) cards their ids by list place.
     static void numberCards(ClubState& club);
@@ -437,6 +457,11 @@ private:
     void settleStore(ClubState& club);
     void renewMarket(ClubState& club);
     Bytes marketFrame(int id, const ClubState& club) const;
+
+    // Career mode (StandInServerCareer.cpp).
+    Bytes careerCards(FrameReader& payload, const Session* session);
+    Bytes careerExp(FrameReader& payload, const Session* session);
+    Bytes careerMove(FrameReader& payload, const Session* session);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

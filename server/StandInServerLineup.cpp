@@ -49,11 +49,14 @@ StandInServer::Bytes StandInServer::allCards(FrameReader&, const Session* sessio
     const ClubState* club = teamOf(*session);
     if (!club) return {};
     FrameBuilder reply(kAllCards);
-    reply.u16(uint32_t(club->cards.size()));
+    const bool career = club->career.hasPlayer();
+    reply.u16(uint32_t(club->cards.size() + (career ? 1 : 0)));
     for (size_t i = 0; i < club->cards.size(); ++i) {
         writeCard(reply, club->cards[i], positionOf(*club, i), true);
         reply.u8(0);  // not given away
     }
+    // The career player's own card last.
+    if (career) writeCareerCard(reply, *club);
     return reply.frame();
 }
 
