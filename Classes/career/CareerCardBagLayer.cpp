@@ -116,6 +116,10 @@ bool CareerCardBagLayer::init() {
     if (engine::TextLabel* caption = addLabel(this, "卡牌数", "Arial-BoldMT", 24, GameUtil::getPointByMid(100, 460), kCaptionColour))
         caption->setAnchorPoint(Vec2(0, 0.5f));
     iFlagNum = kFlagCount;
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     return true;
 }
 
@@ -133,9 +137,6 @@ CareerCardBagOwner* CareerCardBagLayer::frame() const { return dynamic_cast<Care
 
 void CareerCardBagLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
     setTouchEnabled(true);
     scheduleUpdate();
     if (!app->allCareerCardList) {

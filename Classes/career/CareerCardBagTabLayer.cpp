@@ -28,13 +28,13 @@ bool CareerCardBagTabLayer::init() {
     }
     MoreSceneFrame::addTab(menu, 0, "卡库", this, MENU_HANDLER(CareerCardBagTabLayer::doMenu));
     chgTab(0);
+    // Set before entering: the frame registers before its contents, which are
+    // then served first at the same priority.
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 
-void CareerCardBagTabLayer::onEnter() {
-    engine::Layer::onEnter();
-    MoreSceneFrame::takeTouches(this, true);
-}
+void CareerCardBagTabLayer::onEnter() { engine::Layer::onEnter(); }
 
 void CareerCardBagTabLayer::onExit() {
     setTouchEnabled(false);

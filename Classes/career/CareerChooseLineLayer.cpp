@@ -147,6 +147,10 @@ bool CareerChooseLineLayer::initWithPos(int pickSlot, int pickMode) {
     addChild(view, 1, kTagScroll);
     pScrollView = view;
     iPageWidth = kPageWidth;
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     return true;
 }
 
@@ -167,9 +171,6 @@ CareerLinePickOwner* CareerChooseLineLayer::owner() const {
 
 void CareerChooseLineLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
     setTouchEnabled(true);
     scheduleUpdate();
     if (cardList) return;

@@ -52,13 +52,13 @@ bool CareerChooseLineTab::initWithPos(int pickSlot, int pickMode) {
     MoreSceneFrame::addTab(menu, 0, "阵容", this, MENU_HANDLER(CareerChooseLineTab::doMenu));
     chgTab(0);
     MoreSceneFrame::slideFromBelow(this);
+    // Set before entering: the frame registers before its contents, which are
+    // then served first at the same priority.
+    MoreSceneFrame::takeTouches(this, true);
     return true;
 }
 
-void CareerChooseLineTab::onEnter() {
-    engine::Layer::onEnter();
-    MoreSceneFrame::takeTouches(this, true);
-}
+void CareerChooseLineTab::onEnter() { engine::Layer::onEnter(); }
 
 void CareerChooseLineTab::onExit() {
     setTouchEnabled(false);

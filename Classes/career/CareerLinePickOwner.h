@@ -14,7 +14,7 @@ public:
     virtual ~CareerLinePickOwner() = default;
     // Hub mode: `card` now fills `slot` (a record of the cached career card
     // list), or null when the picker was closed without saving.
-    virtual void changeLineBack(const MSG_CARDINFO_RESPONSE* /*card*/, int /*slot*/) {}
+    virtual void changeLineBack(MSG_CARDINFO_RESPONSE* /*card*/, int /*slot*/) {}
     // Wizard mode: the id of the card picked for the slot.
     virtual void setValue(uint32_t /*cardId*/) {}
 };
