@@ -166,6 +166,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                      std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot) +
                      (card.locked ? " locked" : ""));
             }
+            // The training room's day; a run under way is not kept.
+            if (c.trainingDay != 0 || c.trainingPoints != 0) {
+                line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
+            }
         }
     }
     out << "end " << lines << '\n';
@@ -305,6 +309,13 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderClaims = uint8_t(v[8]);
                 club->ladderBox = uint32_t(v[9]);
                 club->ladderBoxReady = uint32_t(v[10]);
+            }
+        } else if (kind == "training") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);
+            if (ok) {
+                club->trainingDay = uint32_t(a);
+                club->trainingPoints = uint8_t(b);
             }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&

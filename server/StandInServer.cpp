@@ -89,6 +89,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerSlot, &StandInServer::careerSlot},
                {kSellCareerCards, &StandInServer::sellCareerCards},
                {kLockCareerCards, &StandInServer::lockCareerCards},
+               // The career training room.
+               {kTrainingDay, &StandInServer::trainingDay},
+               {kTrainingStart, &StandInServer::trainingStart},
+               {kTrainingEnd, &StandInServer::trainingEnd},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},
@@ -147,7 +151,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kStoreList, &StandInServer::storeList},
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
-               {kMarketBuy, &StandInServer::marketBuy}};
+               {kMarketBuy, &StandInServer::marketBuy},
+               // Player development.
+               {kLevelUp, &StandInServer::levelUp},
+               {kGuideLevelUp, &StandInServer::levelUp}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -334,6 +341,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     // The lesson's save is answered as the editor's, the guide's draw as the draw.
     if (id == kGuideLineupSave) id = kLineupSave;
     if (id == kGuideDraw) id = kDraw;
+    if (id == kGuideLevelUp) id = kLevelUp;
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
@@ -344,7 +352,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
     return reply.frame();
 }
 

@@ -163,6 +163,20 @@ public:
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
+    // ---- The career training room (StandInServerCareerTraining.cpp) ----
+    // Today's training (55050), a treadmill run opened (55048) and ended
+    // with its taps (55049): a point a tap, at most kTrainingPoints a day (UTC).
+    static constexpr int kTrainingDay = 55050;
+    static constexpr int kTrainingStart = 55048;
+    static constexpr int kTrainingEnd = 55049;
+    static constexpr int kTrainingPoints = 250;
+
+    // ---- Player development (StandInServerDevelopment.cpp) ----
+    // The level-up (12001 in the guide's lesson, answered as 20001).
+    static constexpr int kLevelUp = 20001;
+    static constexpr int kGuideLevelUp = 12001;
+    // The wildcard card, never a level-up material.
+    static constexpr uint16_t kWildcardModel = 10001;
 
     struct Options {
         // 0 takes a free port.
@@ -302,6 +316,11 @@ public:
         } store;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
+        // The training room: the points won on trainingDay (since 1970, UTC)
+        // and whether a run is open (not kept in a snapshot).
+        uint32_t trainingDay = 0;
+        uint8_t trainingPoints = 0;
+        bool trainingRun = false;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
     // ---- The career records ----
@@ -449,6 +468,9 @@ private:
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
 
+    // Player development (StandInServerDevelopment.cpp).
+    Bytes levelUp(FrameReader& payload, const Session* session);
+
     // The store's requests (StandInServerStore.cpp).
     Bytes draw(FrameReader& payload, const Session* session);
     Bytes drawTimers(FrameReader& payload, const Session* session);
@@ -473,6 +495,12 @@ private:
     // The cards bought in the market become career cards of their own,
     // with the ids 55036 lists them under.
     static void adoptBoughtCareerCards(ClubState& club);
+    // The career training room (StandInServerCareerTraining.cpp).
+    Bytes trainingDay(FrameReader& payload, const Session* session);
+    Bytes trainingStart(FrameReader& payload, const Session* session);
+    Bytes trainingEnd(FrameReader& payload, const Session* session);
+    // Today's points start again from 0 on a new day.
+    static void settleTraining(ClubState& club);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

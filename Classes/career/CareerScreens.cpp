@@ -1,6 +1,7 @@
 #include "career/CareerScreens.h"
 
 #include "career/CareerCardBagTabLayer.h"
+#include "career/CareerTrainMatchReady.h"
 #include "career/HomeCareerScene.h"
 #include "public/toolkit/JumpTable.h"
 
@@ -13,4 +14,6 @@ constexpr int kCareerCardLibrary = 2203;
 void registerCareerScreens() {
     JumpTable::setScene(JumpTable::kCareerHome, [] { return HomeCareerScene::scene(); });
     JumpTable::setScene(kCareerCardLibrary, [] { return CareerCardBagTabLayer::scene(); });
+    // The training room, from the hub's mode wheel.
+    JumpTable::setScene(CareerTrainMatchReady::kJumpCode, [] { return CareerTrainMatchReady::scene(); });
 }
