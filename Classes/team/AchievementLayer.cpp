@@ -63,6 +63,12 @@ AchievementLayer::~AchievementLayer() {
 
 bool AchievementLayer::initWithId(int clubId) {
     if (!engine::Layer::init()) return false;
+    // Registered as the layer enters, before its lists: at the same priority
+    // a list sees a touch first and has ended its drag when the layer snaps it.
+    setTouchMode(engine::Layer::TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? 1 : 2;
@@ -127,16 +133,11 @@ engine::ScrollView* AchievementLayer::list() const { return dynamic_cast<engine:
 
 void AchievementLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
     scheduleUpdate();
     getAchievementList();
 }
 
 void AchievementLayer::onExit() {
-    setTouchEnabled(false);
     unscheduleUpdate();
     engine::Layer::onExit();
 }

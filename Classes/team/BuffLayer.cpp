@@ -243,6 +243,12 @@ BuffLayer::~BuffLayer() = default;
 
 bool BuffLayer::initWithId(int clubId, int teamId, int modelId, bool overlay) {
     if (!engine::Layer::init()) return false;
+    // Registered as the layer enters, before its lists: at the same priority
+    // a list sees a touch first and has ended its drag when the layer snaps it.
+    setTouchMode(engine::Layer::TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? kModeOwn : kModeOther;
@@ -286,16 +292,11 @@ engine::Node* BuffLayer::content() const { return pScrollView ? pScrollView->get
 
 void BuffLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
     scheduleUpdate();
     getBuffList();
 }
 
 void BuffLayer::onExit() {
-    setTouchEnabled(false);
     unscheduleUpdate();
     stopEffect();
     // The marks are the tab's own: the cached table goes back as it was read.

@@ -97,6 +97,12 @@ BuffTeamUpLayer::~BuffTeamUpLayer() = default;
 bool BuffTeamUpLayer::initWithId(const engine::Value& team, int clubId, const MSG_BUFFTEAM_LIST* list,
                                  int modelToPreselect, float completionRate) {
     if (!engine::Layer::init()) return false;
+    // Registered as the layer enters, before its lists: at the same priority
+    // a list sees a touch first and has ended its drag when the layer snaps it.
+    setTouchMode(engine::Layer::TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     pApp = GameApp::getInstance();
     m_team = team;
     m_givenList = list;
@@ -316,10 +322,6 @@ BuffPlayerItem* BuffTeamUpLayer::cellOf(int model) const {
 
 void BuffTeamUpLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
     scheduleUpdate();
     if (bEntered) return;
     bEntered = true;
@@ -327,7 +329,6 @@ void BuffTeamUpLayer::onEnter() {
 }
 
 void BuffTeamUpLayer::onExit() {
-    setTouchEnabled(false);
     unscheduleUpdate();
     engine::Layer::onExit();
 }

@@ -70,6 +70,12 @@ Vec2 TitleLayer::onBackground(const Vec2& point) const {
 
 bool TitleLayer::initWithId(int clubId) {
     if (!engine::Layer::init()) return false;
+    // Registered as the layer enters, before its lists: at the same priority
+    // a list sees a touch first and has ended its drag when the layer snaps it.
+    setTouchMode(engine::Layer::TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? 1 : 2;
@@ -134,16 +140,11 @@ engine::Node* TitleLayer::listContent() const { return pScrollView ? pScrollView
 
 void TitleLayer::onEnter() {
     engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
     scheduleUpdate();
     getTitleList();
 }
 
 void TitleLayer::onExit() {
-    setTouchEnabled(false);
     unscheduleUpdate();
     for (const char* key : kMarks) DesignTables::removeRunTimeKey(PLIST_TITLE, key);
     engine::Layer::onExit();
