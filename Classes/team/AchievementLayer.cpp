@@ -63,12 +63,7 @@ AchievementLayer::~AchievementLayer() {
 
 bool AchievementLayer::initWithId(int clubId) {
     if (!engine::Layer::init()) return false;
-    // Registered as the layer enters, before its lists: at the same priority
-    // a list sees a touch first and has ended its drag when the layer snaps it.
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    TeamPageSupport::takeTouches(this);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? 1 : 2;
@@ -79,42 +74,23 @@ bool AchievementLayer::initWithId(int clubId) {
     const Vec2 origin = (background ? background->getPosition() : Vec2(centre.x, centre.y - 55)) -
                         Vec2(bgSize.width / 2, bgSize.height / 2);
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 1, kTagMenu);
-    const struct {
-        const char* face;
-        const char* light;
-        int tag;
-        float x;
-    } arrows[] = {{"btn_left_bg.png", "btn_left_top.png", kTagLeft, 60},
-                  {"btn_right_bg.png", "btn_right_top.png", kTagRight, bgSize.width - 60}};
-    for (const auto& a : arrows) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(a.face, this, MENU_HANDLER(AchievementLayer::doMenu));
-        if (!item) continue;
-        item->setPosition(origin + Vec2(a.x, 435));
-        if (engine::Sprite* light = TeamPageSupport::sprite(
-                item, a.light, Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2), 1, kTagLight))
-            light->setVisible(false);
-        // The bar has one page: neither arrow has anywhere to go.
-        item->setEnabled(false);
-        menu->addChild(item, 0, a.tag);
+    engine::Menu* menu = TeamPageSupport::arrowMenu(this, kTagMenu, kTagLeft, kTagRight, kTagLight, origin + Vec2(60, 435),
+                                                    origin + Vec2(bgSize.width - 60, 435), this,
+                                                    MENU_HANDLER(AchievementLayer::doMenu));
+    // The bar has one page: neither arrow has anywhere to go.
+    for (engine::Node* child : menu->getChildren()) {
+        if (auto* item = dynamic_cast<MyMenuItem*>(child)) item->setEnabled(false);
+        if (engine::Node* light = child->getChildByTag(kTagLight)) light->setVisible(false);
     }
 
-    engine::ScrollView* categories = engine::ScrollView::create(engine::Size(kBarPage, kBarHeight));
-    categories->setPosition(origin + Vec2(92, 384));
-    categories->setDirection(engine::ScrollView::Direction::Horizontal);
-    categories->setTouchPrority(kPriorityBlocker);
+    engine::ScrollView* categories = TeamPageSupport::scrollView(this, engine::Size(kBarPage, kBarHeight),
+                                                                 origin + Vec2(92, 384), true, nullptr, kTagBar);
     categories->setContentSize(engine::Size(kBarPage, kBarHeight));
-    addChild(categories, 1, kTagBar);
     for (int i = 0; i < kCategories; ++i) {
         TeamPageSupport::sprite(categories->getContainer(), textformat::formatted("ac_top_%d.png", i + 1),
                                 Vec2(float(50 + 97 * (i % 7) + kBarPage * (i / 7)), 50), 0, kTagCategory + i);
     }
-    if (engine::Node* first = categories->getContainer()->getChildByTag(kTagCategory)) {
-        if (engine::Sprite* mark = TeamPageSupport::sprite(first, "ac_chose.png", Vec2(0, 0), 1, kTagMark))
-            mark->setAnchorPoint(Vec2(0, 0));
-    }
+    TeamPageSupport::markTab(categories->getContainer()->getChildByTag(kTagCategory), "ac_chose.png", kTagMark);
 
     engine::Node* content = engine::Node::create();
     content->setTag(kTagContent);
@@ -143,9 +119,7 @@ void AchievementLayer::onExit() {
 }
 
 void AchievementLayer::getAchievementList() {
-    std::unique_ptr<CCMutableData> request = TeamPageSupport::request(kRequestList);
-    request->addBytes(static_cast<unsigned>(iMode == 1 ? 0 : iClubId), 4);
-    TeamPageSupport::send(std::move(request), this);
+    TeamPageSupport::sendForClub(kRequestList, iClubId, this);
 }
 
 void AchievementLayer::sendGet(int id) {
@@ -307,10 +281,7 @@ void AchievementLayer::chooseTab(int tab) {
     engine::Node* tabs = categories->getContainer();
     if (engine::Node* old = tabs->getChildByTag(kTagCategory + iTab)) old->removeChildByTag(kTagMark, true);
     iTab = tab;
-    if (engine::Node* chosen = tabs->getChildByTag(kTagCategory + tab)) {
-        if (engine::Sprite* mark = TeamPageSupport::sprite(chosen, "ac_chose.png", Vec2(0, 0), 1, kTagMark))
-            mark->setAnchorPoint(Vec2(0, 0));
-    }
+    TeamPageSupport::markTab(tabs->getChildByTag(kTagCategory + tab), "ac_chose.png", kTagMark);
     fSavedOffset = 0;
     createAchievement(tab + 1);
 }

@@ -243,12 +243,7 @@ BuffLayer::~BuffLayer() = default;
 
 bool BuffLayer::initWithId(int clubId, int teamId, int modelId, bool overlay) {
     if (!engine::Layer::init()) return false;
-    // Registered as the layer enters, before its lists: at the same priority
-    // a list sees a touch first and has ended its drag when the layer snaps it.
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    TeamPageSupport::takeTouches(this);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? kModeOwn : kModeOther;
@@ -269,13 +264,8 @@ bool BuffLayer::initWithId(int clubId, int teamId, int modelId, bool overlay) {
             menu->addChild(camp, 0, kTagCamp);
         }
     }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
-    view->setPosition(middle.x - kPageWidth / 2.0f, middle.y - kViewHeight / 2.0f);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
+    pScrollView = TeamPageSupport::scrollView(this, engine::Size(kPageWidth, kViewHeight),
+                                              middle - Vec2(kPageWidth / 2.0f, kViewHeight / 2.0f), true, this, kTagScroll);
     iPageWidth = kPageWidth;
     return true;
 }
@@ -314,9 +304,7 @@ void BuffLayer::getBuffList() {
         }
         return;
     }
-    std::unique_ptr<CCMutableData> request = TeamPageSupport::request(kRequestTeams);
-    request->addBytes(static_cast<unsigned>(iMode == kModeOwn ? 0 : iClubId), 4);
-    TeamPageSupport::send(std::move(request), this);
+    TeamPageSupport::sendForClub(kRequestTeams, iClubId, this);
 }
 
 void BuffLayer::getCardList() { TeamPageSupport::send(TeamPageSupport::request(kRequestCards), this); }

@@ -97,12 +97,7 @@ BuffTeamUpLayer::~BuffTeamUpLayer() = default;
 bool BuffTeamUpLayer::initWithId(const engine::Value& team, int clubId, const MSG_BUFFTEAM_LIST* list,
                                  int modelToPreselect, float completionRate) {
     if (!engine::Layer::init()) return false;
-    // Registered as the layer enters, before its lists: at the same priority
-    // a list sees a touch first and has ended its drag when the layer snaps it.
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    TeamPageSupport::takeTouches(this);
     pApp = GameApp::getInstance();
     m_team = team;
     m_givenList = list;
@@ -137,14 +132,9 @@ bool BuffTeamUpLayer::initWithId(const engine::Value& team, int clubId, const MS
     }
     if (ownClub()) setUpBtnShow();
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
     const Vec2 middle = background ? background->getPosition() : Vec2(centre.x, centre.y - 60);
-    view->setPosition(middle.x - kPageWidth / 2.0f, middle.y - kViewHeight / 2.0f);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
+    pScrollView = TeamPageSupport::scrollView(this, engine::Size(kPageWidth, kViewHeight),
+                                              middle - Vec2(kPageWidth / 2.0f, kViewHeight / 2.0f), true, this, kTagScroll);
     iPageWidth = kPageWidth;
     showBuffCardMain(list);
     return true;

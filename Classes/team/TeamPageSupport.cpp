@@ -5,6 +5,7 @@
 #include "actions/IntervalActions.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
 #include "net/CCMutableData.h"
 #include "net/SocketClient.h"
 #include "public/toolkit/CCDialog.h"
@@ -12,8 +13,11 @@
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
+#include "widgets/ScrollView.h"
 
 using engine::Vec2;
 
@@ -33,6 +37,12 @@ void TeamPageSupport::send(std::unique_ptr<CCMutableData> request, engine::Node*
     if (waitOn) showWait(waitOn, z);
     request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
     SocketClient::sendData(std::move(request));
+}
+
+void TeamPageSupport::sendForClub(int id, int clubId, engine::Node* waitOn) {
+    std::unique_ptr<CCMutableData> asked = request(id);
+    asked->addBytes(static_cast<unsigned>(clubId == -1 ? 0 : clubId), 4);
+    send(std::move(asked), waitOn);
 }
 
 bool TeamPageSupport::waiting(const engine::Node* node) {
@@ -104,4 +114,49 @@ void TeamPageSupport::sparkle(engine::Node* parent, const std::string& file, con
 Vec2 TeamPageSupport::centre() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     return Vec2(win.width / 2, win.height / 2);
+}
+
+void TeamPageSupport::takeTouches(engine::Layer* layer) {
+    layer->setTouchMode(engine::Layer::TouchMode::OneByOne);
+    layer->setTouchPriority(kPriorityBlocker);
+    layer->setSwallowsTouches(false);
+    layer->setTouchEnabled(true);
+}
+
+engine::ScrollView* TeamPageSupport::scrollView(engine::Node* parent, const engine::Size& size, const Vec2& at,
+                                                bool horizontal, engine::ScrollViewListener* listener, int tag) {
+    engine::ScrollView* view = engine::ScrollView::create(size);
+    view->setPosition(at);
+    view->setDirection(horizontal ? engine::ScrollView::Direction::Horizontal : engine::ScrollView::Direction::Vertical);
+    view->setTouchPrority(kPriorityBlocker);
+    if (listener) view->setListener(listener);
+    parent->addChild(view, 1, tag);
+    return view;
+}
+
+engine::Menu* TeamPageSupport::arrowMenu(engine::Node* parent, int menuTag, int leftTag, int rightTag, int lightTag,
+                                         const Vec2& left, const Vec2& right, engine::RefCounted* target,
+                                         engine::MenuHandler handler) {
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    parent->addChild(menu, 1, menuTag);
+    const struct {
+        const char* face;
+        const char* light;
+        int tag;
+        Vec2 at;
+    } arrows[] = {{"btn_left_bg.png", "btn_left_top.png", leftTag, left}, {"btn_right_bg.png", "btn_right_top.png", rightTag, right}};
+    for (const auto& a : arrows) {
+        MyMenuItem* item = MyMenuItem::createWithFileName(a.face, target, handler);
+        if (!item) continue;
+        item->setPosition(a.at);
+        sprite(item, a.light, Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2), 1, lightTag);
+        menu->addChild(item, 0, a.tag);
+    }
+    return menu;
+}
+
+void TeamPageSupport::markTab(engine::Node* tab, const std::string& file, int tag) {
+    if (!tab) return;
+    if (engine::Sprite* mark = sprite(tab, file, Vec2(0, 0), 1, tag)) mark->setAnchorPoint(Vec2(0, 0));
 }

@@ -4,9 +4,15 @@
 #include <string>
 
 #include "base/Types.h"
+#include "menu/MenuItem.h"
 
 namespace engine {
+class Layer;
+class Menu;
 class Node;
+class RefCounted;
+class ScrollView;
+class ScrollViewListener;
 class Sprite;
 class TextLabel;
 }  // namespace engine
@@ -30,6 +36,8 @@ public:
     // Adds the length head and sends; the wait layer goes on `waitOn` at
     // that z first (unless it already has one).
     static void send(std::unique_ptr<CCMutableData> request, engine::Node* waitOn, int z = kZWait);
+    // A request of a club's records: the club id, 0 for the own club (-1).
+    static void sendForClub(int id, int clubId, engine::Node* waitOn);
     static bool waiting(const engine::Node* node);
     static void showWait(engine::Node* node, int z = kZWait);
 
@@ -58,4 +66,21 @@ public:
                         float duration, int z = 2);
     // The window's centre.
     static engine::Vec2 centre();
+
+    // A list page's touches: one by one at the list priority, not
+    // swallowed. Called while the layer is made, so it registers as it
+    // enters, before its lists: at the same priority a list sees a touch
+    // first and has ended its drag when the layer snaps it.
+    static void takeTouches(engine::Layer* layer);
+    // A scroll view of that size with its lower left corner at `at`, at the
+    // list priority, added to the parent under the tag.
+    static engine::ScrollView* scrollView(engine::Node* parent, const engine::Size& size, const engine::Vec2& at,
+                                          bool horizontal, engine::ScrollViewListener* listener, int tag);
+    // The menu of the two page arrows ("btn_left_bg.png", "btn_right_bg.png"),
+    // each with its highlight under lightTag.
+    static engine::Menu* arrowMenu(engine::Node* parent, int menuTag, int leftTag, int rightTag, int lightTag,
+                                   const engine::Vec2& left, const engine::Vec2& right, engine::RefCounted* target,
+                                   engine::MenuHandler handler);
+    // The selection mark on a category tab, its lower left corner at the tab's.
+    static void markTab(engine::Node* tab, const std::string& file, int tag);
 };

@@ -70,12 +70,7 @@ Vec2 TitleLayer::onBackground(const Vec2& point) const {
 
 bool TitleLayer::initWithId(int clubId) {
     if (!engine::Layer::init()) return false;
-    // Registered as the layer enters, before its lists: at the same priority
-    // a list sees a touch first and has ended its drag when the layer snaps it.
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    TeamPageSupport::takeTouches(this);
     pApp = GameApp::getInstance();
     iClubId = clubId;
     iMode = clubId == -1 ? 1 : 2;
@@ -84,30 +79,12 @@ bool TitleLayer::initWithId(int clubId) {
         TeamPageSupport::sprite(this, "titlelayer_bg.png", Vec2(centre.x, centre.y - 50), 0, kTagBackground);
     const float bgWidth = background ? background->getContentSize().width : 0;
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 1, kTagMenu);
-    const struct {
-        const char* face;
-        const char* light;
-        int tag;
-        float x;
-    } arrows[] = {{"btn_left_bg.png", "btn_left_top.png", kTagLeft, 60}, {"btn_right_bg.png", "btn_right_top.png", kTagRight, bgWidth - 60}};
-    for (const auto& a : arrows) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(a.face, this, MENU_HANDLER(TitleLayer::doMenu));
-        if (!item) continue;
-        item->setPosition(onBackground(Vec2(a.x, 435)));
-        TeamPageSupport::sprite(item, a.light, Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2), 1,
-                                kTagLight);
-        menu->addChild(item, 0, a.tag);
-    }
+    TeamPageSupport::arrowMenu(this, kTagMenu, kTagLeft, kTagRight, kTagLight, onBackground(Vec2(60, 435)),
+                               onBackground(Vec2(bgWidth - 60, 435)), this, MENU_HANDLER(TitleLayer::doMenu));
 
-    engine::ScrollView* categories = engine::ScrollView::create(engine::Size(kBarPage, kBarHeight));
-    categories->setPosition(onBackground(Vec2(92, 384)));
-    categories->setDirection(engine::ScrollView::Direction::Horizontal);
-    categories->setTouchPrority(kPriorityBlocker);
+    engine::ScrollView* categories = TeamPageSupport::scrollView(this, engine::Size(kBarPage, kBarHeight),
+                                                                 onBackground(Vec2(92, 384)), true, nullptr, kTagBar);
     categories->setContentSize(engine::Size(kBarPage * kBarPages, kBarHeight));
-    addChild(categories, 1, kTagBar);
     engine::Node* tabs = categories->getContainer();
     auto slotAt = [](int i) { return Vec2(float(70 + 102 * (i % kBarColumns) + kBarPage * (i / kBarColumns)), 50); };
     for (int i = 0; i < kBarSlots; ++i) TeamPageSupport::sprite(tabs, "titletab_bg.png", slotAt(i), -1);
@@ -116,19 +93,11 @@ bool TitleLayer::initWithId(int clubId) {
         TeamPageSupport::sprite(tabs, textformat::formatted("titletab_%d.png", order[i]), slotAt(int(i)), 0,
                                 kTagCategory + order[i]);
     }
-    if (engine::Node* first = tabs->getChildByTag(kTagCategory + iCategory)) {
-        if (engine::Sprite* mark = TeamPageSupport::sprite(first, "titletab_select.png", Vec2(0, 0), 1, kTagMark))
-            mark->setAnchorPoint(Vec2(0, 0));
-    }
+    TeamPageSupport::markTab(tabs->getChildByTag(kTagCategory + iCategory), "titletab_select.png", kTagMark);
 
-    engine::ScrollView* list = engine::ScrollView::create(engine::Size(kPageWidth, kListHeight));
     const Vec2 middle = background ? background->getPosition() : Vec2(centre.x, centre.y - 50);
-    list->setPosition(middle.x - 462, middle.y - 207);
-    list->setDirection(engine::ScrollView::Direction::Horizontal);
-    list->setTouchPrority(kPriorityBlocker);
-    list->setListener(this);
-    addChild(list, 1, kTagList);
-    pScrollView = list;
+    pScrollView = TeamPageSupport::scrollView(this, engine::Size(kPageWidth, kListHeight), middle - Vec2(462, 207), true,
+                                              this, kTagList);
     iPageWidth = kPageWidth;
     updateArrows();
     return true;
@@ -151,9 +120,7 @@ void TitleLayer::onExit() {
 }
 
 void TitleLayer::getTitleList() {
-    std::unique_ptr<CCMutableData> request = TeamPageSupport::request(kRequestList);
-    request->addBytes(static_cast<unsigned>(iMode == 1 ? 0 : iClubId), 4);
-    TeamPageSupport::send(std::move(request), this);
+    TeamPageSupport::sendForClub(kRequestList, iClubId, this);
 }
 
 void TitleLayer::update(float) {
@@ -359,10 +326,7 @@ void TitleLayer::chooseCategory(int category) {
     engine::Node* tabs = static_cast<engine::ScrollView*>(bar())->getContainer();
     if (engine::Node* old = tabs->getChildByTag(kTagCategory + iCategory)) old->removeChildByTag(kTagMark, true);
     iCategory = category;
-    if (engine::Node* chosen = tabs->getChildByTag(kTagCategory + category)) {
-        if (engine::Sprite* mark = TeamPageSupport::sprite(chosen, "titletab_select.png", Vec2(0, 0), 1, kTagMark))
-            mark->setAnchorPoint(Vec2(0, 0));
-    }
+    TeamPageSupport::markTab(tabs->getChildByTag(kTagCategory + category), "titletab_select.png", kTagMark);
     sortTitleList();
 }
 
