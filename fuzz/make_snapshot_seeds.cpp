@@ -21,6 +21,15 @@ int main(int argc, char** argv) {
     playing.club.role = {3, 500, 12, 60, -1000, 9};
     playing.logo = 17;
     playing.cards = {{101, 3}, {202, 2}, {203, 2}, {304, 1}, {305, 1}};
+    // One card with the whole record, so that the fuzzer starts from its words.
+    playing.cards[0].id = 600107;
+    playing.cards[0].level = 40;
+    playing.cards[0].experience = 1234;
+    playing.cards[0].skills[0] = 12;
+    playing.cards[0].skillLevels[0] = 3;
+    playing.cards[0].tags = {1, 4};
+    playing.cards[0].strength = 2;
+    playing.cards[0].locked = true;
     playing.stars = {3, 3, 2, 0};
     playing.energyTime = 1700000000;
     playing.energyBuys = 2;

@@ -28,6 +28,7 @@
 #include "input/TouchDispatcher.h"
 #include "node/Scene.h"
 #include "platform/FileUtils.h"
+#include "public/toolkit/JumpLayer.h"
 #include "platform/MessageBox.h"
 #include "sprite/TextureCache.h"
 
@@ -44,6 +45,9 @@ HostHooks libraryHooks() {
     hooks.start = [](int width, int height) { AppNatives::getInstance()->rendererInit(width, height); };
     hooks.background = [] { GameApp::getInstance()->enterBackground(); };
     hooks.foreground = [] { GameApp::getInstance()->enterForeground(); };
+    hooks.route = [](int code) {
+        if (engine::Scene* next = JumpLayer::scene(code)) engine::Director::getInstance()->replaceScene(next);
+    };
     return hooks;
 }
 
@@ -183,6 +187,7 @@ std::string interactiveHelp(const std::string& loginLine) {
            "  token USER TOKEN NAME CHANNEL\n"
            "                           the host's answer to a partner login\n"
            "  background, foreground   the application's pause and resume\n"
+           "  route CODE               open the router's screen for CODE (route 1025: the career hub)\n"
            "  help                     this list\n"
            "  quit                     end the session (so does the end of the input)\n"
            "logging in, from the login scene:\n"
@@ -357,6 +362,14 @@ bool HostRunner::execute(const Command& command, bool typed, std::string& done) 
             done = "the partner login result handed to the game";
             return true;
         }
+        case Command::Kind::Route:
+            if (!hooks_.route) {
+                err_ << "line " << command.line << ": route: this host runs no router\n";
+                return false;
+            }
+            hooks_.route(command.routeCode);
+            done = "routed to " + std::to_string(command.routeCode);
+            return true;
         case Command::Kind::Pay: {
             const int code = int(command.code), amount = int(command.amount);
             std::thread host([code, amount] { AppNatives::getInstance()->payResult(code, amount); });

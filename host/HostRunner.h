@@ -57,6 +57,9 @@ struct HostHooks {
     std::function<void(int width, int height)> start;
     std::function<void()> background;
     std::function<void()> foreground;
+    // The route command: replaces the running scene by the router's scene
+    // for the code.
+    std::function<void(int code)> route;
 };
 HostHooks libraryHooks();
 

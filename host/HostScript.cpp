@@ -225,6 +225,16 @@ bool parseWords(const std::string& line, Command& command, std::string& problem)
         }
         return true;
     }
+    if (verb == "route") {
+        command.kind = Command::Kind::Route;
+        long code = 0;
+        if (args.size() != 1 || !readInt(args[0], code) || code < -2147483647L || code > 2147483647L) {
+            problem = "route takes CODE, a whole number";
+            return false;
+        }
+        command.routeCode = static_cast<int>(code);
+        return true;
+    }
     problem = "unknown command \"" + verb + "\"";
     return false;
 }

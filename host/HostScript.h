@@ -34,8 +34,11 @@ namespace host {
 //                      the host's partner login result, delivered from a
 //                      thread of its own as the phone's host delivers it
 //   pay CODE AMOUNT    the host's payment result (10 paid), delivered the same way
+//   route CODE         the running scene is replaced by the router's scene for
+//                      CODE, as a screen's button does (a way into screens that
+//                      only scripts route to)
 struct Command {
-    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump, Token, Pay };
+    enum class Kind { Down, Move, Up, Tap, Type, Key, Background, Foreground, Wait, Frames, Dump, Token, Pay, Route };
 
     Kind kind = Kind::Dump;
     int line = 0;                 // where it was written, for messages
@@ -49,6 +52,7 @@ struct Command {
     std::vector<std::string> words;  // token: user id, token, user name, channel id
     long code = 0;                   // pay
     long amount = 0;                 // pay
+    int routeCode = 0;               // route
     // The command as written, for the host to echo: its words, and the
     // comment after them ("" for none). A token command's token is masked.
     std::string source;

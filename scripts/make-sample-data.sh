@@ -2,7 +2,8 @@
 # Writes the made-up game data the stand-in server's road needs into
 # sample-data/ (or the folder given): the first-team draw table, the club
 # name parts, the club levels, the challenge clubs and their chests, the
-# player models and colours, the trainers' tactics, the hub's tips, and the
+# player models and colours, the player levels and qualities, the trainers'
+# tactics, the hub's tips, and the
 # tactic scripts the match replay follows. No art: the desktop host's
 # --placeholder stands in for images.
 set -euo pipefail
@@ -102,12 +103,72 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
         printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))
         printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
         printf '<key>sameid</key><string>%d</string><key>teamid</key><string>%d</string>' "$m" "$t"
-        printf '<key>resid</key><string>%d</string><key>skin</key><string>%d</string></dict>' "$m" $((p % 3 + 1))
+        printf '<key>resid</key><string>%d</string><key>skin</key><string>%d</string>' "$m" $((p % 3 + 1))
+        printf '<key>strengthenMax</key><string>%d</string></dict>' $((2 + 2 * t))
       done
     done
   done
+  # The career player templates 3001-3005, one per position (type 255).
+  for p in 1 2 3 4 5; do
+    printf '<key>%d</key><dict><key>name</key><string>生涯球员%d</string><key>quality</key><string>1</string>' $((3000 + p)) "$p"
+    printf '<key>type</key><string>255</string><key>attack_r</key><string>100</string>'
+    printf '<key>defense_r</key><string>100</string><key>assist_r</key><string>100</string>'
+    printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" "$p"
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>0</string>' $((3000 + p))
+    printf '<key>resid</key><string>%d</string><key>skin</key><string>1</string></dict>' $((3000 + p))
+  done
+  # The development hub's own models: the experience cards 333-335 (level-up
+  # material worth 5000, 10000 and 20000 more) and the wildcard 10001
+  # (evolution material in place of a copy). The stand-in server's level-up
+  # and strengthening go by the same strengthenMax (2 + 2 x quality).
+  special() {  # model, quality, name
+    printf '<key>%d</key><dict><key>name</key><string>%s</string><key>quality</key><string>%d</string>' "$1" "$3" "$2"
+    printf '<key>type</key><string>1</string><key>attack_r</key><string>100</string><key>defense_r</key><string>100</string>'
+    printf '<key>assist_r</key><string>100</string><key>p_pos</key><string>1</string><key>s_pos</key><string>2</string>'
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>1</string><key>resid</key><string>%d</string>' "$1" "$1"
+    printf '<key>skin</key><string>1</string><key>strengthenMax</key><string>%d</string></dict>' $((2 + 2 * $2))
+  }
+  special 333 1 初级经验球星
+  special 334 2 中级经验球星
+  special 335 3 高级经验球星
+  special 10001 1 百搭球星
   printf '</dict></plist>\n'
 } > "$out/PlayerModel.plist"
+
+# Player levels 1-200: totalexp of level n is the experience at which level
+# n + 1 starts, 50 n (n + 1) (level n takes 100 n points); the stand-in
+# server levels cards by the same table.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for n in $(seq 1 200); do
+    printf '<key>%d</key><dict><key>totalexp</key><string>%d</string></dict>' "$n" $((50 * n * (n + 1)))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Exp.plist"
+
+# Qualities 1-4 (C, B, A, S): the skill potential of colours 1-7.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for q in 1 2 3 4; do
+    printf '<key>%d</key><dict><key>skill_potentiality</key><array>' "$q"
+    for c in 1 2 3 4 5 6 7; do printf '<string>%d</string>' $((q + c)); done
+    printf '</array></dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/QualityProperty.plist"
+
+# "CareerExp.plist": career level L needs 100 L experience ("needexp"); the
+# total to finish it is 50 L (L + 1) ("totalexp").
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in $(seq 1 100); do
+    printf '<key>%d</key><dict><key>needexp</key><integer>%d</integer><key>totalexp</key><integer>%d</integer></dict>' \
+      "$l" $((100 * l)) $((50 * l * (l + 1)))
+  done
+  printf '</dict></plist>\n'
+} > "$out/CareerExp.plist"
 
 # Card colours 1-7: the caps of the three ratings, the salary (in ten
 # thousands) and the strengthen items needed.

@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -18,7 +19,92 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// "a:b,c:d" or "a,b": at most `most` numbers (pairs when `pairs`), each
+// within its maximum.
+bool numberList(const std::string& text, size_t most, bool pairs, uint64_t firstMax, uint64_t secondMax,
+                std::vector<std::pair<uint64_t, uint64_t>>& out) {
+    out.clear();
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        std::pair<uint64_t, uint64_t> value;
+        const size_t colon = item.find(':');
+        if (pairs != (colon != std::string::npos) || out.size() == most) return false;
+        if (!number(item.substr(0, colon), firstMax, value.first)) return false;
+        if (pairs && !number(item.substr(colon + 1), secondMax, value.second)) return false;
+        out.push_back(value);
+    }
+    return !text.empty() && text.back() != ',';
+}
+
 }  // namespace
+
+bool Scenario::Card::operator==(const Card& o) const {
+    return model == o.model && colour == o.colour && id == o.id && level == o.level && experience == o.experience &&
+           std::equal(skills, skills + kSkillSlots, o.skills) &&
+           std::equal(skillLevels, skillLevels + kSkillSlots, o.skillLevels) && tags == o.tags &&
+           strength == o.strength && locked == o.locked;
+}
+
+bool Scenario::Career::operator==(const Career& o) const {
+    return present == o.present && model == o.model && colour == o.colour && level == o.level &&
+           experience == o.experience && inCareer == o.inCareer && guideStep == o.guideStep && look == o.look &&
+           name == o.name && std::equal(skillLevels, skillLevels + 3, o.skillLevels) && strength == o.strength &&
+           std::equal(cooldownEnds, cooldownEnds + kCooldowns, o.cooldownEnds) && cards == o.cards;
+}
+
+bool Scenario::Card::readWord(const std::string& word) {
+    const size_t equals = word.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string key = word.substr(0, equals);
+    const std::string value = word.substr(equals + 1);
+    uint64_t n = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> list;
+    if (key == "id" && number(value, 0xFFFFFFFF, n) && n != 0) {
+        id = uint32_t(n);
+    } else if (key == "level" && number(value, 0xFFFF, n)) {
+        level = uint16_t(n);
+    } else if (key == "exp" && number(value, 0xFFFFFFFF, n)) {
+        experience = uint32_t(n);
+    } else if (key == "skills" && numberList(value, kSkillSlots, true, 0xFFFF, 0xFF, list)) {
+        for (size_t i = 0; i < kSkillSlots; ++i) {
+            skills[i] = i < list.size() ? uint16_t(list[i].first) : 0;
+            skillLevels[i] = i < list.size() ? uint8_t(list[i].second) : 0;
+        }
+    } else if (key == "tags" && numberList(value, kTagSlots, false, 0xFF, 0, list)) {
+        tags.clear();
+        for (const auto& t : list) tags.push_back(uint8_t(t.first));
+    } else if (key == "strength" && number(value, 0xFF, n)) {
+        strength = uint8_t(n);
+    } else if (key == "lock" && number(value, 1, n)) {
+        locked = n == 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string Scenario::Card::words() const {
+    std::string out;
+    const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
+    if (id != 0) add("id=" + std::to_string(id));
+    if (level != 1) add("level=" + std::to_string(level));
+    if (experience != 0) add("exp=" + std::to_string(experience));
+    // The slots up to the last one used, so that their places stay.
+    size_t used = kSkillSlots;
+    while (used > 0 && skills[used - 1] == 0 && skillLevels[used - 1] == 0) --used;
+    std::string list;
+    for (size_t i = 0; i < used; ++i) {
+        list += (i ? "," : "") + std::to_string(skills[i]) + ":" + std::to_string(skillLevels[i]);
+    }
+    if (used > 0) add("skills=" + list);
+    list.clear();
+    for (size_t i = 0; i < tags.size() && i < kTagSlots; ++i) list += (i ? "," : "") + std::to_string(tags[i]);
+    if (!tags.empty()) add("tags=" + list);
+    if (strength != 0) add("strength=" + std::to_string(strength));
+    if (locked) add("lock=1");
+    return out;
+}
 
 bool Scenario::parse(const std::string& text, Scenario& out, std::string& error) {
     out = Scenario();
@@ -27,6 +113,17 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
     int lineNumber = 0;
     // The club that role, card, stars and item lines describe: the last one declared.
     Club* current = nullptr;
+    // A club of any account declared above, by its id (career lines name theirs).
+    const auto clubById = [&out](const std::string& word) -> Club* {
+        uint64_t id = 0;
+        if (!number(word, 0xFFFFFFFF, id)) return nullptr;
+        for (Account& account : out.accounts) {
+            for (Club& club : account.clubs) {
+                if (club.id == id) return &club;
+            }
+        }
+        return nullptr;
+    };
     while (std::getline(lines, line)) {
         ++lineNumber;
         line = trimmed(line.substr(0, line.find('#')));
@@ -107,8 +204,11 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                  number(rest, 0xFF, g);
             if (ok) lastClub()->role = {uint8_t(a), uint32_t(b), uint8_t(c), int32_t(d), int32_t(e), uint8_t(g)};
         } else if (kind == "card") {
-            ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
-            if (ok) lastClub()->cards.push_back({uint16_t(a), uint8_t(b)});
+            std::string colour, word;
+            ok = lastClub() && words >> word && number(word, 0xFFFF, a) && words >> colour && number(colour, 0xFF, b);
+            Card card{uint16_t(a), uint8_t(b)};
+            while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && card.readWord(word);
+            if (ok) lastClub()->cards.push_back(std::move(card));
         } else if (kind == "stars") {
             std::vector<uint8_t> stars;
             std::string word;
@@ -141,6 +241,33 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 ok = space != std::string::npos && space > 0 && space + 1 < rest.size();
                 if (ok) out.reviews.push_back({uint32_t(a), uint16_t(b), rest.substr(0, space), rest.substr(space + 1)});
             }
+        } else if (kind == "career") {
+            uint64_t v[6] = {};
+            const uint64_t limits[6] = {0xFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF, 1, 0xFF};
+            Club* club = nullptr;
+            ok = fields(8, f, rest) && (club = clubById(f[0])) != nullptr && rest.size() <= 0xFF;
+            for (size_t i = 0; ok && i < 6; ++i) ok = number(f[i + 1], limits[i], v[i]);
+            ok = ok && f[7].size() <= 0xFFFF;
+            if (ok) {
+                Career& career = club->career;
+                career.present = true;
+                career.model = uint16_t(v[0]);
+                career.colour = uint8_t(v[1]);
+                career.level = uint16_t(v[2]);
+                career.experience = uint32_t(v[3]);
+                career.inCareer = v[4] == 1;
+                career.guideStep = uint8_t(v[5]);
+                career.look = f[7];
+                career.name = rest;
+            }
+        } else if (kind == "careercard") {
+            uint64_t v[4] = {};
+            const uint64_t limits[4] = {0xFFFF, 0xFF, 0xFFFF, 5};
+            Club* club = nullptr;
+            ok = fields(4, f, rest) && (club = clubById(f[0])) != nullptr &&
+                 club->career.cards.size() < Career::kMostCards && number(rest, limits[3], v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i + 1], limits[i], v[i]);
+            if (ok) club->career.cards.push_back({0, uint16_t(v[0]), uint8_t(v[1]), uint16_t(v[2]), uint8_t(v[3])});
         } else if (kind == "seed") {
             ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);

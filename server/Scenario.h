@@ -15,8 +15,11 @@
 //   club <club id> <order> <has team 0|1> <name>     a club of the last account
 //   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
 //                                                    the last club's standing
-//   card <model id> <colour>                         a card of the last club, in
-//                                                    line-up order (1-5 start)
+//   card <model id> <colour> [<key>=<value> ...]     a card of the last club, in
+//                                                    line-up order (1-5 start); the
+//                                                    words set the rest of its record:
+//                                                    level=40 exp=1200 skills=12:3,7:1
+//                                                    tags=1,4 strength=2 lock=1
 //   stars <s1> <s2> ... <sn>                         the last club's challenge stars
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
@@ -33,6 +36,13 @@
 //   fail <request id> <result>                       the next such request is refused
 //   seed <number>                                    the matches' random seed (default 1)
 //   review <model id> <praises> <author> <text>      a review on a player model's wall
+//   career <club id> <model id> <colour> <level> <exp> <in career 0|1> <guide step> <look> <name>
+//                                                    the career player of a club declared
+//                                                    above (model 3001-3005; the look is
+//                                                    the avatar text, one word)
+//   careercard <club id> <model id> <colour> <level> <slot 0-5>
+//                                                    a career card of that club (slot 0:
+//                                                    not in the career lineup)
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -65,18 +75,81 @@ struct Scenario {
         uint32_t prestige = 0;
         uint8_t reward = 0;
     };
+    // A card a club holds, as the card records tell of it. Its id is the
+    // server's (0 in a scenario: the server numbers it). Skill slots hold
+    // an id and its level (0 0 empty), at most kTagSlots tag ids follow.
+    struct Card {
+        static constexpr size_t kSkillSlots = 3;
+        static constexpr size_t kTagSlots = 4;
+        // A new card of that model and colour: level 1, nothing learned.
+        Card(uint16_t modelId = 0, uint8_t colourId = 1) : model(modelId), colour(colourId) {}
+
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint32_t id = 0;
+        uint16_t level = 1;
+        uint32_t experience = 0;
+        uint16_t skills[kSkillSlots] = {};
+        uint8_t skillLevels[kSkillSlots] = {};
+        std::vector<uint8_t> tags;
+        uint8_t strength = 0;  // times strengthened
+        bool locked = false;
+
+        bool operator==(const Card& other) const;
+        bool operator!=(const Card& other) const { return !(*this == other); }
+        // One "key=value" word of a card line into the record; false for an
+        // unknown key or a value out of range.
+        bool readWord(const std::string& word);
+        // The words that give what differs from a new card, the id first
+        // when it has one: what readWord reads back.
+        std::string words() const;
+    };
+    // A club's career player and career cards. A club has a career player
+    // once it made one: `present`.
+    struct CareerCard {
+        uint32_t id = 0;  // the server's (0 in a scenario: the server numbers it)
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint16_t level = 1;
+        uint8_t slot = 0;  // career lineup slot 1-5, 0 none
+        bool operator==(const CareerCard& o) const {
+            return id == o.id && model == o.model && colour == o.colour && level == o.level && slot == o.slot;
+        }
+    };
+    struct Career {
+        static constexpr size_t kCooldowns = 4;  // three skill queues and special training
+        static constexpr size_t kMostCards = 200;
+        bool present = false;
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint16_t level = 1;
+        uint32_t experience = 0;
+        bool inCareer = true;    // false: he plays for the club's team
+        uint8_t guideStep = 0;   // the career tutorial's step
+        std::string look;        // the avatar text
+        std::string name;
+        uint8_t skillLevels[3] = {};
+        uint8_t strength = 0;    // special trainings done
+        // When each cool-down ends (server seconds; 0 none).
+        uint32_t cooldownEnds[kCooldowns] = {};
+        std::vector<CareerCard> cards;
+
+        bool hasPlayer() const { return present; }
+        bool operator==(const Career& o) const;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
         bool hasTeam = false;
         std::string name;
         Role role;
-        // (model id, colour) of the cards a seeded team holds, in line-up order.
-        std::vector<std::pair<uint16_t, uint8_t>> cards;
+        // The cards a seeded team holds, in line-up order.
+        std::vector<Card> cards;
         // Stars against each open challenge club (club n at n - 1); club 1 is always open.
         std::vector<uint8_t> stars = {0};
         std::map<uint32_t, uint32_t> items;
         League league;
+        Career career;
     };
     // A club of another server: what its profile shows.
     struct RemoteClub {

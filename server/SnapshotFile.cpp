@@ -115,7 +115,9 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 // The position word only once the line-up was saved.
                 const std::string position =
                     c.positions.empty() ? std::string() : " " + std::to_string(StandInServer::positionOf(c, i));
-                line("card " + std::to_string(c.cards[i].first) + " " + std::to_string(c.cards[i].second) + position);
+                const std::string words = c.cards[i].words();
+                line("card " + std::to_string(c.cards[i].model) + " " + std::to_string(c.cards[i].colour) + position +
+                     (words.empty() ? "" : " " + words));
             }
             std::string stars = "stars";
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
@@ -148,6 +150,25 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             for (uint32_t at : st.freeAt) store += " " + std::to_string(at);
             line(store);
             for (const auto& card : st.careerCards) line("career " + std::to_string(card.first) + " " + std::to_string(card.second));
+            // The career player and his cards.
+            const Scenario::Career& cr = c.career;
+            if (cr.hasPlayer()) {
+                std::string player = "careerplayer " + std::to_string(cr.model) + " " + std::to_string(cr.colour) + " " +
+                                     std::to_string(cr.level) + " " + std::to_string(cr.experience) + " " +
+                                     (cr.inCareer ? "1 " : "0 ") + std::to_string(cr.guideStep);
+                for (uint8_t level : cr.skillLevels) player += " " + std::to_string(level);
+                player += " " + std::to_string(cr.strength);
+                for (uint32_t end : cr.cooldownEnds) player += " " + std::to_string(end);
+                line(player + " " + quoted(cr.look) + " " + quoted(cr.name));
+            }
+            for (const Scenario::CareerCard& card : cr.cards) {
+                line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
+                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot));
+            }
+            // The training room's day; a run under way is not kept.
+            if (c.trainingDay != 0 || c.trainingPoints != 0) {
+                line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
+            }
         }
     }
     out << "end " << lines << '\n';
@@ -169,6 +190,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
     std::string line;
     int number = 0;
     bool ended = false;
+    bool careerLines = false;  // version 2 on
     StandInServer::ClubState* club = nullptr;
     const auto refuse = [&](const std::string& why) {
         error = "snapshot line " + std::to_string(number) + ": " + why;
@@ -178,7 +200,8 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         ++number;
         if (ended) return refuse("text after the end");
         if (number == 1) {
-            if (line != kHead) return refuse("not a stand-in snapshot of this version");
+            if (line != kHead && line != kHeadVersion1) return refuse("not a stand-in snapshot of this version");
+            careerLines = line == kHead;
             continue;
         }
         const std::vector<std::string> w = wordsOf(line);
@@ -227,16 +250,21 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->matches = uint32_t(e);
             }
         } else if (kind == "card") {
-            // An optional position word; a club's cards carry it all or none.
-            ok = club && (count(3) || count(4)) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            // An optional position word (a club's cards carry it all or none),
+            // then the record's words; a card without an id word (an older
+            // snapshot's) is numbered by its list place.
+            ok = club && w.size() >= 3 && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            const bool placed = ok && w.size() >= 4 && w[3].find('=') == std::string::npos;
             uint64_t p = 0;
-            if (ok && count(4)) {
+            if (ok && placed) {
                 ok = unsignedWord(w[3], StandInServer::kLineupSlots, p) && club->positions.size() == club->cards.size();
                 if (ok) club->positions.push_back(uint8_t(p));
             } else if (ok) {
                 ok = club->positions.empty();
             }
-            if (ok) club->cards.push_back({uint16_t(a), uint8_t(b)});
+            StandInServer::Card card{uint16_t(a), uint8_t(b)};
+            for (size_t i = placed ? 4 : 3; ok && i < w.size(); ++i) ok = card.readWord(w[i]);
+            if (ok) club->cards.push_back(std::move(card));
         } else if (kind == "stars") {
             ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
             for (size_t i = 1; ok && i < w.size(); ++i) {
@@ -280,6 +308,13 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderClaims = uint8_t(v[8]);
                 club->ladderBox = uint32_t(v[9]);
                 club->ladderBoxReady = uint32_t(v[10]);
+            }
+        } else if (kind == "training") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
+                 unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);
+            if (ok) {
+                club->trainingDay = uint32_t(a);
+                club->trainingPoints = uint8_t(b);
             }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
@@ -329,6 +364,39 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "career") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
             if (ok) club->store.careerCards.push_back({uint16_t(a), uint8_t(b)});
+        } else if (kind == "careerplayer" && careerLines) {
+            // Fourteen numbers, then the look and the name, quoted.
+            const size_t first = line.find('"');
+            const size_t middle = first == std::string::npos ? first : line.find("\" \"", first + 1);
+            const uint64_t max[14] = {0xFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            uint64_t v[14] = {};
+            Scenario::Career career;
+            ok = club && !club->career.hasPlayer() && first != std::string::npos && middle != std::string::npos &&
+                 wordsOf(line.substr(0, first)).size() == 15 && unquoted(line.substr(first, middle + 1 - first), career.look) &&
+                 career.look.size() <= 0xFFFF && unquoted(line.substr(middle + 2), career.name) && shortText(career.name);
+            for (size_t i = 0; ok && i < 14; ++i) ok = unsignedWord(w[i + 1], max[i], v[i]);
+            if (ok) {
+                career.present = true;
+                career.model = uint16_t(v[0]);
+                career.colour = uint8_t(v[1]);
+                career.level = uint16_t(v[2]);
+                career.experience = uint32_t(v[3]);
+                career.inCareer = v[4] == 1;
+                career.guideStep = uint8_t(v[5]);
+                for (size_t i = 0; i < 3; ++i) career.skillLevels[i] = uint8_t(v[6 + i]);
+                career.strength = uint8_t(v[9]);
+                for (size_t i = 0; i < Scenario::Career::kCooldowns; ++i) career.cooldownEnds[i] = uint32_t(v[10 + i]);
+                career.cards = std::move(club->career.cards);
+                club->career = std::move(career);
+            }
+        } else if (kind == "careercard" && careerLines) {
+            uint64_t slot = 0;
+            ok = club && count(6) && club->career.cards.size() < Scenario::Career::kMostCards &&
+                 unsignedWord(w[1], 0xFFFFFFFF, a) && a != 0 && unsignedWord(w[2], 0xFFFF, b) &&
+                 unsignedWord(w[3], 0xFF, c) && unsignedWord(w[4], 0xFFFF, d) && unsignedWord(w[5], 5, slot);
+            for (size_t i = 0; ok && i < club->career.cards.size(); ++i) ok = club->career.cards[i].id != a;
+            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot)});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;
@@ -341,11 +409,19 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
     }
     ++number;  // the line that should have come
     if (!ended) return refuse("missing: the file ends before its last line");
-    for (const Account& account : accounts) {
-        for (const StandInServer::ClubState& c : account.clubs) {
+    for (Account& account : accounts) {
+        for (StandInServer::ClubState& c : account.clubs) {
             if (c.stars.empty()) {
                 number = account.line;
                 return refuse("club " + std::to_string(c.club.id) + " of this account has no stars line");
+            }
+            StandInServer::numberCards(c);
+            std::set<uint32_t> ids;
+            for (const StandInServer::Card& card : c.cards) {
+                if (!ids.insert(card.id).second) {
+                    number = account.line;
+                    return refuse("club " + std::to_string(c.club.id) + " holds two cards of id " + std::to_string(card.id));
+                }
             }
         }
     }

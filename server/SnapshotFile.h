@@ -12,12 +12,16 @@
 // with their control bytes, spaces, quotes and "%" as %XX, so that any name
 // a client sent reads back as it was.
 //
-//   courtserver snapshot 1
+//   courtserver snapshot 2                   (version 1, the same without career
+//                                            lines, still loads)
 //   account <account id>
 //   club <id> <order> <has team 0|1> <logo> "<name>"
 //   role <level> <experience> <energy> <diamonds> <coins> <guide byte>
 //   energy <last point time> <refills bought> <day they count> <matches played>
-//   card <model id> <colour>                 (in line-up order)
+//   card <model id> <colour> [<position>] [id=<card id> level=... exp=... skills=... tags=... strength=... lock=1]
+//                                            (the words as a scenario's card line
+//                                            reads them; without an id word a card
+//                                            is numbered by its list place)
 //   stars <s1> ... <sn>                      (the open challenge clubs)
 //   chest <achievement id>                   (a chest claimed)
 //   item <item id> <count>
@@ -26,13 +30,19 @@
 //   store <recharged> <month card days> <automatic matches> <free-draw day>
 //         <free draws used, tab 0> <tab 1> <draws made> <6 next free-draw times>
 //   career <model id> <colour>               (a career card bought in the market)
+//   careerplayer <model id> <colour> <level> <exp> <in career 0|1> <guide step>
+//         <3 skill levels> <special trainings> <4 cool-down ends> "<look>" "<name>"
+//   careercard <id> <model id> <colour> <level> <slot 0-5>
+//   training <day> <points>                  (the training room's points won that day, UTC)
 //   end <number of lines before this one>
 //
 // Login tokens and session keys are never part of it: a resumed server hands
 // out new ones, and the partner tokens stay in the scenario.
 class SnapshotFile {
 public:
-    static constexpr const char* kHead = "courtserver snapshot 1";
+    static constexpr const char* kHead = "courtserver snapshot 2";
+    // The version before the career lines: read as one without them.
+    static constexpr const char* kHeadVersion1 = "courtserver snapshot 1";
 
     struct Account {
         uint32_t accountId = 0;

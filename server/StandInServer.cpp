@@ -68,9 +68,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             ClubState club;
             club.club = c;
             club.cards = c.cards;
+            numberCards(club);
             club.stars = c.stars;
             club.items = c.items;
             club.league = c.league;
+            club.career = c.career;
+            numberCareer(club);
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -79,6 +82,14 @@ StandInServer::StandInServer(Scenario scenario, Options options)
               {kClubList, &StandInServer::clubList},
               {kSession, &StandInServer::session}};
     m_keyed = {{kCreateTeam, &StandInServer::createTeam},
+               // Career mode.
+               {kCareerCards, &StandInServer::careerCards},
+               {kCareerExp, &StandInServer::careerExp},
+               {kCareerMove, &StandInServer::careerMove},
+               // The career training room.
+               {kTrainingDay, &StandInServer::trainingDay},
+               {kTrainingStart, &StandInServer::trainingStart},
+               {kTrainingEnd, &StandInServer::trainingEnd},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},
@@ -137,7 +148,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kStoreList, &StandInServer::storeList},
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
-               {kMarketBuy, &StandInServer::marketBuy}};
+               {kMarketBuy, &StandInServer::marketBuy},
+               // Player development.
+               {kLevelUp, &StandInServer::levelUp},
+               {kGuideLevelUp, &StandInServer::levelUp}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -324,6 +338,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     // The lesson's save is answered as the editor's, the guide's draw as the draw.
     if (id == kGuideLineupSave) id = kLineupSave;
     if (id == kGuideDraw) id = kDraw;
+    if (id == kGuideLevelUp) id = kLevelUp;
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
@@ -332,7 +347,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
     return reply.frame();
 }
 
@@ -411,7 +426,7 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     const uint32_t accountId = payload.u32();
     const uint8_t logo = payload.u8();
     const std::string name = payload.text16();
-    std::vector<std::pair<uint16_t, uint8_t>> cards;
+    std::vector<Card> cards;
     bool slotsInOrder = true;
     for (int i = 0; i < kCardCount; ++i) {
         const uint16_t model = payload.u16();
@@ -436,9 +451,9 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     if (club && club->club.hasTeam) return resultOnly(kCreateTeam, kOtherError);
 
     std::vector<uint8_t> colours;
-    for (const auto& card : cards) {
-        colours.push_back(card.second);
-        if (card.first == 0) slotsInOrder = false;
+    for (const Card& card : cards) {
+        colours.push_back(card.colour);
+        if (card.model == 0) slotsInOrder = false;
     }
     std::sort(colours.begin(), colours.end());
     if (!slotsInOrder || colours != kFirstTeamColours) return resultOnly(kCreateTeam, kPlayersRefused);
@@ -477,6 +492,7 @@ StandInServer::Bytes StandInServer::createTeam(FrameReader& payload, const Sessi
     club->club.name = name;
     club->logo = logo;
     club->cards = cards;
+    numberCards(*club);
     changed();
     return resultOnly(kCreateTeam, 0);
 }

@@ -13,6 +13,7 @@
 #include "MatchSimulation.h"
 #include "Scenario.h"
 
+class FrameBuilder;
 class FrameReader;
 
 // A stand-in for the game's servers on loopback, for development and tests:
@@ -27,6 +28,7 @@ class FrameReader;
 class StandInServer {
 public:
     using Bytes = FrameListener::Bytes;
+    using Card = Scenario::Card;
 
     static constexpr int kServerList = 60005;
     // The cross-server gate's requests, neither with a session key: a club
@@ -148,6 +150,30 @@ public:
     // Free draws of a tab's first pool a day.
     static constexpr uint32_t kFreeDraws = 5;
 
+    // ---- Career mode (StandInServerCareer.cpp) ----
+    // The career cards (the player's own at his position), the experience
+    // refresh and the move between career mode and the club's team.
+    static constexpr int kCareerCards = 55036;
+    static constexpr int kCareerExp = 55015;
+    static constexpr int kCareerMove = 55027;
+    // Career card ids: a range of their own, so that they never meet the
+    // club's card ids (club id x 100 + n); the player's is the first.
+    static constexpr uint32_t kCareerIds = 0x70000000;
+    // ---- The career training room (StandInServerCareerTraining.cpp) ----
+    // Today's training (55050), a treadmill run opened (55048) and ended
+    // with its taps (55049): a point a tap, at most kTrainingPoints a day (UTC).
+    static constexpr int kTrainingDay = 55050;
+    static constexpr int kTrainingStart = 55048;
+    static constexpr int kTrainingEnd = 55049;
+    static constexpr int kTrainingPoints = 250;
+
+    // ---- Player development (StandInServerDevelopment.cpp) ----
+    // The level-up (12001 in the guide's lesson, answered as 20001).
+    static constexpr int kLevelUp = 20001;
+    static constexpr int kGuideLevelUp = 12001;
+    // The wildcard card, never a level-up material.
+    static constexpr uint16_t kWildcardModel = 10001;
+
     struct Options {
         // 0 takes a free port.
         int gatePort = 0;
@@ -184,8 +210,9 @@ public:
     int crossPort() const;
 
     // What the server keeps, for tests: the club of an account.
-    // A card's id is the club id times 100 plus its line-up position, which
-    // is its place in the list (1-5 the starters).
+    // A card keeps the id it was given: a scenario's cards and those of a
+    // new team take the club id times 100 plus their place in the list
+    // (1-5 the starters), a card added later one more than the highest.
     // A review on a player model's wall.
     struct Review {
         uint32_t id = 0;
@@ -204,8 +231,8 @@ public:
         uint16_t reviewPraises = 0;
         uint32_t lastReviewTime = 0;
         uint8_t logo = 0;
-        // (model id, colour) of the team's cards in line-up order.
-        std::vector<std::pair<uint16_t, uint8_t>> cards;
+        // The team's cards, in the order they were added.
+        std::vector<Card> cards;
         uint16_t energyBuys = 0;  // energy refills bought today
         uint32_t energyBuyDay = 0;  // the day (since 1970, UTC) energyBuys counts
         // Stars won against each open challenge club (club n at n - 1).
@@ -283,8 +310,36 @@ public:
             uint32_t marketRenewAt = 0;  // when the market renews itself
             uint32_t marketLists = 0;
         } store;
+        // The career player and his cards (none until the club made him).
+        Scenario::Career career;
+        // The training room: the points won on trainingDay (since 1970, UTC)
+        // and whether a run is open (not kept in a snapshot).
+        uint32_t trainingDay = 0;
+        uint8_t trainingPoints = 0;
+        bool trainingRun = false;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
+    // ---- The career records ----
+    // Gives the career player and the career cards without one their ids.
+    static void numberCareer(ClubState& club);
+    static uint32_t careerPlayerId(const ClubState& club);
+    // The position (1-5) his model plays.
+    static uint8_t careerPosition(const Scenario::Career& career);
+    // The player's own card as the card lists carry it (20000's layout).
+    static void writeCareerCard(FrameBuilder& out, const ClubState& club);
+    // ---- The card records ----
+    // Gives a scenario's (or a new team's) cards their ids by list place.
+    static void numberCards(ClubState& club);
+    // A card added to the club with the next id. Until the first save it
+    // stands at its list place when that is 1-10, afterwards nowhere.
+    static Card& addCard(ClubState& club, uint16_t model, uint8_t colour);
+    // The place in `cards` of the card of that id; -1 when the club has none.
+    static int cardIndex(const ClubState& club, uint32_t id);
+    // Removes those cards; the others keep their ids and positions.
+    static void removeCards(ClubState& club, const std::vector<uint32_t>& ids);
+    // A card as the card lists carry it, from its id to its strengthening;
+    // the experience as a decimal text (11001, 20000) or a number (46007).
+    static void writeCard(FrameBuilder& out, const Card& card, uint8_t position, bool textExperience);
     // The cards a match plays: those at 1-10, in position order.
     static std::vector<size_t> playedCards(const ClubState& club);
     // The partner platform's notice of a payment of `price` yuan for a club:
@@ -409,6 +464,9 @@ private:
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
 
+    // Player development (StandInServerDevelopment.cpp).
+    Bytes levelUp(FrameReader& payload, const Session* session);
+
     // The store's requests (StandInServerStore.cpp).
     Bytes draw(FrameReader& payload, const Session* session);
     Bytes drawTimers(FrameReader& payload, const Session* session);
@@ -421,6 +479,17 @@ private:
     void settleStore(ClubState& club);
     void renewMarket(ClubState& club);
     Bytes marketFrame(int id, const ClubState& club) const;
+
+    // Career mode (StandInServerCareer.cpp).
+    Bytes careerCards(FrameReader& payload, const Session* session);
+    Bytes careerExp(FrameReader& payload, const Session* session);
+    Bytes careerMove(FrameReader& payload, const Session* session);
+    // The career training room (StandInServerCareerTraining.cpp).
+    Bytes trainingDay(FrameReader& payload, const Session* session);
+    Bytes trainingStart(FrameReader& payload, const Session* session);
+    Bytes trainingEnd(FrameReader& payload, const Session* session);
+    // Today's points start again from 0 on a new day.
+    static void settleTraining(ClubState& club);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

@@ -24,7 +24,6 @@ constexpr int kTypeEnergy = 11;
 constexpr int kTypeWildTrainerPieces = 17;
 constexpr int kTypePlayerPieces = 19;
 constexpr int kPiecesPerCard = 100;
-constexpr uint16_t kWildcardModel = 10001;
 // What the sample boxes give: the random box one training material, the
 // item box five fragments of the sample player.
 constexpr uint32_t kRandomBoxPrize = 10110;
@@ -195,7 +194,7 @@ StandInServer::Bytes StandInServer::useItem(FrameReader& payload, const Session*
                                : row->type == kTypeWildTrainerPieces ? uint8_t((item - 79) & 0xFF)
                                                                      : uint8_t(row->quality);
         // A trainer card joins no line-up: only player cards are kept.
-        if (row->type != kTypeWildTrainerPieces) club->cards.emplace_back(model, colour);
+        if (row->type != kTypeWildTrainerPieces) addCard(*club, model, colour);
         break;
     }
     }

@@ -180,7 +180,7 @@ MatchSimulation::Team StandInServer::clubTeam(const ClubState& club) {
     own.level = club.club.role.level;
     own.logo = club.logo;
     for (size_t i : playedCards(club)) {
-        own.cards.push_back({club.club.id * 100 + uint32_t(i + 1), club.cards[i].first, club.cards[i].second});
+        own.cards.push_back({club.cards[i].id, club.cards[i].model, club.cards[i].colour});
     }
     own.attackTactic = kClubAttackTactic;
     own.attackLevel = 1;

@@ -32,11 +32,10 @@ StandInServer::Bytes StandInServer::remoteClub(FrameReader& payload) {
     reply.u32(0).u8(0).u32(0).u8(0);  // no title, no head coach
     reply.u16(uint32_t(club.cards.size()));
     for (size_t i = 0; i < club.cards.size(); ++i) {
-        const uint32_t position = uint32_t(i + 1);
-        reply.u32(club.id * 100 + position).u16(club.cards[i].first).u8(club.cards[i].second);
-        reply.u16(1).u32(0).u8(position).u8(0);       // level, experience, position, not locked
-        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
-        reply.u8(0).u8(0);                             // no tags, not strengthened
+        const uint8_t position = uint8_t(i + 1);
+        Card shown = club.cards[i];
+        shown.id = club.id * 100 + position;
+        writeCard(reply, shown, position, false);
         reply.u16(kBuffUnknown).u16(0);
     }
     reply.u8(0);  // no career player

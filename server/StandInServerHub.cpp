@@ -54,17 +54,15 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
     reply.text16("");
     reply.u16(0).u16(0).u32(0).u16(0).u8(0);
     reply.u8(0).u8(0).u8(0).u8(0);                  // three-a-side games, bought, bought VIP, ...
-    reply.u32(0).u32(0).u8(0);                      // career player, career additions, challenge
+    // The career player (his card id, 0 none), his cool-downs, mode and tutorial step.
+    const Scenario::Career& career = club->career;
+    reply.u32(careerPlayerId(*club)).u32(0).u8(0);  // career player, career additions, challenge
     reply.u8(0).u8(0).u8(0).u8(0);                  // championship rings
-    reply.u32(0).u32(0).u32(0).u32(0).u32(0);       // skill and strength timers, career double
-    reply.u32(0).u8(0).u32(0).u32(0).u8(0);         // career tags, career mode
-    reply.u8(0).u8(0).u8(0).u8(0);                  // no strengthened players, no map, help step, no badges
+    for (uint32_t end : career.cooldownEnds) reply.u32(end);  // skill queues 0-2, special training
+    reply.u32(0);                                   // career double
+    reply.u32(0).u8(0).u32(0).u32(0).u8(career.hasPlayer() && career.inCareer ? 1 : 0);  // career tags, mode
+    reply.u8(0).u8(0).u8(career.guideStep).u8(0);   // no strengthened players, no map, help step, no badges
     return reply.frame();
-}
-
-StandInServer::Bytes StandInServer::careerPlayer(FrameReader& payload, const Session*) {
-    payload.u32();  // the club's own career player: there is none yet
-    return FrameBuilder(kCareerPlayer).u32(0).frame();
 }
 
 StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* session) {
@@ -78,11 +76,7 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
     FrameBuilder reply(kCardList);
     reply.u16(uint32_t(placed.size()));
     for (size_t i : placed) {
-        const uint32_t position = positionOf(*club, i);
-        reply.u32(club->club.id * 100 + uint32_t(i + 1)).u16(club->cards[i].first).u8(club->cards[i].second);
-        reply.u16(1).text8("0").u8(position).u8(0);    // level, experience, position, not locked
-        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
-        reply.u8(0).u8(0);                             // no tags, not strengthened
+        writeCard(reply, club->cards[i], positionOf(*club, i), true);
         reply.u16(kBuffUnknown).u16(0);
     }
     return reply.frame();

@@ -1,7 +1,6 @@
 // The line-up editor: every card of the club (20000), the training teams
 // (54000), the save of both line-ups (42000, 12003 during the guide's lesson)
-// and the daily upload (46002). A card's id is the club id times 100 plus
-// its place in the list plus one, which never changes: cards are only added.
+// and the daily upload (46002).
 #include <algorithm>
 #include <ctime>
 
@@ -50,13 +49,14 @@ StandInServer::Bytes StandInServer::allCards(FrameReader&, const Session* sessio
     const ClubState* club = teamOf(*session);
     if (!club) return {};
     FrameBuilder reply(kAllCards);
-    reply.u16(uint32_t(club->cards.size()));
+    const bool career = club->career.hasPlayer();
+    reply.u16(uint32_t(club->cards.size() + (career ? 1 : 0)));
     for (size_t i = 0; i < club->cards.size(); ++i) {
-        reply.u32(club->club.id * 100 + uint32_t(i + 1)).u16(club->cards[i].first).u8(club->cards[i].second);
-        reply.u16(1).text8("0").u8(positionOf(*club, i)).u8(0);  // level, experience, position, not locked
-        reply.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);             // no skills
-        reply.u8(0).u8(0).u8(0);                                  // no tags, not strengthened, not given away
+        writeCard(reply, club->cards[i], positionOf(*club, i), true);
+        reply.u8(0);  // not given away
     }
+    // The career player's own card last.
+    if (career) writeCareerCard(reply, *club);
     return reply.frame();
 }
 
@@ -70,8 +70,7 @@ int StandInServer::lineupRefusal(const ClubState& club, const std::vector<uint32
     std::vector<uint32_t> seen;
     for (uint32_t id : ids) {
         if (id == 0) continue;
-        const uint32_t place = id - club.club.id * 100;
-        if (id < club.club.id * 100 || place == 0 || place > club.cards.size()) return kNotOwn;
+        if (cardIndex(club, id) < 0) return kNotOwn;
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) return kTwice;
         seen.push_back(id);
     }
@@ -100,7 +99,7 @@ StandInServer::Bytes StandInServer::saveLineup(FrameReader& payload, const Sessi
     if (refusal != kSaved) return resultReply(kLineupSave, refusal);
     club->positions.assign(club->cards.size(), 0);
     for (size_t p = 0; p < ids.size(); ++p) {
-        if (ids[p] != 0) club->positions[ids[p] - club->club.id * 100 - 1] = uint8_t(p + 1);
+        if (ids[p] != 0) club->positions[size_t(cardIndex(*club, ids[p]))] = uint8_t(p + 1);
     }
     if (guide) club->club.role.diamonds += kLessonDiamonds;
     changed();

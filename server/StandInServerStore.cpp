@@ -183,7 +183,7 @@ StandInServer::Bytes StandInServer::draw(FrameReader& payload, const Session* se
                 for (size_t k = 0; k < club->cards.size(); ++k) places.push_back(positionOf(*club, k));
                 club->positions = std::move(places);
             }
-            club->cards.push_back({model, colourOfTier(tier)});
+            addCard(*club, model, colourOfTier(tier));
             club->positions.push_back(0);
             reply.u16(model);
         } else {

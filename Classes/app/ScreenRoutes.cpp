@@ -1,6 +1,7 @@
 #include "app/ScreenRoutes.h"
 
 #include "bag/BagScreens.h"
+#include "career/CareerScreens.h"
 #include "player/DevelopmentScreens.h"
 #include "game/results/ResultScreens.h"
 #include "home/HomeScreens.h"
@@ -25,4 +26,5 @@ void registerScreenRoutes() {
     registerTeamScreens();
     registerDevelopmentScreens();
     registerStoreScreens();
+    registerCareerScreens();
 }

@@ -4,11 +4,14 @@
 #include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
 #include "player/PlayerFosterLayer.h"
+#include "player/PlayerSyntLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
+#include "trainer/PlayerTrainerFoster.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kTrainerFoster = 1018;
 }  // namespace
 
 void registerDevelopmentScreens() {
@@ -26,5 +29,16 @@ void registerDevelopmentScreens() {
             return PlayerFosterLayer::sceneWithTab(args.a, &blueprint);
         }
         return PlayerFosterLayer::sceneWithTab(args.a, args.card);
+    });
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabSynthesis, [](DevelopmentHub* hub, FosterPreset*) -> engine::Layer* {
+        PlayerSyntLayer* tab = PlayerSyntLayer::create();
+        if (tab) tab->hub = hub;
+        return tab;
+    });
+    // The trainer hub: `a` is the tab (0-4 from a trainer's detail buttons);
+    // the hub copies the borrowed card.
+    JumpTable::setScene(kTrainerFoster, [] { return PlayerTrainerFoster::scene(); });
+    DetailFactories::setFactory(DetailFactories::kTrainerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
+        return PlayerTrainerFoster::sceneWithTab(args.a, args.card);
     });
 }

@@ -56,10 +56,11 @@ TEST(HostScriptParse, CommandsAndTheirArguments) {
                             "foreground\n"
                             "wait 1.5\n"
                             "frames 3\n"
-                            "dump\n",
+                            "dump\n"
+                            "route 1025\n",
                             commands, error))
         << error;
-    ASSERT_EQ(commands.size(), 11u);
+    ASSERT_EQ(commands.size(), 12u);
     EXPECT_EQ(commands[0].kind, Kind::Down);
     EXPECT_EQ(commands[0].point, engine::Vec2(10, 20.5f));
     EXPECT_EQ(commands[0].line, 3);
@@ -73,6 +74,8 @@ TEST(HostScriptParse, CommandsAndTheirArguments) {
     EXPECT_DOUBLE_EQ(commands[8].seconds, 1.5);
     EXPECT_EQ(commands[9].frames, 3);
     EXPECT_EQ(commands[10].kind, Kind::Dump);
+    EXPECT_EQ(commands[11].kind, Kind::Route);
+    EXPECT_EQ(commands[11].routeCode, 1025);
 }
 
 TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
@@ -82,6 +85,7 @@ TEST(HostScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         "wait 1e9",   "wait nan",   "frames 1.5",   "dump now",    "background 1",
         "wait 0x10",  "wait 1e1",   "wait +1",      "wait inf",    "frames 0x3",  "frames +3",
         "down 1 2 +3", "down 0x1 2", "tap 1/+2",    "key return x", "wait 1 2",    "tap \"\"",
+        "route",      "route x",    "route 1 2",    "route 1.5",   "route 99999999999",
     };
     for (const char* line : bad) {
         std::vector<Command> commands;
@@ -258,6 +262,27 @@ TEST_F(HostRunTest, ScriptDrivesTouchesTextLifecycleAndDumps) {
     EXPECT_NE(dump.find("TextField tag=5 z=3"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=\"俱乐\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("message box: [提醒] 您的登录已过期,请重新登录\n"), std::string::npos) << dump;
+}
+
+// A route command hands its code to the host's router hook; a host without
+// one says so and the script goes on.
+TEST_F(HostRunTest, RouteHandsTheCodeToTheRouterHook) {
+    std::vector<int> routed;
+    HostHooks hooks = sceneHooks();
+    hooks.route = [&routed](int code) { routed.push_back(code); };
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        std::istringstream in("route 1025\nroute -123\n");
+        EXPECT_EQ(runHost({"-"}, in, out, err, hooks), 0) << err.str();
+    }
+    EXPECT_EQ(routed, (std::vector<int>{1025, -123}));
+    resetEverything();
+    hooks.route = nullptr;
+    std::istringstream in("route 1025\ndump\n");
+    EXPECT_EQ(runHost({"-"}, in, out, err, hooks), 1);
+    EXPECT_NE(err.str().find("line 1: route: this host runs no router"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("--- scene at"), std::string::npos);
 }
 
 TEST_F(HostRunTest, FailedCommandsAreReportedAndTheRestStillRuns) {

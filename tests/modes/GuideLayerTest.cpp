@@ -44,11 +44,14 @@ protected:
         reply(41001, frame);
         opener = Opener::create();
         running()->addChild(opener, 0, 10000);
+        // The progress record is held until the wait layer has been seen.
+        gate.shut();
         MainGameGuideLayer* guide = MainGameGuideLayer::createLayerByToolID(item);
         opener->addChild(guide, 5, MainGameGuideLayer::kTagSelf);
         frames(1);
         EXPECT_NE(opener->getChildByTag(LoadingLayer::kTag), nullptr);
-        EXPECT_EQ(opener->getChildByTag(LoadingLayer::kTag)->getZOrder(), 10);
+        if (opener->getChildByTag(LoadingLayer::kTag)) EXPECT_EQ(opener->getChildByTag(LoadingLayer::kTag)->getZOrder(), 10);
+        gate.open();
         testutil::waitFor("the progress record", [this] {
             frames(1);
             return !opener->getChildByTag(LoadingLayer::kTag);

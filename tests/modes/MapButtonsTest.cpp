@@ -90,6 +90,9 @@ TEST_F(MapButtonsTest, APressAfterAFailedFirstFetchFetchesAgain) {
         ASSERT_TRUE(shows("请检查网络环境")) << dump();
         EXPECT_EQ(GameApp::getInstance()->teamInfo, nullptr);
         map()->removeChildByTag(DialogPollingUi::kTagNetworkDialog);
+        // Every refused request has ended before the server comes back, so
+        // none of them can reach it late and count as the press's.
+        ASSERT_TRUE(testutil::waitFor("the refused requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; }));
         // The server is back: the press asks for the club progress again,
         // then for the chests, and the strip is built.
         server->setResetOnAccept(false);

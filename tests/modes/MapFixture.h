@@ -12,6 +12,7 @@
 #include "../router/ScreenFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
+#include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
 #include "label/TextLabel.h"
@@ -81,6 +82,7 @@ protected:
         start();
         server = std::make_unique<LoopbackServer>([this](const Bytes& req) {
             const unsigned id = req.size() >= 4 ? (req[2] << 8 | req[3]) : 0;
+            gate.pass();
             std::lock_guard<std::mutex> lock(mutex);
             auto it = replies.find(id);
             return LoopbackServer::whole(it == replies.end() ? Bytes{} : it->second);
@@ -105,6 +107,7 @@ protected:
         });
     }
     void TearDown() override {
+        gate.open();
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
         server.reset();
         ScreenTest::TearDown();
@@ -247,6 +250,7 @@ protected:
 
     std::mutex mutex;
     std::map<unsigned, Bytes> replies;
+    ReplyGate gate;  // before the server, which it outlives
     std::unique_ptr<LoopbackServer> server;
 };
 

@@ -119,8 +119,10 @@ TEST_F(StandInBagTest, UsesFollowTheItemsType) {
     EXPECT_EQ(after.items.at(20101), 15u);
     EXPECT_EQ(after.items.at(10107), 50u);
     ASSERT_EQ(after.cards.size(), 7u);
-    EXPECT_EQ(after.cards[5], (std::pair<uint16_t, uint8_t>(10001, uint8_t((10107 + 117) & 0xFF))));
-    EXPECT_EQ(after.cards[6], (std::pair<uint16_t, uint8_t>(101, 2)));
+    EXPECT_EQ(after.cards[5].model, 10001);
+    EXPECT_EQ(after.cards[5].colour, uint8_t((10107 + 117) & 0xFF));
+    EXPECT_EQ(after.cards[6].model, 101);
+    EXPECT_EQ(after.cards[6].colour, 2);
 }
 
 TEST_F(StandInBagTest, TheRenameSpendsTheCardAndRefusesWithTheCodesTheScreenShows) {

@@ -159,7 +159,8 @@ TEST_F(StandInServerTest, TheLoginRoadAnswersInTheClientsLayouts) {
     EXPECT_EQ(club.club.name, "王者之队");
     EXPECT_EQ(club.logo, 17);
     ASSERT_EQ(club.cards.size(), 7u);
-    EXPECT_EQ(club.cards[0], (std::pair<uint16_t, uint8_t>{101, 3}));
+    EXPECT_EQ(club.cards[0].model, 101);
+    EXPECT_EQ(club.cards[0].colour, 3);
     auto again = clubList();
     ASSERT_NE(again, nullptr);
     auto second = decoded<MSG_VALTOKEN>(exchange(server->gamePort(), sessionRequest(*again, again->sToken)), 10000);

@@ -204,7 +204,7 @@ TEST(StandInSnapshotTest, ADamagedOrForeignFileIsRefusedNamingItsLine) {
         const char* line;
     } rows[] = {
         {"a foreign file", "server 1 4 11 一区\n", "line 1"},
-        {"another version", replaced("snapshot 1", "snapshot 2"), "line 1"},
+        {"another version", replaced("snapshot 1", "snapshot 9"), "line 1"},
         {"cut before its end", good.substr(0, good.find("item")), "line 9"},
         {"a line count that does not match", replaced("end 9", "end 8"), "line 10"},
         {"text after the end", good + "card 1 1\n", "line 11"},

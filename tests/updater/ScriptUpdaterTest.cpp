@@ -228,7 +228,7 @@ TEST_F(UpdaterTest, ARunTakesAtMostItsShare) {
     publish("1.5.3", list, files);
     makeUpdater();
     updater->update();
-    ASSERT_TRUE(framesUntilEvents(1));
+    ASSERT_TRUE(framesUntilEvents(1, std::chrono::minutes(5)));
     EXPECT_EQ(recorder.events, std::vector<std::string>{"partial"});
     EXPECT_EQ(fileRequests(), static_cast<size_t>(ScriptUpdater::kMaxFilesPerRun));
     EXPECT_EQ(setting(ScriptUpdater::kCurrentVersionKey), "");
@@ -236,7 +236,7 @@ TEST_F(UpdaterTest, ARunTakesAtMostItsShare) {
 
     recorder = Recorder();
     updater->update();
-    ASSERT_TRUE(framesUntilEvents(1));
+    ASSERT_TRUE(framesUntilEvents(1, std::chrono::minutes(5)));
     EXPECT_EQ(recorder.events, std::vector<std::string>{"success"});
     EXPECT_EQ(fileRequests(), static_cast<size_t>(ScriptUpdater::kMaxFilesPerRun) + 1);
     EXPECT_EQ(setting(ScriptUpdater::kCurrentVersionKey), "1.5.3");

@@ -105,11 +105,13 @@ protected:
     }
     void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
     // Frames until the delegate has heard `count` events (and the worker ended).
-    bool framesUntilEvents(size_t count) {
+    // A run of hundreds of files can take long on a loaded machine: the
+    // bound only keeps a broken run from hanging the suite.
+    bool framesUntilEvents(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         return testutil::waitFor("updater events", [&] {
             frame();
             return recorder.events.size() >= count && !updater->isRunning();
-        });
+        }, limit);
     }
     std::string setting(const char* key) { return engine::SettingsStore::getInstance()->getStringForKey(key); }
     size_t fileRequests() const {

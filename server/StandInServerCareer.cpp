@@ -1,0 +1,144 @@
+// Career mode: the club's career player (20018, and his card in 20000), his
+// career cards (55036), the experience refresh (55015) and the move between
+// career mode and the club's team (55027).
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "FrameBuilder.h"
+#include "StandInServer.h"
+#include "net/FrameReader.h"
+
+namespace {
+
+constexpr uint16_t kBuffUnknown = 10000;
+constexpr uint16_t kFirstCareerModel = 3001;
+constexpr uint8_t kPositions = 5;
+// Each club's career ids take this many numbers from kCareerIds on.
+constexpr uint32_t kIdsPerClub = 0x100;
+constexpr uint32_t kClubsInRange = 0x100000;
+
+// 55027's results.
+constexpr int kMoved = 0;
+constexpr int kNoPlayer = 1;
+constexpr int kSameState = 2;
+constexpr int kCooldownRuns = 3;
+
+// A card as 55036 carries it: the card record, then its division use and
+// team-training values.
+void writeListed(FrameBuilder& out, uint32_t id, uint16_t model, uint8_t colour, uint16_t level, uint8_t slot) {
+    StandInServer::Card card{model, colour};
+    card.id = id;
+    card.level = level;
+    StandInServer::writeCard(out, card, slot, true);
+    out.u8(0).u16(kBuffUnknown).u16(0);
+}
+
+}  // namespace
+
+uint32_t StandInServer::careerPlayerId(const ClubState& club) {
+    if (!club.career.hasPlayer()) return 0;
+    return kCareerIds + (club.club.id % kClubsInRange) * kIdsPerClub;
+}
+
+void StandInServer::numberCareer(ClubState& club) {
+    const uint32_t first = kCareerIds + (club.club.id % kClubsInRange) * kIdsPerClub;
+    uint32_t next = first + 1;
+    for (const Scenario::CareerCard& c : club.career.cards) next = std::max(next, c.id + 1);
+    for (Scenario::CareerCard& c : club.career.cards) {
+        if (c.id == 0) c.id = next++;
+    }
+}
+
+uint8_t StandInServer::careerPosition(const Scenario::Career& career) {
+    // The sample player table gives models 3001-3005 the positions 1-5.
+    const int position = int(career.model) - kFirstCareerModel + 1;
+    return uint8_t(std::clamp(position, 1, int(kPositions)));
+}
+
+void StandInServer::writeCareerCard(FrameBuilder& out, const ClubState& club) {
+    const Scenario::Career& career = club.career;
+    Card card{career.model, career.colour};
+    card.id = careerPlayerId(club);
+    card.level = career.level;
+    card.experience = career.experience;
+    std::copy(career.skillLevels, career.skillLevels + Card::kSkillSlots, card.skillLevels);
+    card.strength = career.strength;
+    // In career mode he stands at his position; back with the club, nowhere
+    // (the club's line-up editor places him).
+    writeCard(out, card, career.inCareer ? careerPosition(career) : 0, true);
+    out.u8(0);  // not given away
+}
+
+StandInServer::Bytes StandInServer::careerPlayer(FrameReader& payload, const Session* session) {
+    payload.u32();  // 0: the club's own career player
+    const ClubState* club = teamOf(*session);
+    if (!club || !club->career.hasPlayer()) return FrameBuilder(kCareerPlayer).u32(0).frame();
+    const Scenario::Career& career = club->career;
+    FrameBuilder reply(kCareerPlayer);
+    reply.u32(careerPlayerId(*club)).u16(career.model).u8(career.colour).u16(career.level);
+    reply.text8(std::to_string(career.experience));
+    reply.u8(career.inCareer ? careerPosition(career) : 0).u8(0);
+    for (size_t i = 0; i < Card::kSkillSlots; ++i) reply.u16(0);
+    for (uint8_t level : career.skillLevels) reply.u8(level);
+    reply.u8(0);                                   // no tags
+    reply.u8(career.strength).u8(0);               // special trainings done, not given away
+    reply.u16(0).u16(0).u16(0);                    // no free points
+    reply.text16(career.look).text8(career.name);
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::careerCards(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    const Scenario::Career& career = club->career;
+    const std::vector<std::pair<uint16_t, uint8_t>>& bought = club->store.careerCards;
+    const bool player = career.hasPlayer();
+    FrameBuilder reply(kCareerCards);
+    reply.u16(uint32_t(career.cards.size() + bought.size() + (player ? 1 : 0)));
+    // His own card first, at his position while he is in career mode.
+    if (player) {
+        writeListed(reply, careerPlayerId(*club), career.model, career.colour, career.level,
+                    career.inCareer ? careerPosition(career) : 0);
+    }
+    uint32_t next = careerPlayerId(*club) + 1;
+    for (const Scenario::CareerCard& c : career.cards) {
+        writeListed(reply, c.id, c.model, c.colour, c.level, c.slot);
+        next = std::max(next, c.id + 1);
+    }
+    // The cards bought in the market, in no slot.
+    for (const auto& card : bought) writeListed(reply, next++, card.first, card.second, 1, 0);
+    return reply.frame();
+}
+
+StandInServer::Bytes StandInServer::careerExp(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
+    if (!club) return {};
+    const Scenario::Career& career = club->career;
+    // What the server keeps, without level-up notices.
+    return FrameBuilder(kCareerExp)
+        .u8(0)
+        .u8(0)
+        .text8(std::to_string(career.experience))
+        .u8(0)
+        .u8(std::min<uint32_t>(career.level, 0xFF))
+        .u32(0)
+        .frame();
+}
+
+StandInServer::Bytes StandInServer::careerMove(FrameReader& payload, const Session* session) {
+    const uint8_t toCareer = payload.u8();
+    ClubState* club = teamOf(*session);
+    if (!club || payload.cut()) return {};
+    Scenario::Career& career = club->career;
+    if (!career.hasPlayer()) return resultReply(kCareerMove, kNoPlayer);
+    if ((toCareer != 0) == career.inCareer) return resultReply(kCareerMove, kSameState);
+    const uint32_t now = uint32_t(std::time(nullptr));
+    if (!toCareer && std::any_of(std::begin(career.cooldownEnds), std::end(career.cooldownEnds),
+                                 [now](uint32_t end) { return end > now; })) {
+        return resultReply(kCareerMove, kCooldownRuns);
+    }
+    career.inCareer = toCareer != 0;
+    changed();
+    return resultReply(kCareerMove, kMoved);
+}
