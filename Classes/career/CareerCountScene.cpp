@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameApp.h"
+#include "career/CareerLabel.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
 #include "modes/ModeRequests.h"
@@ -42,16 +43,6 @@ std::string tenths(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, double(value) / 10.0);
     return text;
-}
-
-engine::TextLabel* addLabel(engine::Node* on, const std::string& text, const char* font, float size, const Vec2& at,
-                            const Vec2& anchor, int tag = engine::kInvalidTag) {
-    engine::TextLabel* label = engine::TextLabel::create(text, font, size);
-    if (!label) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    on->addChild(label, 1, tag);
-    return label;
 }
 
 }  // namespace
@@ -101,13 +92,13 @@ void CareerCountScene::buildPage() {
                                   ? textformat::formatted("全国大赛第%d期个人技术统计",
                                                           GameApp::getInstance()->storedInt(kPeriodValue))
                                   : std::string("个人生涯技术统计");
-    if (engine::TextLabel* label = addLabel(back, title, GameUtil::getTTF(), 35, Vec2(w / 2, h - 42), Vec2(0.5f, 0.5f))) {
+    if (engine::TextLabel* label = CareerLabel::add(back, title, GameUtil::getTTF(), 35, Vec2(w / 2, h - 42), Vec2(0.5f, 0.5f))) {
         GameUtil::createStroke(label, engine::Rgb::BLACK, false, 1);
     }
     if (m_period <= 0) {
-        if (engine::TextLabel* caption = addLabel(back, "职业生涯：", kFont, 28, Vec2(30, h - 175), Vec2(0, 0.5f))) {
+        if (engine::TextLabel* caption = CareerLabel::add(back, "职业生涯：", kFont, 28, Vec2(30, h - 175), Vec2(0, 0.5f))) {
             caption->setColor(kYellow);
-            engine::TextLabel* clock = addLabel(back, "0天0小时0分钟0秒", kFont, 28,
+            engine::TextLabel* clock = CareerLabel::add(back, "0天0小时0分钟0秒", kFont, 28,
                                                 Vec2(30 + caption->getContentSize().width, h - 175), Vec2(0, 0.5f),
                                                 kTagClock);
             if (clock) clock->setColor(kYellow);
@@ -123,16 +114,16 @@ void CareerCountScene::buildPage() {
         box->setPosition(w - 23, h - 92);
         back->addChild(box);
         const float boxH = box->getContentSize().height;
-        if (engine::TextLabel* caption = addLabel(box, "命\n中\n率", kFont, 25, Vec2(24, boxH / 2), Vec2(0.5f, 0.5f))) {
+        if (engine::TextLabel* caption = CareerLabel::add(box, "命\n中\n率", kFont, 25, Vec2(24, boxH / 2), Vec2(0.5f, 0.5f))) {
             caption->setColor(kYellow);
         }
         const Vec2 at(w - 23 - 10, h - 92 - boxH / 2);
-        if (engine::TextLabel* rate = addLabel(back, "0%", GameUtil::getTTF(), 80, at, Vec2(1, 0.5f), kTagHitRate)) {
+        if (engine::TextLabel* rate = CareerLabel::add(back, "0%", GameUtil::getTTF(), 80, at, Vec2(1, 0.5f), kTagHitRate)) {
             rate->setColor(kYellow);
             GameUtil::createStroke(rate, engine::Rgb::BLACK, false, 2);
         }
     }
-    addLabel(back, "无", kFont, 50, Vec2(30, h - 123), Vec2(0, 0.5f), kTagName);
+    CareerLabel::add(back, "无", kFont, 50, Vec2(30, h - 123), Vec2(0, 0.5f), kTagName);
 
     for (int band = 0; band < kBands; ++band) {
         const float y = h - 256 - 94 * float(band);
@@ -142,8 +133,8 @@ void CareerCountScene::buildPage() {
         }
         for (int c = 0; c < kColumns; ++c) {
             const float x = 23 + 190 * float(c) + 90;
-            addLabel(back, kCaptions[band][c], kFont, 28, Vec2(x, y + 47.0f / 2), Vec2(0.5f, 0.5f));
-            addLabel(back, "0", kFont, 28, Vec2(x, y - 47.0f / 2), Vec2(0.5f, 0.5f), kTagFirstValue + 5 * band + c);
+            CareerLabel::add(back, kCaptions[band][c], kFont, 28, Vec2(x, y + 47.0f / 2), Vec2(0.5f, 0.5f));
+            CareerLabel::add(back, "0", kFont, 28, Vec2(x, y - 47.0f / 2), Vec2(0.5f, 0.5f), kTagFirstValue + 5 * band + c);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "app/GameConstants.h"
 #include "base/Log.h"
+#include "career/CareerLabel.h"
 #include "career/CareerPlayerItem.h"
 #include "director/Director.h"
 #include "input/Touch.h"
@@ -45,16 +46,6 @@ int expPercent(int level, double exp) {
     if (own <= 0) return 0;
     const int past = int(exp - PlayerAttributeUtils::getCareerNeedExp(level - 1));
     return std::clamp(past * 100 / own, 0, 100);
-}
-
-engine::TextLabel* addText(engine::Node* on, const std::string& text, const char* font, float size, const Vec2& at,
-                           const Vec2& anchor, int tag = engine::kInvalidTag, int z = 1) {
-    engine::TextLabel* label = engine::TextLabel::create(text, font, size);
-    if (!label) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    on->addChild(label, z, tag);
-    return label;
 }
 
 engine::TextLabel* labelIn(engine::Node* on, int tag) {
@@ -122,7 +113,7 @@ void CareerInfoScene::buildPage() {
         back->addChild(panel);
         panels[i] = panel;
         const engine::Size size = panel->getContentSize();
-        if (engine::TextLabel* caption = addText(panel, kinds[i].caption, kFont, 28, Vec2(size.width / 4, size.height / 2),
+        if (engine::TextLabel* caption = CareerLabel::add(panel, kinds[i].caption, kFont, 28, Vec2(size.width / 4, size.height / 2),
                                                  Vec2(0.5f, 0.5f))) {
             caption->setColor(kCaptionColour);
         }
@@ -132,10 +123,10 @@ void CareerInfoScene::buildPage() {
         logo->setPosition(plate.x + 10, plate.y - 10);
         back->addChild(logo, 1, kTagLogo);
     }
-    if (engine::TextLabel* name = addText(back, "无", kFont, 26, Vec2(plate.x + 125, plate.y - 30), Vec2(0, 0.5f), kTagName)) {
+    if (engine::TextLabel* name = CareerLabel::add(back, "无", kFont, 26, Vec2(plate.x + 125, plate.y - 30), Vec2(0, 0.5f), kTagName)) {
         name->setColor(kCaptionColour);
     }
-    addText(back, "0", "Helvetica", 18, Vec2(plate.x + 119, plate.y - 69), Vec2(0.5f, 0.5f), kTagLevel);
+    CareerLabel::add(back, "0", "Helvetica", 18, Vec2(plate.x + 119, plate.y - 69), Vec2(0.5f, 0.5f), kTagLevel);
     if (engine::Sprite* bar = engine::Sprite::create("homecareer_expbar.png")) {
         if (engine::ProgressNode* exp = engine::ProgressNode::create(bar)) {
             exp->setType(engine::ProgressNode::Type::Bar);
@@ -149,12 +140,12 @@ void CareerInfoScene::buildPage() {
     }
     if (panels[0]) {
         const Vec2 centre = panels[0]->getPosition() + Vec2(panels[0]->getContentSize().width / 2, 0);
-        addText(back, "无", kFont, 28, Vec2(centre.x - 40, centre.y), Vec2(0.5f, 0.5f), kTagPosition);
+        CareerLabel::add(back, "无", kFont, 28, Vec2(centre.x - 40, centre.y), Vec2(0.5f, 0.5f), kTagPosition);
     }
     for (int i = 1; i <= 2; ++i) {
         if (!panels[i]) continue;
         const Vec2 at(w - 10 - 10, panels[i]->getPositionY() - panels[i]->getContentSize().height / 2);
-        addText(back, i == 1 ? "0" : "无", kFont, 28, at, Vec2(1, 0.5f), i == 1 ? kTagPower : kTagLeague);
+        CareerLabel::add(back, i == 1 ? "0" : "无", kFont, 28, at, Vec2(1, 0.5f), i == 1 ? kTagPower : kTagLeague);
     }
 }
 
@@ -223,7 +214,7 @@ void CareerInfoScene::showPlayerInfo() {
             vip->setPosition(corner.x, corner.y - plateH + 7);
             back->addChild(vip, 2, kTagVip);
             const engine::Size size = vip->getContentSize();
-            if (engine::TextLabel* text = addText(vip, formatted("VIP%d", m_reply->iCareerValue4), kFont, 12,
+            if (engine::TextLabel* text = CareerLabel::add(vip, formatted("VIP%d", m_reply->iCareerValue4), kFont, 12,
                                                   Vec2(size.width / 2 - 14, size.height / 2 - 2), Vec2(0, 0.5f))) {
                 text->setColor(kBadgeText);
             }
@@ -272,12 +263,12 @@ void CareerInfoScene::showLineInfo() {
         }
         engine::log("Pos:%d", card->iCareerUsed);
         // A slot past the five positions shows no position name.
-        addText(slot, cardview::positionName(card->iCareerUsed), kFont, 20, Vec2(84, 60), Vec2(0.5f, 0.5f));
-        if (engine::TextLabel* power = addText(slot, formatted("%d", PlayerAttributeUtils::getPower(card, 255)),
+        CareerLabel::add(slot, cardview::positionName(card->iCareerUsed), kFont, 20, Vec2(84, 60), Vec2(0.5f, 0.5f));
+        if (engine::TextLabel* power = CareerLabel::add(slot, formatted("%d", PlayerAttributeUtils::getPower(card, 255)),
                                                GameUtil::getTTF(), 24, Vec2(225, 62), Vec2(1, 0.5f), kTagSlotPower)) {
             GameUtil::createStroke(power, kOutline, false, 2);
         }
-        if (engine::TextLabel* name = addText(slot, PlayerAttributeUtils::getNameByModelId(card->modelId), kFont, 26,
+        if (engine::TextLabel* name = CareerLabel::add(slot, PlayerAttributeUtils::getNameByModelId(card->modelId), kFont, 26,
                                               Vec2(225, 24), Vec2(1, 0.5f), kTagSlotName)) {
             name->setColor(cardview::qualityColor(card->color));
             GameUtil::createStroke(name, kOutline, false, 1);

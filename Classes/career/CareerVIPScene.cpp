@@ -1,5 +1,6 @@
 #include "career/CareerVIPScene.h"
 
+#include "career/CareerLabel.h"
 #include "director/Director.h"
 #include "input/Touch.h"
 #include "label/TextLabel.h"
@@ -28,12 +29,8 @@ constexpr int kUnlimitedTitlesLevel = 3;
 
 engine::TextLabel* addText(engine::Node* on, const std::string& text, const char* font, float size, const Vec2& at,
                            const Vec2& anchor, const engine::Rgb& colour) {
-    engine::TextLabel* label = engine::TextLabel::create(text, font, size);
-    if (!label) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    label->setColor(colour);
-    on->addChild(label, 1);
+    engine::TextLabel* label = CareerLabel::add(on, text, font, size, at, anchor);
+    if (label) label->setColor(colour);
     return label;
 }
 
