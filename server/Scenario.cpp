@@ -273,6 +273,16 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             Trainer trainer{uint16_t(a), uint8_t(b), uint16_t(c), uint8_t(d)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && trainer.readWord(word);
             if (ok) lastClub()->trainers.push_back(std::move(trainer));
+        } else if (kind == "recipe") {
+            Recipe recipe;
+            std::string word;
+            ok = out.recipes.size() < Recipe::kMostRecipes && words >> word && number(word, 0xFFFF, a);
+            recipe.result = uint16_t(a);
+            while (ok && words >> word) {
+                ok = recipe.models.size() < Recipe::kMostPlayers && number(word, 0xFFFF, b);
+                recipe.models.push_back(uint16_t(b));
+            }
+            if (ok) out.recipes.push_back(std::move(recipe));
         } else if (kind == "stars") {
             std::vector<uint8_t> stars;
             std::string word;
