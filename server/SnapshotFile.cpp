@@ -169,7 +169,8 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             }
             for (const Scenario::CareerCard& card : cr.cards) {
                 line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
-                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot));
+                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot) +
+                     (card.locked ? " locked" : ""));
             }
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
@@ -404,11 +405,13 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             }
         } else if (kind == "careercard" && careerLines) {
             uint64_t slot = 0;
-            ok = club && count(6) && club->career.cards.size() < Scenario::Career::kMostCards &&
+            // A locked card carries the word "locked" after its slot.
+            const bool locked = w.size() == 7 && w[6] == "locked";
+            ok = club && (count(6) || locked) && club->career.cards.size() < Scenario::Career::kMostCards &&
                  unsignedWord(w[1], 0xFFFFFFFF, a) && a != 0 && unsignedWord(w[2], 0xFFFF, b) &&
                  unsignedWord(w[3], 0xFF, c) && unsignedWord(w[4], 0xFFFF, d) && unsignedWord(w[5], 5, slot);
             for (size_t i = 0; ok && i < club->career.cards.size(); ++i) ok = club->career.cards[i].id != a;
-            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot)});
+            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot), locked});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;

@@ -87,6 +87,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               {kCareerSlot, &StandInServer::careerSlot},
+               {kSellCareerCards, &StandInServer::sellCareerCards},
+               {kLockCareerCards, &StandInServer::lockCareerCards},
                // The career training room.
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
@@ -348,8 +351,9 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
-    // A refused sale: no gold, no titles.
-    if (id == kSellCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
+    // A refused card sale (the warehouse's or the career's) keeps its gold
+    // field and its title list.
+    if (id == kSellCards || id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();

@@ -162,6 +162,10 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    static constexpr int kCareerSlot = 55014;
+    static constexpr int kSellCareerCards = 55037;
+    static constexpr int kLockCareerCards = 55038;
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
@@ -500,6 +504,13 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    Bytes careerSlot(FrameReader& payload, const Session* session);
+    Bytes sellCareerCards(FrameReader& payload, const Session* session);
+    Bytes lockCareerCards(FrameReader& payload, const Session* session);
+    // The cards bought in the market become career cards of their own,
+    // with the ids 55036 lists them under.
+    static void adoptBoughtCareerCards(ClubState& club);
     // The career training room (StandInServerCareerTraining.cpp).
     Bytes trainingDay(FrameReader& payload, const Session* session);
     Bytes trainingStart(FrameReader& payload, const Session* session);
