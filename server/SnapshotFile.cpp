@@ -147,6 +147,8 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
                      std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
             }
+            // The day the synthesis refresh was free on (the preview is not kept).
+            if (c.synthesisFreeDay != 0) line("synthesis " + std::to_string(c.synthesisFreeDay));
             // The store's part.
             const StandInServer::ClubState::Store& st = c.store;
             std::string store = "store " + std::to_string(st.recharged) + " " + std::to_string(st.monthCardDays) + " " +
@@ -171,6 +173,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
                      std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot) +
                      (card.locked ? " locked" : ""));
+            }
+            // Skill-card synthesis: the free refresh's day and the preview offered.
+            if (c.skillRefreshDay != 0 || c.skillPreview != 0) {
+                line("skillsynt " + std::to_string(c.skillRefreshDay) + " " + std::to_string(c.skillPreview));
             }
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
@@ -322,12 +328,21 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderBox = uint32_t(v[9]);
                 club->ladderBoxReady = uint32_t(v[10]);
             }
+        } else if (kind == "synthesis") {
+            ok = club && count(2) && unsignedWord(w[1], 0xFFFFFFFF, a);
+            if (ok) club->synthesisFreeDay = uint32_t(a);
         } else if (kind == "training") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
                  unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);
             if (ok) {
                 club->trainingDay = uint32_t(a);
                 club->trainingPoints = uint8_t(b);
+            }
+        } else if (kind == "skillsynt") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
+            if (ok) {
+                club->skillRefreshDay = uint32_t(a);
+                club->skillPreview = uint32_t(b);
             }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&

@@ -58,6 +58,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
+      m_recipes(std::move(scenario.recipes)),
       m_failures(std::move(scenario.failures)) {
     for (const Scenario::Review& r : scenario.reviews) {
         m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
@@ -158,9 +159,22 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
                {kMarketBuy, &StandInServer::marketBuy},
+               // Skills.
+               {kSkillLevelUp, &StandInServer::skillLevelUp},
+               {kSkillReset, &StandInServer::skillReset},
+               {kSkillReplace, &StandInServer::skillReplace},
+               {kSkillFreeRefresh, &StandInServer::skillFreeRefresh},
+               {kSkillRefresh, &StandInServer::skillRefresh},
+               {kSkillCommit, &StandInServer::skillCommit},
+               {kSkillBlueprint, &StandInServer::skillBlueprint},
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
-               {kGuideLevelUp, &StandInServer::levelUp}};
+               {kGuideLevelUp, &StandInServer::levelUp},
+               // Player synthesis.
+               {kSynthesisFree, &StandInServer::synthesisFree},
+               {kSynthesisRefresh, &StandInServer::synthesisRefresh},
+               {kSynthesisCommit, &StandInServer::synthesisCommit},
+               {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -359,7 +373,11 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
+    // The skills' replies: a title list, after the item of a synthesis.
+    if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
+    if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)
+        reply.text16("");
     return reply.frame();
 }
 
