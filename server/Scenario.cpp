@@ -176,6 +176,22 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 out.remoteClubs.push_back(std::move(remote));
                 current = &out.remoteClubs.back().club;
             }
+        } else if (kind == "rival") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            if (ok) {
+                RemoteClub rival;
+                rival.club.id = uint32_t(a);
+                rival.club.hasTeam = true;
+                rival.club.name = rest;
+                rival.strength = uint32_t(b);
+                out.rivalClubs.push_back(std::move(rival));
+                current = &out.rivalClubs.back().club;
+            }
+        } else if (kind == "honours") {
+            uint64_t v[4] = {};
+            ok = lastClub() && fields(3, f, rest) && number(rest, 0xFFFF, v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i], 0xFFFF, v[i]);
+            for (size_t i = 0; ok && i < 4; ++i) lastClub()->honours[i] = uint16_t(v[i]);
         } else if (kind == "national") {
             NationalPlayer player;
             uint64_t values[18] = {};
@@ -209,6 +225,16 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             Card card{uint16_t(a), uint8_t(b)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && card.readWord(word);
             if (ok) lastClub()->cards.push_back(std::move(card));
+        } else if (kind == "recipe") {
+            Recipe recipe;
+            std::string word;
+            ok = out.recipes.size() < Recipe::kMostRecipes && words >> word && number(word, 0xFFFF, a);
+            recipe.result = uint16_t(a);
+            while (ok && words >> word) {
+                ok = recipe.models.size() < Recipe::kMostPlayers && number(word, 0xFFFF, b);
+                recipe.models.push_back(uint16_t(b));
+            }
+            if (ok) out.recipes.push_back(std::move(recipe));
         } else if (kind == "stars") {
             std::vector<uint8_t> stars;
             std::string word;

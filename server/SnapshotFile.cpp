@@ -123,6 +123,12 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
             line(stars);
             for (uint16_t chest : c.claimedChests) line("chest " + std::to_string(chest));
+            // The honour counters, where the club has any.
+            const uint16_t* h = c.club.honours;
+            if (h[0] || h[1] || h[2] || h[3]) {
+                line("honours " + std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]) + " " +
+                     std::to_string(h[3]));
+            }
             for (const auto& item : c.items) line("item " + std::to_string(item.first) + " " + std::to_string(item.second));
             // The shooting training's day; a game under way is not kept.
             line("shooting " + std::to_string(c.shotTries) + " " + std::to_string(c.shotDay) + " " +
@@ -141,6 +147,8 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
                      std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
             }
+            // The day the synthesis refresh was free on (the preview is not kept).
+            if (c.synthesisFreeDay != 0) line("synthesis " + std::to_string(c.synthesisFreeDay));
             // The store's part.
             const StandInServer::ClubState::Store& st = c.store;
             std::string store = "store " + std::to_string(st.recharged) + " " + std::to_string(st.monthCardDays) + " " +
@@ -276,6 +284,12 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 ok = unsignedWord(w[i], 3, a);
                 club->stars.push_back(uint8_t(a));
             }
+        } else if (kind == "honours") {
+            ok = club && count(5);
+            for (size_t i = 0; ok && i < 4; ++i) {
+                ok = unsignedWord(w[i + 1], 0xFFFF, a);
+                club->club.honours[i] = uint16_t(a);
+            }
         } else if (kind == "chest") {
             ok = club && count(2) && unsignedWord(w[1], 0xFFFF, a) && club->claimedChests.insert(uint16_t(a)).second;
         } else if (kind == "item") {
@@ -314,6 +328,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderBox = uint32_t(v[9]);
                 club->ladderBoxReady = uint32_t(v[10]);
             }
+        } else if (kind == "synthesis") {
+            ok = club && count(2) && unsignedWord(w[1], 0xFFFFFFFF, a);
+            if (ok) club->synthesisFreeDay = uint32_t(a);
         } else if (kind == "training") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
                  unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);

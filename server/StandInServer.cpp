@@ -54,9 +54,11 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
 StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
       m_remoteClubs(std::move(scenario.remoteClubs)),
+      m_rivalClubs(std::move(scenario.rivalClubs)),
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
+      m_recipes(std::move(scenario.recipes)),
       m_failures(std::move(scenario.failures)) {
     for (const Scenario::Review& r : scenario.reviews) {
         m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
@@ -127,6 +129,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kLineupSave, &StandInServer::lineupSave},
                {kGuideLineupSave, &StandInServer::guideLineupSave},
                {kLineupUpload, &StandInServer::lineupUpload},
+               // The card warehouse and the club profile.
+               {kSellCards, &StandInServer::sellCards},
+               {kLockCards, &StandInServer::lockCards},
+               {kClubView, &StandInServer::clubView},
+               {kHonours, &StandInServer::honours},
                // The league, the daily dungeon and the ranked ladder.
                {kGuideAdvance, &StandInServer::guideAdvance},
                {kLeagueState, &StandInServer::leagueState},
@@ -162,7 +169,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kSkillBlueprint, &StandInServer::skillBlueprint},
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
-               {kGuideLevelUp, &StandInServer::levelUp}};
+               {kGuideLevelUp, &StandInServer::levelUp},
+               // Player synthesis.
+               {kSynthesisFree, &StandInServer::synthesisFree},
+               {kSynthesisRefresh, &StandInServer::synthesisRefresh},
+               {kSynthesisCommit, &StandInServer::synthesisCommit},
+               {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -353,14 +365,15 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
-    // A refused career card sale keeps its gold field and its title list.
-    if (id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
+    // A refused card sale (the warehouse's or the career's) keeps its gold
+    // field and its title list.
+    if (id == kSellCards || id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
     // The skills' replies: a title list, after the item of a synthesis.
     if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
     if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)
