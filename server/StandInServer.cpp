@@ -63,6 +63,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
         Rival rival;
         rival.state.club = r.club;
         rival.state.cards = r.club.cards;
+        rival.state.stars = r.club.stars;
         rival.strength = r.strength;
         m_rivals.push_back(std::move(rival));
     }
