@@ -2,13 +2,17 @@
 
 #include "net/records/CardRecords.h"
 #include "node/Scene.h"
+#include "player/PlayerEtLayer.h"
 #include "player/PlayerEvaluationScene.h"
+#include "player/PlayerResolve.h"
+#include "player/PlayerStrengthenLayer.h"
 #include "player/PlayerFosterLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kTabResolve = 3;
 }  // namespace
 
 void registerDevelopmentScreens() {
@@ -18,6 +22,29 @@ void registerDevelopmentScreens() {
         return overlay;
     });
     JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    // Evolution, strengthening and dismantling: the card a tab is opened on
+    // is its target.
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabEvolve,
+                                     [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+                                         PlayerEtLayer* tab = PlayerEtLayer::create();
+                                         if (!tab) return nullptr;
+                                         tab->hub = hub;
+                                         if (preset && preset->card) tab->presetTarget(preset->card.release());
+                                         return tab;
+                                     });
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabStrengthen,
+                                     [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+                                         PlayerStrengthenLayer* tab = PlayerStrengthenLayer::create();
+                                         if (!tab) return nullptr;
+                                         tab->hub = hub;
+                                         if (preset && preset->card) tab->doChosePlayByMsg(preset->card.release());
+                                         return tab;
+                                     });
+    PlayerFosterLayer::setTabFactory(kTabResolve, [](DevelopmentHub* hub, FosterPreset*) -> engine::Layer* {
+        PlayerResolve* tab = PlayerResolve::create();
+        if (tab) tab->hub = hub;
+        return tab;
+    });
     // `a` is the tab; a card tab copies the borrowed card, and tab 102 takes
     // its blueprint id from `b` (-1 from the bag).
     DetailFactories::setFactory(DetailFactories::kPlayerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
