@@ -56,6 +56,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_remoteClubs(std::move(scenario.remoteClubs)),
       m_rivalClubs(std::move(scenario.rivalClubs)),
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
+      m_careerStats(std::move(scenario.careerStats)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_recipes(std::move(scenario.recipes)),
@@ -95,6 +96,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
                {kTrainingEnd, &StandInServer::trainingEnd},
+               // The career information.
+               {kCareerInfo, &StandInServer::careerInfo},
+               {kCareerStatistics, &StandInServer::careerStatistics},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},
