@@ -55,6 +55,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
       m_remoteClubs(std::move(scenario.remoteClubs)),
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
+      m_careerStats(std::move(scenario.careerStats)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_recipes(std::move(scenario.recipes)),
@@ -102,6 +103,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
                {kTrainingEnd, &StandInServer::trainingEnd},
+               // The career information.
+               {kCareerInfo, &StandInServer::careerInfo},
+               {kCareerStatistics, &StandInServer::careerStatistics},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},
