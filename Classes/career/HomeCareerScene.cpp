@@ -24,6 +24,7 @@
 #include "node/Scene.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/GameUtil.h"
+#include "public/toolkit/HubRequests.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/SoundUtil.h"
 #include "public/toolkit/TouchPriorities.h"
@@ -31,24 +32,6 @@
 #include "sprite/TextureCache.h"
 
 namespace {
-
-// The reply as the record its request answers, owned by the caller; null
-// (and the reply left as it was) when the server sent something else.
-template <typename T>
-std::unique_ptr<T> takeReply(std::unique_ptr<MSG_HEAD>& reply) {
-    auto* typed = dynamic_cast<T*>(reply.get());
-    if (!typed) return nullptr;
-    reply.release();
-    return std::unique_ptr<T>(typed);
-}
-
-// The payload of a reply without a record type of its own, read through
-// the bounded reader: nothing past the frame's own length is read.
-FrameReader payloadOf(const MSG_HEAD& reply) {
-    auto* record = dynamic_cast<const MSG_BASE*>(&reply);
-    if (!record || !record->data) return FrameReader::overBytes(nullptr, 0);
-    return FrameReader::payload(record->data->getBuffer(), CCMutableData::kFrameBytes);
-}
 
 // The career notice slot that a level-up always lights, and where the
 // notices start among GameApp's ints (ids 100-110).
@@ -122,10 +105,7 @@ void HomeCareerScene::onEnter() {
 
 // ---- Requests -------------------------------------------------------------------
 
-void HomeCareerScene::showWaitLayer() {
-    if (getChildByTag(LoadingLayer::kTag)) return;
-    if (LoadingLayer* wait = LoadingLayer::createLoading()) addChild(wait, kZWaitLayer, LoadingLayer::kTag);
-}
+void HomeCareerScene::showWaitLayer() { HubRequests::showWaitLayer(this, kZWaitLayer); }
 
 void HomeCareerScene::sendKeyOnly(int id) {
     showWaitLayer();
@@ -134,30 +114,17 @@ void HomeCareerScene::sendKeyOnly(int id) {
 
 void HomeCareerScene::sendWithWord(int id, uint32_t word) {
     showWaitLayer();
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(static_cast<unsigned>(id), 2);
-    SocketClient::addSessionKey(*request);
-    request->addBytes(word, 4);
-    request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-    SocketClient::sendData(std::move(request));
+    HubRequests::sendWithWord(id, word);
 }
 
 // Both gates stamp the time whenever the interval has passed, as the home
 // hub's do, and hold back during the normal mode's first lessons.
 bool HomeCareerScene::expDue() {
     if (!app->roleInfo || app->roleInfo->iCareerModel != 1) return false;
-    const int now = GameUtil::getTimes();
-    if (now - app->careerExpTime <= kRefreshGate) return false;
-    app->careerExpTime = now;
-    return app->guideStep > 6;
+    return HubRequests::refreshDue(app->careerExpTime, kRefreshGate) && app->guideStep > 6;
 }
 
-bool HomeCareerScene::mailDue() {
-    const int now = GameUtil::getTimes();
-    if (now - app->mailCheckTime <= kRefreshGate) return false;
-    app->mailCheckTime = now;
-    return app->guideStep > 6;
-}
+bool HomeCareerScene::mailDue() { return HubRequests::refreshDue(app->mailCheckTime, kRefreshGate) && app->guideStep > 6; }
 
 void HomeCareerScene::runChain(int step) {
     switch (step) {
@@ -233,7 +200,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         sendKeyOnly(kRoleRequest);
         return;
     case kRoleRequest: {
-        std::unique_ptr<MSG_ROLEINFO_RESPONSE> role = takeReply<MSG_ROLEINFO_RESPONSE>(reply);
+        std::unique_ptr<MSG_ROLEINFO_RESPONSE> role = HubRequests::take<MSG_ROLEINFO_RESPONSE>(reply);
         if (!role) return;
         app->cleanRoleInfo();
         role->iVip = PlayerAttributeUtils::getVipNum(role->iChongzhi);
@@ -242,7 +209,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kCareerPlayerRequest: {
-        std::unique_ptr<MSG_CAREERPLAYER_INFO> player = takeReply<MSG_CAREERPLAYER_INFO>(reply);
+        std::unique_ptr<MSG_CAREERPLAYER_INFO> player = HubRequests::take<MSG_CAREERPLAYER_INFO>(reply);
         if (!player) return;
         app->cleanCareerPlayerInfo();
         app->careerPlayerInfo = std::move(player);
@@ -254,7 +221,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         runChain(kStepAllCards);
         return;
     case kAllCardsRequest: {
-        std::unique_ptr<MSG_CARDINFO_LIST> cards = takeReply<MSG_CARDINFO_LIST>(reply);
+        std::unique_ptr<MSG_CARDINFO_LIST> cards = HubRequests::take<MSG_CARDINFO_LIST>(reply);
         if (!cards) return;
         app->cleanCardList();
         app->allCardList = std::move(cards);
@@ -262,7 +229,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kCareerCardsRequest: {
-        std::unique_ptr<MSG_CARDINFO_LIST> cards = takeReply<MSG_CARDINFO_LIST>(reply);
+        std::unique_ptr<MSG_CARDINFO_LIST> cards = HubRequests::take<MSG_CARDINFO_LIST>(reply);
         if (!cards) return;
         app->cleanCareerCardList();
         app->allCareerCardList = std::move(cards);
@@ -270,7 +237,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kBuffRequest: {
-        std::unique_ptr<MSG_BUFFTEAM_LIST> buffs = takeReply<MSG_BUFFTEAM_LIST>(reply);
+        std::unique_ptr<MSG_BUFFTEAM_LIST> buffs = HubRequests::take<MSG_BUFFTEAM_LIST>(reply);
         if (!buffs) return;
         app->cleanBuffList();
         app->buffTeamList = std::move(buffs);
@@ -278,7 +245,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kMailRequest: {
-        std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unread = takeReply<MSG_UNREADMAIL_RESPONSE>(reply);
+        std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unread = HubRequests::take<MSG_UNREADMAIL_RESPONSE>(reply);
         if (!unread) return;
         app->unreadInfo = std::move(unread);
         runChain(kStepServerTime);
@@ -297,7 +264,7 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
 // decimal text, a byte, the new level and a word, all read off the frame
 // in that order; only what fits the notice slots is kept.
 void HomeCareerScene::onExpRefresh(const MSG_HEAD& reply) {
-    FrameReader reader = payloadOf(reply);
+    FrameReader reader = HubRequests::payloadOf(reply);
     if (reader.u8() != 0) return;
     const int count = reader.u8();
     uint8_t notices[MSG_ROLEINFO_RESPONSE::kRedSlots] = {};
@@ -331,7 +298,7 @@ void HomeCareerScene::onExpRefresh(const MSG_HEAD& reply) {
 }
 
 void HomeCareerScene::onServerTime(const MSG_HEAD& reply) {
-    FrameReader reader = payloadOf(reply);
+    FrameReader reader = HubRequests::payloadOf(reply);
     app->serverTimeSync = static_cast<int>(reader.u32());
     app->elapsedSync = static_cast<int>(reader.u32());
     app->elapsedOff = reader.u8();

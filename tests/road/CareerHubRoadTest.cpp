@@ -31,14 +31,6 @@ protected:
         EXPECT_TRUE(standIn->findClub(kAccount, kClub, state));
         return state;
     }
-    // Down and up on the centre of a node, as a finger does.
-    void press(engine::Node* node) {
-        ASSERT_NE(node, nullptr) << dump();
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
-        EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 2\nwait 1\n"));
-    }
     PlayerCardDetailListLayerNew* detail() const {
         for (engine::Node* child : hub()->getChildren()) {
             if (auto* d = dynamic_cast<PlayerCardDetailListLayerNew*>(child)) return d;

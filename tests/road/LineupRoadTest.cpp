@@ -44,13 +44,6 @@ public:
     BenchSelectLayer* picker() const {
         return editor() ? dynamic_cast<BenchSelectLayer*>(editor()->getChildByTag(LineupLayer::kTagPicker)) : nullptr;
     }
-    void press(engine::Node* node) {
-        ASSERT_NE(node, nullptr) << dump();
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
-        EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 2\nwait 0.5\n"));
-    }
     void drag(engine::Node* view, float dx) {
         // Along the view's top edge, clear of its buttons and cards.
         const engine::Vec2 at = view->convertToWorldSpace(engine::Vec2(400, view->getContentSize().height - 15));

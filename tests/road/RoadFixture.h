@@ -146,6 +146,14 @@ protected:
     }
     bool playFile(const std::string& relative) { return play(readFile(std::string(ROAD_SOURCE_DIR) + "/" + relative)); }
     void tap(const std::string& path) { EXPECT_TRUE(play("tap " + path + "\n")) << err.str() << dump(); }
+    // Down and up on the centre of a node, as a finger does, then a second.
+    void press(engine::Node* node) {
+        ASSERT_NE(node, nullptr) << dump();
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
+        EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 2\nwait 0.5\n"));
+    }
 
     // Frames of the fixed clock while the loopback replies arrive: until,
     // for kQuietFrames in a row, no request is out, no reply is queued, no
