@@ -2,7 +2,8 @@
 # Writes the made-up game data the stand-in server's road needs into
 # sample-data/ (or the folder given): the first-team draw table, the club
 # name parts, the club levels, the challenge clubs and their chests, the
-# player models and colours, the trainers' tactics, the hub's tips, and the
+# player models and colours, the player levels and qualities, the trainers'
+# tactics, the hub's tips, and the
 # tactic scripts the match replay follows. No art: the desktop host's
 # --placeholder stands in for images.
 set -euo pipefail
@@ -102,7 +103,8 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
         printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))
         printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
         printf '<key>sameid</key><string>%d</string><key>teamid</key><string>%d</string>' "$m" "$t"
-        printf '<key>resid</key><string>%d</string><key>skin</key><string>%d</string></dict>' "$m" $((p % 3 + 1))
+        printf '<key>resid</key><string>%d</string><key>skin</key><string>%d</string>' "$m" $((p % 3 + 1))
+        printf '<key>strengthenMax</key><string>%d</string></dict>' $((2 + 2 * t))
       done
     done
   done
@@ -116,8 +118,90 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
     printf '<key>sameid</key><string>%d</string><key>teamid</key><string>0</string>' $((3000 + p))
     printf '<key>resid</key><string>%d</string><key>skin</key><string>1</string></dict>' $((3000 + p))
   done
+  # The development hub's own models: the experience cards 333-335 (level-up
+  # material worth 5000, 10000 and 20000 more) and the wildcard 10001
+  # (evolution material in place of a copy). The stand-in server's level-up
+  # and strengthening go by the same strengthenMax (2 + 2 x quality).
+  special() {  # model, quality, name, type (1 unless given)
+    printf '<key>%d</key><dict><key>name</key><string>%s</string><key>quality</key><string>%d</string>' "$1" "$3" "$2"
+    printf '<key>type</key><string>%d</string>' "${4:-1}"
+    printf '<key>attack_r</key><string>100</string><key>defense_r</key><string>100</string>'
+    printf '<key>assist_r</key><string>100</string><key>p_pos</key><string>1</string><key>s_pos</key><string>2</string>'
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>1</string><key>resid</key><string>%d</string>' "$1" "$1"
+    printf '<key>skin</key><string>1</string><key>strengthenMax</key><string>%d</string></dict>' $((2 + 2 * $2))
+  }
+  special 333 1 初级经验球星
+  special 334 2 中级经验球星
+  special 335 3 高级经验球星
+  special 10001 1 百搭球星
+  # Synthesis: a legend (models 2001-2999 rank 4 there), an all-rounder of
+  # type 8 (ranks 12) and a rookie of type 10 (ranks 0); the stand-in server
+  # previews grade-S syntheses as the first two.
+  special 2501 4 传奇球星
+  special 401 4 全能球星 8
+  special 402 2 新秀球星 10
   printf '</dict></plist>\n'
 } > "$out/PlayerModel.plist"
+
+# The player tags a synthesised player may carry: their attack, defence
+# and assist percentages (the synthesis comparison sums them).
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  tags=(神射手 铁闸 组织大师 篮板王 抢断手 关键先生)
+  for t in 1 2 3 4 5 6; do
+    printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>tag</key><string>%s</string>' "$t" "$t" "${tags[$((t - 1))]}"
+    printf '<key>attack_add</key><integer>%d</integer><key>defense_add</key><integer>%d</integer>' $((t % 3 * 2)) $(((t + 1) % 3 * 2))
+    printf '<key>assist_add</key><integer>%d</integer></dict>' $(((t + 2) % 3 * 2))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Player_Tag.plist"
+
+# Player levels 1-200: totalexp of level n is the experience at which level
+# n + 1 starts, 50 n (n + 1) (level n takes 100 n points); the stand-in
+# server levels cards by the same table.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for n in $(seq 1 200); do
+    printf '<key>%d</key><dict><key>totalexp</key><string>%d</string></dict>' "$n" $((50 * n * (n + 1)))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Exp.plist"
+
+# Qualities 1-4 (C, B, A, S): the skill potential of colours 1-7.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for q in 1 2 3 4; do
+    printf '<key>%d</key><dict><key>skill_potentiality</key><array>' "$q"
+    for c in 1 2 3 4 5 6 7; do printf '<string>%d</string>' $((q + c)); done
+    printf '</array></dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/QualityProperty.plist"
+
+# "Skill.plist": the skills, by category and sub-category, with the skill
+# card that raises them ("tools"; for quality 4 and above one card a grade,
+# in braces). The stand-in server raises, replaces and synthesises by the
+# same rows (server/StandInServerSkills.cpp).
+skill() {  # id, name, quality, category, sub-category, tools
+  printf '<key>%d</key><dict><key>name</key><string>%s</string><key>description</key><string>%s的说明</string>' "$1" "$2" "$2"
+  printf '<key>quality</key><integer>%d</integer><key>category</key><integer>%d</integer>' "$3" "$4"
+  printf '<key>s_category</key><integer>%d</integer><key>show_time</key><integer>1</integer>' "$5"
+  case $6 in
+    \{*) printf '<key>tools</key><string>%s</string></dict>' "$6" ;;
+    *) printf '<key>tools</key><integer>%d</integer></dict>' "$6" ;;
+  esac
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  skill 1 突破 2 1 1 30001
+  skill 2 投篮 2 1 2 30002
+  skill 3 抢断 2 2 1 30003
+  skill 4 盖帽 2 2 2 30004
+  skill 5 妙传 3 1 3 30005
+  skill 6 统治 4 3 1 '{30061,30062,30063,30064}'
+  printf '</dict></plist>\n'
+} > "$out/Skill.plist"
 
 # "CareerExp.plist": career level L needs 100 L experience ("needexp"); the
 # total to finish it is 50 L (L + 1) ("totalexp").
@@ -237,6 +321,17 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   item 40001 24 1 1 0 2 0 双倍经验卡
   item 40002 20 1 1 0 2 0 特训卡
   item 50001 2 0 0 0 2 1 生涯技能卡 2
+  # The skills' cards (sub_type the skill; the grades of skill 6 are four
+  # cards) and a blueprint of skill card 30005 from 30001 and two 30002.
+  item 30002 2 0 0 0 2 20 投篮技能卡 2
+  item 30003 2 0 0 0 2 20 抢断技能卡 3
+  item 30004 2 0 0 0 2 20 盖帽技能卡 4
+  item 30005 2 0 0 0 3 40 妙传技能卡 5
+  item 30061 2 0 0 0 4 80 统治技能卡 6
+  item 30062 2 0 0 0 5 80 统治技能卡二阶 6
+  item 30063 2 0 0 0 6 80 统治技能卡三阶 6
+  item 30064 2 0 0 0 7 80 统治技能卡四阶 6
+  item 31001 12 0 0 '{30005,30001,30002,30002}' 3 0 妙传图纸
   printf '</dict></plist>\n'
 } > "$out/Tool.plist"
 

@@ -33,6 +33,7 @@
 //   careerplayer <model id> <colour> <level> <exp> <in career 0|1> <guide step>
 //         <3 skill levels> <special trainings> <4 cool-down ends> "<look>" "<name>"
 //   careercard <id> <model id> <colour> <level> <slot 0-5>
+//   training <day> <points>                  (the training room's points won that day, UTC)
 //   end <number of lines before this one>
 //
 // Login tokens and session keys are never part of it: a resumed server hands

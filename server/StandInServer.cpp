@@ -57,6 +57,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
+      m_recipes(std::move(scenario.recipes)),
       m_failures(std::move(scenario.failures)) {
     for (const Scenario::Review& r : scenario.reviews) {
         m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
@@ -86,6 +87,13 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               {kCareerSlot, &StandInServer::careerSlot},
+               {kSellCareerCards, &StandInServer::sellCareerCards},
+               {kLockCareerCards, &StandInServer::lockCareerCards},
+               // The career training room.
+               {kTrainingDay, &StandInServer::trainingDay},
+               {kTrainingStart, &StandInServer::trainingStart},
+               {kTrainingEnd, &StandInServer::trainingEnd},
                {kCareerCooldown, &StandInServer::careerCooldown},
                {kRoleInfo, &StandInServer::roleInfo},
                {kCareerPlayer, &StandInServer::careerPlayer},
@@ -144,7 +152,23 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kStoreList, &StandInServer::storeList},
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
-               {kMarketBuy, &StandInServer::marketBuy}};
+               {kMarketBuy, &StandInServer::marketBuy},
+               // Skills.
+               {kSkillLevelUp, &StandInServer::skillLevelUp},
+               {kSkillReset, &StandInServer::skillReset},
+               {kSkillReplace, &StandInServer::skillReplace},
+               {kSkillFreeRefresh, &StandInServer::skillFreeRefresh},
+               {kSkillRefresh, &StandInServer::skillRefresh},
+               {kSkillCommit, &StandInServer::skillCommit},
+               {kSkillBlueprint, &StandInServer::skillBlueprint},
+               // Player development.
+               {kLevelUp, &StandInServer::levelUp},
+               {kGuideLevelUp, &StandInServer::levelUp},
+               // Player synthesis.
+               {kSynthesisFree, &StandInServer::synthesisFree},
+               {kSynthesisRefresh, &StandInServer::synthesisRefresh},
+               {kSynthesisCommit, &StandInServer::synthesisCommit},
+               {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -331,15 +355,22 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     // The lesson's save is answered as the editor's, the guide's draw as the draw.
     if (id == kGuideLineupSave) id = kLineupSave;
     if (id == kGuideDraw) id = kDraw;
+    if (id == kGuideLevelUp) id = kLevelUp;
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
+    // A refused career card sale keeps its gold field and its title list.
+    if (id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
+    // The skills' replies: a title list, after the item of a synthesis.
+    if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
+    if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)
+        reply.text16("");
     return reply.frame();
 }
 

@@ -156,9 +156,54 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    static constexpr int kCareerSlot = 55014;
+    static constexpr int kSellCareerCards = 55037;
+    static constexpr int kLockCareerCards = 55038;
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
+    // ---- The career training room (StandInServerCareerTraining.cpp) ----
+    // Today's training (55050), a treadmill run opened (55048) and ended
+    // with its taps (55049): a point a tap, at most kTrainingPoints a day (UTC).
+    static constexpr int kTrainingDay = 55050;
+    static constexpr int kTrainingStart = 55048;
+    static constexpr int kTrainingEnd = 55049;
+    static constexpr int kTrainingPoints = 250;
+
+    // ---- Skills (StandInServerSkills.cpp) ----
+    // Skill level-up and reset, replacement, and skill-card synthesis: the
+    // day's free refresh (20015), a refresh's preview (20013), its commit
+    // (20014) and a blueprint's synthesis (20016).
+    static constexpr int kSkillLevelUp = 20005;
+    static constexpr int kSkillReset = 20017;
+    static constexpr int kSkillReplace = 20012;
+    static constexpr int kSkillFreeRefresh = 20015;
+    static constexpr int kSkillRefresh = 20013;
+    static constexpr int kSkillCommit = 20014;
+    static constexpr int kSkillBlueprint = 20016;
+    static constexpr int kSkillResetPrice = 100;
+    static constexpr int kSkillRefreshGold = 20000;
+    static constexpr int kSkillRefreshDiamonds = 100;
+
+    // ---- Player development (StandInServerDevelopment.cpp) ----
+    // The level-up (12001 in the guide's lesson, answered as 20001).
+    static constexpr int kLevelUp = 20001;
+    static constexpr int kGuideLevelUp = 12001;
+    // The wildcard card, never a level-up material.
+    static constexpr uint16_t kWildcardModel = 10001;
+    // ---- Player synthesis (StandInServerSynthesis.cpp) ----
+    // Is today's (UTC) free refresh unused (20010), a preview from five
+    // cards (20008: free once a day, else gold or diamonds), the commit of
+    // the kept preview (20009) and the day's recipes (20007).
+    static constexpr int kSynthesisFree = 20010;
+    static constexpr int kSynthesisRefresh = 20008;
+    static constexpr int kSynthesisCommit = 20009;
+    static constexpr int kSynthesisRecipes = 20007;
+    static constexpr int kSynthesisMaterials = 5;
+    // A paid refresh: the price without a title, or diamonds.
+    static constexpr int32_t kSynthesisGold = 20000;
+    static constexpr int32_t kSynthesisDiamonds = 100;
 
     struct Options {
         // 0 takes a free port.
@@ -219,6 +264,15 @@ public:
         uint8_t logo = 0;
         // The team's cards, in the order they were added.
         std::vector<Card> cards;
+        // Player synthesis: the day (since 1970, UTC) today's free refresh
+        // was used on, the refreshes made (they pick the preview's model),
+        // and the last preview with the five it was made from. The preview
+        // lives in memory only: a restarted server has none.
+        uint32_t synthesisFreeDay = 0;
+        uint32_t synthesisRefreshes = 0;
+        bool hasSynthesisPreview = false;
+        Card synthesisPreview;
+        std::vector<uint32_t> synthesisMaterials;
         uint16_t energyBuys = 0;  // energy refills bought today
         uint32_t energyBuyDay = 0;  // the day (since 1970, UTC) energyBuys counts
         // Stars won against each open challenge club (club n at n - 1).
@@ -296,8 +350,17 @@ public:
             uint32_t marketRenewAt = 0;  // when the market renews itself
             uint32_t marketLists = 0;
         } store;
+        // Skill-card synthesis: the day (since 1970, UTC) the free refresh
+        // was used, and the preview the last refresh offered (0 none).
+        uint32_t skillRefreshDay = 0;
+        uint32_t skillPreview = 0;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
+        // The training room: the points won on trainingDay (since 1970, UTC)
+        // and whether a run is open (not kept in a snapshot).
+        uint32_t trainingDay = 0;
+        uint8_t trainingPoints = 0;
+        bool trainingRun = false;
     };
     static uint8_t positionOf(const ClubState& club, size_t card);
     // ---- The career records ----
@@ -445,6 +508,23 @@ private:
     // Energy grows a point every kEnergySeconds up to kEnergyMax; seconds to the next point.
     int settleEnergy(ClubState& club);
 
+    // Player development (StandInServerDevelopment.cpp).
+    Bytes levelUp(FrameReader& payload, const Session* session);
+    // Player synthesis (StandInServerSynthesis.cpp).
+    Bytes synthesisFree(FrameReader& payload, const Session* session);
+    Bytes synthesisRefresh(FrameReader& payload, const Session* session);
+    Bytes synthesisCommit(FrameReader& payload, const Session* session);
+    Bytes synthesisRecipes(FrameReader& payload, const Session* session);
+
+    // Skills (StandInServerSkills.cpp).
+    Bytes skillLevelUp(FrameReader& payload, const Session* session);
+    Bytes skillReset(FrameReader& payload, const Session* session);
+    Bytes skillReplace(FrameReader& payload, const Session* session);
+    Bytes skillFreeRefresh(FrameReader& payload, const Session* session);
+    Bytes skillRefresh(FrameReader& payload, const Session* session);
+    Bytes skillCommit(FrameReader& payload, const Session* session);
+    Bytes skillBlueprint(FrameReader& payload, const Session* session);
+
     // The store's requests (StandInServerStore.cpp).
     Bytes draw(FrameReader& payload, const Session* session);
     Bytes drawTimers(FrameReader& payload, const Session* session);
@@ -462,6 +542,19 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    Bytes careerSlot(FrameReader& payload, const Session* session);
+    Bytes sellCareerCards(FrameReader& payload, const Session* session);
+    Bytes lockCareerCards(FrameReader& payload, const Session* session);
+    // The cards bought in the market become career cards of their own,
+    // with the ids 55036 lists them under.
+    static void adoptBoughtCareerCards(ClubState& club);
+    // The career training room (StandInServerCareerTraining.cpp).
+    Bytes trainingDay(FrameReader& payload, const Session* session);
+    Bytes trainingStart(FrameReader& payload, const Session* session);
+    Bytes trainingEnd(FrameReader& payload, const Session* session);
+    // Today's points start again from 0 on a new day.
+    static void settleTraining(ClubState& club);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);
@@ -477,6 +570,7 @@ private:
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
+    std::vector<Scenario::Recipe> m_recipes;
     std::map<int, int> m_failures;
     std::vector<int> m_drops;
     std::vector<Account> m_accounts;

@@ -24,7 +24,6 @@ constexpr int kTypeEnergy = 11;
 constexpr int kTypeWildTrainerPieces = 17;
 constexpr int kTypePlayerPieces = 19;
 constexpr int kPiecesPerCard = 100;
-constexpr uint16_t kWildcardModel = 10001;
 // What the sample boxes give: the random box one training material, the
 // item box five fragments of the sample player.
 constexpr uint32_t kRandomBoxPrize = 10110;

@@ -22,6 +22,7 @@
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/tables/TacticsInfo.h"
+#include "public/cards/TacticBars.h"
 #include "public/toolkit/TextFormat.h"
 #include "public/tables/TitleInfo.h"
 #include "public/toolkit/TouchPriorities.h"
@@ -49,8 +50,6 @@ constexpr int kTagCoachPage = 30000;  // the coach page's pictures and texts (no
 constexpr float kCardStep = 174;
 constexpr float kTrainerStep = 172;
 constexpr float kCardY = 130;
-constexpr int kIconValue = 56;        // strength per tactic icon
-constexpr int kEffectIconValue = 28;  // effect value per icon
 
 // Display slot of each line-up position (1-10): the starters show 1, 2, 5, 4, 3.
 int slotOfPosition(int position) {
@@ -576,14 +575,7 @@ void HomePageScene::showPageState() {
 
 // ---- Coach page -------------------------------------------------------------------
 
-std::vector<int> HomePageScene::strengthIcons(int value) {
-    std::vector<int> icons;
-    if (value <= 0) return icons;
-    const int count = (value + kIconValue - 1) / kIconValue;
-    for (int i = 0; i + 1 < count; ++i) icons.push_back(28);
-    icons.push_back((value - kIconValue * (count - 1) + 1) / 2);
-    return icons;
-}
+std::vector<int> HomePageScene::strengthIcons(int value) { return TacticBars::valueSegments(value); }
 
 void HomePageScene::showTrainer() {
     engine::Node* content = pagesContent();
@@ -726,65 +718,14 @@ void HomePageScene::buildTacticPanel(int tag, int tacticId, int level, float X, 
     }
 
     // Strength rows: the whole team, or one row per position.
-    const int rows = tactic.is_all == 1 ? 1 : 5;
-    int shownRows = 0;
-    for (int r = 0; r < rows; ++r) {
-        const char* rowName = tactic.is_all == 1 ? "全队" : arrPosName[r];
-        const int values[3] = {tactic.attack[r], tactic.defense[r], tactic.assist[r]};
-        static const char* const kIcons[3] = {"trainer_at_%d.png", "trainer_def_%d.png", "trainer_asi_%d.png"};
-        float x = 150;
-        bool labelled = false;
-        const float rowY = 78.0f - 32.0f * shownRows;
-        for (int kind = 0; kind < 3; ++kind) {
-            if (values[kind] <= 0) continue;
-            const int v = static_cast<int>(0.0625 *
-                                           PlayerAttributeUtils::getTrainerSkillAbByLv(values[kind], level, tactic.quality));
-            const std::vector<int> icons = strengthIcons(v);
-            if (icons.empty()) continue;
-            if (!labelled) {
-                labelled = true;
-                if (engine::TextLabel* name = label(rowName, 13)) {
-                    name->setPosition(110, rowY);
-                    panel->addChild(name);
-                }
-            }
-            for (int number : icons) {
-                if (engine::Sprite* icon = frame(formatted(kIcons[kind], number))) {
-                    icon->setPosition(x, rowY);
-                    panel->addChild(icon);
-                }
-                x += 18;
-            }
-        }
-        if (labelled) ++shownRows;
-    }
+    TacticBars::drawValues(panel, tactic, level, {78, 32, 150, 110, 13, 13, 0.5f});
 
     if (tactic.buffNum > 0) {
         if (engine::TextLabel* heading = label("战术效果", 15, color)) {
             heading->setPosition(367, 75);
             panel->addChild(heading);
         }
-        const int effects = std::min(tactic.buffNum, static_cast<int>(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-        for (int e = 0; e < effects; ++e) {
-            const TacticsInfo::Buff& buff = tactic.buffs[e];
-            const float lineY = 42.0f - 25.0f * e;
-            if (engine::TextLabel* name = label(buff.text, 15)) {
-                name->setPosition(313, lineY);
-                panel->addChild(name);
-            }
-            const char* icon = buff.type == 1 ? "trainer_at_%d.png"
-                               : buff.type == 2 ? "trainer_def_%d.png"
-                               : buff.type == 3 ? "trainer_asi_%d.png" : nullptr;
-            if (!icon || buff.num <= 0) continue;
-            const int count = (buff.num + kEffectIconValue - 1) / kEffectIconValue;
-            for (int i = 0; i < count; ++i) {
-                const int number = i + 1 < count ? kEffectIconValue : buff.num - kEffectIconValue * (count - 1);
-                if (engine::Sprite* s = frame(formatted(icon, number))) {
-                    s->setPosition(345 + 18.0f * i, lineY);
-                    panel->addChild(s);
-                }
-            }
-        }
+        TacticBars::drawBonuses(panel, tactic, 42, 313, 0.5f, 345);
     }
     addMarkers(tacticId, tag == kTagAttackPanel);
     (void)tactic;

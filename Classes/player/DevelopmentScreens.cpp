@@ -4,11 +4,16 @@
 #include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
 #include "player/PlayerFosterLayer.h"
+#include "player/PlayerSkillLayer.h"
+#include "player/PlayerSyntLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
+#include "trainer/PlayerTrainerFoster.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kSkillsTab = 2;
+constexpr int kTrainerFoster = 1018;
 }  // namespace
 
 void registerDevelopmentScreens() {
@@ -18,6 +23,14 @@ void registerDevelopmentScreens() {
         return overlay;
     });
     JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    PlayerFosterLayer::setTabFactory(kSkillsTab, [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+        PlayerSkillLayer* tab = PlayerSkillLayer::create();
+        if (!tab) return nullptr;
+        tab->hub = hub;
+        if (preset && preset->card) tab->presetCard(std::move(preset->card));
+        if (preset && preset->hasBlueprint) tab->presetSynthesis(preset->blueprintId);
+        return tab;
+    });
     // `a` is the tab; a card tab copies the borrowed card, and tab 102 takes
     // its blueprint id from `b` (-1 from the bag).
     DetailFactories::setFactory(DetailFactories::kPlayerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
@@ -26,5 +39,16 @@ void registerDevelopmentScreens() {
             return PlayerFosterLayer::sceneWithTab(args.a, &blueprint);
         }
         return PlayerFosterLayer::sceneWithTab(args.a, args.card);
+    });
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabSynthesis, [](DevelopmentHub* hub, FosterPreset*) -> engine::Layer* {
+        PlayerSyntLayer* tab = PlayerSyntLayer::create();
+        if (tab) tab->hub = hub;
+        return tab;
+    });
+    // The trainer hub: `a` is the tab (0-4 from a trainer's detail buttons);
+    // the hub copies the borrowed card.
+    JumpTable::setScene(kTrainerFoster, [] { return PlayerTrainerFoster::scene(); });
+    DetailFactories::setFactory(DetailFactories::kTrainerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
+        return PlayerTrainerFoster::sceneWithTab(args.a, args.card);
     });
 }

@@ -14,6 +14,7 @@
 #include "net/SocketClient.h"
 #include "net/records/CardRecords.h"
 #include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/DialogPollingUi.h"
 #include "public/toolkit/JumpLayer.h"
@@ -23,12 +24,14 @@
 #include "public/toolkit/TextFormat.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
+#include "sprite/Texture.h"
 #include "widgets/ScrollView.h"
 
 using engine::Vec2;
 
 namespace {
 
+constexpr int kZPicker = 10;
 constexpr int kZToast = 5;
 constexpr int kZMessage = 3;
 constexpr int kZConfirm = 4;
@@ -128,6 +131,28 @@ bool DevelopmentTab::storeCardList(std::unique_ptr<MSG_HEAD>& reply) {
     pApp->cleanCardList();
     reply.release();
     pApp->allCardList.reset(list);
+    return true;
+}
+
+void DevelopmentTab::addPanelBackdrop(engine::Node* owner) {
+    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
+    engine::Sprite* back = engine::Sprite::create("player_bg1.png");
+    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
+    if (!back) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    back->setPosition(win.width / 2, win.height / 2 - 60);
+    owner->addChild(back);
+}
+
+bool DevelopmentTab::openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag) {
+    PlayerExpLayer* picker = PlayerExpLayer::create();
+    if (!picker) return false;
+    picker->mode = mode;
+    picker->showTurn = 1;
+    picker->expDelegate = this;
+    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
+    if (!picker->initWithInfo(pApp->allCardList.get(), target)) return false;
+    addChild(picker, kZPicker, tag);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 struct MSG_HEAD;
 struct MSG_CARDINFO_LIST;
+struct MSG_CARDINFO_RESPONSE;
 class CCMutableData;
 class DevelopmentHub;
 class GameApp;
@@ -73,6 +74,10 @@ public:
     int keptErrorCode() const { return iErrorCode; }
     int pendingAction() const { return iPendingAction; }
 
+    // The panel backdrop "player_bg1.png" 60 below the centre, a 16-bit
+    // texture with alpha (it is large).
+    static void addPanelBackdrop(engine::Node* owner);
+
     // The refusal text of code n: the n-th entry, else "数据验证错误%d".
     static std::string refusalText(const std::vector<const char*>& table, int code);
 
@@ -93,6 +98,10 @@ protected:
     void sendBuffList();
     // Stores a card-list reply in GameApp; false when it is not one.
     bool storeCardList(std::unique_ptr<MSG_HEAD>& reply);
+
+    // The material picker on the player cards in that mode, sliding in
+    // from the right under `tag`; false when it could not be built.
+    bool openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag);
 
     void toast(const std::string& text);
     void message(const std::string& text);

@@ -68,14 +68,7 @@ PlayerUpLayer* PlayerUpLayer::create() { return engine::createAutoreleased<Playe
 
 bool PlayerUpLayer::init() {
     if (!DevelopmentTab::init()) return false;
-    // The panel is large: 16 bits with alpha, then back to the default.
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
-    engine::Sprite* back = engine::Sprite::create("player_bg1.png");
-    engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA8888);
-    if (back) {
-        back->setPosition(centre + Vec2(0, -60));
-        addChild(back);
-    }
+    addPanelBackdrop(this);
     if (engine::Sprite* frame = engine::Sprite::create("renwukuang_4.png")) {
         frame->setPosition(centre + kTargetAt);
         addChild(frame);
@@ -187,16 +180,7 @@ void PlayerUpLayer::openTargetPicker() {
     addChild(picker, kZPicker, kTagPicker);
 }
 
-void PlayerUpLayer::openMaterialPicker() {
-    PlayerExpLayer* picker = PlayerExpLayer::create();
-    if (!picker) return;
-    picker->mode = PlayerExpLayer::kModeLevelUp;
-    picker->showTurn = 1;
-    picker->expDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(pApp->allCardList.get(), m_target.get())) return;
-    addChild(picker, kZPicker, kTagPicker);
-}
+void PlayerUpLayer::openMaterialPicker() { openExpPicker(PlayerExpLayer::kModeLevelUp, m_target.get(), kTagPicker); }
 
 void PlayerUpLayer::submit() {
     if (!m_target) {

@@ -7,12 +7,14 @@
 #include "public/toolkit/JumpTable.h"
 #include "store/StoreRecharge.h"
 #include "store/StoreTabLayer.h"
+#include "trainer/PlayerTrainerLayer.h"
 
 namespace {
 
 constexpr int kStoreScreen = 1003;
 // Who opened a recharge panel.
 constexpr int kOpenerHub = 1;
+constexpr int kItemTab = 2;  // "道具"
 
 }  // namespace
 
@@ -31,4 +33,6 @@ void registerStoreScreens() {
         return panel;
     });
     AppNatives::setPaymentSink(&StoreRecharge::payResult);
+    // The trainer tab's "购买" opens the item tab.
+    PlayerTrainerLayer::setStoreOpener([] { return StoreTabLayer::sceneWithTab(kItemTab); });
 }

@@ -514,7 +514,10 @@ bool LineupLayer::saveMainLine() {
 
 void LineupLayer::sendSave() {
     if (!LineupModel::cardList()) return;
-    addWait(getParent() ? getParent() : this);
+    // The frame waits for the save; with the warehouse shown the editor is
+    // off the tree, and the warehouse takes the reply.
+    engine::Node* frameNode = dynamic_cast<engine::Node*>(frame);
+    addWait(getParent() ? getParent() : frameNode ? frameNode : this);
     SocketClient::sendData(model.saveFrame(GameApp::getInstance()->guideStep));
 }
 

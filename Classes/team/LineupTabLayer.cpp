@@ -81,7 +81,7 @@ void LineupTabLayer::chgTab(int tab) {
     if (m_editor && m_editor->getParent() == this) m_editor->removeFromParent(false);
     removeChildByTag(kTagWarehouse, true);
     if (tab == 1) {
-        engine::Layer* warehouse = warehouseHook() ? warehouseHook()() : nullptr;
+        engine::Layer* warehouse = warehouseHook() ? warehouseHook()(this) : nullptr;
         if (warehouse) {
             addChild(warehouse, 1, kTagWarehouse);
         } else {
@@ -105,6 +105,13 @@ void LineupTabLayer::dropEditor() {
     m_editor->frame = nullptr;
     if (m_editor->getParent() == this) m_editor->removeFromParent(true);
     m_editor = engine::Retained<LineupLayer>();
+}
+
+bool LineupTabLayer::takeSavedLineup() {
+    if (!m_editor) return false;
+    getLineList();
+    m_editor->model.updateListToTemp();
+    return true;
 }
 
 void LineupTabLayer::doMenu(engine::RefCounted* sender) {

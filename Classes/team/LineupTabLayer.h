@@ -6,6 +6,7 @@
 #include "node/Layer.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "team/LineupFrameDelegate.h"
+#include "team/WarehouseFrame.h"
 
 namespace engine {
 class Scene;
@@ -17,7 +18,10 @@ class LineupLayer;
 // the editor while the other tab shows, owns the save that follows a
 // confirmed leave dialog and the re-read of the line-up list after a save.
 // Leaving always asks the editor first (LineupLayer::close).
-class LineupTabLayer : public engine::Layer, public CCDialogDelegate, public LineupFrameDelegate {
+class LineupTabLayer : public engine::Layer,
+                       public CCDialogDelegate,
+                       public LineupFrameDelegate,
+                       public WarehouseFrame {
 public:
     static constexpr int kTagLayer = 10000;  // the frame in its scene
     static constexpr int kTagWarehouse = 1000;
@@ -28,8 +32,9 @@ public:
     static constexpr int kReturnFlag = 8;
     static constexpr int kStepAfterLesson = 4;
 
-    // The card warehouse of tab 1; its subsystem registers it at start-up.
-    using Warehouse = std::function<engine::Layer*()>;
+    // The card warehouse of tab 1, told the frame; its subsystem registers
+    // it at start-up.
+    using Warehouse = std::function<engine::Layer*(WarehouseFrame* frame)>;
     static void setWarehouse(Warehouse factory);
 
     static engine::Scene* scene();
@@ -50,8 +55,10 @@ public:
     void closeDialog(int button, int source) override;
     void getLineList() override;
     void setGuideCloseOnly() override { guideCloseOnly = 1; }
-    // Drops the kept editor (the warehouse calls it when the cards change).
-    void dropEditor();
+    // WarehouseFrame.
+    void dropEditor() override;
+    bool takeSavedLineup() override;
+    engine::Node* frameNode() override { return this; }
 
     LineupLayer* editor() const { return m_editor.get(); }
     int currentTab() const { return iCurTab; }

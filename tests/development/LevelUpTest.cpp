@@ -77,6 +77,41 @@ TEST_F(LevelUpTest, PreviewAndWarnings) {
     }
 }
 
+TEST_F(LevelUpTest, TheEquippedTitleRaisesTheGainAndCutsTheGold) {
+    // Title 7 adds 10 % experience (kind 3) and takes 20 % off the gold (kind 7);
+    // title 8 gives neither.
+    addTable("TitleModel.plist", {{"7", "<key>ID</key><integer>7</integer><key>rewards1</key><string>3|10</string>"
+                                        "<key>rewards2</key><string>7|20</string>"},
+                                  {"8", "<key>ID</key><integer>8</integer><key>rewards1</key><string>5|10</string>"}});
+    struct Row {
+        const char* name;
+        uint32_t title;
+        std::string gain, gold;
+        bool arrows;
+    };
+    const Row rows[] = {
+        {"no title", 0, "1001", "1000", false},
+        {"a title of other kinds", 8, "1001", "1000", false},
+        {"10 % more experience, 20 % less gold", 7, "1101", "800", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Experience 2 eats as int(1.6) = 1 more than a fresh card.
+        cards = {Card{}, Card{1, 1, 2}};
+        GameApp::getInstance()->cleanCardList();
+        GameApp::getInstance()->roleInfo->iRoleValue13 = row.title;
+        openOnTarget();
+        pickMaterials({1});
+        EXPECT_EQ(label(PlayerUpLayer::kTagGain), row.gain);
+        EXPECT_EQ(label(PlayerUpLayer::kTagGold), row.gold);
+        EXPECT_EQ(upTab()->getChildByTag(PlayerUpLayer::kTagGainArrow) != nullptr, row.arrows);
+        EXPECT_EQ(upTab()->getChildByTag(PlayerUpLayer::kTagGoldArrow) != nullptr, row.arrows);
+        const engine::Rgb green{0, 255, 0}, yellow{255, 255, 0};
+        EXPECT_EQ(upTab()->getChildByTag(PlayerUpLayer::kTagGain)->getColor(), row.arrows ? green : yellow);
+        EXPECT_EQ(upTab()->getChildByTag(PlayerUpLayer::kTagGold)->getColor(), row.arrows ? green : yellow);
+    }
+}
+
 TEST_F(LevelUpTest, LocalChecksInOrder) {
     struct Row {
         const char* name;

@@ -159,7 +159,7 @@ TEST_F(LineupFrameTest, UploadRepliesByTheirCount) {
 }
 
 TEST_F(LineupFrameTest, ATabRoundTripKeepsTheEditsAndOpensNoPicker) {
-    LineupTabLayer::setWarehouse([] { return engine::Layer::create(); });
+    LineupTabLayer::setWarehouse([](WarehouseFrame*) { return engine::Layer::create(); });
     openLineup();
     benchTheTenth();
     LineupLayer* kept = editor();

@@ -80,7 +80,8 @@ TEST_F(CareerHubRoadTest, TheCareerHubLoadsTheServersCareerAndSendsThePlayerBack
     ASSERT_TRUE(detail()) << dump();
     engine::Node* menu = detail()->getChildByTag(PlayerCardDetailListLayerNew::kTagMenu);
     ASSERT_TRUE(menu) << dump();
-    press(menu->getChildByTag(PlayerCardDetailListLayerNew::kTagToggle));
+    pressNode(menu->getChildByTag(PlayerCardDetailListLayerNew::kTagToggle));
+    EXPECT_TRUE(play("wait 0.5\n"));
     EXPECT_TRUE(play("tap 归队\nwait 0.5\n")) << err.str() << dump();
     EXPECT_TRUE(play("tap 确定\nwait 0.5\n")) << err.str() << dump();
     EXPECT_EQ(app->roleInfo->iCareerModel, 0);

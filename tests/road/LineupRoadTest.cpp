@@ -22,19 +22,10 @@ public:
     // The road's club with its team already made: five starters, a full
     // bench (the list places 6-10) and four cards outside.
     static Scenario withSquad() {
-        std::string text = readFile(std::string(ROAD_SOURCE_DIR) + "/server/scenario.txt");
-        const std::string clubLine = "club 5001 1 0 新球会\n";
-        const std::size_t at = text.find(clubLine);
-        EXPECT_NE(at, std::string::npos);
-        text.replace(at, clubLine.size(),
-                     "club 5001 1 1 新球会\nrole 3 500 60 60 1000 9\n"
-                     "card 101 3\ncard 202 2\ncard 203 2\ncard 304 1\ncard 305 1\n"
-                     "card 151 1\ncard 152 1\ncard 153 1\ncard 154 1\ncard 155 1\n"
-                     "card 251 1\ncard 252 1\ncard 253 1\ncard 254 1\n");
-        Scenario out;
-        std::string error;
-        EXPECT_TRUE(Scenario::parse(text, out, error)) << error;
-        return out;
+        return scenarioWithClub("club 5001 1 1 新球会\nrole 3 500 60 60 1000 9\n"
+                                "card 101 3\ncard 202 2\ncard 203 2\ncard 304 1\ncard 305 1\n"
+                                "card 151 1\ncard 152 1\ncard 153 1\ncard 154 1\ncard 155 1\n"
+                                "card 251 1\ncard 252 1\ncard 253 1\ncard 254 1\n");
     }
     LineupTabLayer* frame() const {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -44,13 +35,8 @@ public:
     BenchSelectLayer* picker() const {
         return editor() ? dynamic_cast<BenchSelectLayer*>(editor()->getChildByTag(LineupLayer::kTagPicker)) : nullptr;
     }
-    void drag(engine::Node* view, float dx) {
-        // Along the view's top edge, clear of its buttons and cards.
-        const engine::Vec2 at = view->convertToWorldSpace(engine::Vec2(400, view->getContentSize().height - 15));
-        const std::string a = std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
-        const std::string b = std::to_string(int(at.x + dx)) + " " + std::to_string(int(at.y));
-        EXPECT_TRUE(play("down " + a + "\nframes 1\nmove " + b + "\nframes 1\nup " + b + "\nwait 1\n"));
-    }
+    void press(engine::Node* node) { pressNode(node); }
+    void drag(engine::Node* view, float dx) { dragView(view, dx); }
     engine::Node* slotButton(int tag) const {
         engine::Node* menu = editor()->pScrollView->getContainer()->getChildByTag(LineupLayer::kTagSlotMenu);
         return menu ? menu->getChildByTag(tag) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -72,6 +73,19 @@ protected:
             << error;
         return out;
     }
+    // The scenario run.sh plays with its club line replaced: the road's club
+    // already with its team, standing and cards.
+    static Scenario scenarioWithClub(const std::string& lines) {
+        std::string text = readFile(std::string(ROAD_SOURCE_DIR) + "/server/scenario.txt");
+        const std::string clubLine = "club 5001 1 0 新球会\n";
+        const std::size_t at = text.find(clubLine);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, clubLine.size(), lines);
+        Scenario out;
+        std::string error;
+        EXPECT_TRUE(Scenario::parse(text, out, error)) << error;
+        return out;
+    }
     void startServer(Scenario world, StandInServer::Options options = {}) {
         standIn = std::make_unique<StandInServer>(std::move(world), options);
         ASSERT_TRUE(standIn->listening()) << standIn->startError();
@@ -101,7 +115,8 @@ protected:
                          std::to_string(ports.gatePort) + "</integer></dict></plist>\n");
         host::HostOptions options;
         options.writablePath = writable;
-        options.searchRoots = {ROAD_SAMPLE_DATA, ROAD_SOURCE_DIR};
+        options.searchRoots = artRoots;
+        options.searchRoots.insert(options.searchRoots.end(), {ROAD_SAMPLE_DATA, ROAD_SOURCE_DIR});
         options.placeholderImages = true;
         options.followScenes = true;
         options.printDumps = false;  // as ./run.sh runs it: dumps only with --dump
@@ -146,14 +161,6 @@ protected:
     }
     bool playFile(const std::string& relative) { return play(readFile(std::string(ROAD_SOURCE_DIR) + "/" + relative)); }
     void tap(const std::string& path) { EXPECT_TRUE(play("tap " + path + "\n")) << err.str() << dump(); }
-    // Down and up on the centre of a node, as a finger does, then a second.
-    void press(engine::Node* node) {
-        ASSERT_NE(node, nullptr) << dump();
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
-        EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 2\nwait 0.5\n"));
-    }
 
     // Frames of the fixed clock while the loopback replies arrive: until,
     // for kQuietFrames in a row, no request is out, no reply is queued, no
@@ -186,6 +193,21 @@ protected:
         testutil::waitFor("the requests to end", [] { return CCQueue::shareCCQueue()->requestsInFlight() == 0; });
     }
 
+    // A finger down and up on the centre of a node, then half a second.
+    void pressNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr) << dump();
+        const engine::Size s = node->getContentSize();
+        const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+        const std::string x = std::to_string(int(at.x)), y = std::to_string(int(at.y));
+        EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 2\nwait 0.5\n"));
+    }
+    // A drag by dx along a paged view's top edge, clear of its buttons and cards.
+    void dragView(engine::Node* view, float dx) {
+        const engine::Vec2 at = view->convertToWorldSpace(engine::Vec2(400, view->getContentSize().height - 15));
+        const std::string a = std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
+        const std::string b = std::to_string(int(at.x + dx)) + " " + std::to_string(int(at.y));
+        EXPECT_TRUE(play("down " + a + "\nframes 1\nmove " + b + "\nframes 1\nup " + b + "\nwait 1\n"));
+    }
     std::string dump() const { return runner ? runner->dump() : std::string(); }
     bool shows(const std::string& text) const { return dump().find("\"" + text + "\"") != std::string::npos; }
     // The running scene's main layer, by its class.
@@ -237,6 +259,30 @@ protected:
         const std::string x = std::to_string(at.x), y = std::to_string(at.y);
         EXPECT_TRUE(play("down " + x + " " + y + "\nframes 1\nup " + x + " " + y + "\nframes 1\n")) << err.str();
     }
+    // Presses the card of that id in an open picker, turning its pages.
+    template <typename Picker>
+    void pick(Picker* p, uint32_t cardId) {
+        ASSERT_NE(p, nullptr) << dump();
+        const MSG_CARDINFO_LIST* list = GameApp::getInstance()->allCardList.get();
+        ASSERT_NE(list, nullptr);
+        const std::vector<int> shown = p->offeredIndices();
+        int index = -1;
+        for (int i : shown) {
+            if (list->arrCard[size_t(i)].cardId == cardId) index = i;
+        }
+        ASSERT_GE(index, 0) << cardId << " is not offered";
+        const int page = int(std::find(shown.begin(), shown.end(), index) - shown.begin()) / Picker::kCardsPerPage;
+        for (int turns = 0; p->iCurPage != page && turns < 10; ++turns) dragView(p->pScrollView, p->iCurPage < page ? -300 : 300);
+        ASSERT_EQ(p->iCurPage, page) << dump();
+        pressNode(p->pScrollView->getContainer()->getChildByTag(Picker::kTagCard + index));
+    }
+    static const MSG_CARDINFO_RESPONSE* cached(const MSG_CARDINFO_LIST* list, uint32_t id) {
+        if (!list) return nullptr;
+        for (const MSG_CARDINFO_RESPONSE& c : list->arrCard) {
+            if (c.cardId == id) return &c;
+        }
+        return nullptr;
+    }
     StandInServer::ClubState club() const {
         StandInServer::ClubState state;
         EXPECT_TRUE(standIn->findClub(kAccount, kClub, state));
@@ -248,6 +294,9 @@ protected:
     std::unique_ptr<StandInServer> standIn;
     StandInServer::Options ports;  // where the last server listened
     int clients = 0;               // each client start gets a fresh writable folder
+    // Folders of art a test draws itself (a picture whose size a touch
+    // depends on), searched before the sample data.
+    std::vector<std::string> artRoots;
     std::ostringstream out;
     std::ostringstream err;
     std::unique_ptr<host::HostRunner> runner;

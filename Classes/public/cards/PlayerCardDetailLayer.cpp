@@ -1,5 +1,6 @@
 #include "public/cards/ModelCard.h"
 #include "public/cards/PlayerCardDetailLayer.h"
+#include "public/cards/TacticBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -608,46 +609,10 @@ Node* PlayerCardDetailLayer::tacticRow(const TacticsInfo& tactic, int level) {
     text(row, tactic.name, kBoldFont, 14, Vec2(5, 15), Vec2(0, 0.5f), qualityColour(tactic.quality));
     text(row, fmt("%d", level), kBoldFont, 13, Vec2(50, 30), Vec2(0.5f, 0.5f), Rgb(255, 255, 255), 2);
 
-    auto bar = [row](const char* kind, int pieces, int step, int last, float x, float y) {
-        for (int i = 0; i < pieces; ++i) {
-            const int n = i + 1 == pieces ? last : step;
-            if (engine::Sprite* s = engine::Sprite::createWithFrameName(fmt(kind, n))) {
-                s->setPosition(x + 18 * float(i), y);
-                row->addChild(s);
-            }
-        }
-    };
-    const char* const kinds[3] = {"trainer_at_%d.png", "trainer_def_%d.png", "trainer_asi_%d.png"};
-    const int lines = tactic.is_all == 1 ? 1 : 5;
-    float y = 74;
-    for (int p = 0; p < lines; ++p) {
-        const int values[3] = {tactic.attack[p], tactic.defense[p], tactic.assist[p]};
-        if (values[0] <= 0 && values[1] <= 0 && values[2] <= 0) continue;
-        text(row, tactic.is_all == 1 ? "全队" : arrPosName[p], kBoldFont, 13, Vec2(67, y), Vec2(0, 0.5f));
-        float x = 102;
-        for (int k = 0; k < 3; ++k) {
-            if (values[k] <= 0) continue;
-            const int v = PlayerAttributeUtils::getTrainerSkillAbByLv(values[k], level, tactic.quality);
-            const int r = int(float(v) * 0.0625f);
-            if (r <= 0) continue;
-            const int n = (r + 55) / 56;
-            const int last = (r - 56 * (n - 1) + 1) / 2;
-            bar(kinds[k], n, 28, last, x, y);
-            x += 18 * float(n);
-        }
-        y -= 29;
-    }
-    const int effects = std::clamp(tactic.buffNum, 0, 2);
-    if (effects > 0) {
+    TacticBars::drawValues(row, tactic, level, {74, 29, 102, 67, 13, 13, 0});
+    if (tactic.buffNum > 0) {
         text(row, "战术效果", kBoldFont, 15, Vec2(235, 70), Vec2(0.5f, 0.5f), qualityColour(tactic.quality));
-        for (int e = 0; e < effects; ++e) {
-            const TacticsInfo::Buff& b = tactic.buffs[e];
-            const float ey = 43 - 25 * float(e);
-            text(row, b.text, kBoldFont, 15, Vec2(210, ey), Vec2(0.5f, 0.5f));
-            if (b.num <= 0 || b.type < 1 || b.type > 3) continue;
-            const int n = (b.num + 27) / 28;
-            bar(kinds[b.type - 1], n, 28, b.num - 28 * (n - 1), 237, ey);
-        }
+        TacticBars::drawBonuses(row, tactic, 43, 210, 0.5f, 237);
     }
     return row;
 }

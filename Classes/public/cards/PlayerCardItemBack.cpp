@@ -11,6 +11,7 @@
 #include "public/toolkit/GameUtil.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/cards/PlayerCardItem.h"
+#include "public/cards/TacticBars.h"
 #include "sprite/FrameCache.h"
 
 using engine::Rgb;
@@ -34,21 +35,6 @@ engine::Sprite* frameSprite(engine::Node* parent, const std::string& name, const
         parent->addChild(s);
     }
     return s;
-}
-
-// One bar of `pieces` pictures, 18 apart from x; full pieces are picture 28,
-// the last one the rest. Answers the x after the bar.
-float addBar(engine::Node* on, const char* format, int points, int fullValue, float x, float y, bool halfPoints) {
-    if (points <= 0) return x;
-    const int pieces = (points + fullValue - 1) / fullValue;
-    for (int k = 0; k < pieces; ++k) {
-        const int left = points - k * fullValue;
-        int number = 28;
-        if (k == pieces - 1) number = halfPoints ? int(std::ceil(left * 0.5)) : left;
-        frameSprite(on, fmt(format, std::clamp(number, 1, 28)), Vec2(x, y));
-        x += 18;
-    }
-    return x;
 }
 
 }  // namespace
@@ -214,33 +200,10 @@ engine::Sprite* PlayerCardItem::createTrainerBack() {
         addLabel(back, tactic.name, "Arial-BoldMT", 15, Vec2(60, y - 25), qualityColor(tactic.quality));
         addLabel(back, fmt("%d", tactic.level), "Arial-BoldMT", 15, Vec2(76, y + 3));
 
-        const int rows = tactic.is_all == 1 ? 1 : 5;
-        float rowY = 86;
-        for (int r = 0; r < rows; ++r) {
-            const int v[3] = {tactic.attack[r], tactic.defense[r], tactic.assist[r]};
-            if (v[0] <= 0 && v[1] <= 0 && v[2] <= 0) continue;
-            if (engine::TextLabel* label = addLabel(plate, rows == 1 ? std::string("全队") : positionName(r + 1),
-                                                    "Arial-BoldMT", 13, Vec2(70, rowY)))
-                label->setAnchorPoint(Vec2(0, 0.5f));
-            const char* bars[3] = {"trainer_at_%d.png", "trainer_def_%d.png", "trainer_asi_%d.png"};
-            float x = 105;
-            for (int k = 0; k < 3; ++k) {
-                if (v[k] <= 0) continue;
-                const int scaled = int(PlayerAttributeUtils::getTrainerSkillAbByLv(v[k], tactic.level, tactic.quality) * 0.0625);
-                x = addBar(plate, bars[k], scaled, 56, x, rowY, true);
-            }
-            rowY -= 29;
-        }
+        TacticBars::drawValues(plate, tactic, tactic.level, {86, 29, 105, 70, 13, 13, 0});
         if (tactic.buffNum > 0) {
             addLabel(plate, "战术效果", "Arial-BoldMT", 15, Vec2(205, 83), qualityColor(tactic.quality));
-            const int buffs = std::clamp(tactic.buffNum, 0, int(sizeof tactic.buffs / sizeof tactic.buffs[0]));
-            for (int k = 0; k < buffs; ++k) {
-                const TacticsInfo::Buff& b = tactic.buffs[k];
-                addLabel(plate, b.text, "Arial-BoldMT", 15, Vec2(180, 55 - 25.0f * k));
-                const char* bar = b.type == 1 ? "trainer_at_%d.png" : b.type == 2 ? "trainer_def_%d.png"
-                                : b.type == 3 ? "trainer_asi_%d.png" : nullptr;
-                if (bar) addBar(plate, bar, b.num, 28, 205, 55 - 25.0f * k, false);
-            }
+            TacticBars::drawBonuses(plate, tactic, 55, 180, 0.5f, 205);
         }
     }
     return back;

@@ -28,7 +28,7 @@ void PanelSlide::slideIn(engine::Node* panel, std::function<void()> arrived) {
                                               })));
 }
 
-void PanelSlide::slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone) {
+void PanelSlide::slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone, float pause) {
     engine::Node* owner = panel ? panel->getParent() : nullptr;
     if (!owner) {
         if (gone) gone();
@@ -40,7 +40,7 @@ void PanelSlide::slideOut(engine::Node* panel, int blockerTag, std::function<voi
     const float w = engine::Director::getInstance()->getWinSize().width;
     engine::Retained<engine::Node> held(owner);
     owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSeconds, engine::Vec2(w, 0)),
-                                              engine::Delay::create(kPause), engine::Call::create([held, blockerTag, gone] {
+                                              engine::Delay::create(pause), engine::Call::create([held, blockerTag, gone] {
                                                   held->removeChildByTag(blockerTag, true);
                                                   if (gone) gone();
                                               })));

@@ -21,6 +21,6 @@ public:
     // the move ends and the blocker is gone.
     static void slideIn(engine::Node* panel, std::function<void()> arrived = {});
     // Moves it back under a blocker tagged `blockerTag` (one already there is
-    // used), then removes the blocker and runs `gone`.
-    static void slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone);
+    // used), waits `pause`, then removes the blocker and runs `gone`.
+    static void slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone, float pause = kPause);
 };
