@@ -16,7 +16,7 @@
 #include "ReplyGate.h"
 #include "WaitFor.h"
 #include "app/GameApp.h"
-#include "career/CareerScreens.h"
+#include "public/toolkit/JumpTable.h"
 #include "career/HomeCareerScene.h"
 #include "director/Director.h"
 #include "home/HomePageScene.h"
@@ -160,7 +160,9 @@ protected:
         reply(FrameBuilder(51048).u32(uint32_t(kNow)).u32(5000).u8(0).frame());
         app()->setServer("127.0.0.1", server->port());
         app()->setSessionKey(kKey);
-        registerCareerScreens();
+        // The hub alone: the screens it routes to stay unregistered, so the
+        // router's code can be read.
+        JumpTable::setScene(JumpTable::kCareerHome, [] { return HomeCareerScene::scene(); });
     }
     void TearDown() override {
         gate.open();
