@@ -15,6 +15,7 @@
 #include "net/records/CardRecords.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
+#include "public/cards/PlayerSelectLayer.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/DialogPollingUi.h"
 #include "public/toolkit/JumpLayer.h"
@@ -132,6 +133,24 @@ bool DevelopmentTab::storeCardList(std::unique_ptr<MSG_HEAD>& reply) {
     reply.release();
     pApp->allCardList.reset(list);
     return true;
+}
+
+bool DevelopmentTab::storeTrainerList(std::unique_ptr<MSG_HEAD>& reply) {
+    auto* list = dynamic_cast<MSG_TRAINER_LIST*>(reply.get());
+    if (!list) return false;
+    pApp->cleanTrainerCard();
+    reply.release();
+    pApp->trainerList.reset(list);
+    return true;
+}
+
+void DevelopmentTab::openTrainerPicker(int mode, int tag) {
+    if (!pApp->trainerList || getChildByTag(tag)) return;
+    PlayerSelectLayer* picker = PlayerSelectLayer::createWithInfo(pApp->trainerList.get(), mode, this, nullptr, 0);
+    if (!picker) return;
+    picker->selectDelegate = this;
+    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
+    addChild(picker, kZPicker, tag);
 }
 
 void DevelopmentTab::addPanelBackdrop(engine::Node* owner) {

@@ -336,15 +336,6 @@ void TrainerSkillLayer::doAddMenu(engine::RefCounted* sender) {
     setInfoByChoseCard();
 }
 
-void TrainerSkillLayer::openPicker(int mode) {
-    if (!pApp->trainerList || getChildByTag(kTagOverlay)) return;
-    PlayerSelectLayer* picker = PlayerSelectLayer::createWithInfo(pApp->trainerList.get(), mode, this, nullptr, 0);
-    if (!picker) return;
-    picker->selectDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(picker, kZOverlay, kTagOverlay);
-}
-
 void TrainerSkillLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
@@ -355,7 +346,7 @@ void TrainerSkillLayer::doMenu(engine::RefCounted* sender) {
             getCardList();
             return;
         }
-        openPicker(PlayerSelectLayer::kModeTactics);
+        openTrainerPicker(PlayerSelectLayer::kModeTactics, kTagOverlay);
         return;
     case kTagConfirm:
         if (!m_card) {
@@ -453,12 +444,7 @@ void TrainerSkillLayer::dropStaleCaches(int code) {
 void TrainerSkillLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
     const int id = reply->getMsId();
     if (id == kRequestTrainers) {
-        auto* list = dynamic_cast<MSG_TRAINER_LIST*>(reply.get());
-        if (!list) return;
-        pApp->cleanTrainerCard();
-        reply.release();
-        pApp->trainerList.reset(list);
-        openPicker(PlayerSelectLayer::kModeTrainerLevelUp);
+        if (storeTrainerList(reply)) openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, kTagOverlay);
         return;
     }
     if (id == kRequestRaise) {

@@ -90,7 +90,6 @@ private:
     // Shows the trainer again: from the cached list when it is still there,
     // else the tab's own record.
     void showAgain();
-    void openPicker(int mode);
     int forgottenSlot() const;
 
     std::unique_ptr<MSG_CARDINFO_RESPONSE> m_card;

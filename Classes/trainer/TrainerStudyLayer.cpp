@@ -34,7 +34,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kZPicker = 10;
 constexpr int kZCard = 2;
 constexpr int kZBlocker = 3;
 constexpr int kZWaitStudy = 5;
@@ -164,15 +163,7 @@ void TrainerStudyLayer::getCardList() {
 
 void TrainerStudyLayer::removeSelf() { removeFromParent(); }
 
-void TrainerStudyLayer::openPicker() {
-    if (!pApp->trainerList || getChildByTag(kTagPicker)) return;
-    PlayerSelectLayer* picker =
-        PlayerSelectLayer::createWithInfo(pApp->trainerList.get(), PlayerSelectLayer::kModeTacticStudy, this, nullptr, 0);
-    if (!picker) return;
-    picker->selectDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(picker, kZPicker, kTagPicker);
-}
+void TrainerStudyLayer::openPicker() { openTrainerPicker(PlayerSelectLayer::kModeTacticStudy, kTagPicker); }
 
 void TrainerStudyLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
@@ -380,11 +371,7 @@ void TrainerStudyLayer::dropStaleCaches(int) {
 void TrainerStudyLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
     const int id = reply->getMsId();
     if (id == kRequestTrainers) {
-        auto* list = dynamic_cast<MSG_TRAINER_LIST*>(reply.get());
-        if (!list) return;
-        pApp->cleanTrainerCard();
-        reply.release();
-        pApp->trainerList.reset(list);
+        if (!storeTrainerList(reply)) return;
         if (iPendingButton == kTagMaterialButton) {
             iPendingButton = 0;
             openPicker();
