@@ -176,6 +176,22 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 out.remoteClubs.push_back(std::move(remote));
                 current = &out.remoteClubs.back().club;
             }
+        } else if (kind == "rival") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            if (ok) {
+                RemoteClub rival;
+                rival.club.id = uint32_t(a);
+                rival.club.hasTeam = true;
+                rival.club.name = rest;
+                rival.strength = uint32_t(b);
+                out.rivalClubs.push_back(std::move(rival));
+                current = &out.rivalClubs.back().club;
+            }
+        } else if (kind == "honours") {
+            uint64_t v[4] = {};
+            ok = lastClub() && fields(3, f, rest) && number(rest, 0xFFFF, v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i], 0xFFFF, v[i]);
+            for (size_t i = 0; ok && i < 4; ++i) lastClub()->honours[i] = uint16_t(v[i]);
         } else if (kind == "national") {
             NationalPlayer player;
             uint64_t values[18] = {};
@@ -196,6 +212,28 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 }
                 player.name = rest;
                 out.nationalPlayers.push_back(std::move(player));
+            }
+        } else if (kind == "careerstats") {
+            // <club> <league tier> <career seconds> <hit rate> <5 averages> <5 highs> <5 totals>
+            CareerStats stats;
+            uint64_t v[18] = {};
+            const uint64_t limits[18] = {0xFF, 0xFFFFFFFF, 1000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            Club* club = nullptr;
+            ok = fields(18, f, rest) && (club = clubById(f[0])) != nullptr;
+            for (size_t i = 0; ok && i < 18; ++i) ok = number(i < 17 ? f[i + 1] : rest, limits[i], v[i]);
+            if (ok) {
+                stats.club = club->id;
+                stats.leagueTier = uint8_t(v[0]);
+                stats.careerSeconds = uint32_t(v[1]);
+                stats.figures.hitRate = uint16_t(v[2]);
+                for (int i = 0; i < 5; ++i) {
+                    stats.figures.averages[i] = uint16_t(v[3 + i]);
+                    stats.figures.highs[i] = uint8_t(v[8 + i]);
+                    stats.figures.totals[i] = uint32_t(v[13 + i]);
+                }
+                out.careerStats.push_back(stats);
             }
         } else if (kind == "role") {
             uint64_t d = 0, e = 0, g = 0;

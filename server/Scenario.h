@@ -29,6 +29,10 @@
 //   remote <club id> <strength> <name>               a club of another server, shown
 //                                                    through the cross-server gate;
 //                                                    role and card lines after it are its
+//   rival <club id> <strength> <name>                a club of this server whose profile
+//                                                    others open (11002); role and card lines
+//                                                    after it are its
+//   honours <n1> <n2> <n3> <n4>                      the last club's four honour counters
 //   national <role id> <colour> <hit rate> <5 averages> <5 highs> <5 totals> <name>
 //                                                    a career player's national statistics
 //   taken <name>                                     a club name already in use
@@ -152,6 +156,8 @@ struct Scenario {
         std::map<uint32_t, uint32_t> items;
         League league;
         Career career;
+        // The four honour counters the club profile shows (11003).
+        uint16_t honours[4] = {};
     };
     // A club of another server: what its profile shows.
     struct RemoteClub {
@@ -168,6 +174,15 @@ struct Scenario {
         uint32_t totals[5] = {};
         std::string name;
     };
+    // A club's career player's standing and statistics on this server
+    // (careerstats): his league tier and career seconds at the server's
+    // start, and the figures as a national line gives them (no id, no name).
+    struct CareerStats {
+        uint32_t club = 0;
+        uint8_t leagueTier = 0;
+        uint32_t careerSeconds = 0;
+        NationalPlayer figures;
+    };
     struct Account {
         std::string userId;
         std::string partnerToken;
@@ -178,7 +193,10 @@ struct Scenario {
     std::vector<Server> servers;
     std::vector<Account> accounts;
     std::vector<RemoteClub> remoteClubs;
+    // Clubs of this server other users' profiles show (strength as the server computed it).
+    std::vector<RemoteClub> rivalClubs;
     std::vector<NationalPlayer> nationalPlayers;
+    std::vector<CareerStats> careerStats;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;
     // Reviews the player models' walls start with.

@@ -100,6 +100,12 @@ public:
     static constexpr int kLineupUpload = 46002;
     static constexpr int kUploadsPerDay = 3;
     static constexpr int kLineupSlots = 14;
+    // The card warehouse and the club profile (StandInServerProfile.cpp):
+    // selling and locking cards, another club of this server, the honours.
+    static constexpr int kSellCards = 21001;
+    static constexpr int kLockCards = 21002;
+    static constexpr int kClubView = 11002;
+    static constexpr int kHonours = 11003;
     // Cards a club holds at most; a combination past it is refused.
     static constexpr size_t kMostCards = 200;
     static constexpr int kClubs = 300;
@@ -170,6 +176,10 @@ public:
     static constexpr int kTrainingStart = 55048;
     static constexpr int kTrainingEnd = 55049;
     static constexpr int kTrainingPoints = 250;
+    // ---- The career information (StandInServerCareerInfo.cpp) ----
+    // A career player's record and lineup (55039) and his statistics (55040).
+    static constexpr int kCareerInfo = 55039;
+    static constexpr int kCareerStatistics = 55040;
 
     // ---- Skills (StandInServerSkills.cpp) ----
     // Skill level-up and reset, replacement, and skill-card synthesis: the
@@ -432,6 +442,16 @@ private:
 
     Bytes serverList(FrameReader& payload, const Session* session);
     Bytes remoteClub(FrameReader& payload);
+    // The card warehouse and the club profile (StandInServerProfile.cpp).
+    Bytes sellCards(FrameReader& payload, const Session* session);
+    Bytes lockCards(FrameReader& payload, const Session* session);
+    Bytes clubView(FrameReader& payload, const Session* session);
+    Bytes honours(FrameReader& payload, const Session* session);
+    // Another club's view up to its cards, as 11002 and 46007 carry it (the
+    // experience as a text for 11002, a number for 46007).
+    static void writeClubView(FrameBuilder& out, const Scenario::RemoteClub& club, bool textExperience);
+    // The gold a sold card fetches.
+    static int32_t salePrice(const Card& card);
     Bytes nationalStatistics(FrameReader& payload);
     Bytes clubList(FrameReader& payload, const Session* session);
     Bytes session(FrameReader& payload, const Session* session);
@@ -555,6 +575,14 @@ private:
     Bytes trainingEnd(FrameReader& payload, const Session* session);
     // Today's points start again from 0 on a new day.
     static void settleTraining(ClubState& club);
+    // The career information (StandInServerCareerInfo.cpp).
+    Bytes careerInfo(FrameReader& payload, const Session* session);
+    Bytes careerStatistics(FrameReader& payload, const Session* session);
+    // The club a career request's role id names: 0, the club's id or its
+    // career player's are the session's own; none for any other id.
+    ClubState* careerClubOf(const Session& session, uint32_t roleId);
+    // The VIP level a recharge total reaches (StandInServerStore.cpp).
+    static int vipLevel(uint32_t recharged);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);
@@ -567,7 +595,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Scenario::Server> m_servers;
     std::vector<Scenario::RemoteClub> m_remoteClubs;
+    std::vector<Scenario::RemoteClub> m_rivalClubs;
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
+    std::vector<Scenario::CareerStats> m_careerStats;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
     std::vector<Scenario::Recipe> m_recipes;
