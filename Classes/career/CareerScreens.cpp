@@ -1,5 +1,7 @@
 #include "career/CareerScreens.h"
 
+#include "bag/PackageScene.h"
+#include "career/CCCreateCareer.h"
 #include "career/CareerCardBagTabLayer.h"
 #include "career/CareerTrainMatchReady.h"
 #include "career/HomeCareerScene.h"
@@ -14,6 +16,9 @@ constexpr int kCareerCardLibrary = 2203;
 void registerCareerScreens() {
     JumpTable::setScene(JumpTable::kCareerHome, [] { return HomeCareerScene::scene(); });
     JumpTable::setScene(kCareerCardLibrary, [] { return CareerCardBagTabLayer::scene(); });
+    // The career player wizard: created from the hub, changed by the career bag's items.
+    JumpTable::setScene(CCCreateCareer::kJumpCode, [] { return CCCreateCareer::scene(); });
+    PackageScene::setCareerWizard([](int mode, int step) { return CCCreateCareer::sceneWithMode(mode, step); });
     // The training room, from the hub's mode wheel.
     JumpTable::setScene(CareerTrainMatchReady::kJumpCode, [] { return CareerTrainMatchReady::scene(); });
 }
