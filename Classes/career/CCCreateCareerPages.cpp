@@ -160,6 +160,7 @@ void CCCreateCareer::createChooseFace() {
     engine::ScrollView* parts = engine::ScrollView::create(Size(246, kPartPage));
     parts->setPosition(5, h / 2 + 10 - kPartPage / 2.f);
     parts->setDirection(engine::ScrollView::Direction::None);
+    parts->setTouchEnabled(false);  // paged by the wizard's own taps and swipes
     parts->setTouchPrority(kPriorityBlocker);
     layer->addChild(parts, 1, kTagPartView);
     engine::Node* content = parts->getContainer();
@@ -189,6 +190,8 @@ void CCCreateCareer::createChooseFace() {
         engine::ScrollView* options = engine::ScrollView::create(Size(220, kOptionPage));
         options->setPosition(84, 21);
         options->setDirection(engine::ScrollView::Direction::None);
+        options->setTouchEnabled(false);  // paged by the wizard's own taps and swipes
+    options->setTouchEnabled(false);  // paged by the wizard's own taps and swipes
         options->setTouchPrority(kPriorityBlocker);
         board->addChild(options, 1, kTagOptionView);
         if (engine::Sprite* buttons = addSprite(layer, "career_buttonboard.png", Vec2(w, h / 2 + 60 - board->getContentSize().height / 2))) {
@@ -539,6 +542,8 @@ void CCCreateCareer::createChooseLogo() {
         engine::ScrollView* list = engine::ScrollView::create(Size(528, kLogoPage));
         list->setPosition(63, 58);
         list->setDirection(engine::ScrollView::Direction::None);
+        list->setTouchEnabled(false);  // paged by the wizard's own taps and swipes
+    list->setTouchEnabled(false);  // paged by the wizard's own taps and swipes
         list->setTouchPrority(kPriorityBlocker);
         board->addChild(list, 1, kTagLogoView);
         const engine::Value* table = PlayerAttributeUtils::sharePlist(PLIST_TEAMLOGO);
