@@ -166,6 +166,10 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                      std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot) +
                      (card.locked ? " locked" : ""));
             }
+            // Skill-card synthesis: the free refresh's day and the preview offered.
+            if (c.skillRefreshDay != 0 || c.skillPreview != 0) {
+                line("skillsynt " + std::to_string(c.skillRefreshDay) + " " + std::to_string(c.skillPreview));
+            }
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
                 line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
@@ -316,6 +320,12 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             if (ok) {
                 club->trainingDay = uint32_t(a);
                 club->trainingPoints = uint8_t(b);
+            }
+        } else if (kind == "skillsynt") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
+            if (ok) {
+                club->skillRefreshDay = uint32_t(a);
+                club->skillPreview = uint32_t(b);
             }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&

@@ -156,6 +156,14 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
                {kMarketBuy, &StandInServer::marketBuy},
+               // Skills.
+               {kSkillLevelUp, &StandInServer::skillLevelUp},
+               {kSkillReset, &StandInServer::skillReset},
+               {kSkillReplace, &StandInServer::skillReplace},
+               {kSkillFreeRefresh, &StandInServer::skillFreeRefresh},
+               {kSkillRefresh, &StandInServer::skillRefresh},
+               {kSkillCommit, &StandInServer::skillCommit},
+               {kSkillBlueprint, &StandInServer::skillBlueprint},
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
                {kGuideLevelUp, &StandInServer::levelUp}};
@@ -357,6 +365,10 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
+    // The skills' replies: a title list, after the item of a synthesis.
+    if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
+    if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)
+        reply.text16("");
     return reply.frame();
 }
 
