@@ -130,14 +130,7 @@ bool RoleInfoScene::init(int mode, int id, bool other) {
         addChild(caption, 1, kTagCaption);
         GameUtil::createStroke(caption, Rgb::BLACK, false, 2);
     }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
-    view->setPosition(GameUtil::getPointByMid(85, 105));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MoreSceneFrame::addPager(this, this, kPageWidth, kViewHeight, GameUtil::getPointByMid(85, 105), kTagScroll);
     return true;
 }
 
