@@ -32,7 +32,6 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/TextureCache.h"
 #include "team/LineupPollingUi.h"
 #include "team/TeamCache.h"

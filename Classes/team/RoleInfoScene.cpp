@@ -1,7 +1,6 @@
 #include "team/RoleInfoScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/GameApp.h"
@@ -26,7 +25,6 @@
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "team/TeamCache.h"
 #include "widgets/ProgressNode.h"
