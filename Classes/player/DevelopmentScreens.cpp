@@ -12,14 +12,13 @@
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
 #include "trainer/PlayerTrainerFoster.h"
-#include "trainer/TrainerSkillLayer.h"
+#include "trainer/TrainerScreens.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
 constexpr int kTabResolve = 3;
 constexpr int kSkillsTab = 2;
 constexpr int kTrainerFoster = 1018;
-constexpr int kTrainerTactics = 4;
 }  // namespace
 
 void registerDevelopmentScreens() {
@@ -80,12 +79,5 @@ void registerDevelopmentScreens() {
     DetailFactories::setFactory(DetailFactories::kTrainerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
         return PlayerTrainerFoster::sceneWithTab(args.a, args.card);
     });
-    // Tab 4, the tactics: the preset trainer is shown at once.
-    PlayerTrainerFoster::setTabFactory(kTrainerTactics, [](DevelopmentHub* hub, std::unique_ptr<MSG_CARDINFO_RESPONSE> preset) -> engine::Layer* {
-        TrainerSkillLayer* tab = TrainerSkillLayer::create();
-        if (!tab) return nullptr;
-        tab->hub = hub;
-        if (preset) tab->doChosePlayByMsg(preset.release());
-        return tab;
-    });
+    registerTrainerDevelopmentTabs();
 }

@@ -15,7 +15,6 @@
 #include "net/records/CardRecords.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
-#include "public/cards/PlayerSelectLayer.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/DialogPollingUi.h"
 #include "public/toolkit/JumpLayer.h"
@@ -135,24 +134,6 @@ bool DevelopmentTab::storeCardList(std::unique_ptr<MSG_HEAD>& reply) {
     return true;
 }
 
-bool DevelopmentTab::storeTrainerList(std::unique_ptr<MSG_HEAD>& reply) {
-    auto* list = dynamic_cast<MSG_TRAINER_LIST*>(reply.get());
-    if (!list) return false;
-    pApp->cleanTrainerCard();
-    reply.release();
-    pApp->trainerList.reset(list);
-    return true;
-}
-
-void DevelopmentTab::openTrainerPicker(int mode, int tag) {
-    if (!pApp->trainerList || getChildByTag(tag)) return;
-    PlayerSelectLayer* picker = PlayerSelectLayer::createWithInfo(pApp->trainerList.get(), mode, this, nullptr, 0);
-    if (!picker) return;
-    picker->selectDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(picker, kZPicker, tag);
-}
-
 void DevelopmentTab::addPanelBackdrop(engine::Node* owner) {
     engine::Texture::setDefaultPixelFormat(engine::Texture::PixelFormat::RGBA4444);
     engine::Sprite* back = engine::Sprite::create("player_bg1.png");
@@ -163,14 +144,14 @@ void DevelopmentTab::addPanelBackdrop(engine::Node* owner) {
     owner->addChild(back);
 }
 
-bool DevelopmentTab::openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag) {
+bool DevelopmentTab::openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag, MSG_CARDINFO_LIST* list) {
     PlayerExpLayer* picker = PlayerExpLayer::create();
     if (!picker) return false;
     picker->mode = mode;
     picker->showTurn = 1;
     picker->expDelegate = this;
     picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(pApp->allCardList.get(), target)) return false;
+    if (!picker->initWithInfo(list ? list : pApp->allCardList.get(), target)) return false;
     addChild(picker, kZPicker, tag);
     return true;
 }

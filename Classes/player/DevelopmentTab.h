@@ -98,15 +98,11 @@ protected:
     void sendBuffList();
     // Stores a card-list reply in GameApp; false when it is not one.
     bool storeCardList(std::unique_ptr<MSG_HEAD>& reply);
-    // The same for the trainer list (23000).
-    bool storeTrainerList(std::unique_ptr<MSG_HEAD>& reply);
-    // The single-card picker on the cached trainer list in that mode,
-    // sliding in from the right under `tag`; once open it is not opened again.
-    void openTrainerPicker(int mode, int tag);
 
-    // The material picker on the player cards in that mode, sliding in
-    // from the right under `tag`; false when it could not be built.
-    bool openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag);
+    // The material picker in that mode on `list` (the player cards when
+    // none), sliding in from the right under `tag`; false when it could not
+    // be built.
+    bool openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag, MSG_CARDINFO_LIST* list = nullptr);
 
     void toast(const std::string& text);
     void message(const std::string& text);

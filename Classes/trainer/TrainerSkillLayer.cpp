@@ -6,7 +6,6 @@
 #include "actions/IntervalActions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -36,7 +35,6 @@ namespace {
 
 constexpr int kZOverlay = 10;
 constexpr int kZFace = 2;
-constexpr int kZTitles = 10;
 constexpr int kPageWidth = 570;
 constexpr int kPages = 2;
 constexpr float kTileStep = 193;
@@ -100,7 +98,7 @@ int TrainerSkillLayer::protectedTactics(int modelId) {
 TrainerSkillLayer* TrainerSkillLayer::create() { return engine::createAutoreleased<TrainerSkillLayer>(); }
 
 bool TrainerSkillLayer::init() {
-    if (!DevelopmentTab::init()) return false;
+    if (!TrainerTab::init()) return false;
     engine::FrameCache::getInstance()->loadSheet("trainer_icon.plist");
     iErrorCode = 0;
     iDeleteCost = kDeleteCost;
@@ -161,7 +159,7 @@ bool TrainerSkillLayer::init() {
 }
 
 void TrainerSkillLayer::onEnter() {
-    DevelopmentTab::onEnter();
+    TrainerTab::onEnter();
     if (hub) {
         hub->createTopInfo(true, true, false, true);
         hub->chgTopInfo();
@@ -185,8 +183,6 @@ std::vector<int> TrainerSkillLayer::awaitedIds() const {
     return {kRequestRaise, kRequestForget};
 }
 
-void TrainerSkillLayer::getCardList() { sendList(kRequestTrainers); }
-
 int TrainerSkillLayer::tileOf(const TrainerSkillInfo& info, int index) const {
     const TrainerSkillDetail& t = info.arrTactics[index];
     return t.slot > 0 ? info.iInnateNum + t.slot - 1 : index;
@@ -198,17 +194,13 @@ int TrainerSkillLayer::raiseCost(int level, int quality) const {
 }
 
 void TrainerSkillLayer::doChosePlay(int index) {
-    if (index != -1) {
-        const MSG_CARDINFO_RESPONSE* card = pApp->trainerList ? pApp->trainerList->getCard(index) : nullptr;
-        if (!card) return;
-        m_card = std::make_unique<MSG_CARDINFO_RESPONSE>(*card);
-    }
-    if (!m_card) return;
+    // In place: tactic learning may hold the record.
+    if (!copyTarget(index)) return;
     iPendingCost = 0;
     setLabel(kTagCost, number(0));
     if (engine::Node* cost = getChildByTag(kTagCost)) cost->setColor(kYellow);
     removeChildByTag(kTagCostArrow, true);
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
     std::fill(std::begin(arrPending), std::end(arrPending), 1);
     for (int i = 0; i < info.iNum; ++i) {
         const int tile = tileOf(info, i);
@@ -220,16 +212,16 @@ void TrainerSkillLayer::doChosePlay(int index) {
 
 void TrainerSkillLayer::doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) {
     // Learning hands back the record it was given, which is ours already.
-    if (card != m_card.get()) m_card.reset(card);
+    if (card != m_target.get()) m_target.reset(card);
     doChosePlay(-1);
 }
 
 void TrainerSkillLayer::getTacticBychoseCard() {
-    if (!pScrollView || !m_card) return;
+    if (!pScrollView || !m_target) return;
     engine::Node* content = pScrollView->getContainer();
     for (int i = 0; i < kMaxTiles; ++i) content->removeChildByTag(kTagTile + i, true);
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
-    const Layout layout = layoutFor(m_card->color, info.iInnateNum);
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
+    const Layout layout = layoutFor(m_target->color, info.iInnateNum);
     for (int i = 0; i < layout.tiles; ++i) {
         engine::Sprite* tile = engine::Sprite::create("trainer_tactics_bg1.png");
         if (!tile) continue;
@@ -242,21 +234,21 @@ void TrainerSkillLayer::getTacticBychoseCard() {
 }
 
 void TrainerSkillLayer::setInfoByChoseCard() {
-    if (!pScrollView || !m_card) return;
+    if (!pScrollView || !m_target) return;
     bChanged = false;
     removeChildByTag(kTagCardFace, true);
-    if (PlayerCardItem* face = PlayerCardItem::createWithInfo(m_card.get(), PlayerCardItem::PLAYERITEM_MODEL_TRAINERBIG)) {
+    if (PlayerCardItem* face = PlayerCardItem::createWithInfo(m_target.get(), PlayerCardItem::PLAYERITEM_MODEL_TRAINERBIG)) {
         face->setPosition(GameUtil::getPointByMid(kFrameAt));
         face->setScale(0.7f);
         addChild(face, kZFace, kTagCardFace);
     }
     engine::Node* content = pScrollView->getContainer();
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
     for (int i = 0; i < info.iNum; ++i) {
         if (engine::Node* tile = content->getChildByTag(kTagTile + tileOf(info, i))) tile->removeAllChildren();
     }
     const int gold = pApp->getMoney();
-    const int firstDeletable = protectedTactics(m_card->modelId);
+    const int firstDeletable = protectedTactics(m_target->modelId);
     for (int i = 0; i < info.iNum; ++i) {
         const TrainerSkillDetail& tactic = info.arrTactics[i];
         const int t = tileOf(info, i);
@@ -295,7 +287,7 @@ void TrainerSkillLayer::setInfoByChoseCard() {
         // The balance is the record's signed value: a negative one buys nothing.
         const bool affordable = static_cast<long long>(cost) + iPendingCost <= gold;
         if (!affordable && costLabel) costLabel->setColor(kRed);
-        if (plus && (!affordable || pending >= m_card->iLevel)) plus->setEnabled(false);
+        if (plus && (!affordable || pending >= m_target->iLevel)) plus->setEnabled(false);
         if (i >= firstDeletable) {
             if (MyMenuItem* forget = MyMenuItem::createWithFileName("btn_deletetactic.png", this,
                                                                    MENU_HANDLER(TrainerSkillLayer::doMenu))) {
@@ -309,10 +301,10 @@ void TrainerSkillLayer::setInfoByChoseCard() {
 
 void TrainerSkillLayer::doAddMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || !m_card) return;
+    if (!button || !m_target) return;
     const int t = button->getTag();
     if (t < 0 || t >= kMaxTiles) return;
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
     int quality = 0;
     for (int i = 0; i < info.iNum; ++i)
         if (tileOf(info, i) == t) quality = info.arrTactics[i].quality;
@@ -346,28 +338,28 @@ void TrainerSkillLayer::doMenu(engine::RefCounted* sender) {
             getCardList();
             return;
         }
-        openTrainerPicker(PlayerSelectLayer::kModeTactics, kTagOverlay);
+        if (!getChildByTag(kTagOverlay)) openTrainerPicker(PlayerSelectLayer::kModeTactics, nullptr, kTagOverlay);
         return;
     case kTagConfirm:
-        if (!m_card) {
+        if (!m_target) {
             toast("请选择需升级战术的教练。");
             return;
         }
         if (bChanged) sendRaise();
         return;
     case kTagLearn: {
-        if (!m_card) {
+        if (!m_target) {
             toast("请选择需学习战术的教练。");
             return;
         }
         // Trainer cards carry no skill count: the tactics are counted.
-        const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+        const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
         if (info.iNum >= kMaxTiles) {
             toast("教练战术已满，不可再学习。");
             return;
         }
         if (getChildByTag(kTagOverlay)) return;
-        TrainerStudyLayer* study = TrainerStudyLayer::createByInfo(m_card.get());
+        TrainerStudyLayer* study = TrainerStudyLayer::createByInfo(m_target.get());
         if (!study) return;
         study->owner = this;
         study->hub = hub;
@@ -389,11 +381,11 @@ void TrainerSkillLayer::doMenu(engine::RefCounted* sender) {
 }
 
 void TrainerSkillLayer::sendRaise() {
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
     // Positions 1-3 are the model's keys "tactic1".."tactic3", 4-6 the
     // learned slots; a missing key says 1, an empty slot 0.
     int values[kMaxTiles] = {1, 1, 1, 0, 0, 0};
-    const engine::Value& model = tables::entryOf(PLIST_TRAINER, m_card->modelId);
+    const engine::Value& model = tables::entryOf(PLIST_TRAINER, m_target->modelId);
     int innate = 0;
     for (int key = 1; key <= 3; ++key) {
         if (!model.hasKey(textformat::formatted("tactic%d", key))) continue;
@@ -405,14 +397,14 @@ void TrainerSkillLayer::sendRaise() {
     }
     std::copy(std::begin(values), std::end(values), std::begin(arrRequest));
     std::unique_ptr<CCMutableData> request = newRequest(kRequestRaise);
-    request->addBytes(m_card->cardId, 4);
+    request->addBytes(m_target->cardId, 4);
     for (int v : values) request->addBytes(unsigned(std::clamp(v, 0, 255)), 1);
     send(std::move(request));
 }
 
 int TrainerSkillLayer::forgottenSlot() const {
-    if (!m_card) return 0;
-    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+    if (!m_target) return 0;
+    const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
     const int index = iDeleteTag - kTagDelete;
     if (index < 0 || index >= info.iNum) return 0;
     return info.arrTactics[index].slot;
@@ -423,14 +415,14 @@ void TrainerSkillLayer::sendForget() {
     if (slot < 1) return;
     iForgetSlot = slot;
     std::unique_ptr<CCMutableData> request = newRequest(kRequestForget);
-    request->addBytes(m_card->cardId, 4);
+    request->addBytes(m_target->cardId, 4);
     request->addBytes(unsigned(slot), 1);
     send(std::move(request));
 }
 
 void TrainerSkillLayer::closeDialog(int cancelled, int tag) {
     if (leaveAfterRefusal()) return;
-    if (cancelled == 0 && tag != CCDialog::kSourceWarn && m_card) sendForget();
+    if (cancelled == 0 && tag != CCDialog::kSourceWarn && m_target) sendForget();
 }
 
 void TrainerSkillLayer::dropStaleCaches(int code) {
@@ -444,7 +436,8 @@ void TrainerSkillLayer::dropStaleCaches(int code) {
 void TrainerSkillLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
     const int id = reply->getMsId();
     if (id == kRequestTrainers) {
-        if (storeTrainerList(reply)) openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, kTagOverlay);
+        if (storeTrainerList(reply) && !getChildByTag(kTagOverlay))
+            openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, nullptr, kTagOverlay);
         return;
     }
     if (id == kRequestRaise) {
@@ -463,35 +456,33 @@ void TrainerSkillLayer::raised(int result, const std::string& titles) {
     }
     toast("升级成功！");
     removeChildByTag(kTagCostArrow, true);
-    if (!m_card) return;
+    if (!m_target) return;
     auto patch = [this](MSG_CARDINFO_RESPONSE& card) {
         for (int i = 0; i < 3; ++i) {
             card.sk[i] = uint8_t(arrRequest[i]);
             card.arrTacticLv[i] = uint8_t(arrRequest[3 + i]);
         }
     };
-    patch(*m_card);
+    patch(*m_target);
     MSG_TRAINER_LIST* list = pApp->trainerList.get();
     if (list) {
         for (MSG_CARDINFO_RESPONSE& card : list->arrCard)
-            if (card.cardId == m_card->cardId) patch(card);
-        const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_card->modelId, m_card.get());
+            if (card.cardId == m_target->cardId) patch(card);
+        const TrainerSkillInfo info = PlayerAttributeUtils::getTrainerSkillInfo(m_target->modelId, m_target.get());
         auto levelOf = [&info](int tacticId, uint8_t fallback) {
             for (int i = 0; i < info.iNum; ++i)
                 if (info.arrTactics[i].id == tacticId) return uint8_t(info.arrTactics[i].level);
             return fallback;
         };
-        if (list->iAttackTacticId != 0 && list->iAttackTacticOwner == m_card->cardId)
+        if (list->iAttackTacticId != 0 && list->iAttackTacticOwner == m_target->cardId)
             list->iAttackTacticLv = levelOf(list->iAttackTacticId, list->iAttackTacticLv);
-        if (list->iDefendTacticId != 0 && list->iDefendTacticOwner == m_card->cardId)
+        if (list->iDefendTacticId != 0 && list->iDefendTacticOwner == m_target->cardId)
             list->iDefendTacticLv = levelOf(list->iDefendTacticId, list->iDefendTacticLv);
     }
     if (pApp->roleInfo) pApp->roleInfo->iMoney -= iPendingCost;
     if (hub) hub->chgTopInfo();
     showAgain();
-    if (titles.size() > 2) {
-        if (TitleGetLayer* layer = TitleGetLayer::createWithID(titles)) addChild(layer, kZTitles);
-    }
+    showTitles(titles);
 }
 
 void TrainerSkillLayer::forgot(int result) {
@@ -503,26 +494,26 @@ void TrainerSkillLayer::forgot(int result) {
     toast("删除成功！");
     if (pApp->roleInfo) pApp->roleInfo->iDiamond -= kDeleteCost;
     if (hub) hub->chgTopInfo();
-    if (!m_card) return;
+    if (!m_target) return;
     const int slot = iForgetSlot;
     auto clear = [slot](MSG_CARDINFO_RESPONSE& card) {
         if (slot < 1 || slot > MSG_CARDINFO_RESPONSE::kTacticSlots) return;
         card.arrTacticId[slot - 1] = 0;
         card.arrTacticLv[slot - 1] = 0;
     };
-    clear(*m_card);
+    clear(*m_target);
     if (pApp->trainerList) {
         for (MSG_CARDINFO_RESPONSE& card : pApp->trainerList->arrCard)
-            if (card.cardId == m_card->cardId) clear(card);
+            if (card.cardId == m_target->cardId) clear(card);
     }
     showAgain();
 }
 
 void TrainerSkillLayer::showAgain() {
-    if (!m_card) return;
+    if (!m_target) return;
     if (const MSG_TRAINER_LIST* list = pApp->trainerList.get()) {
         for (size_t i = 0; i < list->arrCard.size(); ++i) {
-            if (list->arrCard[i].cardId == m_card->cardId) {
+            if (list->arrCard[i].cardId == m_target->cardId) {
                 doChosePlay(int(i));
                 return;
             }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/DevelopmentTab.h"
+#include "trainer/TrainerTab.h"
 
 struct MSG_CARDINFO_RESPONSE;
 struct MSG_TRAINER_LIST;
@@ -13,7 +13,7 @@ struct TrainerSkillInfo;
 // of its model first, then its three learned slots. Raises are collected
 // with their gold and sent together (23003); a learned tactic can be
 // forgotten for diamonds (23008); "学习" opens tactic learning over the tab.
-class TrainerSkillLayer : public DevelopmentTab {
+class TrainerSkillLayer : public TrainerTab {
 public:
     static constexpr int kTagMenu = 1000;
     static constexpr int kTagFrameButton = 1001;
@@ -33,7 +33,6 @@ public:
     static constexpr int kMaxTiles = 6;
     static constexpr int kDeleteCost = 100;
     static constexpr int kTitleDiscount = 13;
-    static constexpr int kRequestTrainers = 23000;
     static constexpr int kRequestRaise = 23003;
     static constexpr int kRequestForget = 23008;
 
@@ -68,9 +67,8 @@ public:
     void setInfoByChoseCard();
     void doAddMenu(engine::RefCounted* sender);
     void doMenu(engine::RefCounted* sender) override;
-    void getCardList();
 
-    MSG_CARDINFO_RESPONSE* chosen() { return m_card.get(); }
+    MSG_CARDINFO_RESPONSE* chosen() { return m_target.get(); }
     int pendingCost() const { return iPendingCost; }
     int pendingLevel(int tile) const { return tile >= 0 && tile < kMaxTiles ? arrPending[tile] : 0; }
     bool changed() const { return bChanged; }
@@ -92,7 +90,6 @@ private:
     void showAgain();
     int forgottenSlot() const;
 
-    std::unique_ptr<MSG_CARDINFO_RESPONSE> m_card;
     int iDeleteTag = 0;
     int arrPending[kMaxTiles] = {};
     int arrRequest[kMaxTiles] = {};

@@ -7,7 +7,6 @@
 #include "actions/IntervalActions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "net/CCMutableData.h"
@@ -38,7 +37,6 @@ constexpr int kZCard = 2;
 constexpr int kZBlocker = 3;
 constexpr int kZWaitStudy = 5;
 constexpr int kZParticle = 3;
-constexpr int kZTitles = 10;
 constexpr int kTagBackBlocker = 9997;  // on the tab while it slides back
 constexpr float kBlinkSeconds = 1;
 constexpr uint8_t kBlinkOpacity = 70;
@@ -88,7 +86,7 @@ TrainerStudyLayer* TrainerStudyLayer::createByInfo(MSG_CARDINFO_RESPONSE* target
 }
 
 bool TrainerStudyLayer::init() {
-    if (!DevelopmentTab::init() || !pTarget) return false;
+    if (!TrainerTab::init() || !pTarget) return false;
     iErrorCode = 0;
     iChosenTactic = -1;
     addPanelBackdrop(this);
@@ -138,7 +136,7 @@ bool TrainerStudyLayer::init() {
 }
 
 void TrainerStudyLayer::onEnter() {
-    DevelopmentTab::onEnter();
+    TrainerTab::onEnter();
     if (hub) {
         hub->createTopInfo(true, true, false, true);
         hub->chgTopInfo();
@@ -163,7 +161,7 @@ void TrainerStudyLayer::getCardList() {
 
 void TrainerStudyLayer::removeSelf() { removeFromParent(); }
 
-void TrainerStudyLayer::openPicker() { openTrainerPicker(PlayerSelectLayer::kModeTacticStudy, kTagPicker); }
+void TrainerStudyLayer::openPicker() { if (!getChildByTag(kTagPicker)) openTrainerPicker(PlayerSelectLayer::kModeTacticStudy, nullptr, kTagPicker); }
 
 void TrainerStudyLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
@@ -397,9 +395,7 @@ void TrainerStudyLayer::learned(int result, const std::string& titles) {
     AddTactic(iChosenTactic - 1);
     if (owner) owner->doChosePlayByMsg(pTarget);
     reSet();
-    if (titles.size() > 2) {
-        if (TitleGetLayer* layer = TitleGetLayer::createWithID(titles)) addChild(layer, kZTitles);
-    }
+    showTitles(titles);
 }
 
 void TrainerStudyLayer::AddTactic(int materialIndex) {

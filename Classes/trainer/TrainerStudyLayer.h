@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/DevelopmentTab.h"
+#include "trainer/TrainerTab.h"
 
 struct MSG_CARDINFO_RESPONSE;
 
@@ -11,7 +11,7 @@ struct MSG_CARDINFO_RESPONSE;
 // material, consumed by the server) teaches the tab's trainer (the target)
 // one of its tactics the target lacks (23007). The target is the tab's own
 // record; a learned tactic is written into it and the tab shown again.
-class TrainerStudyLayer : public DevelopmentTab {
+class TrainerStudyLayer : public TrainerTab {
 public:
     static constexpr int kTagMenu = 1000;
     static constexpr int kTagBack = 1001;
@@ -30,7 +30,6 @@ public:
     static constexpr int kTagMarker = 3004;
     static constexpr int kTagOfferFrame = 3010;  // + offered tactic
     static constexpr int kOffers = 6;
-    static constexpr int kRequestTrainers = 23000;
     static constexpr int kRequestStudy = 23007;
 
     // Refusal texts of 23007, code n at n - 1.
@@ -46,6 +45,8 @@ public:
     void onEnter() override;
 
     void doChosePlay(int index) override;
+    // The material picker reports by index only.
+    void doChosePlayByMsg(MSG_CARDINFO_RESPONSE*) override {}
     void closeDialog(int cancelled, int tag) override;
     const MSG_CARDINFO_RESPONSE* getTargetCard() const override { return pTarget; }
 
@@ -57,6 +58,7 @@ public:
     void EtAnimEnd();
     void EtAnimOver();
     void reSet();
+    // The list behind an invisible blocker, not the wait figure.
     void getCardList();
     void doMenu(engine::RefCounted* sender) override;
     void removeSelf();

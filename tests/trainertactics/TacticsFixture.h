@@ -19,12 +19,15 @@ using trainertest::kFirstId;
 // One trainer of the test's list, id kFirstId + its place; its innate
 // levels are the card's three skill-level bytes.
 struct Card {
-    int model = 501;
-    int colour = 1;
-    int level = 20;
-    std::vector<int> innate = {1, 1, 1};
+    Card(int model = 501, int colour = 1, int level = 20, std::vector<int> innate = {1, 1, 1},
+         std::vector<std::pair<int, int>> learned = {}, int role = 0)
+        : model(model), colour(colour), level(level), innate(std::move(innate)), learned(std::move(learned)), role(role) {}
+    int model;
+    int colour;
+    int level;
+    std::vector<int> innate;
     std::vector<std::pair<int, int>> learned;  // (tactic, level) in slots 1-3; tactic 0 leaves a slot empty
-    int role = 0;
+    int role;
 };
 
 // The tactics tab in the trainer hub. Models of the trainer fixture, and:

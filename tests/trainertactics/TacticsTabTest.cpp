@@ -187,7 +187,9 @@ TEST_F(TacticsTest, RaiseRefusalsShowTheirTextAndGoHome) {
         settleAll();
         EXPECT_NE(findInScene<engine::Node>({moretest::kHubMarker}), nullptr);
         EXPECT_EQ(GameApp::getInstance()->trainerList == nullptr, row.code != 1);
-        if (row.code == 1) EXPECT_EQ(GameApp::getInstance()->roleInfo, nullptr);
+        if (row.code == 1) {
+            EXPECT_EQ(GameApp::getInstance()->roleInfo, nullptr);
+        }
         if (!GameApp::getInstance()->roleInfo) {
             GameApp::getInstance()->roleInfo = std::make_unique<MSG_ROLEINFO_RESPONSE>();
             GameApp::getInstance()->roleInfo->iMoney = 100000;
