@@ -165,6 +165,9 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
                      std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot));
             }
+            // Team training and titles ("teamtraining": "training" is the training room's).
+            for (const auto& [kind, rest] : Scenario::trainingFacts(c.club))
+                line((kind == "training" ? "teamtraining" : kind) + " " + rest);
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
                 line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
@@ -316,6 +319,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->trainingDay = uint32_t(a);
                 club->trainingPoints = uint8_t(b);
             }
+        } else if (kind == "teamtraining" || kind == "title" || kind == "titles") {
+            ok = club && Scenario::readTrainingFact(kind == "teamtraining" ? "training" : kind, line.substr(kind.size()),
+                                                    club->club);
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
                  unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);

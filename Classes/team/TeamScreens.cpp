@@ -6,11 +6,14 @@
 #include "node/Scene.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
+#include "team/AchievementLayer.h"
+#include "team/BuffLayer.h"
 #include "team/CardStoreLayer.h"
 #include "team/HonorScene.h"
 #include "team/LineupTabLayer.h"
 #include "team/RoleInfoScene.h"
 #include "team/RoleInfoTabLayer.h"
+#include "team/TitleLayer.h"
 
 namespace {
 constexpr int kLineup = 1002;
@@ -42,6 +45,18 @@ void registerTeamScreens() {
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabClub, &clubPage);
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabHonours, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
         return HonorScene::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+    });
+    // The titles, achievements and team-training pages.
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabTitles, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return TitleLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+    });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabAchievements,
+                              [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+                                  return AchievementLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+                              });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kPageTraining, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return BuffLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId, args.teamId, args.modelId,
+                                       args.asOverlay);
     });
     HomePageScene::setProfileScene([](int tab) { return RoleInfoTabLayer::sceneWithTab(tab); });
     RankingInfoLayer::setClubProfileFactory(&otherClub);
