@@ -159,6 +159,30 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
   printf '</dict></plist>\n'
 } > "$out/QualityProperty.plist"
 
+# "Skill.plist": the skills, by category and sub-category, with the skill
+# card that raises them ("tools"; for quality 4 and above one card a grade,
+# in braces). The stand-in server raises, replaces and synthesises by the
+# same rows (server/StandInServerSkills.cpp).
+skill() {  # id, name, quality, category, sub-category, tools
+  printf '<key>%d</key><dict><key>name</key><string>%s</string><key>description</key><string>%s的说明</string>' "$1" "$2" "$2"
+  printf '<key>quality</key><integer>%d</integer><key>category</key><integer>%d</integer>' "$3" "$4"
+  printf '<key>s_category</key><integer>%d</integer><key>show_time</key><integer>1</integer>' "$5"
+  case $6 in
+    \{*) printf '<key>tools</key><string>%s</string></dict>' "$6" ;;
+    *) printf '<key>tools</key><integer>%d</integer></dict>' "$6" ;;
+  esac
+}
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  skill 1 突破 2 1 1 30001
+  skill 2 投篮 2 1 2 30002
+  skill 3 抢断 2 2 1 30003
+  skill 4 盖帽 2 2 2 30004
+  skill 5 妙传 3 1 3 30005
+  skill 6 统治 4 3 1 '{30061,30062,30063,30064}'
+  printf '</dict></plist>\n'
+} > "$out/Skill.plist"
+
 # "CareerExp.plist": career level L needs 100 L experience ("needexp"); the
 # total to finish it is 50 L (L + 1) ("totalexp").
 {
@@ -277,6 +301,17 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   item 40001 24 1 1 0 2 0 双倍经验卡
   item 40002 20 1 1 0 2 0 特训卡
   item 50001 2 0 0 0 2 1 生涯技能卡 2
+  # The skills' cards (sub_type the skill; the grades of skill 6 are four
+  # cards) and a blueprint of skill card 30005 from 30001 and two 30002.
+  item 30002 2 0 0 0 2 20 投篮技能卡 2
+  item 30003 2 0 0 0 2 20 抢断技能卡 3
+  item 30004 2 0 0 0 2 20 盖帽技能卡 4
+  item 30005 2 0 0 0 3 40 妙传技能卡 5
+  item 30061 2 0 0 0 4 80 统治技能卡 6
+  item 30062 2 0 0 0 5 80 统治技能卡二阶 6
+  item 30063 2 0 0 0 6 80 统治技能卡三阶 6
+  item 30064 2 0 0 0 7 80 统治技能卡四阶 6
+  item 31001 12 0 0 '{30005,30001,30002,30002}' 3 0 妙传图纸
   printf '</dict></plist>\n'
 } > "$out/Tool.plist"
 

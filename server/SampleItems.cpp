@@ -21,6 +21,16 @@ const SampleItem kTable[] = {
     {40001, SampleItem::kCareerItems, 24, true, 1, 0, 2, 0, {}},
     {40002, SampleItem::kCareerItems, 20, true, 1, 0, 2, 0, {}},
     {50001, SampleItem::kCareerSkillCards, 2, false, 0, 0, 2, 1, {}},
+    // The skills' cards and the blueprint (result, then its three materials).
+    {30002, SampleItem::kSkillCards, 2, false, 0, 0, 2, 20, {}},
+    {30003, SampleItem::kSkillCards, 2, false, 0, 0, 2, 20, {}},
+    {30004, SampleItem::kSkillCards, 2, false, 0, 0, 2, 20, {}},
+    {30005, SampleItem::kSkillCards, 2, false, 0, 0, 3, 40, {}},
+    {30061, SampleItem::kSkillCards, 2, false, 0, 0, 4, 80, {}},
+    {30062, SampleItem::kSkillCards, 2, false, 0, 0, 5, 80, {}},
+    {30063, SampleItem::kSkillCards, 2, false, 0, 0, 6, 80, {}},
+    {30064, SampleItem::kSkillCards, 2, false, 0, 0, 7, 80, {}},
+    {31001, SampleItem::kItems, 12, false, 0, 0, 3, 0, {30005, 30001, 30002, 30002}},
 };
 
 }  // namespace

@@ -118,8 +118,10 @@ struct Scenario {
         uint8_t colour = 1;
         uint16_t level = 1;
         uint8_t slot = 0;  // career lineup slot 1-5, 0 none
+        bool locked = false;
         bool operator==(const CareerCard& o) const {
-            return id == o.id && model == o.model && colour == o.colour && level == o.level && slot == o.slot;
+            return id == o.id && model == o.model && colour == o.colour && level == o.level && slot == o.slot &&
+                   locked == o.locked;
         }
     };
     struct Career {

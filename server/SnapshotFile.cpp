@@ -163,7 +163,12 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             }
             for (const Scenario::CareerCard& card : cr.cards) {
                 line("careercard " + std::to_string(card.id) + " " + std::to_string(card.model) + " " +
-                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot));
+                     std::to_string(card.colour) + " " + std::to_string(card.level) + " " + std::to_string(card.slot) +
+                     (card.locked ? " locked" : ""));
+            }
+            // Skill-card synthesis: the free refresh's day and the preview offered.
+            if (c.skillRefreshDay != 0 || c.skillPreview != 0) {
+                line("skillsynt " + std::to_string(c.skillRefreshDay) + " " + std::to_string(c.skillPreview));
             }
             // Team training and titles ("teamtraining": "training" is the training room's).
             for (const auto& [kind, rest] : Scenario::trainingFacts(c.club))
@@ -322,6 +327,12 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "teamtraining" || kind == "title" || kind == "titles") {
             ok = club && Scenario::readTrainingFact(kind == "teamtraining" ? "training" : kind, line.substr(kind.size()),
                                                     club->club);
+        } else if (kind == "skillsynt") {
+            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
+            if (ok) {
+                club->skillRefreshDay = uint32_t(a);
+                club->skillPreview = uint32_t(b);
+            }
         } else if (kind == "reviews") {
             ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
                  unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
@@ -398,11 +409,13 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             }
         } else if (kind == "careercard" && careerLines) {
             uint64_t slot = 0;
-            ok = club && count(6) && club->career.cards.size() < Scenario::Career::kMostCards &&
+            // A locked card carries the word "locked" after its slot.
+            const bool locked = w.size() == 7 && w[6] == "locked";
+            ok = club && (count(6) || locked) && club->career.cards.size() < Scenario::Career::kMostCards &&
                  unsignedWord(w[1], 0xFFFFFFFF, a) && a != 0 && unsignedWord(w[2], 0xFFFF, b) &&
                  unsignedWord(w[3], 0xFF, c) && unsignedWord(w[4], 0xFFFF, d) && unsignedWord(w[5], 5, slot);
             for (size_t i = 0; ok && i < club->career.cards.size(); ++i) ok = club->career.cards[i].id != a;
-            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot)});
+            if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot), locked});
         } else if (kind == "end") {
             ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;

@@ -86,6 +86,9 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               {kCareerSlot, &StandInServer::careerSlot},
+               {kSellCareerCards, &StandInServer::sellCareerCards},
+               {kLockCareerCards, &StandInServer::lockCareerCards},
                // The career training room.
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
@@ -154,6 +157,14 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kMarket, &StandInServer::market},
                {kMarketRefresh, &StandInServer::marketRefresh},
                {kMarketBuy, &StandInServer::marketBuy},
+               // Skills.
+               {kSkillLevelUp, &StandInServer::skillLevelUp},
+               {kSkillReset, &StandInServer::skillReset},
+               {kSkillReplace, &StandInServer::skillReplace},
+               {kSkillFreeRefresh, &StandInServer::skillFreeRefresh},
+               {kSkillRefresh, &StandInServer::skillRefresh},
+               {kSkillCommit, &StandInServer::skillCommit},
+               {kSkillBlueprint, &StandInServer::skillBlueprint},
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
                {kGuideLevelUp, &StandInServer::levelUp}};
@@ -347,12 +358,18 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
+    // A refused career card sale keeps its gold field and its title list.
+    if (id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
+    // The skills' replies: a title list, after the item of a synthesis.
+    if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
+    if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)
+        reply.text16("");
     return reply.frame();
 }
 

@@ -161,6 +161,10 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    static constexpr int kCareerSlot = 55014;
+    static constexpr int kSellCareerCards = 55037;
+    static constexpr int kLockCareerCards = 55038;
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
@@ -171,6 +175,21 @@ public:
     static constexpr int kTrainingStart = 55048;
     static constexpr int kTrainingEnd = 55049;
     static constexpr int kTrainingPoints = 250;
+
+    // ---- Skills (StandInServerSkills.cpp) ----
+    // Skill level-up and reset, replacement, and skill-card synthesis: the
+    // day's free refresh (20015), a refresh's preview (20013), its commit
+    // (20014) and a blueprint's synthesis (20016).
+    static constexpr int kSkillLevelUp = 20005;
+    static constexpr int kSkillReset = 20017;
+    static constexpr int kSkillReplace = 20012;
+    static constexpr int kSkillFreeRefresh = 20015;
+    static constexpr int kSkillRefresh = 20013;
+    static constexpr int kSkillCommit = 20014;
+    static constexpr int kSkillBlueprint = 20016;
+    static constexpr int kSkillResetPrice = 100;
+    static constexpr int kSkillRefreshGold = 20000;
+    static constexpr int kSkillRefreshDiamonds = 100;
 
     // ---- Player development (StandInServerDevelopment.cpp) ----
     // The level-up (12001 in the guide's lesson, answered as 20001).
@@ -315,6 +334,10 @@ public:
             uint32_t marketRenewAt = 0;  // when the market renews itself
             uint32_t marketLists = 0;
         } store;
+        // Skill-card synthesis: the day (since 1970, UTC) the free refresh
+        // was used, and the preview the last refresh offered (0 none).
+        uint32_t skillRefreshDay = 0;
+        uint32_t skillPreview = 0;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
         // The training room: the points won on trainingDay (since 1970, UTC)
@@ -481,6 +504,15 @@ private:
     // Player development (StandInServerDevelopment.cpp).
     Bytes levelUp(FrameReader& payload, const Session* session);
 
+    // Skills (StandInServerSkills.cpp).
+    Bytes skillLevelUp(FrameReader& payload, const Session* session);
+    Bytes skillReset(FrameReader& payload, const Session* session);
+    Bytes skillReplace(FrameReader& payload, const Session* session);
+    Bytes skillFreeRefresh(FrameReader& payload, const Session* session);
+    Bytes skillRefresh(FrameReader& payload, const Session* session);
+    Bytes skillCommit(FrameReader& payload, const Session* session);
+    Bytes skillBlueprint(FrameReader& payload, const Session* session);
+
     // The store's requests (StandInServerStore.cpp).
     Bytes draw(FrameReader& payload, const Session* session);
     Bytes drawTimers(FrameReader& payload, const Session* session);
@@ -498,6 +530,13 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    // The career card library and lineup (StandInServerCareerCards.cpp).
+    Bytes careerSlot(FrameReader& payload, const Session* session);
+    Bytes sellCareerCards(FrameReader& payload, const Session* session);
+    Bytes lockCareerCards(FrameReader& payload, const Session* session);
+    // The cards bought in the market become career cards of their own,
+    // with the ids 55036 lists them under.
+    static void adoptBoughtCareerCards(ClubState& club);
     // The career training room (StandInServerCareerTraining.cpp).
     Bytes trainingDay(FrameReader& payload, const Session* session);
     Bytes trainingStart(FrameReader& payload, const Session* session);

@@ -26,10 +26,12 @@ constexpr int kCooldownRuns = 3;
 
 // A card as 55036 carries it: the card record, then its division use and
 // team-training values.
-void writeListed(FrameBuilder& out, uint32_t id, uint16_t model, uint8_t colour, uint16_t level, uint8_t slot) {
+void writeListed(FrameBuilder& out, uint32_t id, uint16_t model, uint8_t colour, uint16_t level, uint8_t slot,
+                 bool locked = false) {
     StandInServer::Card card{model, colour};
     card.id = id;
     card.level = level;
+    card.locked = locked;
     StandInServer::writeCard(out, card, slot, true);
     out.u8(0).u16(kBuffUnknown).u16(0);
 }
@@ -103,7 +105,7 @@ StandInServer::Bytes StandInServer::careerCards(FrameReader&, const Session* ses
     }
     uint32_t next = careerPlayerId(*club) + 1;
     for (const Scenario::CareerCard& c : career.cards) {
-        writeListed(reply, c.id, c.model, c.colour, c.level, c.slot);
+        writeListed(reply, c.id, c.model, c.colour, c.level, c.slot, c.locked);
         next = std::max(next, c.id + 1);
     }
     // The cards bought in the market, in no slot.

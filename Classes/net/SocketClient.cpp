@@ -109,22 +109,26 @@ void SocketClient::sendNationalDataToGate(CCMutableData* request) {
     sendNationalDataToGate(std::unique_ptr<CCMutableData>(request));
 }
 
-void SocketClient::sendInfoById(int id) {
+std::unique_ptr<CCMutableData> SocketClient::keyedRequest(int id) {
     auto request = std::make_unique<CCMutableData>();
     request->addBytes(static_cast<unsigned int>(id), 2);
     addSessionKey(*request);
+    return request;
+}
+
+void SocketClient::sendWithLength(std::unique_ptr<CCMutableData> request) {
+    if (!request) return;
     request->addHeadLength(static_cast<unsigned int>(request->getLength()), 2);
     sendData(std::move(request));
 }
 
+void SocketClient::sendInfoById(int id) { sendWithLength(keyedRequest(id)); }
+
 void SocketClient::sendInfoById(const std::string& text, int id) {
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(static_cast<unsigned int>(id), 2);
-    addSessionKey(*request);
+    std::unique_ptr<CCMutableData> request = keyedRequest(id);
     request->addBytes(static_cast<unsigned int>(text.size()), 2);
     request->addString(text.data(), static_cast<int>(text.size()));
-    request->addHeadLength(static_cast<unsigned int>(request->getLength()), 2);
-    sendData(std::move(request));
+    sendWithLength(std::move(request));
 }
 
 void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port) {

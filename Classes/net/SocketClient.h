@@ -37,6 +37,12 @@ public:
     static void sendNationalDataToGate(std::unique_ptr<CCMutableData> request);
     static void sendNationalDataToGate(CCMutableData* request);
 
+    // A keyed request's head, [id][session key], for the caller to append its
+    // payload to; sendWithLength then puts the total length in front and
+    // sends it to the game server.
+    static std::unique_ptr<CCMutableData> keyedRequest(int id);
+    static void sendWithLength(std::unique_ptr<CCMutableData> request);
+
     // [length][id][session key] and [length][id][session key][u16 count][text].
     static void sendInfoById(int id);
     static void sendInfoById(const std::string& text, int id);

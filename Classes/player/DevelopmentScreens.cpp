@@ -4,6 +4,7 @@
 #include "node/Scene.h"
 #include "player/PlayerEvaluationScene.h"
 #include "player/PlayerFosterLayer.h"
+#include "player/PlayerSkillLayer.h"
 #include "player/PlayerSyntLayer.h"
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kSkillsTab = 2;
 constexpr int kTrainerFoster = 1018;
 }  // namespace
 
@@ -21,6 +23,14 @@ void registerDevelopmentScreens() {
         return overlay;
     });
     JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    PlayerFosterLayer::setTabFactory(kSkillsTab, [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+        PlayerSkillLayer* tab = PlayerSkillLayer::create();
+        if (!tab) return nullptr;
+        tab->hub = hub;
+        if (preset && preset->card) tab->presetCard(std::move(preset->card));
+        if (preset && preset->hasBlueprint) tab->presetSynthesis(preset->blueprintId);
+        return tab;
+    });
     // `a` is the tab; a card tab copies the borrowed card, and tab 102 takes
     // its blueprint id from `b` (-1 from the bag).
     DetailFactories::setFactory(DetailFactories::kPlayerFoster, [](const DetailFactories::Args& args) -> engine::Node* {

@@ -99,7 +99,10 @@ void MyScrollTool::chgScrollPoint() {
 }
 
 void MyScrollTool::checkTouchSprite(const Vec2& location) {
-    if (pScrollView == nullptr || !pScrollView->bounds().containsPoint(location)) return;
+    if (pScrollView == nullptr) return;
+    // The view's bounds are in its parent's space, which a panel moves.
+    const engine::Node* parent = pScrollView->getParent();
+    if (!pScrollView->bounds().containsPoint(parent ? parent->convertToNodeSpace(location) : location)) return;
     engine::Node* content = pScrollView->getContainer();
     const Vec2 point = content->convertToNodeSpace(location);
     for (engine::Node* cell : content->getChildren()) {

@@ -1,0 +1,471 @@
+#include "career/CareerCardBagLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "app/GameApp.h"
+#include "base/Log.h"
+#include "career/CareerCardBagOwner.h"
+#include "director/Director.h"
+#include "game/results/TitleGetLayer.h"
+#include "input/Touch.h"
+#include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "net/CCMutableData.h"
+#include "net/ReplyPoller.h"
+#include "net/SocketClient.h"
+#include "net/records/CardRecords.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/RawRecords.h"
+#include "public/cards/CardViewSupport.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/AlwaysPollingUi.h"
+#include "public/toolkit/CCDialog.h"
+#include "public/toolkit/CCSortLayer.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/JumpTable.h"
+#include "public/toolkit/LoadingLayer.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
+#include "widgets/ScrollView.h"
+
+using engine::Rgb;
+using engine::Vec2;
+using namespace cardview;
+
+namespace {
+
+constexpr int kCellFace = PlayerCardItem::PLAYERITEM_MODEL_CARDMID;
+constexpr int kSortChooserMode = 3;
+constexpr int kZWait = 3;
+constexpr int kZConfirm = 4;
+constexpr int kZDialog = 5;
+constexpr int kZPicker = 10;
+constexpr int kZDetail = 1;
+const Rgb kCaptionColour(203, 217, 255);
+
+// The sale's refusals 1-7; 8 is a toast, 9 and above the general text.
+const char* const kSaleRefusals[] = {
+    "验证失败:没有此球员卡",
+    "验证失败:出售球员中有主力替补",
+    "验证失败:锁定的球员不能出售",
+    "验证失败:捐献给球会的球员不能出售",
+    "验证失败:集训阵容中球员不能出售",
+    "不能出售生涯球员",
+    "不能出售生涯阵容中的球员",
+};
+constexpr int kTrainingRefusal = 8;
+
+int groupOf(const MSG_CARDINFO_RESPONSE& c) {
+    if (c.bUsed == 0) return 0;
+    return c.bUsed > 5 ? 1 : 2;
+}
+
+}  // namespace
+
+CareerCardBagLayer* CareerCardBagLayer::create() { return engine::createAutoreleased<CareerCardBagLayer>(); }
+
+std::string CareerCardBagLayer::saleWarning(const std::vector<const MSG_CARDINFO_RESPONSE*>& chosen) {
+    auto any = [&chosen](auto test) { return std::any_of(chosen.begin(), chosen.end(), [&test](const MSG_CARDINFO_RESPONSE* c) { return c && test(*c); }); };
+    if (any([](const MSG_CARDINFO_RESPONSE& c) { return c.color > 2; })) return "将有蓝色以上的球星卡被出售,是否继续?";
+    if (any([](const MSG_CARDINFO_RESPONSE& c) { return c.iLevel > 30; })) return "将有超过三十级的球星卡被出售,是否继续?";
+    if (any([](const MSG_CARDINFO_RESPONSE& c) { return PlayerAttributeUtils::getQualityByModleId(c.modelId) > 2; }))
+        return "将有档次A以上的球星卡被出售,是否继续?";
+    return "确定要售出这些球员";
+}
+
+bool CareerCardBagLayer::init() {
+    if (!engine::Layer::init()) return false;
+    app = GameApp::getInstance();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float w = win.width, h = win.height;
+    addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60));
+    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 2, kTagMenu);
+    if (MyMenuItem* sell = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
+        sell->setPosition(w / 2 + 314, h / 2 - 271);
+        sell->addString("出售");
+        menu->addChild(sell, 0, kTagSell);
+    }
+    if (MyMenuItem* lock = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
+        lock->setPosition(w / 2 - 314, h / 2 - 271);
+        if (auto* image = dynamic_cast<engine::Sprite*>(lock->getNormalImage())) image->setFlipX(true);
+        lock->addString("加锁", -25.f);
+        menu->addChild(lock, 0, kTagLock);
+    }
+    if (MyMenuItem* sort = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
+        sort->setPosition(GameUtil::getPointByMid(800, 460));
+        sort->addString("排序:默认", 30);
+        menu->addChild(sort, 0, kTagSort);
+    }
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 400));
+    view->setPosition(GameUtil::getPointByMid(80, 80));
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setTouchPrority(kPriorityBlocker);
+    view->setListener(this);
+    addChild(view, 1, kTagScroll);
+    pScrollView = view;
+    iPageWidth = kPageWidth;
+    if (engine::TextLabel* caption = addLabel(this, "卡牌数", "Arial-BoldMT", 24, GameUtil::getPointByMid(100, 460), kCaptionColour))
+        caption->setAnchorPoint(Vec2(0, 0.5f));
+    iFlagNum = kFlagCount;
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kPriorityBlocker);
+    setSwallowsTouches(false);
+    setTouchEnabled(true);
+    return true;
+}
+
+int CareerCardBagLayer::cardCount() const {
+    return app->allCareerCardList ? int(app->allCareerCardList->arrCard.size()) : 0;
+}
+
+MSG_CARDINFO_RESPONSE* CareerCardBagLayer::cardAt(int index) const {
+    return index >= 0 && index < cardCount() ? &app->allCareerCardList->arrCard[size_t(index)] : nullptr;
+}
+
+CareerCardBagOwner* CareerCardBagLayer::frame() const { return dynamic_cast<CareerCardBagOwner*>(getParent()); }
+
+// ---- The list ----
+
+void CareerCardBagLayer::onEnter() {
+    engine::Layer::onEnter();
+    setTouchEnabled(true);
+    scheduleUpdate();
+    if (!app->allCareerCardList) {
+        getCardList();
+    } else {
+        showCard();
+    }
+}
+
+void CareerCardBagLayer::onExit() {
+    setTouchEnabled(false);
+    unscheduleUpdate();
+    engine::Layer::onExit();
+}
+
+void CareerCardBagLayer::getCardList() {
+    if (!getChildByTag(LoadingLayer::kTag)) addChild(LoadingLayer::create(), kZWait, LoadingLayer::kTag);
+    SocketClient::sendInfoById(kRequestCareerCards);
+}
+
+void CareerCardBagLayer::showCard() {
+    const int n = cardCount();
+    using Key = std::tuple<int, int, int, int, int>;
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const MSG_CARDINFO_RESPONSE& c = *cardAt(i);
+        const PlayerAttribute a = PlayerAttributeUtils::getAttributeUtils(c.modelId, c.color, c.iLevel, c.iStrengthenNum);
+        keys[size_t(i)] = Key(groupOf(c), c.bCareerCard > 0 ? 1 : 0, c.color, a.iAttack + a.iDefence + a.iAssist, c.modelId);
+    }
+    // Ascending and stable, as the adjacent-pair passes leave it; the grid
+    // reads it from its end.
+    order.resize(size_t(n));
+    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    sortList();
+}
+
+std::vector<int> CareerCardBagLayer::visibleIndices() {
+    std::vector<int> shown;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const MSG_CARDINFO_RESPONSE* c = cardAt(*it);
+        if (!c) continue;
+        if (iSortIndex != 0 && !getIsSortPlayer(0, PlayerAttributeUtils::getQualityByModleId(c->modelId), c->color, c->modelId))
+            continue;
+        shown.push_back(*it);
+    }
+    return shown;
+}
+
+void CareerCardBagLayer::sortList() {
+    removeChildByTag(kTagPageLabel);
+    pScrollView->getContainer()->removeAllChildren();
+    iCurPage = 0;
+    builtPage = -1;
+    pScrollView->setContentOffset(Vec2(0, 0), false);
+    buildPage();
+    if (iPageNum > 1) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
+        updatePageLabel();
+    }
+}
+
+void CareerCardBagLayer::addLockIcon(engine::Node* cell) {
+    if (cell->getChildByTag(kTagLockIcon)) return;
+    engine::Sprite* lock = addSprite(cell, "mid_card_lock.png", Vec2(0, cell->getContentSize().height - 5));
+    if (!lock) return;
+    lock->setFlipX(true);
+    lock->setAnchorPoint(Vec2(0, 1));
+    lock->setTag(kTagLockIcon);
+}
+
+void CareerCardBagLayer::addCell(int index, int place) {
+    const MSG_CARDINFO_RESPONSE& c = *cardAt(index);
+    PlayerCardItem* cell = PlayerCardItem::createWithInfo(&c, kCellFace);
+    if (!cell) return;
+    const int page = place / kCellsPerPage;
+    const int inPage = place % kCellsPerPage;
+    cell->setPosition(float((inPage % kCellsPerRow) * 115 + page * kPageWidth + 55), inPage < kCellsPerRow ? 260.f : 90.f);
+    pScrollView->getContainer()->addChild(cell, 1, kTagCell + index);
+    const engine::Size size = cell->getContentSize();
+    if (c.bUsed >= 1 && c.bUsed <= 5) {
+        if (engine::Sprite* badge = addSprite(cell, "mainforce_tag.png", Vec2(size.width / 2 - 42, size.height / 2 - 30)))
+            badge->setScale(0.5f);
+    }
+    if (c.bLock == 1) addLockIcon(cell);
+}
+
+void CareerCardBagLayer::buildPage() {
+    if (!pScrollView) return;
+    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    if (page == builtPage) return;
+    builtPage = page;
+    engine::Node* content = pScrollView->getContainer();
+    const std::vector<int> shown = visibleIndices();
+    const int first = page * kCellsPerPage;
+    for (int place = 0; place < int(shown.size()); ++place) {
+        const int index = shown[size_t(place)];
+        if (place < first - kWindow || place > first + kWindow) {
+            content->removeChildByTag(kTagCell + index);
+        } else if (!content->getChildByTag(kTagCell + index)) {
+            addCell(index, place);
+        }
+    }
+    auto* count = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagCount));
+    if (!count) {
+        count = addLabel(this, "", "Arial-BoldMT", 24, GameUtil::getPointByMid(180, 460), Rgb::WHITE, kTagCount);
+        if (count) count->setAnchorPoint(Vec2(0, 0.5f));
+    }
+    const int vip = app->roleInfo ? app->roleInfo->iVip : 0;
+    if (count) count->setString(fmt("%d/%d", int(shown.size()), GameUtil::getCardMaxNumByVip(vip)));
+    iPageNum = std::max(1, int(std::ceil(double(shown.size()) / kCellsPerPage)));
+    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 400));
+}
+
+void CareerCardBagLayer::updatePageLabel() {
+    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
+        label->setString(fmt("%d/%d", iCurPage + 1, iPageNum));
+}
+
+void CareerCardBagLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
+void CareerCardBagLayer::scrollViewDidZoom(engine::ScrollView*) {}
+void CareerCardBagLayer::chgScrollPoint() { updatePageLabel(); }
+
+// ---- Sorting, touches ----
+
+void CareerCardBagLayer::setSortCaption(const std::string& text) {
+    if (engine::Node* menu = getChildByTag(kTagMenu)) {
+        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(text, 30);
+    }
+}
+
+void CareerCardBagLayer::doChoseSort(int index) {
+    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
+    iSortIndex = index;
+    setSortCaption(std::string("排序:") + arrCardColorName[index]);
+    sortList();
+}
+
+void CareerCardBagLayer::doChoseSortArr() {
+    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
+    iSortIndex = filterActive ? 1 : 0;
+    setSortCaption(filterActive ? "排序" : "排序:默认");
+    sortList();
+}
+
+void CareerCardBagLayer::doTouchSprite(engine::Node* cell) {
+    const MSG_CARDINFO_RESPONSE* card = cell ? cardAt(cell->getTag() - kTagCell) : nullptr;
+    if (!card) return;
+    if (PlayerCardDetailListLayerNew* detail = PlayerCardDetailListLayerNew::createInCareer(card, false)) addChild(detail, kZDetail);
+}
+
+bool CareerCardBagLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (getChildByTag(kTagSortChooser) || getChildByTag(kTagPicker)) return false;
+    ptTouchBegan = touch->getLocation();
+    ptOffsetBegan = pScrollView->getContentOffset();
+    return true;
+}
+
+void CareerCardBagLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    adjustScrollView();
+    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+}
+
+// ---- Sale and lock ----
+
+void CareerCardBagLayer::doMenu(engine::RefCounted* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    if (!app->allCareerCardList) {
+        getCardList();
+        return;
+    }
+    switch (item->getTag()) {
+    case kTagSell: openPicker(kPickerSale); break;
+    case kTagLock: openPicker(kPickerLock); break;
+    case kTagSort:
+        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, kSortChooserMode)) {
+            chooser->pDelegate = this;
+            chooser->chgBtnStates();
+            addChild(chooser, 10, kTagSortChooser);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CareerCardBagLayer::openPicker(int kind) {
+    iChosenNum = 0;
+    lockedAtOpen.clear();
+    if (kind == kPickerLock) {
+        for (int i = 0; i < cardCount(); ++i) {
+            if (cardAt(i)->bLock != 1) continue;
+            lockedAtOpen.push_back(i);
+            // The picker reads at most kMaxChosen preselected cards.
+            if (iChosenNum < kMaxChosen) arrChosenIndex[iChosenNum++] = i;
+        }
+    }
+    PlayerExpLayer* picker = PlayerExpLayer::create();
+    picker->mode = kind == kPickerSale ? PlayerExpLayer::kModeCareerSale : PlayerExpLayer::kModeCareerLock;
+    picker->expDelegate = this;
+    picker->showTurn = 1;
+    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
+    if (!picker->initWithInfo(app->allCareerCardList.get(), nullptr)) return;
+    addChild(picker, kZPicker, kTagPicker);
+    pickerKind = kind;
+}
+
+std::vector<uint32_t> CareerCardBagLayer::chosenIds() const {
+    std::vector<uint32_t> ids;
+    for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) {
+        if (const MSG_CARDINFO_RESPONSE* c = cardAt(arrChosenIndex[k])) ids.push_back(c->cardId);
+    }
+    return ids;
+}
+
+void CareerCardBagLayer::doChoseExp() {
+    if (pickerKind == kPickerSale) {
+        if (iChosenNum == 0) return;
+        std::vector<const MSG_CARDINFO_RESPONSE*> chosen;
+        for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) chosen.push_back(cardAt(arrChosenIndex[k]));
+        if (CCDialog* confirm = CCDialog::creatWithModel(saleWarning(chosen), CCDialog::DIALOG_SHOWMODE_CONFIRM)) {
+            confirm->pDelegate = this;
+            addChild(confirm, kZConfirm);
+        }
+        return;
+    }
+    if (pickerKind != kPickerLock) return;
+    const bool unchanged = iChosenNum == int(lockedAtOpen.size()) &&
+                           std::equal(lockedAtOpen.begin(), lockedAtOpen.end(), arrChosenIndex);
+    if (!unchanged) doLockCard();
+}
+
+void CareerCardBagLayer::doLockCard() {
+    addChild(LoadingLayer::create(), kZWait, LoadingLayer::kTag);
+    std::unique_ptr<CCMutableData> request = SocketClient::keyedRequest(kRequestLock);
+    for (uint32_t id : chosenIds()) request->addBytes(id, 4);
+    SocketClient::sendWithLength(std::move(request));
+}
+
+void CareerCardBagLayer::closeDialog(int button, int) {
+    if (iSaleError != 0) {
+        iSaleError = 0;
+        app->cleanCareerCardList();
+        JumpTable::replaceWith(JumpTable::kCareerHome);
+        return;
+    }
+    if (pickerKind != kPickerSale) return;
+    if (button == 0) {
+        addChild(LoadingLayer::create(), kZWait, LoadingLayer::kTag);
+        std::unique_ptr<CCMutableData> request = SocketClient::keyedRequest(kRequestSell);
+        for (uint32_t id : chosenIds()) request->addBytes(id, 4);
+        SocketClient::sendWithLength(std::move(request));
+    } else {
+        iChosenNum = 0;
+    }
+}
+
+// ---- Replies ----
+
+void CareerCardBagLayer::update(float) {
+    std::unique_ptr<MSG_HEAD> reply =
+        ReplyPoller::poll(this, {kRequestCareerCards, kRequestSell, kRequestLock}, AlwaysPollingUi::shared());
+    if (reply) onReply(std::move(reply));
+}
+
+void CareerCardBagLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    if (auto* list = dynamic_cast<MSG_CARDINFO_LIST*>(reply.get())) {
+        reply.release();
+        app->cleanCareerCardList();
+        app->allCareerCardList.reset(list);
+        showCard();
+    } else if (auto* sold = dynamic_cast<MSG_CARDSELL_RESPONSE*>(reply.get())) {
+        onSold(sold->iResult, sold->iMoney, sold->sText);
+    } else if (auto* locked = dynamic_cast<MSG_VALIDATE_RESPONSE*>(reply.get())) {
+        onLocked(locked->getValidate());
+    }
+}
+
+void CareerCardBagLayer::onSold(int result, uint32_t gold, const std::string& titles) {
+    if (result == 0) {
+        if (app->roleInfo) app->roleInfo->iMoney = int32_t(gold);
+        app->cleanCareerCardList();
+        iChosenNum = 0;
+        order.clear();
+        pScrollView->getContainer()->removeAllChildren();
+        getCardList();
+        if (CareerCardBagOwner* owner = frame()) owner->chgTopInfo();
+        if (titles.size() > 2) {
+            if (TitleGetLayer* title = TitleGetLayer::createWithID(titles)) addChild(title, TitleGetLayer::kZOrder);
+        }
+        return;
+    }
+    if (result == kTrainingRefusal) {
+        toast("不能出售生涯特训中的球员。");
+        return;
+    }
+    iSaleError = result;
+    const int known = int(sizeof kSaleRefusals / sizeof kSaleRefusals[0]);
+    message(result >= 1 && result <= known ? kSaleRefusals[result - 1] : fmt("数据验证错误%d", result));
+}
+
+void CareerCardBagLayer::onLocked(int result) {
+    if (result != 0) {
+        if (CCDialog* dialog = CCDialog::creatWithModel("验证失败,没有此球员卡", CCDialog::DIALOG_SHOWMODE_WARN))
+            addChild(dialog, kZDialog);
+        return;
+    }
+    toast("锁定成功!");
+    engine::Node* content = pScrollView->getContainer();
+    for (int i = 0; i < cardCount(); ++i) {
+        cardAt(i)->bLock = 0;
+        if (engine::Node* cell = content->getChildByTag(kTagCell + i)) cell->removeChildByTag(kTagLockIcon);
+    }
+    for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) {
+        MSG_CARDINFO_RESPONSE* c = cardAt(arrChosenIndex[k]);
+        if (!c) continue;
+        c->bLock = 1;
+        if (engine::Node* cell = content->getChildByTag(kTagCell + arrChosenIndex[k])) addLockIcon(cell);
+    }
+}
+
+void CareerCardBagLayer::toast(const std::string& text) {
+    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_TOAST)) addChild(dialog, kZDialog);
+}
+
+void CareerCardBagLayer::message(const std::string& text) {
+    if (CCDialog* dialog = CCDialog::creatWithModel(text, CCDialog::DIALOG_SHOWMODE_WARN)) {
+        dialog->pDelegate = this;
+        addChild(dialog, kZDialog);
+    }
+}
