@@ -122,9 +122,10 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
   # material worth 5000, 10000 and 20000 more) and the wildcard 10001
   # (evolution material in place of a copy). The stand-in server's level-up
   # and strengthening go by the same strengthenMax (2 + 2 x quality).
-  special() {  # model, quality, name
+  special() {  # model, quality, name, type (1 unless given)
     printf '<key>%d</key><dict><key>name</key><string>%s</string><key>quality</key><string>%d</string>' "$1" "$3" "$2"
-    printf '<key>type</key><string>1</string><key>attack_r</key><string>100</string><key>defense_r</key><string>100</string>'
+    printf '<key>type</key><string>%d</string>' "${4:-1}"
+    printf '<key>attack_r</key><string>100</string><key>defense_r</key><string>100</string>'
     printf '<key>assist_r</key><string>100</string><key>p_pos</key><string>1</string><key>s_pos</key><string>2</string>'
     printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
     printf '<key>sameid</key><string>%d</string><key>teamid</key><string>1</string><key>resid</key><string>%d</string>' "$1" "$1"
@@ -134,8 +135,27 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
   special 334 2 中级经验球星
   special 335 3 高级经验球星
   special 10001 1 百搭球星
+  # Synthesis: a legend (models 2001-2999 rank 4 there), an all-rounder of
+  # type 8 (ranks 12) and a rookie of type 10 (ranks 0); the stand-in server
+  # previews grade-S syntheses as the first two.
+  special 2501 4 传奇球星
+  special 401 4 全能球星 8
+  special 402 2 新秀球星 10
   printf '</dict></plist>\n'
 } > "$out/PlayerModel.plist"
+
+# The player tags a synthesised player may carry: their attack, defence
+# and assist percentages (the synthesis comparison sums them).
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  tags=(神射手 铁闸 组织大师 篮板王 抢断手 关键先生)
+  for t in 1 2 3 4 5 6; do
+    printf '<key>%d</key><dict><key>id</key><integer>%d</integer><key>tag</key><string>%s</string>' "$t" "$t" "${tags[$((t - 1))]}"
+    printf '<key>attack_add</key><integer>%d</integer><key>defense_add</key><integer>%d</integer>' $((t % 3 * 2)) $(((t + 1) % 3 * 2))
+    printf '<key>assist_add</key><integer>%d</integer></dict>' $(((t + 2) % 3 * 2))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Player_Tag.plist"
 
 # Player levels 1-200: totalexp of level n is the experience at which level
 # n + 1 starts, 50 n (n + 1) (level n takes 100 n points); the stand-in

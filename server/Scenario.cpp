@@ -209,6 +209,16 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             Card card{uint16_t(a), uint8_t(b)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && card.readWord(word);
             if (ok) lastClub()->cards.push_back(std::move(card));
+        } else if (kind == "recipe") {
+            Recipe recipe;
+            std::string word;
+            ok = out.recipes.size() < Recipe::kMostRecipes && words >> word && number(word, 0xFFFF, a);
+            recipe.result = uint16_t(a);
+            while (ok && words >> word) {
+                ok = recipe.models.size() < Recipe::kMostPlayers && number(word, 0xFFFF, b);
+                recipe.models.push_back(uint16_t(b));
+            }
+            if (ok) out.recipes.push_back(std::move(recipe));
         } else if (kind == "stars") {
             std::vector<uint8_t> stars;
             std::string word;

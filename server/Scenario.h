@@ -218,6 +218,15 @@ struct Scenario {
         std::string text;
     };
     std::vector<Review> reviews;
+    // The day's synthesis recipes ("recipe <result> <model>..."): up to four,
+    // the first two orange, the others blue; each up to four players.
+    struct Recipe {
+        static constexpr size_t kMostRecipes = 4;
+        static constexpr size_t kMostPlayers = 4;
+        uint16_t result = 0;
+        std::vector<uint16_t> models;
+    };
+    std::vector<Recipe> recipes;
     // Request id -> the result byte its next answer carries.
     std::map<int, int> failures;
     uint32_t seed = 1;

@@ -141,6 +141,8 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("reviews " + std::to_string(c.reviewDay) + " " + std::to_string(c.reviewPosts) + " " +
                      std::to_string(c.reviewPraises) + " " + std::to_string(c.lastReviewTime));
             }
+            // The day the synthesis refresh was free on (the preview is not kept).
+            if (c.synthesisFreeDay != 0) line("synthesis " + std::to_string(c.synthesisFreeDay));
             // The store's part.
             const StandInServer::ClubState::Store& st = c.store;
             std::string store = "store " + std::to_string(st.recharged) + " " + std::to_string(st.monthCardDays) + " " +
@@ -317,6 +319,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderBox = uint32_t(v[9]);
                 club->ladderBoxReady = uint32_t(v[10]);
             }
+        } else if (kind == "synthesis") {
+            ok = club && count(2) && unsignedWord(w[1], 0xFFFFFFFF, a);
+            if (ok) club->synthesisFreeDay = uint32_t(a);
         } else if (kind == "training") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
                  unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);

@@ -57,6 +57,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
+      m_recipes(std::move(scenario.recipes)),
       m_failures(std::move(scenario.failures)) {
     for (const Scenario::Review& r : scenario.reviews) {
         m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
@@ -167,7 +168,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kSkillBlueprint, &StandInServer::skillBlueprint},
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
-               {kGuideLevelUp, &StandInServer::levelUp}};
+               {kGuideLevelUp, &StandInServer::levelUp},
+               // Player synthesis.
+               {kSynthesisFree, &StandInServer::synthesisFree},
+               {kSynthesisRefresh, &StandInServer::synthesisRefresh},
+               {kSynthesisCommit, &StandInServer::synthesisCommit},
+               {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
     m_snapshotPath = options.snapshotPath;
@@ -365,7 +371,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
     // The skills' replies: a title list, after the item of a synthesis.
     if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
     if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)

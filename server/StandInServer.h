@@ -197,6 +197,18 @@ public:
     static constexpr int kGuideLevelUp = 12001;
     // The wildcard card, never a level-up material.
     static constexpr uint16_t kWildcardModel = 10001;
+    // ---- Player synthesis (StandInServerSynthesis.cpp) ----
+    // Is today's (UTC) free refresh unused (20010), a preview from five
+    // cards (20008: free once a day, else gold or diamonds), the commit of
+    // the kept preview (20009) and the day's recipes (20007).
+    static constexpr int kSynthesisFree = 20010;
+    static constexpr int kSynthesisRefresh = 20008;
+    static constexpr int kSynthesisCommit = 20009;
+    static constexpr int kSynthesisRecipes = 20007;
+    static constexpr int kSynthesisMaterials = 5;
+    // A paid refresh: the price without a title, or diamonds.
+    static constexpr int32_t kSynthesisGold = 20000;
+    static constexpr int32_t kSynthesisDiamonds = 100;
 
     struct Options {
         // 0 takes a free port.
@@ -257,6 +269,15 @@ public:
         uint8_t logo = 0;
         // The team's cards, in the order they were added.
         std::vector<Card> cards;
+        // Player synthesis: the day (since 1970, UTC) today's free refresh
+        // was used on, the refreshes made (they pick the preview's model),
+        // and the last preview with the five it was made from. The preview
+        // lives in memory only: a restarted server has none.
+        uint32_t synthesisFreeDay = 0;
+        uint32_t synthesisRefreshes = 0;
+        bool hasSynthesisPreview = false;
+        Card synthesisPreview;
+        std::vector<uint32_t> synthesisMaterials;
         uint16_t energyBuys = 0;  // energy refills bought today
         uint32_t energyBuyDay = 0;  // the day (since 1970, UTC) energyBuys counts
         // Stars won against each open challenge club (club n at n - 1).
@@ -503,6 +524,11 @@ private:
 
     // Player development (StandInServerDevelopment.cpp).
     Bytes levelUp(FrameReader& payload, const Session* session);
+    // Player synthesis (StandInServerSynthesis.cpp).
+    Bytes synthesisFree(FrameReader& payload, const Session* session);
+    Bytes synthesisRefresh(FrameReader& payload, const Session* session);
+    Bytes synthesisCommit(FrameReader& payload, const Session* session);
+    Bytes synthesisRecipes(FrameReader& payload, const Session* session);
 
     // Skills (StandInServerSkills.cpp).
     Bytes skillLevelUp(FrameReader& payload, const Session* session);
@@ -558,6 +584,7 @@ private:
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
+    std::vector<Scenario::Recipe> m_recipes;
     std::map<int, int> m_failures;
     std::vector<int> m_drops;
     std::vector<Account> m_accounts;

@@ -1,9 +1,13 @@
 #include "career/CareerScreens.h"
 
 #include "career/CareerCardBagTabLayer.h"
+#include "career/CareerInfoTabLayer.h"
 #include "career/CareerTrainMatchReady.h"
 #include "career/HomeCareerScene.h"
+#include "more/RankingInfoLayer.h"
+#include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
+#include "team/RoleInfoScene.h"
 
 namespace {
 
@@ -16,4 +20,14 @@ void registerCareerScreens() {
     JumpTable::setScene(kCareerCardLibrary, [] { return CareerCardBagTabLayer::scene(); });
     // The training room, from the hub's mode wheel.
     JumpTable::setScene(CareerTrainMatchReady::kJumpCode, [] { return CareerTrainMatchReady::scene(); });
+    // The career information: the own scene, another club's career player
+    // (the rankings and a club's profile) and a national period's statistics.
+    JumpTable::setScene(CareerInfoTabLayer::kJumpCode, [] { return CareerInfoTabLayer::scene(); });
+    RankingInfoLayer::setCareerProfileFactory(
+        [](uint32_t roleId) -> engine::Node* { return CareerInfoTabLayer::createWithOther(roleId); });
+    RoleInfoScene::setCareerProfile(
+        [](int roleId) -> engine::Node* { return CareerInfoTabLayer::createWithOther(uint32_t(roleId)); });
+    DetailFactories::setFactory(DetailFactories::kCareerNationalInfo, [](const DetailFactories::Args& args) -> engine::Node* {
+        return CareerInfoTabLayer::createWithNationalID(args.a, args.b, args.c);
+    });
 }

@@ -1,5 +1,6 @@
 #include "career/CareerTrainMatchReady.h"
 
+#include "career/CareerLabel.h"
 #include "career/CareerTrainMatch.h"
 #include "director/Director.h"
 #include "label/TextLabel.h"
@@ -39,12 +40,7 @@ engine::Sprite* addPicture(engine::Node* on, const char* file, const Vec2& ancho
 
 engine::TextLabel* addValue(engine::Node* on, const std::string& text, const Vec2& anchor, const Vec2& at,
                             int tag = engine::kInvalidTag) {
-    engine::TextLabel* label = engine::TextLabel::create(text, kValueFont, kValueSize);
-    if (!label) return nullptr;
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    on->addChild(label, 1, tag);
-    return label;
+    return CareerLabel::add(on, text, kValueFont, kValueSize, at, anchor, tag);
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ constexpr int kZRefusal = 5;
 constexpr int kZTitles = 10;
 constexpr int kZMark = 3;
 
-constexpr uint8_t kCurrencyGold = 1, kCurrencyDiamond = 2;
 constexpr int kLegendFirst = 2001, kLegendLast = 2999;
 constexpr float kPreviewScale = 0.7f;
 constexpr float kBlinkSeconds = 1;
@@ -54,9 +53,6 @@ const Vec2 kFrameAt(50, -23);
 // The five slots in the 960 x 640 layout, 2003 to 2007.
 const Vec2 kSlotDesign[PlayerSyntLayer::kSlots] = {{130, 410}, {130, 290}, {130, 170}, {245, 360}, {245, 240}};
 const engine::Rgb kHint{102, 151, 187};
-const engine::Rgb kFreeColour{255, 222, 0};
-const engine::Rgb kGoldColour{235, 235, 0};
-const engine::Rgb kDiamondColour{103, 174, 251};
 const engine::Rgb kPale{213, 244, 255};
 const engine::Rgb kWhite{255, 255, 255};
 const engine::Rgb kUp{134, 255, 0};
@@ -160,11 +156,14 @@ const char* PlayerSyntLayer::helpText() {
            "球员专属特性，传奇球员都能在合成中获得。\n注意每日特定配方，将有意外收获。";
 }
 
+const RefreshCostPanel::Tags PlayerSyntLayer::kCostTags{
+    kTagCostLabel, kTagFreeLabel,   kTagRefreshIcon,    kTagPriceIcon, kTagPriceText, kTagGold,
+    kTagDiamond,   kTagGoldCaption, kTagDiamondCaption, kTagMark,      kTagSeparator};
+
 PlayerSyntLayer* PlayerSyntLayer::create() { return engine::createAutoreleased<PlayerSyntLayer>(); }
 
 bool PlayerSyntLayer::init() {
     if (!DevelopmentTab::init()) return false;
-    iRefreshGold = int(std::floor((2000000.0 - double(GameUtil::getTitleAddByType(kTitleType)) * 20000.0) / 100.0));
     addPanelBackdrop(this);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
@@ -224,7 +223,8 @@ bool PlayerSyntLayer::init() {
         }
         menu->addChild(refresh, 0, kTagRefresh);
     }
-    buildChoices();
+    m_cost.attach(this, menu, dynamic_cast<MyMenuItem*>(menuChild(kTagRefresh)), kCostTags,
+                  RefreshCostPanel::goldPriceForTitle(kTitleType), this, MENU_HANDLER(DevelopmentTab::doSlot));
     if (engine::TextLabel* cost = text("消耗: ", 20, kWhite)) {
         // Beside the refresh button until reply 20010 tells the price.
         cost->setAnchorPoint(Vec2(0, 0.5f));
@@ -251,88 +251,12 @@ Vec2 PlayerSyntLayer::refreshAt() const {
     return refresh ? refresh->getPosition() : centre;
 }
 
-void PlayerSyntLayer::buildChoices() {
-    engine::Node* menu = getChildByTag(kTagMenu);
-    engine::Node* refresh = menuChild(kTagRefresh);
-    if (!menu || !refresh) return;
-    const engine::Size button = refresh->getContentSize();
-    const Vec2 at = refresh->getPosition();
-    const float row = at.y + button.height / 2 + 25;
-    const struct {
-        int tag, captionTag;
-        const char* caption;
-        engine::Rgb colour;
-        float x;
-        bool chosen;
-    } choices[] = {{kTagGold, kTagGoldCaption, "金币", kGoldColour, at.x - button.width / 2 + 15, bGold},
-                   {kTagDiamond, kTagDiamondCaption, "钻石", kDiamondColour, at.x + 15, !bGold}};
-    for (const auto& c : choices) {
-        menu->removeChildByTag(c.tag, true);
-        removeChildByTag(c.captionTag, true);
-        MyMenuItem* box = MyMenuItem::createWithFileName("xuanzekuang.png", this, MENU_HANDLER(DevelopmentTab::doSlot));
-        if (!box) continue;
-        box->setPosition(c.x, row);
-        menu->addChild(box, 0, c.tag);
-        if (c.chosen) {
-            if (engine::Sprite* mark = engine::Sprite::create("img_selectb.png")) {
-                mark->setScale(0.5f);
-                mark->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
-                box->addChild(mark, kZMark, kTagMark);
-            }
-        }
-        if (engine::TextLabel* caption = text(c.caption, 20, c.colour)) {
-            caption->setAnchorPoint(Vec2(0, 0.5f));
-            caption->setPosition(c.x + box->getContentSize().width / 2 + 4, row);
-            addChild(caption, 2, c.captionTag);
-        }
-    }
-    removeChildByTag(kTagSeparator, true);
-    if (engine::Sprite* line = engine::Sprite::create("xian.png")) {
-        line->setPosition(at.x, row + 25);
-        addChild(line, 2, kTagSeparator);
-    }
-}
-
 void PlayerSyntLayer::initRefresh(bool free) {
-    auto* refresh = dynamic_cast<MyMenuItem*>(menuChild(kTagRefresh));
-    if (!refresh) return;
-    const engine::Size button = refresh->getContentSize();
-    const Vec2 at = refresh->getPosition();
-    auto* cost = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagCostLabel));
-    if (cost) {
-        cost->setAnchorPoint(Vec2(0, 0.5f));
-        cost->setPosition(at.x - button.width / 2, at.y + button.height / 2 + 20);
-    }
-    engine::Node* icon = refresh->getChildByTag(kTagRefreshIcon);
-    buildChoices();
-    if (free) {
-        if (icon) icon->setPosition(button.width / 2, button.height / 2);
-        if (!getChildByTag(kTagFreeLabel) && cost) {
-            if (engine::TextLabel* label = text("当日首次免费刷新", 20, kFreeColour)) {
-                label->setAnchorPoint(Vec2(0, 0.5f));
-                label->setPosition(cost->getPosition().x + cost->getContentSize().width, cost->getPosition().y);
-                addChild(label, 2, kTagFreeLabel);
-            }
-        }
-        return;
-    }
-    removeChildByTag(kTagFreeLabel, true);
-    if (icon) icon->setPosition(button.width / 5, button.height / 2);
-    refresh->removeChildByTag(kTagPriceIcon, true);
-    refresh->removeChildByTag(kTagPriceText, true);
-    if (engine::Sprite* coin = engine::Sprite::create(bGold ? "home_gold.png" : "home_diamond.png")) {
-        coin->setPosition(button.width / 2, button.height / 2);
-        refresh->addChild(coin, 1, kTagPriceIcon);
-    }
-    const std::string price = bGold ? textformat::formatted("x %d", iRefreshGold) : textformat::formatted("x %d", kDiamondPrice);
-    if (engine::TextLabel* label = text(price, 20, kWhite)) {
-        label->setAnchorPoint(Vec2(0, 0.5f));
-        label->setPosition(button.width / 2 + 15, button.height / 2);
-        refresh->addChild(label, 1, kTagPriceText);
-    }
-    if (engine::Node* line = getChildByTag(kTagSeparator)) {
-        if (cost) cost->setPosition(at.x - button.width / 2, line->getPosition().y + 20);
-    }
+    // The currency boxes stand from the first reply on, so that the day's
+    // free refresh may be asked for in diamonds too: the paid drawing
+    // places them and their mark, the free one then shows the offer.
+    m_cost.draw(false);
+    if (free) m_cost.draw(true);
 }
 
 std::vector<int> PlayerSyntLayer::awaitedIds() const {
@@ -375,7 +299,7 @@ void PlayerSyntLayer::doMenu(engine::RefCounted* sender) {
         return;
     case kTagGold:
     case kTagDiamond:
-        bGold = tag == kTagGold;
+        m_cost.setPayWithGold(tag == kTagGold);
         initRefresh(bFreeRefresh);
         return;
     case kTagCommit:
@@ -496,10 +420,10 @@ void PlayerSyntLayer::refreshCard() {
     const int best = findBestCard(chosen);
     if (best < 0) return;
     m_best = std::make_unique<MSG_CARDINFO_RESPONSE>(*chosen[size_t(best)]);
-    bSentGold = bGold;
+    bSentGold = m_cost.payWithGold();
     bSentFree = bFreeRefresh;
     std::unique_ptr<CCMutableData> request = newRequest(kRequestRefresh);
-    request->addBytes(bGold ? kCurrencyGold : kCurrencyDiamond, 1);
+    request->addBytes(m_cost.currency(), 1);
     request->addBytes(static_cast<unsigned>(chosen.size()), 1);
     for (const MSG_CARDINFO_RESPONSE* card : chosen) request->addBytes(card->cardId, 4);
     send(std::move(request));
@@ -566,11 +490,7 @@ void PlayerSyntLayer::refreshed(std::unique_ptr<MSG_HEAD> reply) {
         bFreeRefresh = false;
         initRefresh(false);
     } else {
-        if (bSentGold) {
-            pApp->chgMoney(-iRefreshGold);
-        } else {
-            pApp->chgDiamond(-kDiamondPrice);
-        }
+        m_cost.charge(*pApp);
         if (hub) hub->chgTopInfo();
     }
     showPreview(*full);

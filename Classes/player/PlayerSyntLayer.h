@@ -6,6 +6,7 @@
 
 #include "net/records/CardRecords.h"
 #include "player/DevelopmentTab.h"
+#include "player/RefreshCostPanel.h"
 #include "player/RecipesSelectDelegate.h"
 
 struct MSG_SYNT_REFRESH_RESPONSE;
@@ -49,7 +50,6 @@ public:
     static constexpr int kGuideStep = 11;
     static constexpr int kGuideLevel = 49;  // the guide runs above it
     static constexpr int kTitleType = 6;
-    static constexpr int kDiamondPrice = 100;
     static constexpr float kGreySeconds = 2.0f;
     static constexpr int kPreviewFace = 3000, kMaterialFace = 3001;
 
@@ -96,9 +96,9 @@ public:
     // The slot a chosen card i of `count` goes to (2002 + count - i).
     static int slotOf(int i, int count) { return kTagCommit + count - i; }
 
-    int refreshGoldPrice() const { return iRefreshGold; }
+    int refreshGoldPrice() const { return m_cost.goldPrice(); }
     bool freeRefresh() const { return bFreeRefresh; }
-    bool goldChosen() const { return bGold; }
+    bool goldChosen() const { return m_cost.payWithGold(); }
     bool recipesOpen() const { return bRecipesOpen; }
     int comparison() const { return iCompare; }
     int dialogAction() const { return iDialogAction; }
@@ -118,7 +118,6 @@ private:
     void openMaterialPicker();
     void openRecipes();
     void initRefresh(bool free);
-    void buildChoices();
     void refreshCard();
     void commitSynt();
     void initCompare();
@@ -137,14 +136,14 @@ private:
 
     int iPlacedNum = 0;
     int arrPlacedIndex[kSlots] = {-1, -1, -1, -1, -1};
-    bool bGold = true;
     bool bFreeRefresh = false;
     bool bRecipesOpen = false;
     bool bSentGold = true;  // the currency of the refresh under way
     bool bSentFree = false;
     int iDialogAction = kActionCommit;
-    int iRefreshGold = 0;
     int iCompare = kEqual;
+    static const RefreshCostPanel::Tags kCostTags;
+    RefreshCostPanel m_cost;
     // Copies: the card list may be dropped or replaced while they are shown.
     std::unique_ptr<MSG_CARDINFO_RESPONSE> m_best;
     std::unique_ptr<MSG_CARDINFO_RESPONSE> m_preview;

@@ -70,18 +70,12 @@ const std::vector<const char*>& SkillChooseLayer::errorTable() {
     return table;
 }
 
-SkillChooseLayer* SkillChooseLayer::createWithInfo(MSG_CARDINFO_RESPONSE* card, int slot) {
-    auto* layer = new SkillChooseLayer();
-    if (layer->init(card, slot)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SkillChooseLayer* SkillChooseLayer::createWithInfo(MSG_CARDINFO_RESPONSE* card, int slot) { return engine::createAutoreleased<SkillChooseLayer>(card, slot); }
 
 bool SkillChooseLayer::init(MSG_CARDINFO_RESPONSE* card, int slot) {
     if (!card || slot < 0 || slot >= MSG_CARDINFO_RESPONSE::kSkillSlots || !engine::Layer::init()) return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    centre = Vec2(win.width / 2, win.height / 2);
     pCard = card;
     iSlot = slot;
     return initWithInfo();
@@ -92,8 +86,6 @@ SkillChooseLayer::Cost SkillChooseLayer::cost() const {
 }
 
 bool SkillChooseLayer::initWithInfo() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const Vec2 centre(win.width / 2, win.height / 2);
     const int level = pCard->sk[iSlot];
     const SkillDes old = PlayerAttributeUtils::getSkNameBySkillId(pCard->skId[iSlot], level);
     m_skills.clear();
@@ -117,11 +109,8 @@ bool SkillChooseLayer::initWithInfo() {
         back->setPosition(centre + Vec2(0, -60));
         addChild(back);
     }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kPageHeight));
+    engine::ScrollView* view = pagedView(engine::Size(kPageWidth, kPageHeight), this);
     view->setPosition(centre + Vec2(-400, -215));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
     view->setContentSize(engine::Size(kPageWidth * float(iPageNum), kPageHeight));
     addChild(view, 1, kTagScroll);
     pScrollView = view;
@@ -165,11 +154,7 @@ bool SkillChooseLayer::initWithInfo() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2, kTagMenu);
-    if (MyMenuItem* back = MyMenuItem::createWithFileName("btn_green.png", this, MENU_HANDLER(SkillChooseLayer::doMenu))) {
-        back->setPosition(centre + Vec2(-314, -271));
-        back->addString("返回");
-        menu->addChild(back, 0, kTagBack);
-    }
+    addButtons(menu, {{kTagBack, "btn_green.png", "返回", {-314, -271}}}, MENU_HANDLER(SkillChooseLayer::doMenu));
     if (MyMenuItem* replace =
             MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(SkillChooseLayer::doMenu))) {
         replace->setPosition(centre + Vec2(314, -271));
@@ -199,19 +184,8 @@ bool SkillChooseLayer::initWithInfo() {
 }
 
 void SkillChooseLayer::onEnter() {
-    engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
-    scheduleUpdate();
+    SkillScreenLayer::onEnter();
     PanelSlide::slideIn(this);
-}
-
-void SkillChooseLayer::onExit() {
-    setTouchEnabled(false);
-    unscheduleUpdate();
-    engine::Layer::onExit();
 }
 
 bool SkillChooseLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -270,17 +244,11 @@ void SkillChooseLayer::doMenu(engine::RefCounted* sender) {
 
 void SkillChooseLayer::closeDialog(int cancelled, int tag) {
     if (cancelled != 0 || tag == CCDialog::kSourceWarn || iSelected < 0) return;
-    if (!getChildByTag(LoadingLayer::kTag)) {
-        if (LoadingLayer* wait = LoadingLayer::createLoading()) addChild(wait, kZWait, LoadingLayer::kTag);
-    }
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(kRequestReplace, 2);
-    SocketClient::addSessionKey(*request);
+    std::unique_ptr<CCMutableData> request = newRequest(kRequestReplace);
     request->addBytes(pCard->cardId, 4);
     request->addBytes(unsigned(iSlot + 1), 1);
     request->addBytes(unsigned(m_skills[size_t(iSelected)]), 2);
-    request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-    SocketClient::sendData(std::move(request));
+    send(std::move(request), kZWait);
 }
 
 void SkillChooseLayer::update(float) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "node/Layer.h"
+#include "player/SkillScreenLayer.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/MyScrollTool.h"
 
@@ -16,7 +16,7 @@ class SkillTabOwner;
 // (and another sub-category) for gold or diamonds by the old skill's grade;
 // the new skill starts at level 1. On success the card record it was given
 // carries the new skill and the delegate is told.
-class SkillChooseLayer : public engine::Layer, public MyScrollTool, public CCDialogDelegate {
+class SkillChooseLayer : public SkillScreenLayer, public MyScrollTool, public CCDialogDelegate {
 public:
     static constexpr int kTagMenu = 1000;
     static constexpr int kTagBack = 1001;
@@ -44,7 +44,6 @@ public:
     virtual bool initWithInfo();
     const char* describe() const override { return "SkillChooseLayer"; }
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -32,7 +32,6 @@ constexpr int kPageWidth = 310;
 constexpr int kZToast = 5;
 constexpr int kZWait = 3;
 constexpr float kOpenSeconds = 0.3f;
-const engine::Rgb kCountOutline{0, 37, 88};
 
 }  // namespace
 
@@ -42,11 +41,8 @@ bool SkillSyntChooseLayer::init() {
     if (!engine::Layer::init()) return false;
     pApp = GameApp::getInstance();
     setContentSize(engine::Size(kWidth, kHeight));
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kHeight));
+    engine::ScrollView* view = pagedView(engine::Size(kPageWidth, kHeight), this);
     view->setPosition(100, 0);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
     view->setVisible(false);
     addChild(view, 1, kTagScroll);
     pScrollView = view;
@@ -56,23 +52,12 @@ bool SkillSyntChooseLayer::init() {
 }
 
 void SkillSyntChooseLayer::onEnter() {
-    engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
-    scheduleUpdate();
+    SkillScreenLayer::onEnter();
     if (pApp->skillList) {
         sortTool();
         showToolList();
-    } else if (LoadingLayer* wait = LoadingLayer::createLoading()) {
-        addChild(wait, kZWait, LoadingLayer::kTag);
-        auto request = std::make_unique<CCMutableData>();
-        request->addBytes(kRequestItems, 2);
-        SocketClient::addSessionKey(*request);
-        request->addBytes(1, 1);
-        request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-        SocketClient::sendData(std::move(request));
+    } else {
+        requestItems(1, kZWait);
     }
     opened();
 }
@@ -91,19 +76,11 @@ void SkillSyntChooseLayer::opened() {
     })));
 }
 
-void SkillSyntChooseLayer::onExit() {
-    setTouchEnabled(false);
-    unscheduleUpdate();
-    engine::Layer::onExit();
-}
-
 void SkillSyntChooseLayer::update(float) {
     std::unique_ptr<MSG_HEAD> reply = ReplyPoller::poll(this, {kRequestItems});
-    auto* list = dynamic_cast<MSG_TOOLINFO_LIST*>(reply.get());
-    if (!list) return;
+    if (!reply) return;
     pApp->cleanSkillList();
-    reply.release();
-    pApp->skillList.reset(list);
+    if (!storeItems(reply, pApp->skillList)) return;
     sortTool();
     showToolList();
 }
@@ -145,9 +122,7 @@ void SkillSyntChooseLayer::showToolList() {
         engine::Node* frame = container->getChildByTag(kFirstCellTag + cell);
         const engine::Size size = frame->getContentSize();
         const ToolInfo tool = PlayerAttributeUtils::getToolInfoById(int(t.toolId));
-        engine::Sprite* icon = tool.sImg.empty() ? nullptr : engine::Sprite::create(tool.sImg);
-        if (!icon) icon = engine::Sprite::create("1.png");
-        if (icon) {
+        if (engine::Sprite* icon = itemIcon(tool, "1.png")) {
             icon->setPosition(size.width / 2, size.height / 2);
             frame->addChild(icon, 1, index);
         }
@@ -158,13 +133,7 @@ void SkillSyntChooseLayer::showToolList() {
                 ++held;
             }
         }
-        if (engine::TextLabel* count = engine::TextLabel::create(textformat::formatted("%d", int(t.toolNum) - held),
-                                                                 "Helvetica", 20)) {
-            count->setAnchorPoint(Vec2(1, 0));
-            count->setPosition(size.width - 10, 5);
-            GameUtil::createStroke(count, kCountOutline, false, 2);
-            frame->addChild(count, 2, kTagCount);
-        }
+        addCount(frame, int(t.toolNum) - held, kTagCount);
     }
     if (iPageNum > 1) {
         if (engine::TextLabel* page = engine::TextLabel::create("", "Arial-BoldMT", 30)) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "node/Layer.h"
+#include "player/SkillScreenLayer.h"
 #include "public/toolkit/MyScrollTool.h"
 
 struct MSG_HEAD;
@@ -14,7 +14,7 @@ class ToolChooseDelegate;
 // highest item id first. A tap puts one card into the first empty slot of
 // the owner, up to three and all of one quality; each cell counts the
 // stock not already in a slot.
-class SkillSyntChooseLayer : public engine::Layer, public MyScrollTool {
+class SkillSyntChooseLayer : public SkillScreenLayer, public MyScrollTool {
 public:
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagPage = 4000;
@@ -23,7 +23,6 @@ public:
     // that would start the owner's polling).
     static constexpr int kTagShield = 21001;
     static constexpr int kTagCount = -2;  // the count label in a cell (icons carry list indices)
-    static constexpr int kRequestItems = 22000;
     static constexpr int kPerPage = 12;
     static constexpr int kWidth = 410, kHeight = 400;
 
@@ -31,7 +30,6 @@ public:
     bool init() override;
     const char* describe() const override { return "SkillSyntChooseLayer"; }
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

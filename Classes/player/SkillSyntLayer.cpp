@@ -65,11 +65,6 @@ engine::TextLabel* text(const std::string& s, float size, const engine::Rgb& col
     return label;
 }
 
-engine::Sprite* iconOr(const std::string& image, const char* fallback) {
-    engine::Sprite* icon = image.empty() ? nullptr : engine::Sprite::create(image);
-    return icon ? icon : engine::Sprite::create(fallback);
-}
-
 engine::Action* blinkForever() {
     return engine::Forever::create(
         engine::Sequence::create(engine::FadeTo::create(1, 70), engine::FadeTo::create(1, 255)));
@@ -109,15 +104,7 @@ SkillSyntLayer::Refusal SkillSyntLayer::commitRefusal(int code) {
     }
 }
 
-SkillSyntLayer* SkillSyntLayer::createByDrawingID(int blueprintId) {
-    auto* layer = new SkillSyntLayer();
-    if (layer->init(blueprintId)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SkillSyntLayer* SkillSyntLayer::createByDrawingID(int blueprintId) { return engine::createAutoreleased<SkillSyntLayer>(blueprintId); }
 
 bool SkillSyntLayer::init(int blueprintId) {
     if (!engine::Layer::init()) return false;
@@ -134,26 +121,12 @@ bool SkillSyntLayer::init(int blueprintId) {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 1, kTagMenu);
-    const struct {
-        int tag;
-        const char* image;
-        const char* caption;
-        Vec2 at;
-        bool shown;
-    } buttons[] = {
-        {kTagBack, "btn_green.png", "返回", {-314, -271}, true},
-        {kTagCommit, "btn_yellow.png", "合成", {314, -271}, true},
-        {kTagClose, "btn_yellow.png", "确认", {314, -271}, false},
-        {kTagClear, "btnOrange.png", "清空", {0, -268}, false},
-    };
-    for (const auto& b : buttons) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(b.image, this, MENU_HANDLER(SkillSyntLayer::doMenu));
-        if (!item) continue;
-        item->setPosition(centre + b.at);
-        item->addString(b.caption);
-        item->setVisible(b.shown);
-        menu->addChild(item, 0, b.tag);
-    }
+    addButtons(menu,
+               {{kTagBack, "btn_green.png", "返回", {-314, -271}},
+                {kTagCommit, "btn_yellow.png", "合成", {314, -271}},
+                {kTagClose, "btn_yellow.png", "确认", {314, -271}, false},
+                {kTagClear, "btnOrange.png", "清空", {0, -268}, false}},
+               MENU_HANDLER(SkillSyntLayer::doMenu));
     if (engine::Sprite* panelBack = engine::Sprite::create("btn_cbtn_bg.png")) {
         panelBack->setAnchorPoint(Vec2(0.5f, 1));
         panelBack->setPosition(centre + Vec2(2, -229));
@@ -218,38 +191,9 @@ bool SkillSyntLayer::init(int blueprintId) {
 }
 
 void SkillSyntLayer::onEnter() {
-    engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
-    scheduleUpdate();
+    SkillScreenLayer::onEnter();
     send(newRequest(kRequestFree), kZWaitFirst);
     PanelSlide::slideIn(this);
-}
-
-void SkillSyntLayer::onExit() {
-    setTouchEnabled(false);
-    unscheduleUpdate();
-    engine::Layer::onExit();
-}
-
-std::unique_ptr<CCMutableData> SkillSyntLayer::newRequest(int id) const {
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(unsigned(id), 2);
-    SocketClient::addSessionKey(*request);
-    return request;
-}
-
-void SkillSyntLayer::showWait(int z) {
-    if (getChildByTag(LoadingLayer::kTag)) return;
-    if (LoadingLayer* wait = LoadingLayer::createLoading()) addChild(wait, z, LoadingLayer::kTag);
-}
-
-void SkillSyntLayer::send(std::unique_ptr<CCMutableData> request, int waitZ) {
-    showWait(waitZ);
-    request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-    SocketClient::sendData(std::move(request));
 }
 
 void SkillSyntLayer::toast(const std::string& s) {
@@ -285,7 +229,7 @@ void SkillSyntLayer::initCompare(int itemId) {
     }
     const ToolInfo tool = PlayerAttributeUtils::getToolInfoById(itemId);
     const SkillDes des = PlayerAttributeUtils::getSkNameBySkillId(tool.subType, 0);
-    if (engine::Sprite* icon = iconOr(tool.sImg, "1.png")) {
+    if (engine::Sprite* icon = itemIcon(tool, "1.png")) {
         icon->setScale(1.2f);
         icon->setPosition(mid, 160);
         frame->addChild(icon);
@@ -322,7 +266,7 @@ void SkillSyntLayer::setOneChoseShow(int slot, int itemId, const Vec2& at) {
             addChild(name, kZIcon, kTagSlotName + n);
         }
     }
-    engine::Sprite* icon = iconOr(tool.sImg, "1.png");
+    engine::Sprite* icon = itemIcon(tool, "1.png");
     if (!icon) {
         bBusy = false;
         return;
@@ -521,7 +465,7 @@ void SkillSyntLayer::doChooseTools(int mode) {
     const ToolInfo blueprint = PlayerAttributeUtils::getToolInfoById(iDrawingId);
     if (frame) {
         frame->setZOrder(3);
-        if (engine::Sprite* icon = iconOr(blueprint.sImg, "ET1.png")) {
+        if (engine::Sprite* icon = itemIcon(blueprint, "ET1.png")) {
             icon->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
             frame->addChild(icon);
         }
@@ -538,7 +482,7 @@ void SkillSyntLayer::doChooseTools(int mode) {
         engine::Node* slotFrame = getChildByTag(kTagSlotFrame + i);
         const Vec2 at = (slotFrame ? slotFrame->getPosition() : centre + kSlotAt[i - 1]) + Vec2(0, 5);
         if (slotFrame) slotFrame->setZOrder(kZFilled);
-        engine::Sprite* icon = iconOr(PlayerAttributeUtils::getToolInfoById(material).sImg, "1.png");
+        engine::Sprite* icon = itemIcon(PlayerAttributeUtils::getToolInfoById(material), "1.png");
         if (icon) {
             icon->setPosition(at);
             addChild(icon, kZIcon, kTagSlotIcon + i);
@@ -628,7 +572,7 @@ void SkillSyntLayer::granted(int result, bool blueprint, const std::string& titl
     const int won = iGrantedId;
     iGrantedId = -1;
     engine::Node* frame = getChildByTag(kTagPreview);
-    if (engine::Sprite* icon = iconOr(PlayerAttributeUtils::getToolInfoById(won).sImg, "1.png")) {
+    if (engine::Sprite* icon = itemIcon(PlayerAttributeUtils::getToolInfoById(won), "1.png")) {
         icon->setScale(1.2f);
         const Vec2 from = frame ? frame->getPosition() + Vec2(0, 160 - frame->getContentSize().height / 2) : centre;
         icon->setPosition(from);

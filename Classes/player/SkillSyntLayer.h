@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "node/Layer.h"
 #include "player/RefreshCostPanel.h"
+#include "player/SkillScreenLayer.h"
 #include "player/ToolChooseDelegate.h"
 #include "public/toolkit/CCDialogDelegate.h"
 
@@ -20,7 +20,7 @@ class SkillTabOwner;
 // (20013, free once a day) committed by 20014; or a blueprint that names
 // its result and three materials (20016). Any change of the slots clears
 // the preview, so a commit needs a refresh after the last change.
-class SkillSyntLayer : public engine::Layer, public ToolChooseDelegate, public CCDialogDelegate {
+class SkillSyntLayer : public SkillScreenLayer, public ToolChooseDelegate, public CCDialogDelegate {
 public:
     static constexpr int kTagMenu = 1000;
     static constexpr int kTagBack = 1001, kTagCommit = 1002, kTagBlueprint = 1003, kTagRefresh = 1004;
@@ -61,7 +61,6 @@ public:
     bool init(int blueprintId);
     const char* describe() const override { return "SkillSyntLayer"; }
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch*, engine::Event*) override { return true; }
 
@@ -82,9 +81,6 @@ public:
 private:
     bool panelOpen() const;
     SkillSyntChooseLayer* panel() const;
-    void showWait(int z);
-    void send(std::unique_ptr<CCMutableData> request, int waitZ);
-    std::unique_ptr<CCMutableData> newRequest(int id) const;
     void initCompare(int itemId);
     void clearPreview();
     void emptySlot(int n, float fade);
@@ -109,5 +105,4 @@ private:
     // whatever the screen cleared meanwhile.
     int iGrantedId = -1;
     RefreshCostPanel m_cost;
-    engine::Vec2 centre;
 };

@@ -35,31 +35,17 @@ constexpr int kPageHeight = 410;
 constexpr int kZToast = 5;
 constexpr int kZWait = 3;
 constexpr int kTagShield = 21001;
-const engine::Rgb kCountOutline{0, 37, 88};
-
-engine::Sprite* iconOf(const ToolInfo& tool) {
-    engine::Sprite* icon = tool.sImg.empty() ? nullptr : engine::Sprite::create(tool.sImg);
-    return icon ? icon : engine::Sprite::create("ET1.png");
-}
 
 }  // namespace
 
-ToolChooseLayer* ToolChooseLayer::createWithInfo(int mode) {
-    auto* layer = new ToolChooseLayer();
-    if (layer->init(mode)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ToolChooseLayer* ToolChooseLayer::createWithInfo(int mode) { return engine::createAutoreleased<ToolChooseLayer>(mode); }
 
 bool ToolChooseLayer::init(int mode) {
     if (!engine::Layer::init()) return false;
     pApp = GameApp::getInstance();
     iMode = mode;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const Vec2 centre(win.width / 2, win.height / 2);
+    centre = Vec2(win.width / 2, win.height / 2);
     if (engine::Sprite* back = engine::Sprite::create("player_bg1.png")) {
         back->setPosition(centre + Vec2(0, -60));
         addChild(back);
@@ -67,24 +53,10 @@ bool ToolChooseLayer::init(int mode) {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2, kTagMenu);
-    const struct {
-        int tag;
-        const char* image;
-        const char* caption;
-        Vec2 at;
-    } buttons[] = {{kTagBack, "btn_green.png", "返回", {-314, -271}}, {kTagChoose, "btn_yellow.png", "选择", {314, -271}}};
-    for (const auto& b : buttons) {
-        if (MyMenuItem* item = MyMenuItem::createWithFileName(b.image, this, MENU_HANDLER(ToolChooseLayer::doMenu))) {
-            item->setPosition(centre + b.at);
-            item->addString(b.caption);
-            menu->addChild(item, 0, b.tag);
-        }
-    }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kPageHeight));
+    addButtons(menu, {{kTagBack, "btn_green.png", "返回", {-314, -271}}, {kTagChoose, "btn_yellow.png", "选择", {314, -271}}},
+               MENU_HANDLER(ToolChooseLayer::doMenu));
+    engine::ScrollView* view = pagedView(engine::Size(kPageWidth, kPageHeight), this);
     view->setPosition(GameUtil::getPointByMid(275, 80));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
     addChild(view, 1, kTagScroll);
     pScrollView = view;
     iPageWidth = kPageWidth;
@@ -112,42 +84,23 @@ bool ToolChooseLayer::init(int mode) {
 }
 
 void ToolChooseLayer::onEnter() {
-    engine::Layer::onEnter();
-    setTouchMode(engine::Layer::TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
-    scheduleUpdate();
+    SkillScreenLayer::onEnter();
     if (iMode == kModeBlueprint) {
         if (pApp->propsList) {
             sortTool();
             showToolList();
-        } else if (LoadingLayer* wait = LoadingLayer::createLoading()) {
-            addChild(wait, kZWait, LoadingLayer::kTag);
-            auto request = std::make_unique<CCMutableData>();
-            request->addBytes(kRequestItems, 2);
-            SocketClient::addSessionKey(*request);
-            request->addBytes(0, 1);
-            request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-            SocketClient::sendData(std::move(request));
+        } else {
+            requestItems(0, kZWait);
         }
     }
     PanelSlide::slideIn(this);
 }
 
-void ToolChooseLayer::onExit() {
-    setTouchEnabled(false);
-    unscheduleUpdate();
-    engine::Layer::onExit();
-}
-
 void ToolChooseLayer::update(float) {
     std::unique_ptr<MSG_HEAD> reply = ReplyPoller::poll(this, {kRequestItems});
-    auto* list = dynamic_cast<MSG_TOOLINFO_LIST*>(reply.get());
-    if (!list) return;
+    if (!reply) return;
     pApp->cleanPropsList();
-    reply.release();
-    pApp->propsList.reset(list);
+    if (!storeItems(reply, pApp->propsList)) return;
     sortTool();
     showToolList();
 }
@@ -182,16 +135,11 @@ void ToolChooseLayer::showToolList() {
         if (i >= count || !list) continue;
         const MSG_TOOLINFO_RESPONSE& t = list->arrTool[size_t(m_listed[size_t(i)])];
         const engine::Size size = frame->getContentSize();
-        if (engine::Sprite* icon = iconOf(PlayerAttributeUtils::getToolInfoById(int(t.toolId)))) {
+        if (engine::Sprite* icon = itemIcon(PlayerAttributeUtils::getToolInfoById(int(t.toolId)), "ET1.png")) {
             icon->setPosition(size.width / 2, size.height / 2);
             frame->addChild(icon, 1, m_listed[size_t(i)]);
         }
-        if (engine::TextLabel* label = engine::TextLabel::create(textformat::formatted("%d", int(t.toolNum)), "Helvetica", 20)) {
-            label->setAnchorPoint(Vec2(1, 0));
-            label->setPosition(size.width - 10, 5);
-            GameUtil::createStroke(label, kCountOutline, false, 2);
-            frame->addChild(label, 2, kTagCount);
-        }
+        addCount(frame, int(t.toolNum), kTagCount);
         if (owned > 0 && int(t.toolId) == owned && preselected < 0) preselected = i;
     }
     if (iPageNum > 1) {
@@ -255,7 +203,7 @@ void ToolChooseLayer::chgToolInfo(int i) {
     }
     const float mid = engine::Director::getInstance()->getWinSize().width / 2;
     removeChildByTag(kTagIcon, true);
-    if (engine::Sprite* big = iconOf(tool)) {
+    if (engine::Sprite* big = itemIcon(tool, "ET1.png")) {
         big->setAnchorPoint(Vec2(0, 0.5f));
         big->setScale(1.5f);
         big->setPosition(mid - 390, 420);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "node/Layer.h"
+#include "player/SkillScreenLayer.h"
 #include "public/toolkit/MyScrollTool.h"
 
 struct MSG_HEAD;
@@ -13,7 +13,7 @@ class ToolChooseDelegate;
 // The blueprint picker of skill-card synthesis: the blueprints (items of
 // type 12) the club holds. A tapped blueprint is the picker's own until
 // "选择" hands it to the owner; back leaves the owner's choice as it was.
-class ToolChooseLayer : public engine::Layer, public MyScrollTool {
+class ToolChooseLayer : public SkillScreenLayer, public MyScrollTool {
 public:
     static constexpr int kModeBlueprint = 1;
     static constexpr int kBlueprintType = 12;
@@ -23,14 +23,12 @@ public:
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagPage = 4000;
     static constexpr int kTagCount = -2;
-    static constexpr int kRequestItems = 22000;
     static constexpr int kPerPage = 24;
 
     static ToolChooseLayer* createWithInfo(int mode);
     bool init(int mode);
     const char* describe() const override { return "ToolChooseLayer"; }
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -10,10 +10,7 @@ using Game = CareerTrainMatch;
 // A 20018 reply: a career player of this skin tone.
 Bytes playerFrame(int skinTone) {
     FrameBuilder b(20018);
-    b.u32(9002).u16(3001).u8(2).u16(7).text8("120").u8(1).u8(0);
-    b.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
-    b.u8(0).u8(0).u8(0);                       // no tags, not strengthened, no division
-    b.u16(0).u16(0).u16(0).text16("[2,1,1," + std::to_string(skinTone) + ",1,1,1,1,1,1,1,4,9,]").text8("小明");
+    writeCareerPlayer(b, skinTone);
     return b.frame();
 }
 

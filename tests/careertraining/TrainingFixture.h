@@ -41,6 +41,14 @@ constexpr size_t kPayloadAt = 4 + 32;
 
 inline unsigned idOf(const Bytes& frame) { return frame.size() >= 4 ? unsigned(frame[2] << 8 | frame[3]) : 0; }
 
+// A career player of this skin tone, as 20018 and 55039 carry him.
+inline void writeCareerPlayer(FrameBuilder& b, int skinTone, const std::string& name = "小明") {
+    b.u32(9002).u16(3001).u8(2).u16(7).text8("120").u8(1).u8(0);
+    b.u16(0).u16(0).u16(0).u8(0).u8(0).u8(0);  // no skills
+    b.u8(0).u8(0).u8(0);                       // no tags, not strengthened, no division
+    b.u16(0).u16(0).u16(0).text16("[2,1,1," + std::to_string(skinTone) + ",1,1,1,1,1,1,1,4,9,]").text8(name);
+}
+
 // The file name a texture was read from.
 inline std::string fileOf(const engine::Node* node) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(node);

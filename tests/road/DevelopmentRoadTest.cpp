@@ -41,30 +41,6 @@ public:
     }
     engine::Node* picker() const { return upTab() ? upTab()->getChildByTag(DevelopmentTab::kTagPicker) : nullptr; }
     void pressUp(int tag) { pressNode(upTab()->getChildByTag(PlayerUpLayer::kTagMenu)->getChildByTag(tag)); }
-    // Presses the card of that id in an open picker, turning its pages.
-    template <typename Picker>
-    void pick(Picker* p, uint32_t cardId) {
-        ASSERT_NE(p, nullptr) << dump();
-        const MSG_CARDINFO_LIST* list = GameApp::getInstance()->allCardList.get();
-        ASSERT_NE(list, nullptr);
-        const std::vector<int> shown = p->offeredIndices();
-        int index = -1;
-        for (int i : shown) {
-            if (list->arrCard[size_t(i)].cardId == cardId) index = i;
-        }
-        ASSERT_GE(index, 0) << cardId << " is not offered";
-        const int page = int(std::find(shown.begin(), shown.end(), index) - shown.begin()) / Picker::kCardsPerPage;
-        for (int turns = 0; p->iCurPage != page && turns < 10; ++turns) dragView(p->pScrollView, p->iCurPage < page ? -300 : 300);
-        ASSERT_EQ(p->iCurPage, page) << dump();
-        pressNode(p->pScrollView->getContainer()->getChildByTag(Picker::kTagCard + index));
-    }
-    const MSG_CARDINFO_RESPONSE* cached(const MSG_CARDINFO_LIST* list, uint32_t id) const {
-        if (!list) return nullptr;
-        for (const MSG_CARDINFO_RESPONSE& c : list->arrCard) {
-            if (c.cardId == id) return &c;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(DevelopmentRoadTest, ALineupCardLevelledWithTwoOthersAgreesInTheListsAndOnTheServer) {
