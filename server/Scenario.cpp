@@ -176,6 +176,22 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 out.remoteClubs.push_back(std::move(remote));
                 current = &out.remoteClubs.back().club;
             }
+        } else if (kind == "rival") {
+            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            if (ok) {
+                RemoteClub rival;
+                rival.club.id = uint32_t(a);
+                rival.club.hasTeam = true;
+                rival.club.name = rest;
+                rival.strength = uint32_t(b);
+                out.rivalClubs.push_back(std::move(rival));
+                current = &out.rivalClubs.back().club;
+            }
+        } else if (kind == "honours") {
+            uint64_t v[4] = {};
+            ok = lastClub() && fields(3, f, rest) && number(rest, 0xFFFF, v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i], 0xFFFF, v[i]);
+            for (size_t i = 0; ok && i < 4; ++i) lastClub()->honours[i] = uint16_t(v[i]);
         } else if (kind == "national") {
             NationalPlayer player;
             uint64_t values[18] = {};

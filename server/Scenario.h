@@ -35,6 +35,10 @@
 //   remote <club id> <strength> <name>               a club of another server, shown
 //                                                    through the cross-server gate;
 //                                                    role and card lines after it are its
+//   rival <club id> <strength> <name>                a club of this server whose profile
+//                                                    others open (11002); role and card lines
+//                                                    after it are its
+//   honours <n1> <n2> <n3> <n4>                      the last club's four honour counters
 //   national <role id> <colour> <hit rate> <5 averages> <5 highs> <5 totals> <name>
 //                                                    a career player's national statistics
 //   taken <name>                                     a club name already in use
@@ -171,6 +175,8 @@ struct Scenario {
         std::map<uint32_t, uint32_t> items;
         League league;
         Career career;
+        // The four honour counters the club profile shows (11003).
+        uint16_t honours[4] = {};
         std::vector<TrainingTeam> training;
         std::vector<Title> titles;
         uint16_t titleChanges = 0;  // the next change is free while 0
@@ -207,6 +213,8 @@ struct Scenario {
     std::vector<Server> servers;
     std::vector<Account> accounts;
     std::vector<RemoteClub> remoteClubs;
+    // Clubs of this server other users' profiles show (strength as the server computed it).
+    std::vector<RemoteClub> rivalClubs;
     std::vector<NationalPlayer> nationalPlayers;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;

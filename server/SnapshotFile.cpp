@@ -123,6 +123,12 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
             line(stars);
             for (uint16_t chest : c.claimedChests) line("chest " + std::to_string(chest));
+            // The honour counters, where the club has any.
+            const uint16_t* h = c.club.honours;
+            if (h[0] || h[1] || h[2] || h[3]) {
+                line("honours " + std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]) + " " +
+                     std::to_string(h[3]));
+            }
             for (const auto& item : c.items) line("item " + std::to_string(item.first) + " " + std::to_string(item.second));
             // The shooting training's day; a game under way is not kept.
             line("shooting " + std::to_string(c.shotTries) + " " + std::to_string(c.shotDay) + " " +
@@ -280,6 +286,12 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             for (size_t i = 1; ok && i < w.size(); ++i) {
                 ok = unsignedWord(w[i], 3, a);
                 club->stars.push_back(uint8_t(a));
+            }
+        } else if (kind == "honours") {
+            ok = club && count(5);
+            for (size_t i = 0; ok && i < 4; ++i) {
+                ok = unsignedWord(w[i + 1], 0xFFFF, a);
+                club->club.honours[i] = uint16_t(a);
             }
         } else if (kind == "chest") {
             ok = club && count(2) && unsignedWord(w[1], 0xFFFF, a) && club->claimedChests.insert(uint16_t(a)).second;

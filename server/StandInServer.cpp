@@ -54,6 +54,7 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
 StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
       m_remoteClubs(std::move(scenario.remoteClubs)),
+      m_rivalClubs(std::move(scenario.rivalClubs)),
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
@@ -133,6 +134,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kLineupSave, &StandInServer::lineupSave},
                {kGuideLineupSave, &StandInServer::guideLineupSave},
                {kLineupUpload, &StandInServer::lineupUpload},
+               // The card warehouse and the club profile.
+               {kSellCards, &StandInServer::sellCards},
+               {kLockCards, &StandInServer::lockCards},
+               {kClubView, &StandInServer::clubView},
+               {kHonours, &StandInServer::honours},
                // The league, the daily dungeon and the ranked ladder.
                {kGuideAdvance, &StandInServer::guideAdvance},
                {kLeagueState, &StandInServer::leagueState},
@@ -364,8 +370,9 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     FrameBuilder reply{uint16_t(id)};
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
-    // A refused career card sale keeps its gold field and its title list.
-    if (id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
+    // A refused card sale (the warehouse's or the career's) keeps its gold
+    // field and its title list.
+    if (id == kSellCards || id == kSellCareerCards) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // The shooting training's replies in their own layouts: no tries, no coins.
     if (id == kShootInfo) return reply.u8(0).u16(0).u32(0).frame();
     if (id == kShootAuto) return reply.u16(0).text16("").frame();

@@ -105,6 +105,12 @@ public:
     static constexpr int kLineupUpload = 46002;
     static constexpr int kUploadsPerDay = 3;
     static constexpr int kLineupSlots = 14;
+    // The card warehouse and the club profile (StandInServerProfile.cpp):
+    // selling and locking cards, another club of this server, the honours.
+    static constexpr int kSellCards = 21001;
+    static constexpr int kLockCards = 21002;
+    static constexpr int kClubView = 11002;
+    static constexpr int kHonours = 11003;
     // Cards a club holds at most; a combination past it is refused.
     static constexpr size_t kMostCards = 200;
     static constexpr int kClubs = 300;
@@ -437,6 +443,16 @@ private:
 
     Bytes serverList(FrameReader& payload, const Session* session);
     Bytes remoteClub(FrameReader& payload);
+    // The card warehouse and the club profile (StandInServerProfile.cpp).
+    Bytes sellCards(FrameReader& payload, const Session* session);
+    Bytes lockCards(FrameReader& payload, const Session* session);
+    Bytes clubView(FrameReader& payload, const Session* session);
+    Bytes honours(FrameReader& payload, const Session* session);
+    // Another club's view up to its cards, as 11002 and 46007 carry it (the
+    // experience as a text for 11002, a number for 46007).
+    static void writeClubView(FrameBuilder& out, const Scenario::RemoteClub& club, bool textExperience);
+    // The gold a sold card fetches.
+    static int32_t salePrice(const Card& card);
     Bytes nationalStatistics(FrameReader& payload);
     Bytes clubList(FrameReader& payload, const Session* session);
     Bytes session(FrameReader& payload, const Session* session);
@@ -581,6 +597,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Scenario::Server> m_servers;
     std::vector<Scenario::RemoteClub> m_remoteClubs;
+    std::vector<Scenario::RemoteClub> m_rivalClubs;
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;

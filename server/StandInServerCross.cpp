@@ -7,12 +7,6 @@
 #include "StandInServer.h"
 #include "net/FrameReader.h"
 
-namespace {
-
-constexpr uint16_t kBuffUnknown = 10000;
-constexpr uint8_t kRemoteLogo = 1;
-
-}  // namespace
 
 StandInServer::Bytes StandInServer::remoteClub(FrameReader& payload) {
     const uint32_t clubId = payload.u32();
@@ -23,21 +17,8 @@ StandInServer::Bytes StandInServer::remoteClub(FrameReader& payload) {
         logLine("stand-in gate: no club %d on another server", int(clubId));
         return {};
     }
-    const Scenario::Club& club = remote->club;
-    const Scenario::Role& role = club.role;
     FrameBuilder reply(kRemoteClub);
-    reply.text8(club.name).u32(role.experience).u8(role.level).u8(role.energy);
-    reply.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u8(kRemoteLogo);
-    reply.u32(remote->strength);
-    reply.u32(0).u8(0).u32(0).u8(0);  // no title, no head coach
-    reply.u16(uint32_t(club.cards.size()));
-    for (size_t i = 0; i < club.cards.size(); ++i) {
-        const uint8_t position = uint8_t(i + 1);
-        Card shown = club.cards[i];
-        shown.id = club.id * 100 + position;
-        writeCard(reply, shown, position, false);
-        reply.u16(kBuffUnknown).u16(0);
-    }
+    writeClubView(reply, *remote, false);
     reply.u8(0);  // no career player
     return reply.frame();
 }

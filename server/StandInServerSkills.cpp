@@ -154,9 +154,11 @@ StandInServer::Bytes StandInServer::skillLevelUp(FrameReader& payload, const Ses
     if (isCareerModel(card.model)) return refuse(kRaiseCareer);
     std::vector<uint32_t> spent;
     for (int i = 0; i < kSlots; ++i) {
+        // An empty slot's byte is whatever the client's copy holds there
+        // (a reset writes 1 into all three): it is not read.
         const SkillRow* row = skillRow(card.skills[i]);
         if (!row) {
-            if (levels[i] != card.skillLevels[i]) return refuse(kRaiseBadRequest);
+            levels[i] = card.skillLevels[i];
             continue;
         }
         if (levels[i] < card.skillLevels[i]) return refuse(kRaiseBadRequest);

@@ -298,24 +298,24 @@ void BenchSelectLayer::chgScrollPoint() { updatePageLabel(); }
 
 // ---- Sorting ----
 
-void BenchSelectLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
+void BenchSelectLayer::captionSort(const std::string& caption) {
     if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(std::string("排序:") + arrCardColorName[index], 30);
+        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(caption, 30);
     }
     sortList();
 }
 
+void BenchSelectLayer::doChoseSort(int index) {
+    const std::string caption = stageCaption(index);
+    if (caption.empty()) return;
+    iSortIndex = index;
+    captionSort(caption);
+}
+
 void BenchSelectLayer::doChoseSortArr() {
-    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
+    filterActive = anyFlag();
     iSortIndex = filterActive ? 1 : 0;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(filterActive ? "排序" : "排序:默认", 30);
-    }
-    sortList();
+    captionSort(filterCaption(filterActive));
 }
 
 // ---- Ticks ----

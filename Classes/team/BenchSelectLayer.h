@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/Retained.h"
@@ -65,6 +66,7 @@ public:
     void calcSalary();
     void chgLabInfo();
     void doTurnCard(float seconds);
+    void captionSort(const std::string& caption);
 
     // The card indices shown, in display order.
     std::vector<int> shownIndices();

@@ -11,6 +11,7 @@
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "modes/ModeRequests.h"
+#include "more/MoreSceneFrame.h"
 #include "net/CCMutableData.h"
 #include "net/ReplyPoller.h"
 #include "net/SocketClient.h"
@@ -34,6 +35,7 @@
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/TextureCache.h"
 #include "team/LineupPollingUi.h"
+#include "team/TeamCache.h"
 #include "team/WarehouseFrame.h"
 #include "widgets/ScrollView.h"
 
@@ -168,19 +170,14 @@ bool CardStoreLayer::init(WarehouseFrame* owner) {
 void CardStoreLayer::onEnter() {
     // Registered before the scroll view inside, so that it is served after
     // it and its snap has the last word on a drag's end.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     Layer::onEnter();
     scheduleUpdate();
     if (entered) return;
     entered = true;
     if (!cardList()) {
         getCardList();
-    } else if (!GameApp::getInstance()->buffTeamList) {
-        getBuffList();
-    } else {
+    } else if (!TeamCache::askTrainingListIfMissing(this)) {
         showCard();
     }
 }
@@ -193,15 +190,11 @@ void CardStoreLayer::onExit() {
 
 bool CardStoreLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (getChildByTag(kTagChooser) || getChildByTag(kTagSortChooser)) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
-void CardStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
-}
+void CardStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
 
 void CardStoreLayer::doTouchSprite(engine::Node* cell) {
     MSG_CARDINFO_LIST* list = cardList();
@@ -217,12 +210,6 @@ void CardStoreLayer::doTouchSprite(engine::Node* cell) {
 void CardStoreLayer::getCardList() {
     if (!getChildByTag(LoadingLayer::kTag)) addChild(LoadingLayer::createLoading(), ModeRequests::kZWait, LoadingLayer::kTag);
     SocketClient::sendInfoById(kRequestCards);
-}
-
-void CardStoreLayer::getBuffList() {
-    std::unique_ptr<CCMutableData> request = ModeRequests::start(kRequestTraining);
-    request->addBytes(0, 4);  // the own club
-    ModeRequests::send(this, std::move(request));
 }
 
 std::vector<int> CardStoreLayer::chosen() const {
@@ -394,20 +381,21 @@ void CardStoreLayer::chgScrollPoint() { updatePageLabel(); }
 
 // ---- Sorting ----
 
-void CardStoreLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
-    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
-        sort->addString(std::string("排序:") + arrCardColorName[index], 30);
+void CardStoreLayer::captionSort(const std::string& caption) {
+    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort))) sort->addString(caption, 30);
     sortList();
 }
 
+void CardStoreLayer::doChoseSort(int index) {
+    const std::string caption = stageCaption(index);
+    if (caption.empty()) return;
+    iSortIndex = index;
+    captionSort(caption);
+}
+
 void CardStoreLayer::doChoseSortArr() {
-    const bool filtering = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
-    iSortIndex = filtering ? 1 : 0;
-    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
-        sort->addString(filtering ? "排序" : "排序:默认", 30);
-    sortList();
+    iSortIndex = anyFlag() ? 1 : 0;
+    captionSort(filterCaption(anyFlag()));
 }
 
 // ---- Buttons and the chooser ----
@@ -519,30 +507,15 @@ void CardStoreLayer::update(float) {
 void CardStoreLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
     GameApp* app = GameApp::getInstance();
     switch (reply->getMsId()) {
-    case kRequestCards: {
-        auto* list = dynamic_cast<MSG_CARDINFO_LIST*>(reply.get());
-        if (!list) return;
-        reply.release();
+    case kRequestCards:
         // The card views and the editor's dictionaries point into the old list.
         removeCards();
-        app->cleanCardList();
         if (frame) frame->dropEditor();
-        app->allCardList.reset(list);
-        if (app->buffTeamList) {
-            showCard();
-        } else {
-            getBuffList();
-        }
+        if (TeamCache::takeCardList(reply) && !TeamCache::askTrainingListIfMissing(this)) showCard();
         return;
-    }
-    case kRequestTraining: {
-        auto* teams = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
-        if (!teams) return;
-        reply.release();
-        app->buffTeamList.reset(teams);
-        showCard();
+    case kRequestTraining:
+        if (TeamCache::takeTrainingList(reply)) showCard();
         return;
-    }
     case kRequestSell: {
         auto* result = dynamic_cast<MSG_CARDSELL_RESPONSE*>(reply.get());
         if (!result) return;
@@ -589,15 +562,9 @@ void CardStoreLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         ModeRequests::showTitles(this, result->sText);
         return;
     }
-    case kRequestLineList: {
-        auto* list = dynamic_cast<MSG_CARDINFO_LIST*>(reply.get());
-        if (!list) return;
-        reply.release();
-        app->cleanLineList();
-        app->lineList.reset(list);
-        backToHub();
+    case kRequestLineList:
+        if (TeamCache::takeLineList(reply)) backToHub();
         return;
-    }
     default:
         return;
     }

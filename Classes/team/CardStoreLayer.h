@@ -9,6 +9,7 @@
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/CCSortDelegate.h"
 #include "public/toolkit/MyScrollTool.h"
+#include "team/TeamCache.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -46,7 +47,7 @@ public:
     // Cards this far from the page's first are kept built.
     static constexpr int kBuiltReach = 27;
     static constexpr int kRequestCards = 20000;
-    static constexpr int kRequestTraining = 54000;
+    static constexpr int kRequestTraining = TeamCache::kRequestTraining;
     static constexpr int kRequestSell = 21001;
     static constexpr int kRequestLock = 21002;
     static constexpr int kRequestSave = 42000;
@@ -66,7 +67,6 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void getCardList();
-    void getBuffList();
     void showCard();
     void sortList();
     void doChoseExp() override;
@@ -103,6 +103,7 @@ private:
     void addCard(int index, int k);
     void removeCards();
     void updatePageLabel();
+    void captionSort(const std::string& caption);
     void updateCountLabel(int listed);
     void markLock(int index, bool locked);
     void openChooser(int mode);

@@ -5,6 +5,7 @@
 #include "director/Director.h"
 #include "label/TextLabel.h"
 #include "modes/ModeRequests.h"
+#include "more/MoreSceneFrame.h"
 #include "net/CCMutableData.h"
 #include "net/ReplyPoller.h"
 #include "net/records/RawRecords.h"
@@ -36,10 +37,7 @@ bool HonorScene::init(int id) {
 }
 
 void HonorScene::onEnter() {
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     Layer::onEnter();
     scheduleUpdate();
     if (entered) return;

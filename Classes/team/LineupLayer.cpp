@@ -33,6 +33,7 @@
 #include "team/LineupFrameDelegate.h"
 #include "team/LineupPollingUi.h"
 #include "team/LineupTopBar.h"
+#include "team/TeamCache.h"
 #include "widgets/ScrollView.h"
 
 using engine::Rgb;
@@ -42,7 +43,7 @@ using namespace cardview;
 namespace {
 
 constexpr int kRequestCards = 20000;
-constexpr int kRequestTraining = 54000;
+constexpr int kRequestTraining = TeamCache::kRequestTraining;
 constexpr int kRequestLineList = 11001;
 constexpr int kRequestUpload = 46002;
 constexpr int kCampScreen = 1024;
@@ -532,15 +533,7 @@ void LineupLayer::getCardList() {
     SocketClient::sendInfoById(kRequestCards);
 }
 
-void LineupLayer::getBuffList() {
-    addWait(this);
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(unsigned(kRequestTraining), 2);
-    SocketClient::addSessionKey(*request);
-    request->addBytes(0, 4);  // the own club
-    request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-    SocketClient::sendData(std::move(request));
-}
+void LineupLayer::getBuffList() { TeamCache::askTrainingListIfMissing(this); }
 
 void LineupLayer::update(float) {
     std::unique_ptr<MSG_HEAD> reply =
@@ -570,14 +563,9 @@ void LineupLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         }
         return;
     }
-    case kRequestTraining: {
-        auto* teams = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
-        if (!teams) return;
-        reply.release();
-        app->buffTeamList.reset(teams);
-        showLineup();
+    case kRequestTraining:
+        if (TeamCache::takeTrainingList(reply)) showLineup();
         return;
-    }
     case LineupModel::kRequestSave: {
         auto* result = dynamic_cast<MSG_VALIDATEWITHTITLE_RESPONSE*>(reply.get());
         if (!result) return;

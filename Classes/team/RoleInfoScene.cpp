@@ -11,6 +11,7 @@
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
 #include "modes/ModeRequests.h"
+#include "more/MoreSceneFrame.h"
 #include "net/CCMutableData.h"
 #include "net/ReplyPoller.h"
 #include "net/SocketClient.h"
@@ -27,6 +28,7 @@
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
+#include "team/TeamCache.h"
 #include "widgets/ProgressNode.h"
 #include "widgets/ScrollView.h"
 
@@ -144,10 +146,7 @@ bool RoleInfoScene::init(int mode, int id, bool other) {
 void RoleInfoScene::onEnter() {
     // Registered before the scroll view inside, so that it is served after
     // it and its snap has the last word on a drag's end.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    MoreSceneFrame::takeTouches(this, false);
     Layer::onEnter();
     scheduleUpdate();
     if (entered) return;
@@ -156,12 +155,9 @@ void RoleInfoScene::onEnter() {
         getRoleInfo(clubId);
         return;
     }
-    GameApp* app = GameApp::getInstance();
-    if (!app->lineList) {
+    if (!GameApp::getInstance()->lineList) {
         getCardList();
-    } else if (!app->buffTeamList) {
-        getBuffList();
-    } else {
+    } else if (!TeamCache::askTrainingListIfMissing(this)) {
         show();
     }
 }
@@ -174,15 +170,11 @@ void RoleInfoScene::onExit() {
 }
 
 bool RoleInfoScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
-void RoleInfoScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
-}
+void RoleInfoScene::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
 
 void RoleInfoScene::doTouchSprite(engine::Node* cell) {
     const auto at = std::find(m_views.begin(), m_views.end(), cell);
@@ -241,17 +233,11 @@ void RoleInfoScene::getCardList() {
     SocketClient::sendInfoById(kRequestLineList);
 }
 
-void RoleInfoScene::getBuffList() {
-    std::unique_ptr<CCMutableData> request = ModeRequests::start(kRequestTraining);
-    request->addBytes(0, 4);  // the own club
-    ModeRequests::send(this, std::move(request));
-}
-
 // ---- Replies ----
 
 void RoleInfoScene::update(float) {
     std::unique_ptr<MSG_HEAD> reply =
-        ReplyPoller::poll(this, {kRequestRole, kRequestRemote, kRequestCareer, kRequestLineList, kRequestTraining});
+        ReplyPoller::poll(this, {kRequestRole, kRequestRemote, kRequestCareer, kRequestLineList, TeamCache::kRequestTraining});
     if (reply) handleReply(std::move(reply));
     GameApp* app = GameApp::getInstance();
     if (profileMode == kModeOwn && app->energyDirty) {
@@ -261,7 +247,6 @@ void RoleInfoScene::update(float) {
 }
 
 void RoleInfoScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
-    GameApp* app = GameApp::getInstance();
     switch (reply->getMsId()) {
     case kRequestRole: {
         auto* record = dynamic_cast<MSG_ROLEINFOWITHCARD_RESPONSE*>(reply.get());
@@ -300,27 +285,12 @@ void RoleInfoScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         show();
         return;
     }
-    case kRequestLineList: {
-        auto* list = dynamic_cast<MSG_CARDINFO_LIST*>(reply.get());
-        if (!list) return;
-        reply.release();
-        app->cleanLineList();
-        app->lineList.reset(list);
-        if (!app->buffTeamList) {
-            getBuffList();
-        } else {
-            show();
-        }
+    case kRequestLineList:
+        if (TeamCache::takeLineList(reply) && !TeamCache::askTrainingListIfMissing(this)) show();
         return;
-    }
-    case kRequestTraining: {
-        auto* teams = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
-        if (!teams) return;
-        reply.release();
-        app->buffTeamList.reset(teams);
-        show();
+    case TeamCache::kRequestTraining:
+        if (TeamCache::takeTrainingList(reply)) show();
         return;
-    }
     default:
         return;
     }

@@ -29,7 +29,6 @@ public:
     static constexpr int kRequestRemote = 46007;
     static constexpr int kRequestCareer = 20018;
     static constexpr int kRequestLineList = 11001;
-    static constexpr int kRequestTraining = 54000;
     static constexpr int kTagCaption = 2001;
     static constexpr int kTagStrength = 2004;
     static constexpr int kTagName = 2006;
@@ -68,7 +67,6 @@ public:
     void getRoleInfo(int clubId);
     void getCareerPlayerInfo();
     void getCardList();
-    void getBuffList();
     void showLineup();
     void showRoleInfo();
     void updateEnergy(float dt = 0);

@@ -43,8 +43,19 @@ void registerTeamScreens() {
     LineupTabLayer::setWarehouse([](WarehouseFrame* frame) -> engine::Layer* { return CardStoreLayer::create(frame); });
 
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabClub, &clubPage);
+    // The pages' club id: -1 for the own club (PageArgs gives it so).
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabHonours, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
-        return HonorScene::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+        return HonorScene::createWithId(args.clubId);
+    });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabTitles, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return TitleLayer::createWithId(args.clubId);
+    });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabAchievements,
+                              [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+                                  return AchievementLayer::createWithId(args.clubId);
+                              });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kPageTraining, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return BuffLayer::createWithId(args.clubId, args.teamId, args.modelId, args.asOverlay);
     });
     // The titles, achievements and team-training pages.
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabTitles, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {

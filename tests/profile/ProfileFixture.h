@@ -139,7 +139,7 @@ public:
         }
         return f.frame();
     }
-    virtual Bytes answer(unsigned id, const Bytes& request) {
+    virtual Bytes answer(unsigned id, const Bytes&) {
         switch (id) {
         case 11001: {
             FrameBuilder f(11001);

@@ -155,7 +155,9 @@ TEST_F(ProfileTest, AnotherClubIsAskedByIdThenItsCareerPlayer) {
         EXPECT_EQ(ask.size(), 4 + 32 + 4u);
         EXPECT_EQ(moretest::payloadOf(ask), club);
         EXPECT_EQ(std::string(ask.begin() + 4, ask.begin() + 36), moretest::kKey);
-        if (c.careerId) EXPECT_EQ(moretest::payloadOf(sent(20018)[0]), club);
+        if (c.careerId) {
+            EXPECT_EQ(moretest::payloadOf(sent(20018)[0]), club);
+        }
         EXPECT_EQ(pageLabel(RoleInfoScene::kTagName), "对手球会");
         EXPECT_EQ(pageLabel(RoleInfoScene::kTagStrength), "8800");
         EXPECT_EQ(pageLabel(RoleInfoScene::kTagExpText), "1200/3000");

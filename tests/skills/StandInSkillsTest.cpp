@@ -141,7 +141,7 @@ TEST_F(StandInSkillsTest, RaisingSpendsTheCardEachLevelNames) {
         {"at the cap", kCapped, {8, 0, 0}, 3, {7, 0, 0}, {{30002, 3}}},
         {"a career player", kCareer, {2, 0, 0}, 7, {1, 0, 0}, {{30001, 2}}},
         {"a level lowered", kCardA, {0, 7, 0}, 4, {1, 7, 0}, {}},
-        {"a level in an empty slot", kCardA, {1, 7, 1}, 4, {1, 7, 0}, {}},
+        {"an empty slot's level is not read", kCardA, {2, 7, 1}, 0, {2, 7, 0}, {{30001, 1}}},
         {"no such card", 999, {1, 1, 1}, 4, {}, {}},
     };
     for (const Row& row : rows) {

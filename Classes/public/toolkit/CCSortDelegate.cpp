@@ -1,5 +1,6 @@
 #include "public/toolkit/CCSortDelegate.h"
 
+#include "app/GameConstants.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -18,6 +19,20 @@ int flagAt(const std::array<int, CCSortDelegate::kFlagCount>& flags, long long i
 
 CCSortDelegate::CCSortDelegate()
     : iSortIndex(engine::SettingsStore::getInstance()->getIntegerForKey(kSortModelKey, 0)) {}
+
+std::string CCSortDelegate::stageCaption(int index) {
+    const int names = int(sizeof arrCardColorName / sizeof arrCardColorName[0]);
+    return index >= 0 && index < names ? std::string("排序:") + arrCardColorName[index] : std::string();
+}
+
+const char* CCSortDelegate::filterCaption(bool filtering) { return filtering ? "排序" : "排序:默认"; }
+
+bool CCSortDelegate::anyFlag() const {
+    for (int flag : arrFlag) {
+        if (flag != 0) return true;
+    }
+    return false;
+}
 
 void CCSortDelegate::doChoseSort(int) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 // What a list screen keeps of the sort and filter chooser (CCSortLayer): the
 // chosen stage or filter, and the callbacks the chooser makes on confirm.
@@ -24,6 +25,13 @@ public:
     // trainers (the limited-card filter is for players only). A quality or
     // colour outside the toggles does not pass an active filter.
     virtual bool getIsSortPlayer(int kind, int quality, int colour, int model);
+    // A list screen's sort button after a choice: "排序:" with the grade or
+    // colour name of a stage (empty for an index outside the names), and
+    // "排序" while a filter is on, "排序:默认" when none is.
+    static std::string stageCaption(int index);
+    static const char* filterCaption(bool filtering);
+    // Whether any of the flags is on.
+    bool anyFlag() const;
 
     // Difficulty chooser: the chosen stage (0-9). Filters: non-zero while a
     // filter is active (the screen's doChoseSortArr sets it).

@@ -98,6 +98,16 @@ void MyScrollTool::chgScrollPoint() {
     }
 }
 
+void MyScrollTool::beginListTouch(const Vec2& location) {
+    ptTouchBegan = location;
+    if (pScrollView) ptOffsetBegan = pScrollView->getContentOffset();
+}
+
+void MyScrollTool::endListTouch(const Vec2& location) {
+    adjustScrollView();
+    if (std::fabs(location.x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(location);
+}
+
 void MyScrollTool::checkTouchSprite(const Vec2& location) {
     if (pScrollView == nullptr) return;
     // The view's bounds are in its parent's space, which a panel moves.

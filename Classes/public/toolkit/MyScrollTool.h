@@ -51,6 +51,10 @@ public:
     // Finds the first cell under a window location and, with the click
     // sound, hands it to doTouchSprite.
     void checkTouchSprite(const engine::Vec2& location);
+    // The owner's touch handling above, for a screen that does nothing
+    // more: the start kept; the end snapped, then a tap handed on.
+    void beginListTouch(const engine::Vec2& location);
+    void endListTouch(const engine::Vec2& location);
 
     engine::Vec2 ptTouchBegan;
     int iCurPage = 0;
