@@ -257,6 +257,8 @@ bool Scenario::readTrainingFact(const std::string& kind, const std::string& rest
         if (w.size() < 2 || w.size() > 3 || club.titles.size() >= kMostTitles || !parseNumber(w[0], 0xFFFFFFFF, a) ||
             !parseNumber(w[1], 1, b))
             return false;
+        for (const Title& t : club.titles)
+            if (t.id == a) return false;  // one entry a title
         const std::string progress = w.size() == 3 ? w[2] : "";
         if (progress.size() > kMostProgress) return false;
         club.titles.push_back({uint32_t(a), b == 1, progress});

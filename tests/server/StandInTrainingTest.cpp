@@ -242,7 +242,7 @@ TEST_F(StandInTrainingTest, TheSnapshotKeepsTrainingAndTitles) {
 
 TEST_F(StandInTrainingTest, BadLinesAreRefused) {
     for (const char* line : {"training 0 1\n", "training 1 4\n", "training 1 1 101\n", "training 1 1 101:31\n",
-                             "training 1 1\ntraining 1 2\n", "title 11\n", "title 11 2\n", "titles 1\n"}) {
+                             "training 1 1\ntraining 1 2\n", "title 31 1\n", "title 11\n", "title 11 2\n", "titles 1\n"}) {
         Scenario scenario;
         std::string error;
         EXPECT_FALSE(Scenario::parse(std::string(kWorld) + line, scenario, error)) << line;
