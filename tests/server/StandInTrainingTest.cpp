@@ -42,10 +42,18 @@ constexpr uint32_t kCard = 500100;
 
 class StandInTrainingTest : public ::testing::Test {
 public:
-    void start(const std::string& extra = "", const std::string& snapshot = "") {
+    void start(const std::string& extra = "", const std::string& snapshot = "") { startWith(std::string(kWorld) + extra, snapshot); }
+    // The world with club 5001's training line replaced.
+    void startTraining(const std::string& line) {
+        std::string world = kWorld;
+        const std::string own = "training 1 1 101:10 102:4";
+        world.replace(world.find(own), own.size(), line);
+        startWith(world, "");
+    }
+    void startWith(const std::string& world, const std::string& snapshot) {
         Scenario scenario;
         std::string error;
-        ASSERT_TRUE(Scenario::parse(std::string(kWorld) + extra, scenario, error)) << error;
+        ASSERT_TRUE(Scenario::parse(world, scenario, error)) << error;
         StandInServer::Options options;
         options.snapshotPath = snapshot;
         server = std::make_unique<StandInServer>(std::move(scenario), options);
@@ -142,13 +150,7 @@ TEST_F(StandInTrainingTest, TrainingAPlayer) {
 
 TEST_F(StandInTrainingTest, TheColourFollowsThePlayersStage) {
     // Team 1 at level 3: 103 at 10 has finished stage 1 and wants colour 2.
-    Scenario scenario;
-    std::string error;
-    std::string world = kWorld;
-    world.replace(world.find("training 1 1 101:10 102:4"), 25, "training 1 3 103:10");
-    ASSERT_TRUE(Scenario::parse(world, scenario, error)) << error;
-    server = std::make_unique<StandInServer>(std::move(scenario), StandInServer::Options{});
-    key = loginSeeded(*server);
+    startTraining("training 1 3 103:10");
     auto low = decoded<MSG_BUFFPLAYER_UP>(ask(54002, {103, kCard + 11}), 54002);
     ASSERT_NE(low, nullptr);
     EXPECT_EQ(low->iResult, 1);
@@ -175,13 +177,7 @@ TEST_F(StandInTrainingTest, AdvancingATeam) {
         ASSERT_NE(reply, nullptr);
         EXPECT_EQ(reply->iResult, c.result);
     }
-    Scenario scenario;
-    std::string error;
-    std::string world = kWorld;
-    world.replace(world.find("training 1 1 101:10 102:4"), 25, all);
-    ASSERT_TRUE(Scenario::parse(world, scenario, error)) << error;
-    server = std::make_unique<StandInServer>(std::move(scenario), StandInServer::Options{});
-    key = loginSeeded(*server);
+    startTraining(all);
     auto up = decoded<MSG_BUFFTEAM_UP>(ask(54001, {3}), 54001);
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->iResult, 0);
