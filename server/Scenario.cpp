@@ -213,6 +213,28 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 player.name = rest;
                 out.nationalPlayers.push_back(std::move(player));
             }
+        } else if (kind == "careerstats") {
+            // <club> <league tier> <career seconds> <hit rate> <5 averages> <5 highs> <5 totals>
+            CareerStats stats;
+            uint64_t v[18] = {};
+            const uint64_t limits[18] = {0xFF, 0xFFFFFFFF, 1000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+            Club* club = nullptr;
+            ok = fields(18, f, rest) && (club = clubById(f[0])) != nullptr;
+            for (size_t i = 0; ok && i < 18; ++i) ok = number(i < 17 ? f[i + 1] : rest, limits[i], v[i]);
+            if (ok) {
+                stats.club = club->id;
+                stats.leagueTier = uint8_t(v[0]);
+                stats.careerSeconds = uint32_t(v[1]);
+                stats.figures.hitRate = uint16_t(v[2]);
+                for (int i = 0; i < 5; ++i) {
+                    stats.figures.averages[i] = uint16_t(v[3 + i]);
+                    stats.figures.highs[i] = uint8_t(v[8 + i]);
+                    stats.figures.totals[i] = uint32_t(v[13 + i]);
+                }
+                out.careerStats.push_back(stats);
+            }
         } else if (kind == "role") {
             uint64_t d = 0, e = 0, g = 0;
             ok = lastClub() && fields(5, f, rest) && number(f[0], 0xFF, a) && number(f[1], 0xFFFFFFFF, b) &&

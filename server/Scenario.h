@@ -203,6 +203,15 @@ struct Scenario {
         uint32_t totals[5] = {};
         std::string name;
     };
+    // A club's career player's standing and statistics on this server
+    // (careerstats): his league tier and career seconds at the server's
+    // start, and the figures as a national line gives them (no id, no name).
+    struct CareerStats {
+        uint32_t club = 0;
+        uint8_t leagueTier = 0;
+        uint32_t careerSeconds = 0;
+        NationalPlayer figures;
+    };
     struct Account {
         std::string userId;
         std::string partnerToken;
@@ -216,6 +225,7 @@ struct Scenario {
     // Clubs of this server other users' profiles show (strength as the server computed it).
     std::vector<RemoteClub> rivalClubs;
     std::vector<NationalPlayer> nationalPlayers;
+    std::vector<CareerStats> careerStats;
     std::vector<std::string> takenNames;
     std::vector<std::string> bannedWords;
     // Reviews the player models' walls start with.

@@ -181,6 +181,10 @@ public:
     static constexpr int kTrainingStart = 55048;
     static constexpr int kTrainingEnd = 55049;
     static constexpr int kTrainingPoints = 250;
+    // ---- The career information (StandInServerCareerInfo.cpp) ----
+    // A career player's record and lineup (55039) and his statistics (55040).
+    static constexpr int kCareerInfo = 55039;
+    static constexpr int kCareerStatistics = 55040;
 
     // ---- Skills (StandInServerSkills.cpp) ----
     // Skill level-up and reset, replacement, and skill-card synthesis: the
@@ -450,7 +454,7 @@ private:
     Bytes honours(FrameReader& payload, const Session* session);
     // Another club's view up to its cards, as 11002 and 46007 carry it (the
     // experience as a text for 11002, a number for 46007).
-    static void writeClubView(FrameBuilder& out, const Scenario::RemoteClub& club, bool textExperience);
+    static void writeClubView(FrameBuilder& out, const Scenario::Club& club, uint32_t strength, bool textExperience);
     // The gold a sold card fetches.
     static int32_t salePrice(const Card& card);
     Bytes nationalStatistics(FrameReader& payload);
@@ -585,6 +589,14 @@ private:
     Bytes trainingEnd(FrameReader& payload, const Session* session);
     // Today's points start again from 0 on a new day.
     static void settleTraining(ClubState& club);
+    // The career information (StandInServerCareerInfo.cpp).
+    Bytes careerInfo(FrameReader& payload, const Session* session);
+    Bytes careerStatistics(FrameReader& payload, const Session* session);
+    // The club a career request's role id names: 0, the club's id or its
+    // career player's are the session's own; none for any other id.
+    ClubState* careerClubOf(const Session& session, uint32_t roleId);
+    // The VIP level a recharge total reaches (StandInServerStore.cpp).
+    static int vipLevel(uint32_t recharged);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);
@@ -597,8 +609,16 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Scenario::Server> m_servers;
     std::vector<Scenario::RemoteClub> m_remoteClubs;
-    std::vector<Scenario::RemoteClub> m_rivalClubs;
+    // The scenario's other clubs of this server (never in a snapshot), with
+    // the strength their profile shows.
+    struct Rival {
+        ClubState state;
+        uint32_t strength = 0;
+    };
+    std::vector<Rival> m_rivals;
+    const Rival* rivalOf(uint32_t clubId) const;
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
+    std::vector<Scenario::CareerStats> m_careerStats;
     std::vector<std::string> m_takenNames;
     std::vector<std::string> m_bannedWords;
     std::vector<Scenario::Recipe> m_recipes;

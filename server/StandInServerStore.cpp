@@ -100,6 +100,8 @@ uint8_t colourOfTier(int tier) { return tier == 1 ? 1 : 2; }
 
 }  // namespace
 
+int StandInServer::vipLevel(uint32_t recharged) { return vipOf(recharged); }
+
 void StandInServer::settleStore(ClubState& club) {
     ClubState::Store& s = club.store;
     const uint32_t today = now() / kSecondsPerDay;

@@ -38,6 +38,9 @@ struct SessionValues {
     int scriptParam = 0;         // handed to the career script screens
     int careerGuideTrigger = 0;  // 1: the career hub shows its tutorial once
     int careerExpTime = 0;       // local seconds of the last career experience refresh
+    // The local day (days since 1970) of today's first player evolution; the
+    // role record carries no flag for it, so the client keeps it.
+    int firstEvolutionDay = -1;
     std::array<int, 11> freeInts{};  // value-table ids 100-110
     // Career figures on stage: a figure takes a free slot when it enters
     // and clears it when it leaves. The figures are not owned here.

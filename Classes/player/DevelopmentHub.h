@@ -11,4 +11,6 @@ public:
     virtual void chgTopInfo() = 0;
     // The tab's guided operation was answered (1) or finished (2).
     virtual void setGuideMark(int mark) = 0;
+    // Redraws the hub's own guide arrow for the mark just set.
+    virtual void refreshGuideArrow() {}
 };

@@ -2,7 +2,10 @@
 
 #include "net/records/CardRecords.h"
 #include "node/Scene.h"
+#include "player/PlayerEtLayer.h"
 #include "player/PlayerEvaluationScene.h"
+#include "player/PlayerResolve.h"
+#include "player/PlayerStrengthenLayer.h"
 #include "player/PlayerFosterLayer.h"
 #include "player/PlayerSkillLayer.h"
 #include "player/PlayerSyntLayer.h"
@@ -12,6 +15,7 @@
 
 namespace {
 constexpr int kPlayerFoster = 1001;
+constexpr int kTabResolve = 3;
 constexpr int kSkillsTab = 2;
 constexpr int kTrainerFoster = 1018;
 }  // namespace
@@ -23,6 +27,29 @@ void registerDevelopmentScreens() {
         return overlay;
     });
     JumpTable::setScene(kPlayerFoster, [] { return PlayerFosterLayer::scene(); });
+    // Evolution, strengthening and dismantling: the card a tab is opened on
+    // is its target.
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabEvolve,
+                                     [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+                                         PlayerEtLayer* tab = PlayerEtLayer::create();
+                                         if (!tab) return nullptr;
+                                         tab->hub = hub;
+                                         if (preset && preset->card) tab->presetTarget(preset->card.release());
+                                         return tab;
+                                     });
+    PlayerFosterLayer::setTabFactory(PlayerFosterLayer::kTabStrengthen,
+                                     [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
+                                         PlayerStrengthenLayer* tab = PlayerStrengthenLayer::create();
+                                         if (!tab) return nullptr;
+                                         tab->hub = hub;
+                                         if (preset && preset->card) tab->doChosePlayByMsg(preset->card.release());
+                                         return tab;
+                                     });
+    PlayerFosterLayer::setTabFactory(kTabResolve, [](DevelopmentHub* hub, FosterPreset*) -> engine::Layer* {
+        PlayerResolve* tab = PlayerResolve::create();
+        if (tab) tab->hub = hub;
+        return tab;
+    });
     PlayerFosterLayer::setTabFactory(kSkillsTab, [](DevelopmentHub* hub, FosterPreset* preset) -> engine::Layer* {
         PlayerSkillLayer* tab = PlayerSkillLayer::create();
         if (!tab) return nullptr;

@@ -72,6 +72,7 @@ public:
     void createTopInfo(bool coins, bool diamonds, bool salary, bool power) override;
     void chgTopInfo() override;
     void setGuideMark(int mark) override { iGuideMark = mark; }
+    void refreshGuideArrow() override { showHelp(); }
 
     int currentTab() const { return iCurTab; }
     int guideMark() const { return iGuideMark; }

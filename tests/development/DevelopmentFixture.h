@@ -104,6 +104,8 @@ public:
         if (id == 11001) return cardFrame(11001, true);
         if (id == 54000) return FrameBuilder(54000).u32(0).frame();
         if (id == 20001 || id == 12001) return FrameBuilder(20001).u8(result[20001]).text16(titles).frame();
+        // The guide's advance: the step after the current one.
+        if (id == 12006) return FrameBuilder(12006).u8(unsigned(GameApp::getInstance()->guideStep + 1)).frame();
         return BagTest::answer(id, request);
     }
 

@@ -66,9 +66,10 @@ TEST_F(HubTest, GuideLetsOnlyItsButtonsThrough) {
         {5, 60, 0, 1, 1, 5},           {5, 60, 0, 2, kStays, 5},     {5, 60, 0, kClose, kStays, 5},
         {5, 60, 1, 1, kStays, 5},      {5, 60, 1, kClose, kStays, 5},
         {5, 60, 2, 1, kStays, 5},      {5, 60, 2, kClose, kLeaves, 6},
-        // The synthesis tab runs its own guide step: 12006, answered 0 here.
-        {11, 60, 0, 3, kStays, 11},    {11, 60, 0, 4, 4, 0},
-        {12, 60, 0, 4, kStays, 12},    {12, 60, 0, 5, 5, 12},
+        // The synthesis and strengthening tabs run their guide steps: 12006,
+        // answered with the step after.
+        {11, 60, 0, 3, kStays, 11},    {11, 60, 0, 4, 4, 12},
+        {12, 60, 0, 4, kStays, 12},    {12, 60, 0, 5, 5, 13},
         {3, 60, 0, 3, 3, 3},
     };
     for (const Row& row : rows) {

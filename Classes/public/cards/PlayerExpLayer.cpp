@@ -34,7 +34,6 @@ using namespace cardview;
 namespace {
 
 constexpr int kCareerType = 255;
-constexpr int kWildcard = 10001;
 constexpr int kHomeHub = 1026;
 const Rgb kYellow(255, 255, 0);
 const Rgb kRed(255, 0, 0);
@@ -452,26 +451,21 @@ void PlayerExpLayer::chgLabInfo() {
     const bool strengthen = mode == kModeStrengthen || mode == kModeTrainerStrengthen;
     if (targetCard && (strengthen || mode == kModeLevelUp || mode == kModeTrainerLevelUp)) {
         long long gold = 0, points = 0;
+        std::vector<const MSG_CARDINFO_RESPONSE*> chosen;
         for (size_t i = 0; i < cardViews.size(); ++i) {
             if (!cardViews[i] || !cardViews[i]->isSelected()) continue;
             const MSG_CARDINFO_RESPONSE& c = *cardAt(int(i));
+            chosen.push_back(&c);
             if (mode == kModeTrainerLevelUp) gold += PlayerAttributeUtils::getTrainerMoneyByLevel(c.iLevel);
-            else if (strengthen) gold += (targetCard->iStrengthenNum + 1) * 10000LL;
-            else gold += PlayerAttributeUtils::getMoneyByLevel(c.iLevel);
-            if (strengthen) points += c.color == 7 && c.modelId != kWildcard ? 4 : c.color - 4;
-            else if (mode == kModeTrainerLevelUp) points += PlayerAttributeUtils::getTrainerEatExp(c.color, c.exp, c.modelId);
-            else points += PlayerAttributeUtils::getEatExp(c.color, c.exp, c.modelId);
+            else if (!strengthen) gold += PlayerAttributeUtils::getMoneyByLevel(c.iLevel);
+            if (mode == kModeTrainerLevelUp) points += PlayerAttributeUtils::getTrainerEatExp(c.color, c.exp, c.modelId);
+            else if (!strengthen) points += PlayerAttributeUtils::getEatExp(c.color, c.exp, c.modelId);
         }
-        // Strengthening past +20 costs a doubling surcharge per level; the
-        // total is capped, which also keeps the sum inside an int.
-        if (mode == kModeStrengthen && selectedCount() > 0 && targetCard->iStrengthenNum + points > 20) {
-            for (long long j = 1; j <= points && gold < kStrengthenGoldCap; ++j) {
-                const long long level = targetCard->iStrengthenNum + j;
-                if (level <= 20) continue;
-                const long long exponent = std::min<long long>(level - 20, 40);
-                gold += std::llround(std::ldexp(1.0, int(exponent)) * 10000);
-            }
-            gold = std::min<long long>(gold, kStrengthenGoldCap);
+        if (strengthen) {
+            const PlayerAttributeUtils::StrengthenCost cost =
+                PlayerAttributeUtils::getStrengthenCost(targetCard->iStrengthenNum, chosen, mode == kModeStrengthen);
+            gold = cost.gold;
+            points = cost.points;
         }
         if (mode == kModeLevelUp) {
             gold = gold * (100 - GameUtil::getTitleAddByType(kTitleGoldCut)) / 100;

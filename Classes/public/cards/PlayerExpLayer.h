@@ -32,7 +32,6 @@ public:
     static constexpr int kMaxCards = 1000;
     static constexpr int kPageWidth = 830;
     static constexpr int kCardsPerPage = 4;
-    static constexpr int kStrengthenGoldCap = 21000000;
 
     enum Mode {
         kModeLevelUp = 0, kModeResolve, kModeHeadCoach, kModeAssistant, kModeTrainerLevelUp, kModeTrainerSale,

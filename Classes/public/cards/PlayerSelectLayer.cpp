@@ -348,9 +348,7 @@ bool PlayerSelectLayer::canRaiseSkill(const MSG_CARDINFO_RESPONSE& c) {
     PlayerSelectOwner* owner = ownerRef ? ownerRef : &fallback;
     for (int i = 0; i < skills; ++i) {
         const SkillDes des = PlayerAttributeUtils::getSkNameBySkillId(c.skId[i], c.sk[i]);
-        int cap = des.iQuailtyBase == 4 ? 19 : 7;
-        if (i < c.iStrengthenNum / 3) cap += 1;
-        if (c.sk[i] >= cap) continue;
+        if (c.sk[i] >= PlayerAttributeUtils::getSkillLevelCap(des.iQuailtyBase, i, c.iStrengthenNum)) continue;
         const int need = owner->getSkBtnShowType(des, c.sk[i]) == 1
                              ? PlayerAttributeUtils::getUseIdBySkillId(c.skId[i], c.sk[i] + 1)
                              : PlayerAttributeUtils::getUseIdBySkillId(c.skId[i], c.sk[i]);

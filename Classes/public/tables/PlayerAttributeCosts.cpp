@@ -1,5 +1,7 @@
 #include "public/tables/PlayerAttributeUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "app/GameApp.h"
@@ -166,6 +168,34 @@ int PlayerAttributeUtils::getTrainerSellMoney(const MSG_CARDINFO_RESPONSE* train
     }
     return saturate(static_cast<int64_t>(getTrainerQualityByModelId(trainerCard->modelId)) * 400 +
                     (static_cast<int64_t>(trainerCard->iLevel) - 1) * 20 + truncToInt(static_cast<double>(sum) * 0.8));
+}
+
+int PlayerAttributeUtils::getStrengthenPoints(int color, int modelId) {
+    return color == 7 && modelId != 10001 ? 4 : color - 4;
+}
+
+PlayerAttributeUtils::StrengthenCost PlayerAttributeUtils::getStrengthenCost(
+    int strengthenCount, const std::vector<const MSG_CARDINFO_RESPONSE*>& materials, bool player) {
+    int64_t gold = 0, points = 0;
+    for (const MSG_CARDINFO_RESPONSE* c : materials) {
+        if (!c) continue;
+        gold += (static_cast<int64_t>(strengthenCount) + 1) * 10000;
+        points += getStrengthenPoints(c->color, c->modelId);
+    }
+    if (player && !materials.empty() && strengthenCount + points > 20) {
+        // The total is capped, so the doubling stops once it is reached.
+        for (int64_t j = 1; j <= points && gold < kStrengthenGoldCap; ++j) {
+            const int64_t level = strengthenCount + j;
+            if (level <= 20) continue;
+            gold += static_cast<int64_t>(std::ldexp(1.0, int(std::min<int64_t>(level - 20, 40))) * 10000);
+        }
+        gold = std::min<int64_t>(gold, kStrengthenGoldCap);
+    }
+    return {saturate(points), saturate(gold)};
+}
+
+int PlayerAttributeUtils::getSkillLevelCap(int skillQuality, int slot, int strengthenCount) {
+    return (skillQuality == 4 ? 19 : 7) + (slot < strengthenCount / 3 ? 1 : 0);
 }
 
 std::pair<int, int> PlayerAttributeUtils::getResolveInfo(int modelId, int color) {

@@ -148,6 +148,24 @@ public:
     static int getTrainerSellMoney(const MSG_CARDINFO_RESPONSE* trainerCard);
     static std::pair<int, int> getResolveInfo(int modelId, int color);  // (fragment item id, count)
 
+    // ---- Strengthening (players and trainers) ----
+    // The points one material gives: its colour - 4, a red card 4 unless it
+    // is the wildcard card.
+    static int getStrengthenPoints(int color, int modelId);
+    static constexpr int kStrengthenGoldCap = 21000000;
+    struct StrengthenCost {
+        int points = 0;
+        int gold = 0;
+    };
+    // The points and gold of these materials for a target at strengthen
+    // level s: (s + 1) x 10000 a card; a player's levels past +20 each add
+    // 2^(level - 20) x 10000, the total then at most kStrengthenGoldCap.
+    static StrengthenCost getStrengthenCost(int strengthenCount, const std::vector<const MSG_CARDINFO_RESPONSE*>& materials,
+                                            bool player);
+    // The highest level of the skill in slot i of a card at strengthen
+    // level s: 19 for a skill of quality 4, else 7; one more while i < s / 3.
+    static int getSkillLevelCap(int skillQuality, int slot, int strengthenCount);
+
     // ---- Club and role ----
     static int getClubLvByExp(int exp);
     static int getUpExpByLevel(int level);
