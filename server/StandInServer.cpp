@@ -54,13 +54,20 @@ StandInServer::StandInServer(Scenario scenario, int gatePort, int gamePort)
 StandInServer::StandInServer(Scenario scenario, Options options)
     : m_servers(std::move(scenario.servers)),
       m_remoteClubs(std::move(scenario.remoteClubs)),
-      m_rivalClubs(std::move(scenario.rivalClubs)),
       m_nationalPlayers(std::move(scenario.nationalPlayers)),
       m_careerStats(std::move(scenario.careerStats)),
       m_takenNames(std::move(scenario.takenNames)),
       m_bannedWords(std::move(scenario.bannedWords)),
       m_recipes(std::move(scenario.recipes)),
       m_failures(std::move(scenario.failures)) {
+    for (const Scenario::RemoteClub& r : scenario.rivalClubs) {
+        Rival rival;
+        rival.state.club = r.club;
+        rival.state.cards = r.club.cards;
+        rival.state.stars = r.club.stars;
+        rival.strength = r.strength;
+        m_rivals.push_back(std::move(rival));
+    }
     for (const Scenario::Review& r : scenario.reviews) {
         m_reviews.push_back({m_nextReviewId++, r.model, r.praises, 0, r.author, r.text});
     }

@@ -455,7 +455,7 @@ private:
     Bytes honours(FrameReader& payload, const Session* session);
     // Another club's view up to its cards, as 11002 and 46007 carry it (the
     // experience as a text for 11002, a number for 46007).
-    static void writeClubView(FrameBuilder& out, const Scenario::RemoteClub& club, bool textExperience);
+    static void writeClubView(FrameBuilder& out, const Scenario::Club& club, uint32_t strength, bool textExperience);
     // The gold a sold card fetches.
     static int32_t salePrice(const Card& card);
     Bytes nationalStatistics(FrameReader& payload);
@@ -604,7 +604,14 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Scenario::Server> m_servers;
     std::vector<Scenario::RemoteClub> m_remoteClubs;
-    std::vector<Scenario::RemoteClub> m_rivalClubs;
+    // The scenario's other clubs of this server (never in a snapshot), with
+    // the strength their profile shows.
+    struct Rival {
+        ClubState state;
+        uint32_t strength = 0;
+    };
+    std::vector<Rival> m_rivals;
+    const Rival* rivalOf(uint32_t clubId) const;
     std::vector<Scenario::NationalPlayer> m_nationalPlayers;
     std::vector<Scenario::CareerStats> m_careerStats;
     std::vector<std::string> m_takenNames;

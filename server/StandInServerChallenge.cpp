@@ -76,9 +76,18 @@ int starsOf(const StandInServer::ClubState& club, const ChallengeChest& chest) {
 }  // namespace
 
 StandInServer::Bytes StandInServer::challengeChests(FrameReader& payload, const Session* session) {
-    payload.u32();
+    // 0 the own club; another club's profile names it (a rival's stars).
+    const uint32_t other = payload.u32();
     const ClubState* club = teamOf(*session);
     if (!club) return {};
+    if (other != 0) {
+        const Rival* rival = rivalOf(other);
+        if (!rival) {
+            logLine("stand-in game: no club %d for its achievements", int(other));
+            return {};
+        }
+        club = &rival->state;
+    }
     // Each entry: the bits of the chests reachable, then of those claimed.
     uint32_t reachable[kActivityEntries] = {};
     uint32_t claimed[kActivityEntries] = {};

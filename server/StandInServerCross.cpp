@@ -18,7 +18,7 @@ StandInServer::Bytes StandInServer::remoteClub(FrameReader& payload) {
         return {};
     }
     FrameBuilder reply(kRemoteClub);
-    writeClubView(reply, *remote, false);
+    writeClubView(reply, remote->club, remote->strength, false);
     reply.u8(0);  // no career player
     return reply.frame();
 }

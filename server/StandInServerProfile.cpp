@@ -47,12 +47,18 @@ int32_t StandInServer::salePrice(const Card& card) {
     return qualityOf(card.model) * 400 + int32_t(card.level) * 20 - 20;
 }
 
-void StandInServer::writeClubView(FrameBuilder& out, const Scenario::RemoteClub& view, bool textExperience) {
-    const Scenario::Club& club = view.club;
+const StandInServer::Rival* StandInServer::rivalOf(uint32_t clubId) const {
+    for (const Rival& rival : m_rivals) {
+        if (rival.state.club.id == clubId) return &rival;
+    }
+    return nullptr;
+}
+
+void StandInServer::writeClubView(FrameBuilder& out, const Scenario::Club& club, uint32_t strength, bool textExperience) {
     const Scenario::Role& role = club.role;
     out.text8(club.name).u32(role.experience).u8(role.level).u8(role.energy);
     out.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u8(kViewLogo);
-    out.u32(view.strength);
+    out.u32(strength);
     out.u32(0).u8(0).u32(0).u8(0);  // no title, no head coach
     out.u16(uint32_t(club.cards.size()));
     for (size_t i = 0; i < club.cards.size(); ++i) {
@@ -107,14 +113,13 @@ StandInServer::Bytes StandInServer::lockCards(FrameReader& payload, const Sessio
 StandInServer::Bytes StandInServer::clubView(FrameReader& payload, const Session* session) {
     const uint32_t clubId = payload.u32();
     if (payload.cut() || !teamOf(*session)) return {};
-    auto rival = std::find_if(m_rivalClubs.begin(), m_rivalClubs.end(),
-                              [clubId](const Scenario::RemoteClub& r) { return r.club.id == clubId; });
-    if (rival == m_rivalClubs.end()) {
+    const Rival* rival = rivalOf(clubId);
+    if (!rival) {
         logLine("stand-in game: no club %d to show", int(clubId));
         return {};
     }
     FrameBuilder reply(kClubView);
-    writeClubView(reply, *rival, true);
+    writeClubView(reply, rival->state.club, rival->strength, true);
     reply.u32(0);  // no career player
     return reply.frame();
 }
@@ -126,13 +131,12 @@ StandInServer::Bytes StandInServer::honours(FrameReader& payload, const Session*
     if (payload.cut() || !own) return {};
     const uint16_t* counters = own->club.honours;
     if (other != 0 || clubId != kOwnClubWord) {
-        auto rival = std::find_if(m_rivalClubs.begin(), m_rivalClubs.end(),
-                                  [clubId](const Scenario::RemoteClub& r) { return r.club.id == uint32_t(clubId); });
-        if (rival == m_rivalClubs.end()) {
+        const Rival* rival = rivalOf(uint32_t(clubId));
+        if (!rival) {
             logLine("stand-in game: no club %d for its honours", int(clubId));
             return {};
         }
-        counters = rival->club.honours;
+        counters = rival->state.club.honours;
     }
     FrameBuilder reply(kHonours);
     for (int k = 0; k < 4; ++k) reply.u16(counters[k]);

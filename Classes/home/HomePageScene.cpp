@@ -10,7 +10,6 @@
 #include "director/Director.h"
 #include "home/HomePollingUi.h"
 #include "login/LoginScene.h"
-#include "net/CCMutableData.h"
 #include "net/CCQueue.h"
 #include "net/FrameReader.h"
 #include "net/ReplyPoller.h"
@@ -21,6 +20,7 @@
 #include "net/records/LoginRecords.h"
 #include "node/Scene.h"
 #include "public/toolkit/GameUtil.h"
+#include "public/toolkit/HubRequests.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/SoundUtil.h"
@@ -30,29 +30,10 @@
 
 namespace {
 
-// The reply as the record its request answers, owned by the caller; null
-// (and the reply left as it was) when the server sent something else.
-template <typename T>
-std::unique_ptr<T> takeReply(std::unique_ptr<MSG_HEAD>& reply) {
-    auto* typed = dynamic_cast<T*>(reply.get());
-    if (!typed) return nullptr;
-    reply.release();
-    return std::unique_ptr<T>(typed);
-}
-
 // The role record's guide byte 6 closes the first lessons: the hub then
 // stands at the first level-gated lesson.
 constexpr int kGuideByteDone = 6;
 constexpr int kFirstGatedStep = 7;
-
-// The payload of a reply without a record type of its own, read through
-// the bounded reader (a short frame reads as zeros).
-FrameReader payloadOf(const MSG_BASE& record) {
-    if (!record.data) return FrameReader::overBytes(nullptr, 0);
-    // The buffer holds the whole frame limit (zeros past the bytes received);
-    // the reader stops at the frame's own length.
-    return FrameReader::payload(record.data->getBuffer(), CCMutableData::kFrameBytes);
-}
 
 }  // namespace
 
@@ -143,10 +124,7 @@ void HomePageScene::onExit() {
 
 // ---- Requests ---------------------------------------------------------------
 
-void HomePageScene::showWaitLayer(int z) {
-    if (getChildByTag(LoadingLayer::kTag)) return;
-    if (LoadingLayer* wait = LoadingLayer::createLoading()) addChild(wait, z, LoadingLayer::kTag);
-}
+void HomePageScene::showWaitLayer(int z) { HubRequests::showWaitLayer(this, z); }
 
 void HomePageScene::removeWaitLayer() { removeChildByTag(LoadingLayer::kTag, true); }
 
@@ -165,12 +143,7 @@ void HomePageScene::getHomeInfo() { sendKeyOnly(kNewsRequest); }
 
 void HomePageScene::getCareerPlayerInfo() {
     showWaitLayer();
-    auto request = std::make_unique<CCMutableData>();
-    request->addBytes(kCareerPlayerRequest, 2);
-    SocketClient::addSessionKey(*request);
-    request->addBytes(0, 4);  // the club's own career player
-    request->addHeadLength(static_cast<unsigned>(request->getLength()), 2);
-    SocketClient::sendData(std::move(request));
+    HubRequests::sendWithWord(kCareerPlayerRequest, 0);  // the club's own career player
 }
 
 void HomePageScene::setHelp(engine::Node* node) {
@@ -183,18 +156,10 @@ void HomePageScene::setHelp(engine::Node* node) {
 
 // A gate answers at most once per kRefreshGate seconds, across hub
 // instances, and never during the first lessons.
-bool HomePageScene::valMail() {
-    const int now = GameUtil::getTimes();
-    if (now - app->mailCheckTime <= kRefreshGate) return false;
-    app->mailCheckTime = now;
-    return app->guideStep > 6;
-}
+bool HomePageScene::valMail() { return HubRequests::refreshDue(app->mailCheckTime, kRefreshGate) && app->guideStep > 6; }
 
 bool HomePageScene::valHomeInfo() {
-    const int now = GameUtil::getTimes();
-    if (now - app->homeInfoTime <= kRefreshGate) return false;
-    app->homeInfoTime = now;
-    return app->guideStep > 6;
+    return HubRequests::refreshDue(app->homeInfoTime, kRefreshGate) && app->guideStep > 6;
 }
 
 bool HomePageScene::recordsMissing() {
@@ -283,7 +248,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     case kRoleRequest: onRoleInfo(std::move(reply)); return;
     case kCareerPlayerRequest: {
-        std::unique_ptr<MSG_CAREERPLAYER_INFO> career = takeReply<MSG_CAREERPLAYER_INFO>(reply);
+        std::unique_ptr<MSG_CAREERPLAYER_INFO> career = HubRequests::take<MSG_CAREERPLAYER_INFO>(reply);
         if (!career) return;
         app->cleanCareerPlayerInfo();
         app->careerPlayerInfo = std::move(career);
@@ -301,7 +266,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kLineupRequest: {
-        std::unique_ptr<MSG_CARDINFO_LIST> list = takeReply<MSG_CARDINFO_LIST>(reply);
+        std::unique_ptr<MSG_CARDINFO_LIST> list = HubRequests::take<MSG_CARDINFO_LIST>(reply);
         if (!list) return;
         app->cleanLineList();
         app->lineList = std::move(list);
@@ -316,7 +281,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kTrainerRequest: {
-        std::unique_ptr<MSG_TRAINER_LIST> trainers = takeReply<MSG_TRAINER_LIST>(reply);
+        std::unique_ptr<MSG_TRAINER_LIST> trainers = HubRequests::take<MSG_TRAINER_LIST>(reply);
         if (!trainers) return;
         app->cleanTrainerCard();
         app->trainerList = std::move(trainers);
@@ -326,7 +291,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         return;
     }
     case kMailRequest: {
-        std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unread = takeReply<MSG_UNREADMAIL_RESPONSE>(reply);
+        std::unique_ptr<MSG_UNREADMAIL_RESPONSE> unread = HubRequests::take<MSG_UNREADMAIL_RESPONSE>(reply);
         if (!unread) return;
         app->unreadInfo = std::move(unread);
         tailStep(false, true);
@@ -334,7 +299,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
     }
     case kServerTimeRequest: onServerTime(std::move(reply)); return;
     case kNewsRequest: {
-        std::unique_ptr<MSG_HOMEINFO_LIST> news = takeReply<MSG_HOMEINFO_LIST>(reply);
+        std::unique_ptr<MSG_HOMEINFO_LIST> news = HubRequests::take<MSG_HOMEINFO_LIST>(reply);
         if (!news) return;
         app->homeInfoList = std::move(news);
         showNotice();
@@ -347,7 +312,7 @@ void HomePageScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void HomePageScene::onRoleInfo(std::unique_ptr<MSG_HEAD> reply) {
-    std::unique_ptr<MSG_ROLEINFO_RESPONSE> taken = takeReply<MSG_ROLEINFO_RESPONSE>(reply);
+    std::unique_ptr<MSG_ROLEINFO_RESPONSE> taken = HubRequests::take<MSG_ROLEINFO_RESPONSE>(reply);
     if (!taken) return;
     app->cleanRoleInfo();
     MSG_ROLEINFO_RESPONSE* role = taken.get();
@@ -390,7 +355,7 @@ void HomePageScene::onRoleInfo(std::unique_ptr<MSG_HEAD> reply) {
 void HomePageScene::onServerTime(std::unique_ptr<MSG_HEAD> reply) {
     auto* record = dynamic_cast<MSG_BASE*>(reply.get());
     if (!record) return;
-    FrameReader reader = payloadOf(*record);
+    FrameReader reader = HubRequests::payloadOf(*record);
     app->serverTimeSync = static_cast<int>(reader.u32());
     app->elapsedSync = static_cast<int>(reader.u32());
     app->elapsedOff = reader.u8();
@@ -405,7 +370,7 @@ void HomePageScene::onServerTime(std::unique_ptr<MSG_HEAD> reply) {
 void HomePageScene::onGuideAdvance(std::unique_ptr<MSG_HEAD> reply) {
     auto* record = dynamic_cast<MSG_BASE*>(reply.get());
     if (!record) return;
-    FrameReader reader = payloadOf(*record);
+    FrameReader reader = HubRequests::payloadOf(*record);
     app->guideStep = reader.u8();
     reply.reset();
     switch (app->guideStep) {

@@ -112,6 +112,8 @@ public:
     // it kTagRechargePanel and adds it at z 5. Unset: the button opens nothing.
     using RechargeFactory = std::function<engine::Node*(RechargeOpener* opener)>;
     static void setRechargePanel(RechargeFactory factory);
+    // The panel's factory, for the career hub as well (empty when unset).
+    static const RechargeFactory& rechargePanel() { return rechargeFactoryRef(); }
     // The club profile opened on a tab (button 1023 asks for tab 2, titles).
     using ProfileFactory = std::function<engine::Scene*(int tab)>;
     static void setProfileScene(ProfileFactory factory);

@@ -7,4 +7,6 @@ class RechargeOpener {
 public:
     virtual ~RechargeOpener() = default;
     virtual void updateMoney() = 0;
+    // Who opened the panel, as the panel records it (1 the home hub).
+    virtual int openerKind() const { return 1; }
 };

@@ -23,7 +23,7 @@ void registerStoreScreens() {
     JumpTable::setCareerScene(kStoreScreen, [] { return StoreTabLayer::sceneCareerWithTab(0); });
     HomePageScene::setRechargePanel([](RechargeOpener* opener) -> engine::Node* {
         StoreRecharge* panel = StoreRecharge::create();
-        if (panel) panel->setOpener(kOpenerHub, opener);
+        if (panel) panel->setOpener(opener ? opener->openerKind() : kOpenerHub, opener);
         return panel;
     });
     MoreScene::setRechargeFactory([](int opener) -> engine::Node* {

@@ -205,6 +205,16 @@ TEST_F(ProfileTest, EightCardsFillSevenOnPageOneAndOneOnPageTwo) {
         list.arrCard.push_back(r);
     }
     EXPECT_EQ(RoleInfoScene::entriesOf(list), std::vector<int>({0, 1, 4, 3, 2, 5, 6, 7}));
+    // One card a position, ten at most: a second claim on a place is left out.
+    MSG_CARDINFO_RESPONSE twice;
+    twice.bUsed = 3;
+    list.arrCard.push_back(twice);
+    for (int p = 9; p <= 12; ++p) {
+        MSG_CARDINFO_RESPONSE more;
+        more.bUsed = uint8_t(p);
+        list.arrCard.push_back(more);
+    }
+    EXPECT_EQ(RoleInfoScene::entriesOf(list), std::vector<int>({0, 1, 4, 3, 2, 5, 6, 7, 11, 12}));
     EXPECT_EQ(views[6]->getPositionX(), 6 * 115 + 50);
     EXPECT_EQ(views[7]->getPositionX(), 797 + 50);
     // Salary of the eight: colour 1 is 100 each.

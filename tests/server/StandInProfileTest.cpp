@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
+#include "net/records/HomeRecords.h"
 #include "net/records/RawRecords.h"
 
 namespace {
@@ -34,6 +35,7 @@ const char* const kWorld =
     "role 8 4000 0 0 0 6\n"
     "card 101 4\ncard 102 3\ncard 103 2\n"
     "honours 1 2 3 4\n"
+    "stars 3 3 3 3 3 3 3 3 3 3\n"
     "rival 6002 100 无荣誉球会\n";
 
 constexpr uint32_t kFirstCard = 500101;
@@ -224,6 +226,23 @@ TEST_F(StandInProfileTest, HonoursOfTheOwnClubOrAnotherByTheFlag) {
     }
     EXPECT_TRUE(ask(11003, {0, 0, 0x1b, 0x59, 1}).empty()) << "an unknown club is closed unanswered";
     EXPECT_TRUE(ask(11003, {0xff, 0xff}).empty()) << "a cut request";
+}
+
+TEST_F(StandInProfileTest, AnotherClubsAchievementsGoByItsStars) {
+    start();
+    const auto chests = [this](uint32_t club) {
+        return decoded<MSG_ACTIVITY_INFO>(exchange(server->gamePort(), FrameBuilder(52000).fixed(key).u32(club).frame()),
+                                          52000);
+    };
+    // Thirty stars on tier 0's first ten clubs reach its first segment chest.
+    auto rival = chests(6001);
+    ASSERT_NE(rival, nullptr);
+    ASSERT_EQ(rival->arrItem.size(), 8u);
+    EXPECT_EQ(rival->arrItem[7].iStatus & 1u, 1u);
+    auto own = chests(0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->arrItem[7].iStatus, 0u);
+    EXPECT_TRUE(exchange(server->gamePort(), FrameBuilder(52000).fixed(key).u32(9999).frame()).empty());
 }
 
 }  // namespace

@@ -213,6 +213,12 @@ struct MSG_ROLEINFO_RESPONSE : MSG_BASE {
     // Not sent either: the automatic matches bought today, counted by the
     // client from 0 for each role record it receives.
     uint16_t iAutoBuyCount = 0;
+    // Not sent in 11000 either: the career player's special training runs
+    // (cleared when the server reports its end), and the byte and the word
+    // the career experience refresh (55015) delivers.
+    uint8_t iSpecialTraining = 0;
+    uint8_t iCareerExpByte = 0;
+    uint32_t iCareerExpWord = 0;
 };
 
 class FrameReader;
