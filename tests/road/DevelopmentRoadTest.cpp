@@ -44,6 +44,17 @@ public:
     }
     engine::Node* picker() const { return upTab() ? upTab()->getChildByTag(DevelopmentTab::kTagPicker) : nullptr; }
     void pressUp(int tag) { pressNode(upTab()->getChildByTag(PlayerUpLayer::kTagMenu)->getChildByTag(tag)); }
+    // The first empty slot of a tab's material row.
+    static engine::Node* firstMaterialSlot(engine::Node* tab) {
+        auto* row = tab ? dynamic_cast<engine::ScrollView*>(tab->getChildByTag(DevelopmentTab::kTagRow)) : nullptr;
+        if (!row) return nullptr;
+        for (engine::Node* page : row->getContainer()->getChildren()) {
+            for (engine::Node* child : page->getChildren()) {
+                if (child->getTag() == DevelopmentTab::kTagMaterialSlot) return child;
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(DevelopmentRoadTest, ALineupCardLevelledWithTwoOthersAgreesInTheListsAndOnTheServer) {
