@@ -84,6 +84,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.league = c.league;
             club.career = c.career;
             numberCareer(club);
+            club.trainers = c.trainers;
+            numberTrainers(club);
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -111,6 +113,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerPlayer, &StandInServer::careerPlayer},
                {kCardList, &StandInServer::cardList},
                {kTrainerList, &StandInServer::trainerList},
+               {kSaveTactics, &StandInServer::saveTactics},
                {kUnreadMail, &StandInServer::unreadMail},
                {kServerTime, &StandInServer::serverTime},
                {kNews, &StandInServer::news},
