@@ -506,3 +506,39 @@ store_entry() {  # id type status item category price price_10 discount
   done
   printf '</dict></plist>\n'
 } > "$out/CareerStrengthPlayer.plist"
+
+# "Body.plist": the career player's eleven body parts, each an array of
+# option strings. Hairstyles ("0"), beards ("7") and tattoos ("8") are
+# pictures with a "none" option after them: 14, 8 and 5 pictures, so the
+# figure's "none" values (14, 8, 5) are the editor's too. The colour parts
+# ("1", "3", "9", "10") count only.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  part() {
+    printf '<key>%s</key><array>' "$1"
+    for i in $(seq 1 "$2"); do printf '<string>%s_%d.png</string>' "$3" "$i"; done
+    printf '</array>'
+  }
+  part 0 14 career_hair
+  part 1 6 career_haircolor
+  part 2 4 career_face
+  part 3 5 career_skin
+  part 4 6 career_eye
+  part 5 5 career_nose
+  part 6 5 career_mouth
+  part 7 8 career_beard
+  part 8 5 career_tattoo
+  part 9 7 career_clothes
+  part 10 7 career_shoes
+  printf '</dict></plist>\n'
+} > "$out/Body.plist"
+
+# "TeamLogo.plist": the thirty teams a career player may wear, rows "1"-"30"
+# with their logo picture ("team_slogo_<ID>.png") and name.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for r in $(seq 1 30); do
+    printf '<key>%d</key><dict><key>ID</key><string>%d</string><key>name</key><string>球队%d</string></dict>' "$r" "$r" "$r"
+  done
+  printf '</dict></plist>\n'
+} > "$out/TeamLogo.plist"

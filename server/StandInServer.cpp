@@ -101,6 +101,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerSlot, &StandInServer::careerSlot},
                {kSellCareerCards, &StandInServer::sellCareerCards},
                {kLockCareerCards, &StandInServer::lockCareerCards},
+               {kCareerCreate, &StandInServer::createCareer},
+               {kCareerRename, &StandInServer::renameCareer},
+               {kCareerPosition, &StandInServer::moveCareer},
+               {kCareerFace, &StandInServer::changeCareerFace},
                // The career training room.
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
