@@ -207,6 +207,12 @@ public:
     static constexpr int kGuideLevelUp = 12001;
     // The wildcard card, never a level-up material.
     static constexpr uint16_t kWildcardModel = 10001;
+    // Evolution (12005 in the guide's lesson, answered as 20003),
+    // strengthening and dismantling.
+    static constexpr int kEvolve = 20003;
+    static constexpr int kGuideEvolve = 12005;
+    static constexpr int kStrengthen = 20011;
+    static constexpr int kResolve = 20006;
     // ---- Player synthesis (StandInServerSynthesis.cpp) ----
     // Is today's (UTC) free refresh unused (20010), a preview from five
     // cards (20008: free once a day, else gold or diamonds), the commit of
@@ -558,6 +564,9 @@ private:
 
     // Player development (StandInServerDevelopment.cpp).
     Bytes levelUp(FrameReader& payload, const Session* session);
+    Bytes evolve(FrameReader& payload, const Session* session);
+    Bytes strengthen(FrameReader& payload, const Session* session);
+    Bytes resolve(FrameReader& payload, const Session* session);
     // Player synthesis (StandInServerSynthesis.cpp).
     Bytes synthesisFree(FrameReader& payload, const Session* session);
     Bytes synthesisRefresh(FrameReader& payload, const Session* session);
