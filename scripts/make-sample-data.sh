@@ -135,6 +135,17 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
   special 334 2 中级经验球星
   special 335 3 高级经验球星
   special 10001 1 百搭球星
+  # The S models 401-405 (quality 4, dismantled by resolve types 1, 2, 3, 1, 2).
+  for p in 1 2 3 4 5; do
+    printf '<key>%d</key><dict><key>name</key><string>传奇球星%d</string><key>quality</key><string>4</string>' $((400 + p)) "$p"
+    printf '<key>type</key><string>%d</string><key>attack_r</key><string>%d</string>' $(((p - 1) % 3 + 1)) $((100 + 5 * p))
+    printf '<key>defense_r</key><string>%d</string><key>assist_r</key><string>110</string>' $((130 - 5 * p))
+    printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>4</string>' $((400 + p))
+    printf '<key>resid</key><string>%d</string><key>skin</key><string>2</string>' $((400 + p))
+    printf '<key>strengthenMax</key><string>10</string></dict>'
+  done
   # Synthesis: a legend (models 2001-2999 rank 4 there), an all-rounder of
   # type 8 (ranks 12) and a rookie of type 10 (ranks 0); the stand-in server
   # previews grade-S syntheses as the first two.
@@ -215,14 +226,16 @@ skill() {  # id, name, quality, category, sub-category, tools
 } > "$out/CareerExp.plist"
 
 # Card colours 1-7: the caps of the three ratings, the salary (in ten
-# thousands) and the strengthen items needed.
+# thousands) and what an evolution from the colour needs ("etneed": one
+# material card, items of grade (c + 1) / 2, c + 1 of them); the stand-in
+# server evolves by the same numbers.
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
   for c in 1 2 3 4 5 6 7; do
     printf '<key>%d</key><dict><key>attack_Max</key><string>%d</string>' "$c" $((100 + 40 * c))
     printf '<key>assist_Max</key><string>%d</string><key>defense_Max</key><string>%d</string>' $((90 + 40 * c)) $((95 + 40 * c))
     printf '<key>salary</key><string>%d</string>' $((c * c + 1))
-    printf '<key>etneed</key><array><string>%d</string><string>%d</string><string>%d</string></array></dict>' "$c" $((2 * c)) $((3 * c))
+    printf '<key>etneed</key><array><string>1</string><string>%d</string><string>%d</string></array></dict>' $(((c + 1) / 2)) $((c + 1))
   done
   printf '</dict></plist>\n'
 } > "$out/PlayerColorProperty.plist"
@@ -388,6 +401,12 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   item 40001 24 1 1 0 2 0 双倍经验卡
   item 40002 20 1 1 0 2 0 特训卡
   item 50001 2 0 0 0 2 1 生涯技能卡 2
+  # Evolution items: grade g for position p is 10000 + (g - 1) x 5 + p.
+  for g in 1 2 3; do
+    for p in 1 2 3 4 5; do item $((10000 + (g - 1) * 5 + p)) 1 0 0 0 "$g" 10 "进化道具$g-$p"; done
+  done
+  # Wildcard fragments of colours 1-7 (10123 + colour), a hundred to a wildcard card.
+  for c in 1 2 3 4 5 6 7; do item $((10123 + c)) 7 1 100 0 "$c" 0 "百搭碎片$c"; done
   # The skills' cards (sub_type the skill; the grades of skill 6 are four
   # cards) and a blueprint of skill card 30005 from 30001 and two 30002.
   item 30002 2 0 0 0 2 20 投篮技能卡 2
@@ -523,3 +542,77 @@ store_entry() {  # id type status item category price price_10 discount
   done
   printf '</dict></plist>\n'
 } > "$out/TeamLogo.plist"
+
+# Team training: the regular-season teams 1-3 of "BuffInfo.plist" (team t
+# holds the models t01-t05 and t51-t55, whose "teamid" is t), three team
+# levels in "Buffquality.plist" capping the players at 10, 20 and 30 with
+# material of colour 1, 2 and 3 from stage 1, 2 and 3, and the bonus per
+# training level in "BuffLvlAdd.plist" (the level in percent; 50 for a
+# finished team, 100 once the club trained them all). The stand-in server
+# goes by the same teams, caps and colours.
+trainingTeams=(新秀集训队 精英集训队 明星集训队)
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  printf '<key>team1</key><dict/><key>team2</key><dict/><key>team3</key><dict>'
+  for t in 1 2 3; do
+    printf '<key>%d</key><dict><key>teamid</key><integer>%d</integer><key>name</key><string>%s</string>' \
+      "$t" "$t" "${trainingTeams[$((t - 1))]}"
+    printf '<key>addtype</key><integer>3</integer><key>player</key><dict>'
+    k=1
+    for base in 0 50; do
+      for p in 1 2 3 4 5; do
+        printf '<key>%d</key><integer>%d</integer>' "$k" $((t * 100 + base + p))
+        k=$((k + 1))
+      done
+    done
+    printf '</dict></dict>'
+  done
+  printf '</dict></dict></plist>\n'
+} > "$out/BuffInfo.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in 1 2 3; do
+    printf '<key>%d</key><dict>' "$l"
+    for a in 1 2 3; do printf '<key>needlv%d</key><integer>%d</integer>' "$a" $((10 * l)); done
+    for q in 1 2 3 4 5; do printf '<key>needcolor%d</key><integer>%d</integer>' "$q" "$l"; done
+    printf '<key>relateadd</key><integer>%d</integer></dict>' $((5 * l))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Buffquality.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in $(seq 1 30); do
+    printf '<key>%d</key><dict>' "$l"
+    for a in 1 2 3; do printf '<key>addinfo%d</key><integer>%d</integer>' "$a" "$l"; done
+    printf '</dict>'
+  done
+  for key in 10000 20000; do
+    printf '<key>%d</key><dict>' "$key"
+    for a in 1 2 3; do printf '<key>addinfo%d</key><integer>%d</integer>' "$a" $((key == 10000 ? 50 : 100)); done
+    printf '</dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/BuffLvlAdd.plist"
+
+# Titles: two a category (ids 10c + 1 and 10c + 2), the first with its
+# progress shown before it is won; rewards of the kinds the cards read. The
+# progress text of type 1 has its figures where the category reads them.
+titleNames=(挑战达人 联赛新星 天梯勇士 集训教头 收藏大师 社交名人 传奇之路)
+titleZeros=("" "0,0," "0,0," "0," "" "" "")
+titleRewards=("1|10" "2|0,5,0,3" "3|10" "4|20" "7|5" "8|10" "2|1,0,4,0")
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for c in 1 2 3 4 5 6 7; do
+    for k in 1 2; do
+      id=$((10 * c + k))
+      printf '<key>%d</key><dict><key>ID</key><integer>%d</integer><key>quality</key><integer>%d</integer>' "$id" "$id" $((k + 1))
+      printf '<key>Category</key><integer>%d</integer><key>Type</key><integer>1</integer>' "$c"
+      printf '<key>showtype</key><integer>%d</integer>' $((2 - k))
+      printf '<key>name</key><string>%s%s</string>' "${titleNames[$((c - 1))]}" "$( [ $k = 1 ] && echo 一 || echo 二 )"
+      printf '<key>description</key><string>完成%d次</string>' $((10 * k))
+      printf '<key>requirement</key><string>[[%s0,%d]]</string>' "${titleZeros[$((c - 1))]}" $((10 * k))
+      printf '<key>rewards1</key><string>%s</string></dict>' "${titleRewards[$((c - 1))]}"
+    done
+  done
+  printf '</dict></plist>\n'
+} > "$out/TitleModel.plist"

@@ -95,6 +95,11 @@ public:
     // guide's lesson, answered as 42000) and the daily uploads.
     static constexpr int kAllCards = 20000;
     static constexpr int kTrainingTeams = 54000;
+    // Team training and titles (StandInServerTraining.cpp).
+    static constexpr int kAdvanceTeam = 54001;
+    static constexpr int kTrainPlayer = 54002;
+    static constexpr int kTitleList = 63000;
+    static constexpr int kWearTitle = 63001;
     static constexpr int kLineupSave = 42000;
     static constexpr int kGuideLineupSave = 12003;
     static constexpr int kLineupUpload = 46002;
@@ -207,6 +212,12 @@ public:
     static constexpr int kGuideLevelUp = 12001;
     // The wildcard card, never a level-up material.
     static constexpr uint16_t kWildcardModel = 10001;
+    // Evolution (12005 in the guide's lesson, answered as 20003),
+    // strengthening and dismantling.
+    static constexpr int kEvolve = 20003;
+    static constexpr int kGuideEvolve = 12005;
+    static constexpr int kStrengthen = 20011;
+    static constexpr int kResolve = 20006;
     // ---- Player synthesis (StandInServerSynthesis.cpp) ----
     // Is today's (UTC) free refresh unused (20010), a preview from five
     // cards (20008: free once a day, else gold or diamonds), the commit of
@@ -518,7 +529,16 @@ private:
     Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
     Bytes useCareerItem(FrameReader& payload, const Session* session);
     Bytes allCards(FrameReader& payload, const Session* session);
+    // Team training and titles (StandInServerTraining.cpp).
     Bytes trainingTeams(FrameReader& payload, const Session* session);
+    Bytes trainPlayer(FrameReader& payload, const Session* session);
+    Bytes advanceTeam(FrameReader& payload, const Session* session);
+    Bytes titleList(FrameReader& payload, const Session* session);
+    Bytes wearTitle(FrameReader& payload, const Session* session);
+    // Every training team of the club at the top level with all its players.
+    static bool allTrained(const ClubState& club);
+    // Any account's club of that id, or null.
+    const ClubState* clubById(uint32_t clubId) const;
     Bytes lineupSave(FrameReader& payload, const Session* session);
     Bytes guideLineupSave(FrameReader& payload, const Session* session);
     Bytes lineupUpload(FrameReader& payload, const Session* session);
@@ -558,6 +578,9 @@ private:
 
     // Player development (StandInServerDevelopment.cpp).
     Bytes levelUp(FrameReader& payload, const Session* session);
+    Bytes evolve(FrameReader& payload, const Session* session);
+    Bytes strengthen(FrameReader& payload, const Session* session);
+    Bytes resolve(FrameReader& payload, const Session* session);
     // Player synthesis (StandInServerSynthesis.cpp).
     Bytes synthesisFree(FrameReader& payload, const Session* session);
     Bytes synthesisRefresh(FrameReader& payload, const Session* session);
