@@ -234,6 +234,13 @@ public:
     // ---- The trainers (StandInServerTrainer.cpp) ----
     // The head coach and the two team tactics saved (23000 lists them).
     static constexpr int kSaveTactics = 23001;
+    // ---- Trainer tactics (StandInServerTrainerTactics.cpp) ----
+    // Tactic levels raised (23003), a learned tactic forgotten (23008) and
+    // a tactic learned from another trainer card, which is consumed (23007).
+    static constexpr int kRaiseTactics = 23003;
+    static constexpr int kForgetTactic = 23008;
+    static constexpr int kStudyTactic = 23007;
+    static constexpr int32_t kForgetPrice = 100;  // diamonds
     // Trainer card ids: a range of their own, club id x 100 + n above it.
     static constexpr uint32_t kTrainerIds = 0x78000000;
     using Trainer = Scenario::Trainer;
@@ -589,6 +596,10 @@ private:
 
     // The trainers (StandInServerTrainer.cpp).
     Bytes saveTactics(FrameReader& payload, const Session* session);
+    // Trainer tactics (StandInServerTrainerTactics.cpp).
+    Bytes raiseTactics(FrameReader& payload, const Session* session);
+    Bytes forgetTactic(FrameReader& payload, const Session* session);
+    Bytes studyTactic(FrameReader& payload, const Session* session);
     // Skills (StandInServerSkills.cpp).
     Bytes skillLevelUp(FrameReader& payload, const Session* session);
     Bytes skillReset(FrameReader& payload, const Session* session);
