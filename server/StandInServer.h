@@ -221,6 +221,12 @@ public:
     // Trainer card ids: a range of their own, club id x 100 + n above it.
     static constexpr uint32_t kTrainerIds = 0x78000000;
     using Trainer = Scenario::Trainer;
+    // ---- Trainer development (StandInServerTrainerDevelopment.cpp) ----
+    static constexpr int kTrainerLevelUp = 23002;
+    static constexpr int kSellTrainers = 23004;
+    static constexpr int kTrainerEvolve = 23005;
+    static constexpr int kTrainerStrengthen = 23006;
+    static constexpr int kLockTrainers = 21003;
 
     struct Options {
         // 0 takes a free port.
@@ -561,6 +567,12 @@ private:
 
     // The trainers (StandInServerTrainer.cpp).
     Bytes saveTactics(FrameReader& payload, const Session* session);
+    // Trainer development (StandInServerTrainerDevelopment.cpp).
+    Bytes trainerLevelUp(FrameReader& payload, const Session* session);
+    Bytes trainerEvolve(FrameReader& payload, const Session* session);
+    Bytes trainerStrengthen(FrameReader& payload, const Session* session);
+    Bytes sellTrainers(FrameReader& payload, const Session* session);
+    Bytes lockTrainers(FrameReader& payload, const Session* session);
     // Skills (StandInServerSkills.cpp).
     Bytes skillLevelUp(FrameReader& payload, const Session* session);
     Bytes skillReset(FrameReader& payload, const Session* session);
