@@ -3,6 +3,7 @@
 #include "career/CareerCountScene.h"
 #include "career/CareerInfoScene.h"
 #include "career/CareerInfoTabLayer.h"
+#include "career/HomeCareerScene.h"
 #include "net/NetConfig.h"
 #include "net/records/ModeRecords.h"
 #include "public/toolkit/DetailFactories.h"
@@ -15,7 +16,7 @@ using Tabs = CareerInfoTabLayer;
 // The club's career player with three career cards, two of them in his
 // lineup, and his statistics.
 const std::string kCareerLines =
-    "career 5001 3002 3 10 0 1 0 [1,1,1,2,1,1,1,1,1,1,1,3,23,] 阿龙\n"
+    "career 5001 3002 3 10 0 1 10 [1,1,1,2,1,1,1,1,1,1,1,3,23,] 阿龙\n"
     "careercard 5001 1201 3 5 1\n"
     "careercard 5001 1202 2 6 0\n"
     "careercard 5001 1203 5 7 4\n"
@@ -47,7 +48,10 @@ TEST_F(CareerInfoRoadTest, TheInformationShowsTheServersCareerPlayer) {
     NetConfig::setCrossHost("127.0.0.1");
     NetConfig::setNationalPort(standIn->crossPort());
     EXPECT_TRUE(play("route 1025\nwait 1\n")) << err.str();
-    EXPECT_TRUE(play("route 2001\nwait 1\n")) << err.str();
+    ASSERT_EQ(screen(), "HomeCareerScene") << dump();
+    // The hub's player information button.
+    tap("9999999/" + std::to_string(HomeCareerScene::kTagMenu) + "/" + std::to_string(HomeCareerScene::kPlayerInfo));
+    EXPECT_TRUE(play("wait 1\n")) << err.str();
     ASSERT_NE(container(), nullptr) << dump();
     const StandInServer::ClubState state = club();
 
