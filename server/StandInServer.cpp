@@ -84,6 +84,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.league = c.league;
             club.career = c.career;
             numberCareer(club);
+            std::copy(std::begin(c.unread), std::end(c.unread), club.unread);
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -96,6 +97,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               {kCareerSkillEnd, &StandInServer::careerSkillEnd},
+               {kCareerTrainingEnd, &StandInServer::careerTrainingEnd},
                {kCareerSlot, &StandInServer::careerSlot},
                {kSellCareerCards, &StandInServer::sellCareerCards},
                {kLockCareerCards, &StandInServer::lockCareerCards},
@@ -188,6 +191,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
+    // A scenario's career cool-downs count from now.
+    for (Account& a : m_accounts) {
+        for (ClubState& c : a.clubs) startCooldowns(c.career, m_startTime);
+    }
     m_snapshotPath = options.snapshotPath;
     // A refused snapshot leaves the server closed rather than half-restored.
     if (!m_snapshotPath.empty() && !loadSnapshot()) return;

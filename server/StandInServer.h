@@ -162,6 +162,9 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The reports of an ended skill queue and of ended special training.
+    static constexpr int kCareerSkillEnd = 55009;
+    static constexpr int kCareerTrainingEnd = 55012;
     // The career card library and lineup (StandInServerCareerCards.cpp).
     static constexpr int kCareerSlot = 55014;
     static constexpr int kSellCareerCards = 55037;
@@ -366,6 +369,8 @@ public:
         uint32_t skillPreview = 0;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
+        // What 32000 answers (not kept in a snapshot).
+        uint8_t unread[6] = {};
         // The training room: the points won on trainingDay (since 1970, UTC)
         // and whether a run is open (not kept in a snapshot).
         uint32_t trainingDay = 0;
@@ -377,6 +382,8 @@ public:
     // Gives the career player and the career cards without one their ids.
     static void numberCareer(ClubState& club);
     static uint32_t careerPlayerId(const ClubState& club);
+    // The cool-downs a scenario gave from the server's start, as end times.
+    static void startCooldowns(Scenario::Career& career, uint32_t start);
     // The position (1-5) his model plays.
     static uint8_t careerPosition(const Scenario::Career& career);
     // The player's own card as the card lists carry it (20000's layout).
@@ -562,6 +569,8 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    Bytes careerSkillEnd(FrameReader& payload, const Session* session);
+    Bytes careerTrainingEnd(FrameReader& payload, const Session* session);
     // The career card library and lineup (StandInServerCareerCards.cpp).
     Bytes careerSlot(FrameReader& payload, const Session* session);
     Bytes sellCareerCards(FrameReader& payload, const Session* session);
