@@ -227,8 +227,25 @@ skill() {  # id, name, quality, category, sub-category, tools
   printf '</dict></plist>\n'
 } > "$out/PlayerColorProperty.plist"
 
+# The trainer screens' tactics 5-8 (the trainers of Trainer.plist know them;
+# no match plays them): the whole team or per position, with larger values
+# so their bars show, two with team bonuses (Trainer_TacticsAdd.plist).
+# Rows: id, name, quality, type, is_all, then attack, defense and assist by position.
+more_tactics=(
+  "5 全场紧逼 3 2 1 0,0,0,0,0 900,0,0,0,0 0,0,0,0,0"
+  "6 跑轰 3 1 1 1200,0,0,0,0 0,0,0,0,0 600,0,0,0,0"
+  "7 区域联防 4 2 0 0,0,0,0,0 500,500,800,800,1000 0,0,0,0,0"
+  "8 突破分球 4 1 0 1000,800,600,0,0 0,0,0,0,0 400,400,400,0,0"
+)
+values() {  # key, comma-separated values
+  printf '<key>%s</key><array>' "$1"
+  local v
+  for v in ${2//,/ }; do printf '<string>%d</string>' "$v"; done
+  printf '</array>'
+}
+
 # The trainers' tactics 1-4 (the stand-in's clubs play these), their
-# per-position values; none carries a team buff.
+# per-position values, then the rows above.
 tactic_names=(快攻 挡拆 三角 联防)
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
@@ -242,9 +259,59 @@ tactic_names=(快攻 挡拆 三角 联防)
     done
     printf '</dict>'
   done
+  for row in "${more_tactics[@]}"; do
+    read -r id name quality type all attack defense assist <<<"$row"
+    printf '<key>%d</key><dict><key>is_all</key><string>%d</string><key>name</key><string>%s</string>' "$id" "$all" "$name"
+    printf '<key>quality</key><string>%d</string><key>type</key><string>%d</string>' "$quality" "$type"
+    values attack "$attack"
+    values defense "$defense"
+    values assist "$assist"
+    printf '</dict>'
+  done
   printf '</dict></plist>\n'
 } > "$out/Trainer_Tactic.plist"
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict/></plist>\n' > "$out/Trainer_TacticsAdd.plist"
+
+cat > "$out/Trainer_TacticsAdd.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>6</key><dict><key>buff1</key><string>进攻+5%</string><key>buff_type1</key><string>1</string><key>buff_num1</key><string>30</string></dict>
+<key>8</key><dict><key>buff1</key><string>组织+3%</string><key>buff_type1</key><string>3</string><key>buff_num1</key><string>20</string><key>buff2</key><string>防守+2%</string><key>buff_type2</key><string>2</string><key>buff_num2</key><string>10</string></dict>
+</dict></plist>
+PLIST
+
+# The trainer models (the stand-in's server/SampleTrainers.cpp lists the
+# same rows): quality, innate tactics "tactic1"-"tactic3" (a key is left
+# out where a trainer has none), the strengthening steps "strength1"-"strength5"
+# ({position,value}); 20000-20002 are the experience trainers, who know no tactic.
+# Rows: model, name, quality, tactics (comma-separated, "-" none).
+trainer_rows=(
+  "601 李教练 2 1,2"
+  "602 王教练 3 3,4,6"
+  "603 张教练 4 8,5,7"
+  "604 赵教练 1 2"
+  "20000 初级经验教练 1 -"
+  "20001 中级经验教练 2 -"
+  "20002 高级经验教练 3 -"
+)
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for row in "${trainer_rows[@]}"; do
+    read -r model name quality tactics <<<"$row"
+    printf '<key>%d</key><dict><key>name</key><string>%s</string><key>quality</key><string>%d</string>' "$model" "$name" "$quality"
+    n=0
+    if [ "$tactics" != - ]; then
+      for t in ${tactics//,/ }; do
+        n=$((n + 1))
+        printf '<key>tactic%d</key><string>%d</string>' "$n" "$t"
+      done
+    fi
+    for step in 1 2 3 4 5; do
+      printf '<key>strength%d</key><string>{%d,%d}</string>' "$step" $(((step - 1) % 5 + 1)) $((8 + 2 * step + quality))
+    done
+    printf '</dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/Trainer.plist"
 
 # The hub's ticker: notices, then tips.
 cat > "$out/Tips.plist" <<'PLIST'

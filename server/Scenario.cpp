@@ -46,6 +46,62 @@ bool Scenario::Card::operator==(const Card& o) const {
            strength == o.strength && locked == o.locked;
 }
 
+bool Scenario::Trainer::operator==(const Trainer& o) const {
+    return model == o.model && colour == o.colour && level == o.level && role == o.role && id == o.id &&
+           experience == o.experience && std::equal(innateLevels, innateLevels + kSlots, o.innateLevels) &&
+           std::equal(learned, learned + kSlots, o.learned) &&
+           std::equal(learnedLevels, learnedLevels + kSlots, o.learnedLevels) && strength == o.strength &&
+           locked == o.locked;
+}
+
+bool Scenario::Trainer::readWord(const std::string& word) {
+    const size_t equals = word.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string key = word.substr(0, equals);
+    const std::string value = word.substr(equals + 1);
+    uint64_t n = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> list;
+    if (key == "id" && number(value, 0xFFFFFFFF, n) && n != 0) {
+        id = uint32_t(n);
+    } else if (key == "exp" && number(value, 0xFFFFFFFF, n)) {
+        experience = uint32_t(n);
+    } else if (key == "innate" && numberList(value, kSlots, false, 0xFF, 0, list)) {
+        for (size_t i = 0; i < kSlots; ++i) innateLevels[i] = i < list.size() ? uint8_t(list[i].first) : 1;
+    } else if (key == "learned" && numberList(value, kSlots, true, 0xFFFF, 0xFF, list)) {
+        for (size_t i = 0; i < kSlots; ++i) {
+            learned[i] = i < list.size() ? uint16_t(list[i].first) : 0;
+            learnedLevels[i] = i < list.size() ? uint8_t(list[i].second) : 0;
+        }
+    } else if (key == "strength" && number(value, 0xFF, n)) {
+        strength = uint8_t(n);
+    } else if (key == "lock" && number(value, 1, n)) {
+        locked = n == 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string Scenario::Trainer::words() const {
+    std::string out;
+    const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
+    if (id != 0) add("id=" + std::to_string(id));
+    if (experience != 0) add("exp=" + std::to_string(experience));
+    if (std::any_of(innateLevels, innateLevels + kSlots, [](uint8_t l) { return l != 1; })) {
+        add("innate=" + std::to_string(innateLevels[0]) + "," + std::to_string(innateLevels[1]) + "," +
+            std::to_string(innateLevels[2]));
+    }
+    // The slots up to the last one used, so that their places stay.
+    size_t used = kSlots;
+    while (used > 0 && learned[used - 1] == 0 && learnedLevels[used - 1] == 0) --used;
+    std::string list;
+    for (size_t i = 0; i < used; ++i) list += (i ? "," : "") + std::to_string(learned[i]) + ":" + std::to_string(learnedLevels[i]);
+    if (used > 0) add("learned=" + list);
+    if (strength != 0) add("strength=" + std::to_string(strength));
+    if (locked) add("lock=1");
+    return out;
+}
+
 bool Scenario::Career::operator==(const Career& o) const {
     return present == o.present && model == o.model && colour == o.colour && level == o.level &&
            experience == o.experience && inCareer == o.inCareer && guideStep == o.guideStep && look == o.look &&
@@ -247,6 +303,14 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             Card card{uint16_t(a), uint8_t(b)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && card.readWord(word);
             if (ok) lastClub()->cards.push_back(std::move(card));
+        } else if (kind == "trainer") {
+            std::string word;
+            uint64_t d = 0;
+            ok = lastClub() && words >> word && number(word, 0xFFFF, a) && words >> word && number(word, 0xFF, b) &&
+                 words >> word && number(word, 0xFFFF, c) && words >> word && number(word, 0xFF, d);
+            Trainer trainer{uint16_t(a), uint8_t(b), uint16_t(c), uint8_t(d)};
+            while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && trainer.readWord(word);
+            if (ok) lastClub()->trainers.push_back(std::move(trainer));
         } else if (kind == "recipe") {
             Recipe recipe;
             std::string word;

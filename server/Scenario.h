@@ -20,6 +20,12 @@
 //                                                    words set the rest of its record:
 //                                                    level=40 exp=1200 skills=12:3,7:1
 //                                                    tags=1,4 strength=2 lock=1
+//   trainer <model id> <colour> <level> <role> [<key>=<value> ...]
+//                                                    a trainer of the last club; role 0
+//                                                    none, 1 head coach, 2+ assistant;
+//                                                    the words set the rest of its record:
+//                                                    exp=500 innate=3,1,1 learned=5:2,0:0
+//                                                    strength=2 lock=1
 //   stars <s1> <s2> ... <sn>                         the last club's challenge stars
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
@@ -114,6 +120,35 @@ struct Scenario {
         // when it has one: what readWord reads back.
         std::string words() const;
     };
+    // A trainer card a club holds. Its id is the server's (0 in a scenario:
+    // the server numbers it). The innate tactics' levels follow the model's
+    // "tactic1"-"tactic3" keys; learned slots hold a tactic and its level
+    // (0 0 empty).
+    struct Trainer {
+        static constexpr size_t kSlots = 3;
+        Trainer(uint16_t modelId = 0, uint8_t colourId = 1, uint16_t levelValue = 1, uint8_t roleValue = 0)
+            : model(modelId), colour(colourId), level(levelValue), role(roleValue) {}
+
+        uint16_t model = 0;
+        uint8_t colour = 1;
+        uint16_t level = 1;
+        uint8_t role = 0;  // 0 none, 1 head coach, any other an assistant
+        uint32_t id = 0;
+        uint32_t experience = 0;
+        uint8_t innateLevels[kSlots] = {1, 1, 1};
+        uint16_t learned[kSlots] = {};
+        uint8_t learnedLevels[kSlots] = {};
+        uint8_t strength = 0;
+        bool locked = false;
+
+        bool operator==(const Trainer& other) const;
+        // One "key=value" word into the record; false for an unknown key or
+        // a value out of range.
+        bool readWord(const std::string& word);
+        // The words that give what differs from a new trainer, the id first
+        // when it has one: what readWord reads back.
+        std::string words() const;
+    };
     // A club's career player and career cards. A club has a career player
     // once it made one: `present`.
     struct CareerCard {
@@ -165,6 +200,7 @@ struct Scenario {
         std::map<uint32_t, uint32_t> items;
         League league;
         Career career;
+        std::vector<Trainer> trainers;
         // The unread record's six bytes (mail, reward mail, event rewards, ...).
         uint8_t unread[6] = {};
         // The four honour counters the club profile shows (11003).

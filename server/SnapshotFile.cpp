@@ -119,6 +119,14 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
                 line("card " + std::to_string(c.cards[i].model) + " " + std::to_string(c.cards[i].colour) + position +
                      (words.empty() ? "" : " " + words));
             }
+            // The trainers and the tactic choice (lines older snapshots lack).
+            for (const StandInServer::Trainer& t : c.trainers) {
+                const std::string words = t.words();
+                line("trainer " + std::to_string(t.model) + " " + std::to_string(t.colour) + " " + std::to_string(t.level) +
+                     " " + std::to_string(t.role) + (words.empty() ? "" : " " + words));
+            }
+            line("tactics " + std::to_string(c.attackTactic) + " " + std::to_string(c.attackOwner) + " " +
+                 std::to_string(c.defendTactic) + " " + std::to_string(c.defendOwner));
             std::string stars = "stars";
             for (uint8_t s : c.stars) stars += " " + std::to_string(s);
             line(stars);
@@ -278,6 +286,21 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             StandInServer::Card card{uint16_t(a), uint8_t(b)};
             for (size_t i = placed ? 4 : 3; ok && i < w.size(); ++i) ok = card.readWord(w[i]);
             if (ok) club->cards.push_back(std::move(card));
+        } else if (kind == "trainer") {
+            ok = club && w.size() >= 5 && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b) &&
+                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFF, d);
+            StandInServer::Trainer trainer{uint16_t(a), uint8_t(b), uint16_t(c), uint8_t(d)};
+            for (size_t i = 5; ok && i < w.size(); ++i) ok = trainer.readWord(w[i]);
+            if (ok) club->trainers.push_back(std::move(trainer));
+        } else if (kind == "tactics") {
+            ok = club && count(5) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
+                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
+            if (ok) {
+                club->attackTactic = uint16_t(a);
+                club->attackOwner = uint32_t(b);
+                club->defendTactic = uint16_t(c);
+                club->defendOwner = uint32_t(d);
+            }
         } else if (kind == "stars") {
             ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
             for (size_t i = 1; ok && i < w.size(); ++i) {
@@ -451,6 +474,14 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 if (!ids.insert(card.id).second) {
                     number = account.line;
                     return refuse("club " + std::to_string(c.club.id) + " holds two cards of id " + std::to_string(card.id));
+                }
+            }
+            StandInServer::numberTrainers(c);
+            std::set<uint32_t> trainerIds;
+            for (const StandInServer::Trainer& t : c.trainers) {
+                if (!trainerIds.insert(t.id).second) {
+                    number = account.line;
+                    return refuse("club " + std::to_string(c.club.id) + " holds two trainers of id " + std::to_string(t.id));
                 }
             }
         }

@@ -84,6 +84,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             club.league = c.league;
             club.career = c.career;
             numberCareer(club);
+            club.trainers = c.trainers;
+            numberTrainers(club);
             std::copy(std::begin(c.unread), std::end(c.unread), club.unread);
             account.clubs.push_back(std::move(club));
         }
@@ -114,6 +116,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerPlayer, &StandInServer::careerPlayer},
                {kCardList, &StandInServer::cardList},
                {kTrainerList, &StandInServer::trainerList},
+               {kSaveTactics, &StandInServer::saveTactics},
                {kUnreadMail, &StandInServer::unreadMail},
                {kServerTime, &StandInServer::serverTime},
                {kNews, &StandInServer::news},

@@ -218,6 +218,13 @@ public:
     static constexpr int32_t kSynthesisGold = 20000;
     static constexpr int32_t kSynthesisDiamonds = 100;
 
+    // ---- The trainers (StandInServerTrainer.cpp) ----
+    // The head coach and the two team tactics saved (23000 lists them).
+    static constexpr int kSaveTactics = 23001;
+    // Trainer card ids: a range of their own, club id x 100 + n above it.
+    static constexpr uint32_t kTrainerIds = 0x78000000;
+    using Trainer = Scenario::Trainer;
+
     struct Options {
         // 0 takes a free port.
         int gatePort = 0;
@@ -369,6 +376,14 @@ public:
         uint32_t skillPreview = 0;
         // The career player and his cards (none until the club made him).
         Scenario::Career career;
+        // The trainer cards, and the club's two team tactics with the card
+        // id of the trainer each is played from (0: none chosen yet, the
+        // header names a coach that knows it).
+        std::vector<Trainer> trainers;
+        uint16_t attackTactic = kClubAttackTactic;
+        uint32_t attackOwner = 0;
+        uint16_t defendTactic = kClubDefendTactic;
+        uint32_t defendOwner = 0;
         // What 32000 answers (not kept in a snapshot).
         uint8_t unread[6] = {};
         // The training room: the points won on trainingDay (since 1970, UTC)
@@ -388,6 +403,14 @@ public:
     static uint8_t careerPosition(const Scenario::Career& career);
     // The player's own card as the card lists carry it (20000's layout).
     static void writeCareerCard(FrameBuilder& out, const ClubState& club);
+    // ---- The trainer records ----
+    // Gives a scenario's trainers their ids by list place.
+    static void numberTrainers(ClubState& club);
+    // The place in `trainers` of the trainer of that id; -1 when the club has none.
+    static int trainerIndex(const ClubState& club, uint32_t id);
+    // The tactics a trainer knows with their levels: the model's innate ones,
+    // then the learned slots in order (empty ones passed over).
+    static std::vector<std::pair<uint16_t, uint8_t>> tacticsOf(const Trainer& trainer);
     // ---- The card records ----
     // Gives a scenario's (or a new team's) cards their ids by list place.
     static void numberCards(ClubState& club);
@@ -543,6 +566,8 @@ private:
     Bytes synthesisCommit(FrameReader& payload, const Session* session);
     Bytes synthesisRecipes(FrameReader& payload, const Session* session);
 
+    // The trainers (StandInServerTrainer.cpp).
+    Bytes saveTactics(FrameReader& payload, const Session* session);
     // Skills (StandInServerSkills.cpp).
     Bytes skillLevelUp(FrameReader& payload, const Session* session);
     Bytes skillReset(FrameReader& payload, const Session* session);

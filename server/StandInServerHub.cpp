@@ -11,7 +11,6 @@ namespace {
 
 // A card's team-training percentage the client has not computed yet.
 constexpr uint16_t kBuffUnknown = 10000;
-constexpr uint8_t kTacticLevel = 1;
 constexpr int kUnreadCounts = 6;
 
 }  // namespace
@@ -80,16 +79,6 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
         reply.u16(kBuffUnknown).u16(0);
     }
     return reply.frame();
-}
-
-StandInServer::Bytes StandInServer::trainerList(FrameReader&, const Session* session) {
-    const ClubState* club = teamOf(*session);
-    if (!club) return {};
-    const uint32_t owner = session->accountId;
-    return FrameBuilder(kTrainerList).u16(0)
-        .u16(kClubAttackTactic).u8(kTacticLevel).u32(owner)
-        .u16(kClubDefendTactic).u8(kTacticLevel).u32(owner)
-        .frame();
 }
 
 StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session* session) {

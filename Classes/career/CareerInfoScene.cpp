@@ -6,6 +6,7 @@
 #include "app/GameConstants.h"
 #include "base/Log.h"
 #include "career/CareerLabel.h"
+#include "career/CareerLevels.h"
 #include "career/CareerPlayerItem.h"
 #include "director/Director.h"
 #include "input/Touch.h"
@@ -37,16 +38,6 @@ const engine::Rgb kOutline(37, 62, 119);
 const engine::Rgb kBadgeText(75, 24, 4);
 constexpr int kTopLeague = 3;
 const Vec2 kSlotCardAt(279, 53);
-
-// The share of the level's experience reached, 0-100: whole numbers of the
-// experience past the levels before over the level's own; a level that
-// needs none shows 0.
-int expPercent(int level, double exp) {
-    const int own = int(PlayerAttributeUtils::getCareerLevelExp(level));
-    if (own <= 0) return 0;
-    const int past = int(exp - PlayerAttributeUtils::getCareerNeedExp(level - 1));
-    return std::clamp(past * 100 / own, 0, 100);
-}
 
 engine::TextLabel* labelIn(engine::Node* on, int tag) {
     return on ? dynamic_cast<engine::TextLabel*>(on->getChildByTag(tag)) : nullptr;
@@ -193,7 +184,7 @@ void CareerInfoScene::showPlayerInfo() {
     if (engine::TextLabel* name = labelIn(back, kTagName)) name->setString(info.sName);
     if (engine::TextLabel* level = labelIn(back, kTagLevel)) level->setString(formatted("%d", info.iLevel));
     if (auto* bar = dynamic_cast<engine::ProgressNode*>(back->getChildByTag(kTagExpBar))) {
-        bar->setPercentage(float(expPercent(info.iLevel, record ? record->exp : 0)));
+        bar->setPercentage(float(CareerLevels::expPercent(info.iLevel, record ? record->exp : 0)));
     }
     m_position = info.iPos;
     if (engine::TextLabel* position = labelIn(back, kTagPosition)) {

@@ -12,6 +12,7 @@
 #include "public/toolkit/DetailFactories.h"
 #include "public/toolkit/JumpTable.h"
 #include "trainer/PlayerTrainerFoster.h"
+#include "trainer/TrainerScreens.h"
 
 namespace {
 constexpr int kPlayerFoster = 1001;
@@ -78,4 +79,5 @@ void registerDevelopmentScreens() {
     DetailFactories::setFactory(DetailFactories::kTrainerFoster, [](const DetailFactories::Args& args) -> engine::Node* {
         return PlayerTrainerFoster::sceneWithTab(args.a, args.card);
     });
+    registerTrainerDevelopmentTabs();
 }

@@ -144,14 +144,14 @@ void DevelopmentTab::addPanelBackdrop(engine::Node* owner) {
     owner->addChild(back);
 }
 
-bool DevelopmentTab::openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag) {
+bool DevelopmentTab::openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag, MSG_CARDINFO_LIST* list) {
     PlayerExpLayer* picker = PlayerExpLayer::create();
     if (!picker) return false;
     picker->mode = mode;
     picker->showTurn = 1;
     picker->expDelegate = this;
     picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(pApp->allCardList.get(), target)) return false;
+    if (!picker->initWithInfo(list ? list : pApp->allCardList.get(), target)) return false;
     addChild(picker, kZPicker, tag);
     return true;
 }

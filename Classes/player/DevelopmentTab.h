@@ -99,9 +99,10 @@ protected:
     // Stores a card-list reply in GameApp; false when it is not one.
     bool storeCardList(std::unique_ptr<MSG_HEAD>& reply);
 
-    // The material picker on the player cards in that mode, sliding in
-    // from the right under `tag`; false when it could not be built.
-    bool openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag);
+    // The material picker in that mode on `list` (the player cards when
+    // none), sliding in from the right under `tag`; false when it could not
+    // be built.
+    bool openExpPicker(int mode, const MSG_CARDINFO_RESPONSE* target, int tag, MSG_CARDINFO_LIST* list = nullptr);
 
     void toast(const std::string& text);
     void message(const std::string& text);

@@ -32,7 +32,6 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/TextureCache.h"
 #include "team/LineupPollingUi.h"
 #include "team/TeamCache.h"
@@ -153,14 +152,7 @@ bool CardStoreLayer::init(WarehouseFrame* owner) {
     if (engine::TextLabel* caption = addLabel(this, "卡牌数", "Arial-BoldMT", 24, GameUtil::getPointByMid(100, 460), kCaptionColour))
         caption->setAnchorPoint(Vec2(0, 0.5f));
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
-    view->setPosition(GameUtil::getPointByMid(80, 80));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MoreSceneFrame::addPager(this, this, kPageWidth, kViewHeight, GameUtil::getPointByMid(80, 80), kTagScroll);
     iFlagNum = kFlagCount;
     return true;
 }

@@ -10,7 +10,6 @@
 #include "net/ReplyPoller.h"
 #include "net/records/RawRecords.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 
 namespace {

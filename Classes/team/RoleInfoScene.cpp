@@ -1,7 +1,6 @@
 #include "team/RoleInfoScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/GameApp.h"
@@ -26,7 +25,6 @@
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "team/TeamCache.h"
 #include "widgets/ProgressNode.h"
@@ -130,14 +128,7 @@ bool RoleInfoScene::init(int mode, int id, bool other) {
         addChild(caption, 1, kTagCaption);
         GameUtil::createStroke(caption, Rgb::BLACK, false, 2);
     }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, kViewHeight));
-    view->setPosition(GameUtil::getPointByMid(85, 105));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MoreSceneFrame::addPager(this, this, kPageWidth, kViewHeight, GameUtil::getPointByMid(85, 105), kTagScroll);
     return true;
 }
 

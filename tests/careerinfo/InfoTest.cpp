@@ -3,6 +3,7 @@
 #include "app/GameConstants.h"
 #include "net/SocketClient.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "widgets/ProgressNode.h"
 
 namespace {
 
@@ -149,6 +150,10 @@ TEST_F(InfoPageTest, TheRecordFillsThePage) {
         if (*c.player) {
             EXPECT_EQ(pageText(CareerInfoScene::kTagLevel), "7");
             EXPECT_EQ(pageText(CareerInfoScene::kTagLeague), c.league);
+            // No experience table here: the level needs nothing, and the bar shows 0 rather than dividing by it.
+            auto* bar = dynamic_cast<engine::ProgressNode*>(pageBackground()->getChildByTag(CareerInfoScene::kTagExpBar));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_FLOAT_EQ(bar->getPercentage(), 0);
         }
         EXPECT_EQ(pageBackground()->getChildByTag(CareerInfoScene::kTagVip) != nullptr, c.vipBadge);
         for (int i = 0; i < CareerInfoScene::kSlots; ++i) EXPECT_EQ(slotShows(i), c.slots[size_t(i)]) << "slot " << i;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../script/ScriptFixture.h"
 #include "ProfileFixture.h"
 #include "more/RankingTabLayer.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
@@ -132,6 +133,34 @@ TEST_F(ProfileTest, TheRankingsOpenAnyServerClubIdAsThatClub) {
     const std::vector<Bytes> asked = sent(11002);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(moretest::payloadOf(asked[0]), Bytes({0x80, 0, 0, 1}));
+}
+
+TEST_F(ProfileTest, ScriptsAddTheOverlaysTheyCreate) {
+    struct Case {
+        const char* call;
+        int page;
+        bool otherServer;
+        std::vector<unsigned> requests;
+    };
+    const Case cases[] = {
+        {"createWithOther(-1)", RoleInfoTabLayer::kTabHonours, false, {11003}},
+        {"createWithOther(5001)", RoleInfoTabLayer::kTabClub, false, {11002}},
+        {"createWithLuaGate(7001)", RoleInfoTabLayer::kTabClub, true, {46007}},
+    };
+    openOverlay([] { return nullptr; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        markRequests();
+        ScriptRuntime script;
+        ASSERT_NE(script.onStage(running(), "", std::string("RoleInfoTabLayer:") + c.call, 10, RoleInfoTabLayer::kTagLayer),
+                  nullptr);
+        frames(2);
+        settleProfile();
+        ASSERT_NE(profile(), nullptr);
+        EXPECT_EQ(profile()->currentTab(), c.page);
+        EXPECT_EQ(profile()->otherServer, c.otherServer);
+        EXPECT_EQ(sentIds(), c.requests);
+    }
 }
 
 // ---- The club information page ----

@@ -2,6 +2,7 @@
 
 #include "career/CareerTrainMatch.h"
 #include "career/CareerTrainMatchReady.h"
+#include "career/HomeCareerScene.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using Game = CareerTrainMatch;
 using Lobby = CareerTrainMatchReady;
 
 // The club's career player, so that a run may open.
-const std::string kCareerLine = "career 5001 3002 3 10 0 1 0 [1,1,1,2,1,1,1,1,1,1,1,3,23,] 阿龙\n";
+const std::string kCareerLine = "career 5001 3002 3 10 0 1 10 [1,1,1,2,1,1,1,1,1,1,1,3,23,] 阿龙\n";
 
 class CareerTrainingRoadTest : public RoadTest {
 protected:
@@ -49,7 +50,12 @@ TEST_F(CareerTrainingRoadTest, ARunsTapsBecomeTheServersPoints) {
     startServer(scenario(kCareerLine));
     startClient();
     toHub();
-    EXPECT_TRUE(play("route 2104\n")) << err.str();
+    // The career hub, its match button's wheel, the training button.
+    EXPECT_TRUE(play("route 1025\nwait 1\n")) << err.str();
+    ASSERT_EQ(screen(), "HomeCareerScene") << dump();
+    tap("9999999/" + std::to_string(HomeCareerScene::kTagMenu) + "/" + std::to_string(HomeCareerScene::kMatch));
+    EXPECT_TRUE(play("wait 1\n"));
+    tap("训练赛");
     ASSERT_NE(lobby(), nullptr) << dump();
     expectTheServersDay();
     EXPECT_EQ(club().trainingPoints, 0);

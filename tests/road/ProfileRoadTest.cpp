@@ -46,23 +46,6 @@ public:
     PlayerExpLayer* chooser() const {
         return warehouse() ? dynamic_cast<PlayerExpLayer*>(warehouse()->getChildByTag(CardStoreLayer::kTagChooser)) : nullptr;
     }
-    // The open chooser's card of that id ticked, its pages turned to it.
-    void toggle(uint32_t cardId) {
-        PlayerExpLayer* p = chooser();
-        ASSERT_NE(p, nullptr) << dump();
-        const MSG_CARDINFO_LIST* list = GameApp::getInstance()->allCardList.get();
-        ASSERT_NE(list, nullptr);
-        const std::vector<int> shown = p->offeredIndices();
-        int index = -1;
-        for (int i : shown) {
-            if (list->arrCard[size_t(i)].cardId == cardId) index = i;
-        }
-        ASSERT_GE(index, 0) << cardId << " is not offered";
-        const int page = int(std::find(shown.begin(), shown.end(), index) - shown.begin()) / PlayerExpLayer::kCardsPerPage;
-        for (int turns = 0; p->iCurPage != page && turns < 10; ++turns) dragView(p->pScrollView, p->iCurPage < page ? -300 : 300);
-        ASSERT_EQ(p->iCurPage, page) << dump();
-        pressNode(p->pScrollView->getContainer()->getChildByTag(PlayerExpLayer::kTagCard + index));
-    }
     void pressWarehouse(int tag) {
         pressNode(warehouse()->getChildByTag(CardStoreLayer::kTagMenu)->getChildByTag(tag));
         EXPECT_TRUE(play("wait 0.5\n"));
@@ -107,8 +90,8 @@ TEST_F(ProfileRoadTest, LocksAndASaleInTheWarehouseThenTheClubsInformationAndHon
 
     // Two cards outside the line-up locked.
     pressWarehouse(CardStoreLayer::kTagLock);
-    toggle(first + 10);
-    toggle(first + 11);
+    pick(chooser(), first + 10);
+    pick(chooser(), first + 11);
     confirmChooser();
     EXPECT_EQ(serverIds(true), std::vector<uint32_t>({first + 10, first + 11}));
     EXPECT_EQ(clientIds(true), serverIds(true));
@@ -117,7 +100,7 @@ TEST_F(ProfileRoadTest, LocksAndASaleInTheWarehouseThenTheClubsInformationAndHon
     pressWarehouse(CardStoreLayer::kTagSell);
     ASSERT_NE(chooser(), nullptr);
     EXPECT_EQ(chooser()->offeredIndices().size(), 2u);
-    toggle(first + 12);
+    pick(chooser(), first + 12);
     confirmChooser();
     // The confirm dialog stands on the warehouse.
     CCDialog* confirm = dynamic_cast<CCDialog*>(warehouse()->getChildByTag(CardStoreLayer::kTagSellConfirm));

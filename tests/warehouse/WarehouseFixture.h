@@ -142,7 +142,8 @@ public:
         return LineupTest::answer(id, request);
     }
 
-    // The line-up scene, then its "球员" tab, loaded.
+    // The line-up scene, then its "球员" tab, loaded; a second call starts
+    // again from a new scene and an empty card cache.
     void openWarehouse() {
         openLineup();
         pressFrame(1);

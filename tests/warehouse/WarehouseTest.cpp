@@ -107,19 +107,11 @@ TEST_F(WarehouseTest, TheSaleAsksAboutColourThenLevelThenGrade) {
         {{{108, 2, 0, 30}, {201, 1, 0}}, "将有档次A以上的球星卡被出售,是否继续?"},
         {{{108, 2, 0, 30}, {109, 1, 0}}, "确定要售出这些球员"},
     };
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         stock.resize(7);
         for (const Stock& s : c.outside) stock.push_back(s);
-        if (first) {
-            openWarehouse();
-            first = false;
-        } else {
-            openLineup();
-            pressFrame(1);
-            settleWarehouse();
-        }
+        openWarehouse();
         pressStore(CardStoreLayer::kTagSell);
         std::vector<int> offered = chooser()->offeredIndices();
         std::sort(offered.begin(), offered.end());
@@ -192,18 +184,10 @@ TEST_F(WarehouseTest, SaleRefusalsShowTheirTextOrTheToastAndTheDialogReturnsToTh
         {7, "不能出售生涯阵容中的球员", false},
         {9, "数据验证错误9", false},
     };
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         result[21001] = c.result;
-        if (first) {
-            openWarehouse();
-            first = false;
-        } else {
-            openLineup();
-            pressFrame(1);
-            settleWarehouse();
-        }
+        openWarehouse();
         pressStore(CardStoreLayer::kTagSell);
         toggle(8);
         confirmChooser();

@@ -1,0 +1,418 @@
+#include "trainer/TrainerStoreLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+
+#include "app/GameApp.h"
+#include "director/Director.h"
+#include "input/Touch.h"
+#include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "net/CCMutableData.h"
+#include "net/records/CardRecords.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/RawRecords.h"
+#include "player/DevelopmentHub.h"
+#include "public/cards/CardViewSupport.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/CCSortLayer.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/TouchPriorities.h"
+#include "sprite/Sprite.h"
+#include "sprite/TextureCache.h"
+#include "widgets/ScrollView.h"
+
+using engine::Rgb;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kZDetail = 1;
+constexpr int kZChooser = 10;
+constexpr int kZWait = 3;
+constexpr float kWallHeight = 400;
+constexpr float kTopRowY = 260;
+constexpr float kBottomRowY = 90;
+constexpr float kCardStep = 115;
+constexpr float kFirstCardX = 55;
+constexpr float kMarkScale = 0.5f;
+constexpr float kLockDrop = 5;
+constexpr int kWildcard = 10001;
+const Rgb kCaptionColour(203, 217, 255);
+
+// Free trainers, then assistants, then the head coach: the wall reads the
+// order from its end.
+int useGroup(int used) { return used == 0 ? 0 : used == 1 ? 2 : 1; }
+
+}  // namespace
+
+const std::vector<const char*>& TrainerStoreLayer::errorTable() {
+    static const std::vector<const char*> table = {"验证失败:没有此球员卡", "验证失败:出售球员中有主力替补"};
+    return table;
+}
+
+std::string TrainerStoreLayer::sellConfirmText(const MSG_CARDINFO_LIST* list, const std::vector<int>& chosen) {
+    const std::string warning = sacrificeWarning(list, chosen, "出售");
+    return warning.empty() ? "确定要售出这些球员" : warning;
+}
+
+TrainerStoreLayer* TrainerStoreLayer::create() { return engine::createAutoreleased<TrainerStoreLayer>(); }
+
+bool TrainerStoreLayer::init() {
+    if (!DevelopmentTab::init()) return false;
+    addPanelBackdrop(this);
+    if (engine::Sprite* line = engine::Sprite::create("line.png")) {
+        line->setScaleX(772);
+        line->setPosition(centre + Vec2(0, 103));
+        addChild(line);
+    }
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 2, kTagMenu);
+    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption) {
+        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(DevelopmentTab::doSlot));
+        if (!item) return item;
+        item->setPosition(at);
+        item->addString(caption, 30);
+        menu->addChild(item, 0, tag);
+        return item;
+    };
+    button("btn_yellow.png", kTagSell, centre + Vec2(314, -271), "出售");
+    if (MyMenuItem* lock = button("btn_yellow.png", kTagLock, centre + Vec2(-314, -271), "加锁")) lock->setScaleX(-1);
+    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认");
+    if (engine::TextLabel* caption = engine::TextLabel::create("卡牌数", "Arial-BoldMT", 24)) {
+        caption->setAnchorPoint(Vec2(0, 0.5f));
+        caption->setColor(kCaptionColour);
+        caption->setPosition(GameUtil::getPointByMid(100, 460));
+        addChild(caption, 2);
+    }
+    if (engine::TextLabel* count = engine::TextLabel::create("", "Arial-BoldMT", 24)) {
+        count->setAnchorPoint(Vec2(0, 0.5f));
+        count->setPosition(GameUtil::getPointByMid(180, 460));
+        addChild(count, 2, kTagCount);
+    }
+    engine::ScrollView* wall = engine::ScrollView::create(engine::Size(kPageWidth, kWallHeight));
+    wall->setPosition(GameUtil::getPointByMid(80, 80));
+    wall->setDirection(engine::ScrollView::Direction::Horizontal);
+    wall->setBounceable(false);
+    wall->setTouchPrority(kPriorityBlocker);
+    wall->setListener(this);
+    addChild(wall, 1, kTagWall);
+    pScrollView = wall;
+    iPageWidth = kPageWidth;
+    iFlagNum = kFlagCount;
+    return true;
+}
+
+void TrainerStoreLayer::onEnter() {
+    DevelopmentTab::onEnter();
+    if (list()) {
+        showCard();
+    } else {
+        getCardList();
+    }
+}
+
+void TrainerStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    adjustScrollView();
+    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+}
+
+void TrainerStoreLayer::doTouchSprite(engine::Node* cell) {
+    const MSG_CARDINFO_RESPONSE* card = list() && cell ? list()->getCard(cell->getTag() - kTagCard) : nullptr;
+    if (!card) return;
+    if (PlayerCardDetailListLayerNew* detail = PlayerCardDetailListLayerNew::createWithList(card, false, false))
+        addChild(detail, kZDetail);
+}
+
+// ---- The wall ----
+
+void TrainerStoreLayer::showCard() {
+    MSG_TRAINER_LIST* trainers = list();
+    if (!trainers) return;
+    m_order.clear();
+    for (int i = 0; i < int(trainers->arrCard.size()); ++i) m_order.push_back(i);
+    auto key = [trainers](int i) {
+        const MSG_CARDINFO_RESPONSE& c = trainers->arrCard[size_t(i)];
+        // At equal level a wildcard sorts before any other card, then the lower model.
+        return std::make_tuple(useGroup(c.bUsed), int(c.color), PlayerAttributeUtils::getTrainerQualityByModelId(c.modelId),
+                               int(c.iLevel), c.modelId == kWildcard ? 0 : 1, int(c.modelId));
+    };
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) { return key(a) < key(b); });
+    sortList();
+}
+
+std::vector<int> TrainerStoreLayer::listedIndices() {
+    std::vector<int> listed;
+    MSG_TRAINER_LIST* trainers = list();
+    if (!trainers) return listed;
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+        const MSG_CARDINFO_RESPONSE* c = trainers->getCard(*it);
+        if (!c) continue;
+        if (iSortIndex == 0 ||
+            getIsSortPlayer(0, PlayerAttributeUtils::getTrainerQualityByModelId(c->modelId), c->color, c->modelId))
+            listed.push_back(*it);
+    }
+    return listed;
+}
+
+void TrainerStoreLayer::emptyWall() {
+    pScrollView->getContainer()->removeAllChildren();
+    iShownPage = -1;
+}
+
+void TrainerStoreLayer::sortList() {
+    removeChildByTag(kTagPageText, true);
+    emptyWall();
+    iCurPage = 0;
+    pScrollView->setContentOffset(Vec2(0, 0), false);
+    scrollViewDidScroll(pScrollView);
+    if (iPageNum > 1) {
+        if (engine::TextLabel* text = engine::TextLabel::create(cardview::fmt("%d/%d", 1, iPageNum), "Arial-BoldMT", 40)) {
+            text->setPosition(centre + Vec2(0, -270));
+            addChild(text, 2, kTagPageText);
+        }
+    }
+}
+
+void TrainerStoreLayer::scrollViewDidScroll(engine::ScrollView*) {
+    if (!pScrollView) return;
+    const int page = int(std::floor(std::fabs(pScrollView->getContentOffset().x) / kPageWidth));
+    if (page == iShownPage) return;
+    iShownPage = page;
+    engine::Node* content = pScrollView->getContainer();
+    const std::vector<int> listed = listedIndices();
+    bool dropped = false;
+    for (int k = 0; k < int(listed.size()); ++k) {
+        const int index = listed[size_t(k)];
+        const bool near = std::abs(k - kCardsPerPage * page) <= kBuiltReach;
+        engine::Node* view = content->getChildByTag(kTagCard + index);
+        if (near && !view) addCard(index, k);
+        if (!near && view) {
+            content->removeChild(view, true);
+            dropped = true;
+        }
+    }
+    if (dropped) engine::TextureCache::getInstance()->purgeUnused();
+    iPageNum = std::max(1, (int(listed.size()) + kCardsPerPage - 1) / kCardsPerPage);
+    pScrollView->setContentSize(engine::Size(float(kPageWidth * iPageNum), kWallHeight));
+    updateCount(int(listed.size()));
+}
+
+void TrainerStoreLayer::updateCount(int listed) { setLabel(kTagCount, cardview::fmt("%d", listed)); }
+
+void TrainerStoreLayer::addCard(int index, int k) {
+    const MSG_CARDINFO_RESPONSE* c = list() ? list()->getCard(index) : nullptr;
+    if (!c) return;
+    PlayerCardItem* view = PlayerCardItem::createWithInfo(c, kMiddleFace);
+    if (!view) return;
+    const int onPage = k % kCardsPerPage;
+    view->setPosition(float(k % kCardsPerRow) * kCardStep + float(kPageWidth * (k / kCardsPerPage)) + kFirstCardX,
+                      onPage < kCardsPerRow ? kTopRowY : kBottomRowY);
+    pScrollView->getContainer()->addChild(view, 1, kTagCard + index);
+    if (c->bUsed != 0) {
+        if (engine::Sprite* mark = engine::Sprite::create(c->bUsed == 1 ? "mainforce_tag.png" : "other_tag.png")) {
+            mark->setScale(kMarkScale);
+            mark->setPosition(8, mark->getContentSize().height / 2 + 10);
+            view->addChild(mark, 2);
+        }
+    }
+    if (c->bLock == 1) markLock(index, true);
+}
+
+void TrainerStoreLayer::markLock(int index, bool locked) {
+    engine::Node* view = pScrollView->getContainer()->getChildByTag(kTagCard + index);
+    if (!view) return;
+    view->removeChildByTag(kTagLockMark, true);
+    if (!locked) return;
+    engine::Sprite* mark = engine::Sprite::create("mid_card_lock.png");
+    if (!mark) return;
+    mark->setFlipX(true);
+    mark->setAnchorPoint(Vec2(0, 1));
+    mark->setPosition(0, view->getContentSize().height - kLockDrop);
+    view->addChild(mark, 2, kTagLockMark);
+}
+
+void TrainerStoreLayer::chgScrollPoint() {
+    if (auto* text = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageText)))
+        text->setString(cardview::fmt("%d/%d", iCurPage + 1, iPageNum));
+}
+
+// ---- The filter ----
+
+void TrainerStoreLayer::doChoseSort(int index) {
+    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
+    iSortIndex = index;
+    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
+        sort->addString(std::string("排序:") + arrCardColorName[index], 30);
+    sortList();
+}
+
+void TrainerStoreLayer::doChoseSortArr() {
+    const bool filtering = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
+    iSortIndex = filtering ? 1 : 0;
+    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
+        sort->addString(filtering ? "排序" : "排序:默认", 30);
+    sortList();
+}
+
+// ---- Selling and locking ----
+
+void TrainerStoreLayer::openPicker(int mode) {
+    PlayerExpLayer* picker = PlayerExpLayer::create();
+    if (!picker) return;
+    picker->mode = mode;
+    picker->showTurn = 1;
+    picker->expDelegate = this;
+    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
+    if (!picker->initWithInfo(list(), nullptr)) return;
+    addChild(picker, kZChooser, kTagPicker);
+}
+
+void TrainerStoreLayer::doMenu(engine::RefCounted* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    MSG_TRAINER_LIST* trainers = list();
+    if (!trainers) {
+        getCardList();
+        return;
+    }
+    switch (button->getTag()) {
+    case kTagSort:
+        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, CCSortLayer::kModeQualityColour)) {
+            chooser->pDelegate = this;
+            chooser->chgBtnStates();
+            addChild(chooser, kZChooser, kTagSortChooser);
+        }
+        return;
+    case kTagSell:
+        iChosenNum = 0;
+        openPicker(PlayerExpLayer::kModeTrainerSale);
+        iPendingAction = kTagSell;
+        return;
+    case kTagLock:
+        iChosenNum = 0;
+        m_lockedBefore.clear();
+        for (int i = 0; i < int(trainers->arrCard.size()); ++i) {
+            if (trainers->arrCard[size_t(i)].bLock != 1) continue;
+            m_lockedBefore.push_back(i);
+            if (iChosenNum < kMaxChosen) arrChosenIndex[iChosenNum++] = i;
+        }
+        openPicker(PlayerExpLayer::kModeTrainerLock);
+        iPendingAction = kTagLock;
+        return;
+    default:
+        return;
+    }
+}
+
+void TrainerStoreLayer::doChoseExp() {
+    if (!list()) return;
+    if (iPendingAction == kTagSell) {
+        if (iChosenNum > 0) confirm(sellConfirmText(list(), chosen()));
+        return;
+    }
+    if (iPendingAction != kTagLock) return;
+    // The picker hands its ticks back in its own display order: what counts
+    // is whether the locked set changed.
+    std::vector<int> now = chosen(), before = m_lockedBefore;
+    std::sort(now.begin(), now.end());
+    std::sort(before.begin(), before.end());
+    if (now == before) return;
+    doLock();
+}
+
+void TrainerStoreLayer::doLock() {
+    MSG_TRAINER_LIST* trainers = list();
+    if (!trainers) return;
+    m_sentLock.clear();
+    for (int index : chosen()) {
+        if (trainers->getCard(index)) m_sentLock.push_back(index);
+    }
+    std::unique_ptr<CCMutableData> request = newRequest(kRequestLock);
+    request->addBytes(unsigned(m_sentLock.size()), 2);
+    for (int index : m_sentLock) request->addBytes(trainers->getCard(index)->cardId, 4);
+    send(std::move(request));
+}
+
+void TrainerStoreLayer::sell() {
+    MSG_TRAINER_LIST* trainers = list();
+    if (!trainers) return;
+    std::unique_ptr<CCMutableData> request = newRequest(kRequestSell);
+    // No count: the server reads ids to the end of the frame.
+    for (int index : chosen()) {
+        if (const MSG_CARDINFO_RESPONSE* c = trainers->getCard(index)) {
+            std::printf("trainer sale %u\n", c->cardId);
+            request->addBytes(c->cardId, 4);
+        }
+    }
+    send(std::move(request));
+}
+
+void TrainerStoreLayer::closeDialog(int cancelled, int) {
+    if (leaveAfterRefusal()) return;
+    if (cancelled == 0) {
+        sell();
+    } else {
+        iChosenNum = 0;
+    }
+}
+
+void TrainerStoreLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    switch (reply->getMsId()) {
+    case kRequestTrainers:
+        // The wall's views point into the list that goes.
+        emptyWall();
+        if (storeTrainerList(reply)) showCard();
+        return;
+    case kRequestSell: {
+        auto* result = dynamic_cast<MSG_CARDSELL_RESPONSE*>(reply.get());
+        if (!result) return;
+        if (result->iResult != 0) {
+            showRefusal(result->iResult, errorTable());
+            return;
+        }
+        if (pApp->roleInfo) pApp->roleInfo->iMoney = int32_t(result->iMoney);
+        if (hub) hub->chgTopInfo();
+        emptyWall();
+        pApp->cleanTrainerCard();
+        iChosenNum = 0;
+        getCardList();
+        showTitles(result->sText);
+        return;
+    }
+    case kRequestLock: {
+        MSG_TRAINER_LIST* trainers = list();
+        auto* result = dynamic_cast<MSG_VALIDATE_RESPONSE*>(reply.get());
+        if (!result || result->result != 0 || !trainers) {
+            toast("验证失败,没有此球员卡");
+            return;
+        }
+        toast("锁定成功");
+        for (int i = 0; i < int(trainers->arrCard.size()); ++i) {
+            trainers->arrCard[size_t(i)].bLock = 0;
+            markLock(i, false);
+        }
+        for (int index : m_sentLock) {
+            if (MSG_CARDINFO_RESPONSE* c = trainers->getCard(index)) c->bLock = 1;
+            markLock(index, true);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TrainerStoreLayer::dropStaleCaches(int) {
+    pApp->cleanCardList();
+    pApp->cleanLineList();
+    // The refused sale may have sold part of the set: the trainer list is stale too.
+    pApp->cleanTrainerCard();
+}

@@ -1,0 +1,361 @@
+#include "trainer/TrainerUpLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actions/CompositeActions.h"
+#include "actions/IntervalActions.h"
+#include "app/GameApp.h"
+#include "label/TextLabel.h"
+#include "net/CCMutableData.h"
+#include "net/records/CardRecords.h"
+#include "net/records/DevelopmentRecords.h"
+#include "net/records/MSG_BASE.h"
+#include "player/DevelopmentHub.h"
+#include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "public/cards/PlayerSelectLayer.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "public/toolkit/GameUtil.h"
+#include "public/cards/CardViewSupport.h"
+#include "sprite/Sprite.h"
+#include "widgets/ProgressNode.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr int kZFace = 2;
+const Vec2 kTargetAt(0, 30);
+const Vec2 kBarAt(220, 100);
+const engine::Rgb kYellow{255, 255, 0};
+const engine::Rgb kGreen{0, 255, 0};
+const engine::Rgb kWhite{255, 255, 255};
+
+const char* const kPickTarget = "请选择需升级的卡牌。";
+
+std::string number(int value) { return cardview::fmt("%d", value); }
+
+engine::Action* shake() {
+    return engine::Forever::create(
+        engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(-10, 10)), engine::MoveBy::create(0.1f, Vec2(10, -10))));
+}
+
+// A trainer needs twice a player's experience for each level.
+double trainerNeed(int level) { return 2.0 * PlayerAttributeUtils::getNeedExp(level); }
+
+}  // namespace
+
+const std::vector<const char*>& TrainerUpLayer::errorTable() {
+    static const std::vector<const char*> table = {
+        "升级失败,金币不足", "升级失败,达到等级上限", "升级目标教练不存在",
+        "材料教练不存在",   "使用了阵容中得教练",   "百搭卡不能用于升级",
+    };
+    return table;
+}
+
+TrainerUpLayer* TrainerUpLayer::create() { return engine::createAutoreleased<TrainerUpLayer>(); }
+
+bool TrainerUpLayer::init() {
+    if (!DevelopmentTab::init()) return false;
+    buildTargetPanel("升级");
+    const struct {
+        const char* caption;
+        Vec2 at;
+    } captions[] = {{"获得经验:", {-225, 135}}, {"经验上限:", {-225, 80}}, {"消耗金币:", {-225, -70}},
+                    {"等级:", {170, 135}},     {"战术等级上限:", {250, -70}}};
+    for (const auto& c : captions) addLabel(-1, c.caption, c.at, 20, false, kWhite);
+    for (float x : {-217.0f, 220.0f}) {
+        if (engine::Sprite* line = engine::Sprite::create("line.png")) {
+            line->setScaleX(190);
+            line->setPosition(centre + Vec2(x, -40));
+            addChild(line);
+        }
+    }
+    addLabel(kTagGain, "", {-217, 135}, 25, true, kYellow);
+    addLabel(kTagRoom, "", {-217, 80}, 30, true, kYellow);
+    addLabel(kTagGold, "", {-217, -70}, 25, true, kYellow);
+    addLabel(kTagLevel, "", {285, 135}, 20, false, kWhite);
+    addLabel(kTagLevelGain, "", {290, 135}, 20, true, kYellow);
+    addLabel(kTagTacticCap, "", {285, -70}, 20, false, kWhite);
+    addLabel(kTagTacticGain, "", {290, -70}, 20, true, kYellow);
+    return true;
+}
+
+void TrainerUpLayer::onEnter() {
+    DevelopmentTab::onEnter();
+    if (pApp->buffTeamList) {
+        if (hub) hub->createTopInfo(true, false, false, true);
+    } else {
+        getBuffList();
+    }
+}
+
+std::vector<int> TrainerUpLayer::awaitedIds() const { return {kRequestTrainers, kRequestLevelUp, kRequestBuffs}; }
+
+void TrainerUpLayer::getBuffList() { sendBuffList(); }
+
+void TrainerUpLayer::doMenu(engine::RefCounted* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || bBusy) return;
+    switch (button->getTag()) {
+    case kTagTargetSlot:
+        iPendingAction = kTagTargetSlot;
+        if (!list()) {
+            getCardList();
+            return;
+        }
+        openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, nullptr, kTagPicker);
+        return;
+    case kTagMaterialSlot:
+        if (!m_target) {
+            toast(kPickTarget);
+            return;
+        }
+        if (!list()) {
+            iPendingAction = kTagMaterialSlot;
+            getCardList();
+            return;
+        }
+        openTrainerMaterials(PlayerExpLayer::kModeTrainerLevelUp);
+        return;
+    case kTagPageBack: scrollPageTurn(-1); return;
+    case kTagPageOn: scrollPageTurn(1); return;
+    case kTagSubmit: submit(); return;
+    default: return;
+    }
+}
+
+void TrainerUpLayer::submit() {
+    if (!m_target) {
+        toast(kPickTarget);
+        return;
+    }
+    if (iChosenNum <= 0) {
+        toast("请选择消耗的卡牌。");
+        return;
+    }
+    // The balance is the record's signed value: a negative one buys nothing.
+    if (labelValue(kTagGold) > pApp->getMoney()) {
+        toast("金币不足！");
+        return;
+    }
+    if (m_target->iLevel >= PlayerAttributeUtils::getMaxLevel(m_target->color, m_target->iStrengthenNum)) {
+        toast("教练达到等级上限！");
+        return;
+    }
+    const std::string warning = sacrificeWarning(list(), chosen(), "吞噬");
+    if (warning.empty()) {
+        subUpInfo();
+    } else {
+        confirm(warning);
+    }
+}
+
+void TrainerUpLayer::subUpInfo() {
+    if (!m_target) return;
+    std::unique_ptr<CCMutableData> request = newRequest(kRequestLevelUp);
+    request->addBytes(m_target->cardId, 4);
+    // No count: the server reads ids to the end of the frame.
+    for (int n = 0; n < iChosenNum; ++n) {
+        if (const MSG_CARDINFO_RESPONSE* card = material(n)) request->addBytes(card->cardId, 4);
+    }
+    send(std::move(request));
+}
+
+void TrainerUpLayer::doChosePlay(int index) {
+    if (!copyTarget(index)) return;
+    restartBlinking();
+    if (!getChildByTag(kTagBar)) {
+        if (engine::Sprite* back = engine::Sprite::create("player_up_probg.png")) {
+            back->setPosition(centre + kBarAt);
+            addChild(back, 1);
+        }
+        if (engine::ProgressNode* bar = engine::ProgressNode::create(engine::Sprite::create("player_up_protop.png"))) {
+            bar->setType(engine::ProgressNode::Type::Bar);
+            bar->setMidpoint(Vec2(0, 0.5f));
+            bar->setBarChangeRate(Vec2(1, 0));
+            bar->setPercentage(0);
+            bar->setPosition(centre + kBarAt);
+            addChild(bar, 1, kTagBar);
+        }
+    }
+    chgSelectCard();
+    chgSelectCardInfo();
+    if (iChosenNum > 0) doChoseExp();
+}
+
+void TrainerUpLayer::chgSelectCard() {
+    engine::Node* face = replaceTargetFace(centre + kTargetAt, 1, kZFace);
+    if (auto* card = dynamic_cast<PlayerCardItem*>(face)) card->showLv();
+    if (face && bBusy && getChildByTag(kTagParticle)) face->runAction(shake());
+}
+
+void TrainerUpLayer::chgSelectCardInfo() {
+    if (!m_target) return;
+    const MSG_CARDINFO_RESPONSE& t = *m_target;
+    setLabel(kTagLevel, number(t.iLevel));
+    setLabel(kTagTacticCap, number(t.iLevel));
+    const int cap = PlayerAttributeUtils::getMaxLevel(t.color, t.iStrengthenNum);
+    setLabel(kTagRoom, number(std::max(0, int(trainerNeed(cap - 1) - t.exp))));
+    // The span is the table's fixed formula and need not match the level's
+    // own width: the bar is kept inside its frame, the text says the numbers.
+    const int e = int(t.exp - trainerNeed(t.iLevel - 1));
+    const int span = 2 * PlayerAttributeUtils::getLevelExp(t.iLevel);
+    if (auto* bar = dynamic_cast<engine::ProgressNode*>(getChildByTag(kTagBar))) {
+        const float percent = span > 0 ? float(e) / float(span) * 100 : 0;
+        bar->setPercentage(std::clamp(percent, 0.0f, 100.0f));
+        bar->removeChildByTag(kTagBarText, true);
+        if (engine::TextLabel* text = engine::TextLabel::create(number(e) + "/" + number(span), "Helvetica", 16)) {
+            text->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
+            bar->addChild(text, 1, kTagBarText);
+        }
+    }
+}
+
+void TrainerUpLayer::doChoseExp() {
+    buildMaterialRow(list(), kMaterialFace);
+    int gain = 0, gold = 0;
+    for (int n = 0; n < iChosenNum; ++n) {
+        const MSG_CARDINFO_RESPONSE* card = material(n);
+        if (!card) continue;
+        gain += PlayerAttributeUtils::getTrainerEatExp(card->color, int(card->exp), card->modelId);
+        gold += PlayerAttributeUtils::getTrainerMoneyByLevel(card->iLevel);
+    }
+    chgSelectExpInfo(gain, gold, true);
+}
+
+void TrainerUpLayer::markBonus(int labelTag, int arrowTag, int bonus, bool flipped) {
+    removeChildByTag(arrowTag, true);
+    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(labelTag));
+    if (!label) return;
+    label->setColor(bonus > 0 ? kGreen : kYellow);
+    if (bonus <= 0) return;
+    if (engine::Sprite* arrow = engine::Sprite::create("hc_jiantou1.png")) {
+        arrow->setAnchorPoint(Vec2(0, 0.5f));
+        arrow->setFlipY(flipped);
+        arrow->setPosition(label->getPosition().x + label->getContentSize().width + 5, label->getPosition().y);
+        addChild(arrow, 2, arrowTag);
+    }
+}
+
+void TrainerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
+    const int t12 = withTitle ? GameUtil::getTitleAddByType(kTitleExp) : 0;
+    const int t14 = withTitle ? GameUtil::getTitleAddByType(kTitleGold) : 0;
+    if (withTitle) {
+        gain = int(std::floor(double(gain) * (100 + t12) / 100.0));
+        gold = int(std::floor(double(gold) * (100 - t14) / 100.0));
+    }
+    const bool shown = gain >= 1;
+    setLabel(kTagGain, shown ? number(gain) : "");
+    setLabel(kTagGold, shown ? number(gold) : "");
+    markBonus(kTagGain, kTagGainArrow, t12, false);
+    markBonus(kTagGold, kTagGoldArrow, t14, true);
+    if (!shown || !m_target) {
+        setLabel(kTagLevelGain, "");
+        setLabel(kTagTacticGain, "");
+        return;
+    }
+    const MSG_CARDINFO_RESPONSE& t = *m_target;
+    const int level = PlayerAttributeUtils::getTrainerLevelByExp(int(t.exp + gain), t.iLevel, t.color, t.iStrengthenNum);
+    const std::string up = cardview::fmt("+%d", level - t.iLevel);
+    setLabel(kTagLevelGain, up);
+    setLabel(kTagTacticGain, up);
+}
+
+void TrainerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    const int id = reply->getMsId();
+    if (id == kRequestTrainers) {
+        if (!storeTrainerList(reply)) return;
+        const int pending = iPendingAction;
+        if (pending == kTagTargetSlot) {
+            openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, nullptr, kTagPicker);
+        } else if (pending == kTagMaterialSlot) {
+            openTrainerMaterials(PlayerExpLayer::kModeTrainerLevelUp);
+        }
+        return;
+    }
+    if (id == kRequestBuffs) {
+        auto* buffs = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
+        if (!buffs) return;
+        reply.release();
+        pApp->buffTeamList.reset(buffs);
+        if (hub) hub->createTopInfo(true, false, false, true);
+        return;
+    }
+    if (id == kRequestLevelUp) {
+        if (auto* result = dynamic_cast<MSG_VALIDATEWITHTITLE_RESPONSE*>(reply.get()))
+            leveledUp(result->ival, result->sText);
+    }
+}
+
+void TrainerUpLayer::leveledUp(int result, const std::string& titles) {
+    if (result != 0) {
+        showRefusal(result, errorTable());
+        return;
+    }
+    // The list reloads in the background; the animation runs on the copy.
+    pApp->cleanTrainerCard();
+    iPendingAction = 0;
+    getCardList();
+    bBusy = true;
+    if (!getChildByTag(kTagParticle)) {
+        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
+            face->runAction(shake());
+            addBurst(face, kTagParticle, -2);
+        }
+    }
+    iChosenNum = 0;
+    buildMaterialRow(nullptr, kMaterialFace);
+    pApp->chgMoney(-labelValue(kTagGold));
+    if (hub) hub->chgTopInfo();
+    schedule(&TrainerUpLayer::doUpAnim, 1.0f / 60);
+    showTitles(titles);
+}
+
+void TrainerUpLayer::doUpAnim(float) {
+    int rest = labelValue(kTagGain);
+    int gold = labelValue(kTagGold);
+    if (rest == 0 || !m_target) {
+        bBusy = false;
+        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
+            face->stopAllActions();
+            face->setPosition(centre + kTargetAt);
+        }
+        removeChildByTag(kTagParticle, true);
+        unschedule(&TrainerUpLayer::doUpAnim);
+        return;
+    }
+    MSG_CARDINFO_RESPONSE& t = *m_target;
+    const int step = std::min(rest, kAnimStep);
+    const int before = t.iLevel;
+    t.exp += step;
+    t.iLevel = uint16_t(PlayerAttributeUtils::getTrainerLevelByExp(int(t.exp), t.iLevel, t.color, t.iStrengthenNum));
+    const int cap = PlayerAttributeUtils::getMaxLevel(t.color, t.iStrengthenNum);
+    if (t.iLevel >= cap) {
+        t.exp = trainerNeed(cap - 1);
+        rest = 0;
+        gold = 0;
+    } else {
+        gold = int(float(gold) - float(step) / float(rest) * float(gold));
+        rest -= step;
+    }
+    chgSelectExpInfo(rest, gold, false);
+    chgSelectCardInfo();
+    removeChildByTag(kTagGainArrow, true);
+    removeChildByTag(kTagGoldArrow, true);
+    if (t.iLevel != before) chgSelectCard();
+}
+
+void TrainerUpLayer::closeDialog(int cancelled, int) {
+    if (leaveAfterRefusal()) return;
+    if (cancelled == 0) subUpInfo();
+}
+
+void TrainerUpLayer::dropStaleCaches(int code) {
+    if (code == 1) {
+        pApp->cleanRoleInfo();
+    } else {
+        pApp->cleanTrainerCard();
+    }
+}
