@@ -135,6 +135,17 @@ given=(子轩 浩然 宇航 俊杰 志强 明辉 天宇 嘉豪 文博 立伟 建
   special 334 2 中级经验球星
   special 335 3 高级经验球星
   special 10001 1 百搭球星
+  # The S models 401-405 (quality 4, dismantled by resolve types 1, 2, 3, 1, 2).
+  for p in 1 2 3 4 5; do
+    printf '<key>%d</key><dict><key>name</key><string>传奇球星%d</string><key>quality</key><string>4</string>' $((400 + p)) "$p"
+    printf '<key>type</key><string>%d</string><key>attack_r</key><string>%d</string>' $(((p - 1) % 3 + 1)) $((100 + 5 * p))
+    printf '<key>defense_r</key><string>%d</string><key>assist_r</key><string>110</string>' $((130 - 5 * p))
+    printf '<key>p_pos</key><string>%d</string><key>s_pos</key><string>%d</string>' "$p" $((p % 5 + 1))
+    printf '<key>skill1</key><string>0</string><key>skill2</key><string>0</string><key>skill3</key><string>0</string>'
+    printf '<key>sameid</key><string>%d</string><key>teamid</key><string>4</string>' $((400 + p))
+    printf '<key>resid</key><string>%d</string><key>skin</key><string>2</string>' $((400 + p))
+    printf '<key>strengthenMax</key><string>10</string></dict>'
+  done
   # Synthesis: a legend (models 2001-2999 rank 4 there), an all-rounder of
   # type 8 (ranks 12) and a rookie of type 10 (ranks 0); the stand-in server
   # previews grade-S syntheses as the first two.
@@ -215,14 +226,16 @@ skill() {  # id, name, quality, category, sub-category, tools
 } > "$out/CareerExp.plist"
 
 # Card colours 1-7: the caps of the three ratings, the salary (in ten
-# thousands) and the strengthen items needed.
+# thousands) and what an evolution from the colour needs ("etneed": one
+# material card, items of grade (c + 1) / 2, c + 1 of them); the stand-in
+# server evolves by the same numbers.
 {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
   for c in 1 2 3 4 5 6 7; do
     printf '<key>%d</key><dict><key>attack_Max</key><string>%d</string>' "$c" $((100 + 40 * c))
     printf '<key>assist_Max</key><string>%d</string><key>defense_Max</key><string>%d</string>' $((90 + 40 * c)) $((95 + 40 * c))
     printf '<key>salary</key><string>%d</string>' $((c * c + 1))
-    printf '<key>etneed</key><array><string>%d</string><string>%d</string><string>%d</string></array></dict>' "$c" $((2 * c)) $((3 * c))
+    printf '<key>etneed</key><array><string>1</string><string>%d</string><string>%d</string></array></dict>' $(((c + 1) / 2)) $((c + 1))
   done
   printf '</dict></plist>\n'
 } > "$out/PlayerColorProperty.plist"
@@ -388,6 +401,12 @@ item() {  # id, type, is_use, use_nums, effects, quality, price, name, sub_type
   item 40001 24 1 1 0 2 0 双倍经验卡
   item 40002 20 1 1 0 2 0 特训卡
   item 50001 2 0 0 0 2 1 生涯技能卡 2
+  # Evolution items: grade g for position p is 10000 + (g - 1) x 5 + p.
+  for g in 1 2 3; do
+    for p in 1 2 3 4 5; do item $((10000 + (g - 1) * 5 + p)) 1 0 0 0 "$g" 10 "进化道具$g-$p"; done
+  done
+  # Wildcard fragments of colours 1-7 (10123 + colour), a hundred to a wildcard card.
+  for c in 1 2 3 4 5 6 7; do item $((10123 + c)) 7 1 100 0 "$c" 0 "百搭碎片$c"; done
   # The skills' cards (sub_type the skill; the grades of skill 6 are four
   # cards) and a blueprint of skill card 30005 from 30001 and two 30002.
   item 30002 2 0 0 0 2 20 投篮技能卡 2
@@ -487,3 +506,39 @@ store_entry() {  # id type status item category price price_10 discount
   done
   printf '</dict></plist>\n'
 } > "$out/CareerStrengthPlayer.plist"
+
+# "Body.plist": the career player's eleven body parts, each an array of
+# option strings. Hairstyles ("0"), beards ("7") and tattoos ("8") are
+# pictures with a "none" option after them: 14, 8 and 5 pictures, so the
+# figure's "none" values (14, 8, 5) are the editor's too. The colour parts
+# ("1", "3", "9", "10") count only.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  part() {
+    printf '<key>%s</key><array>' "$1"
+    for i in $(seq 1 "$2"); do printf '<string>%s_%d.png</string>' "$3" "$i"; done
+    printf '</array>'
+  }
+  part 0 14 career_hair
+  part 1 6 career_haircolor
+  part 2 4 career_face
+  part 3 5 career_skin
+  part 4 6 career_eye
+  part 5 5 career_nose
+  part 6 5 career_mouth
+  part 7 8 career_beard
+  part 8 5 career_tattoo
+  part 9 7 career_clothes
+  part 10 7 career_shoes
+  printf '</dict></plist>\n'
+} > "$out/Body.plist"
+
+# "TeamLogo.plist": the thirty teams a career player may wear, rows "1"-"30"
+# with their logo picture ("team_slogo_<ID>.png") and name.
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for r in $(seq 1 30); do
+    printf '<key>%d</key><dict><key>ID</key><string>%d</string><key>name</key><string>球队%d</string></dict>' "$r" "$r" "$r"
+  done
+  printf '</dict></plist>\n'
+} > "$out/TeamLogo.plist"

@@ -31,6 +31,30 @@ const SampleItem kTable[] = {
     {30063, SampleItem::kSkillCards, 2, false, 0, 0, 6, 80, {}},
     {30064, SampleItem::kSkillCards, 2, false, 0, 0, 7, 80, {}},
     {31001, SampleItem::kItems, 12, false, 0, 0, 3, 0, {30005, 30001, 30002, 30002}},
+    // Evolution items, grade g for position p at 10000 + (g - 1) x 5 + p.
+    {10001, SampleItem::kItems, 1, false, 0, 0, 1, 10, {}},
+    {10002, SampleItem::kItems, 1, false, 0, 0, 1, 10, {}},
+    {10003, SampleItem::kItems, 1, false, 0, 0, 1, 10, {}},
+    {10004, SampleItem::kItems, 1, false, 0, 0, 1, 10, {}},
+    {10005, SampleItem::kItems, 1, false, 0, 0, 1, 10, {}},
+    {10006, SampleItem::kItems, 1, false, 0, 0, 2, 10, {}},
+    {10007, SampleItem::kItems, 1, false, 0, 0, 2, 10, {}},
+    {10008, SampleItem::kItems, 1, false, 0, 0, 2, 10, {}},
+    {10009, SampleItem::kItems, 1, false, 0, 0, 2, 10, {}},
+    {10010, SampleItem::kItems, 1, false, 0, 0, 2, 10, {}},
+    {10011, SampleItem::kItems, 1, false, 0, 0, 3, 10, {}},
+    {10012, SampleItem::kItems, 1, false, 0, 0, 3, 10, {}},
+    {10013, SampleItem::kItems, 1, false, 0, 0, 3, 10, {}},
+    {10014, SampleItem::kItems, 1, false, 0, 0, 3, 10, {}},
+    {10015, SampleItem::kItems, 1, false, 0, 0, 3, 10, {}},
+    // Wildcard fragments of colours 1-7 (10123 + colour), a hundred to a wildcard card.
+    {10124, SampleItem::kFragments, 7, true, 100, 0, 1, 0, {}},
+    {10125, SampleItem::kFragments, 7, true, 100, 0, 2, 0, {}},
+    {10126, SampleItem::kFragments, 7, true, 100, 0, 3, 0, {}},
+    {10127, SampleItem::kFragments, 7, true, 100, 0, 4, 0, {}},
+    {10128, SampleItem::kFragments, 7, true, 100, 0, 5, 0, {}},
+    {10129, SampleItem::kFragments, 7, true, 100, 0, 6, 0, {}},
+    {10130, SampleItem::kFragments, 7, true, 100, 0, 7, 0, {}},
 };
 
 }  // namespace

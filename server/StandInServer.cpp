@@ -104,6 +104,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerSlot, &StandInServer::careerSlot},
                {kSellCareerCards, &StandInServer::sellCareerCards},
                {kLockCareerCards, &StandInServer::lockCareerCards},
+               {kCareerCreate, &StandInServer::createCareer},
+               {kCareerRename, &StandInServer::renameCareer},
+               {kCareerPosition, &StandInServer::moveCareer},
+               {kCareerFace, &StandInServer::changeCareerFace},
                // The career training room.
                {kTrainingDay, &StandInServer::trainingDay},
                {kTrainingStart, &StandInServer::trainingStart},
@@ -187,6 +191,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                // Player development.
                {kLevelUp, &StandInServer::levelUp},
                {kGuideLevelUp, &StandInServer::levelUp},
+               {kEvolve, &StandInServer::evolve},
+               {kGuideEvolve, &StandInServer::evolve},
+               {kStrengthen, &StandInServer::strengthen},
+               {kResolve, &StandInServer::resolve},
                // Player synthesis.
                {kSynthesisFree, &StandInServer::synthesisFree},
                {kSynthesisRefresh, &StandInServer::synthesisRefresh},
@@ -383,7 +391,9 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kGuideLineupSave) id = kLineupSave;
     if (id == kGuideDraw) id = kDraw;
     if (id == kGuideLevelUp) id = kLevelUp;
+    if (id == kGuideEvolve) id = kEvolve;
     FrameBuilder reply{uint16_t(id)};
+    if (id == kStrengthen) return reply.u8(uint32_t(result)).u32(0).text16("").frame();
     // Replies that carry the titles earned carry an empty list here.
     if (id == kUseItem || id == kSellItem || id == kRenameTeam) return reply.u32(uint32_t(result)).text16("").frame();
     // A refused card sale (the warehouse's or the career's) keeps its gold
@@ -395,6 +405,7 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
     if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
+    if (id == kEvolve || id == kResolve) reply.text16("");
     // The skills' replies: a title list, after the item of a synthesis.
     if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);
     if (id == kSkillLevelUp || id == kSkillReset || id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint)

@@ -169,6 +169,11 @@ public:
     static constexpr int kCareerSlot = 55014;
     static constexpr int kSellCareerCards = 55037;
     static constexpr int kLockCareerCards = 55038;
+    // The career player wizard (StandInServerCareerWizard.cpp).
+    static constexpr int kCareerCreate = 55000;
+    static constexpr int kCareerRename = 55019;
+    static constexpr int kCareerPosition = 55020;
+    static constexpr int kCareerFace = 55022;
     // Career card ids: a range of their own, so that they never meet the
     // club's card ids (club id x 100 + n); the player's is the first.
     static constexpr uint32_t kCareerIds = 0x70000000;
@@ -205,6 +210,12 @@ public:
     static constexpr int kGuideLevelUp = 12001;
     // The wildcard card, never a level-up material.
     static constexpr uint16_t kWildcardModel = 10001;
+    // Evolution (12005 in the guide's lesson, answered as 20003),
+    // strengthening and dismantling.
+    static constexpr int kEvolve = 20003;
+    static constexpr int kGuideEvolve = 12005;
+    static constexpr int kStrengthen = 20011;
+    static constexpr int kResolve = 20006;
     // ---- Player synthesis (StandInServerSynthesis.cpp) ----
     // Is today's (UTC) free refresh unused (20010), a preview from five
     // cards (20008: free once a day, else gold or diamonds), the commit of
@@ -560,6 +571,9 @@ private:
 
     // Player development (StandInServerDevelopment.cpp).
     Bytes levelUp(FrameReader& payload, const Session* session);
+    Bytes evolve(FrameReader& payload, const Session* session);
+    Bytes strengthen(FrameReader& payload, const Session* session);
+    Bytes resolve(FrameReader& payload, const Session* session);
     // Player synthesis (StandInServerSynthesis.cpp).
     Bytes synthesisFree(FrameReader& payload, const Session* session);
     Bytes synthesisRefresh(FrameReader& payload, const Session* session);
@@ -603,6 +617,14 @@ private:
     // The cards bought in the market become career cards of their own,
     // with the ids 55036 lists them under.
     static void adoptBoughtCareerCards(ClubState& club);
+    // The career player wizard (StandInServerCareerWizard.cpp).
+    Bytes createCareer(FrameReader& payload, const Session* session);
+    Bytes renameCareer(FrameReader& payload, const Session* session);
+    Bytes moveCareer(FrameReader& payload, const Session* session);
+    Bytes changeCareerFace(FrameReader& payload, const Session* session);
+    // 0 for a name the career player may take, else the refusal given for
+    // its length, its characters or a banned word.
+    int careerNameRefusal(const std::string& name, int length, int characters, int banned) const;
     // The career training room (StandInServerCareerTraining.cpp).
     Bytes trainingDay(FrameReader& payload, const Session* session);
     Bytes trainingStart(FrameReader& payload, const Session* session);

@@ -55,14 +55,6 @@ constexpr int kNoCareerPlayer = 1;
 
 // The bytes a name takes as the servers count it: one for ASCII, two for
 // anything else (a GB2312 character); -1 for text that is not UTF-8.
-int nameBytes(const std::string& name) {
-    size_t characters = 0;
-    if (!textcheck::utf8Characters(name, characters)) return -1;
-    size_t ascii = 0;
-    for (char c : name) ascii += static_cast<unsigned char>(c) < 0x80 ? 1 : 0;
-    return int(ascii + 2 * (characters - ascii));
-}
-
 SampleItem::List listOf(uint32_t id) {
     const SampleItem* item = SampleItem::find(id);
     return item ? item->list : SampleItem::kItems;
@@ -204,7 +196,7 @@ StandInServer::Bytes StandInServer::useItem(FrameReader& payload, const Session*
 }
 
 int StandInServer::renameRefusal(const ClubState& club, const std::string& name) const {
-    const int bytes = nameBytes(name);
+    const int bytes = textcheck::gb2312Bytes(name);
     if (bytes < kShortestName || bytes > kLongestName) return kRenameLength;
     if (name == club.club.name) return kRenameSame;
     for (const std::string& word : m_bannedWords) {

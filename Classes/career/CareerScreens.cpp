@@ -1,6 +1,9 @@
 #include "career/CareerScreens.h"
 
+#include "bag/PackageScene.h"
+#include "career/CCCreateCareer.h"
 #include "career/CareerCardBagTabLayer.h"
+#include "career/CareerChooseLineTab.h"
 #include "career/CareerInfoTabLayer.h"
 #include "career/CareerTrainMatchReady.h"
 #include "career/HomeCareerScene.h"
@@ -18,6 +21,12 @@ constexpr int kCareerCardLibrary = 2203;
 void registerCareerScreens() {
     JumpTable::setScene(JumpTable::kCareerHome, [] { return HomeCareerScene::scene(); });
     JumpTable::setScene(kCareerCardLibrary, [] { return CareerCardBagTabLayer::scene(); });
+    // The hub's lineup slot picker (the hub's form).
+    HomeCareerScene::setSlotPicker(
+        [](int slot, int mode) -> engine::Node* { return CareerChooseLineTab::createWithPos(slot, mode); });
+    // The career player wizard: created from the hub, changed by the career bag's items.
+    JumpTable::setScene(CCCreateCareer::kJumpCode, [] { return CCCreateCareer::scene(); });
+    PackageScene::setCareerWizard([](int mode, int step) { return CCCreateCareer::sceneWithMode(mode, step); });
     // The training room, from the hub's mode wheel.
     JumpTable::setScene(CareerTrainMatchReady::kJumpCode, [] { return CareerTrainMatchReady::scene(); });
     // The career information: the own scene, another club's career player

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "career/CareerLinePickOwner.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@ struct MSG_HEAD;
 class HomeCareerScene : public engine::Layer,
                         public MyScrollTool,
                         public CareerHubDelegate,
+                        public CareerLinePickOwner,
                         public RechargeOpener,
                         public CareerGuideOwner {
 public:
@@ -158,7 +160,7 @@ public:
     int openerKind() const override { return kRechargeOpenerKind; }
 
     // The slot picker reports back: a card when one was chosen.
-    void changeLineBack(MSG_CARDINFO_RESPONSE* card, int position);
+    void changeLineBack(MSG_CARDINFO_RESPONSE* card, int position) override;
     // Removes the return-to-team guide's button 10001 from the main menu.
     void hidCareerGuide() override;
 

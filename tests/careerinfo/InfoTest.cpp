@@ -150,6 +150,8 @@ TEST_F(InfoPageTest, TheRecordFillsThePage) {
         if (*c.player) {
             EXPECT_EQ(pageText(CareerInfoScene::kTagLevel), "7");
             EXPECT_EQ(pageText(CareerInfoScene::kTagLeague), c.league);
+            // No player table here: his model has no position, which shows as none.
+            EXPECT_EQ(pageText(CareerInfoScene::kTagPosition), "无");
             // No experience table here: the level needs nothing, and the bar shows 0 rather than dividing by it.
             auto* bar = dynamic_cast<engine::ProgressNode*>(pageBackground()->getChildByTag(CareerInfoScene::kTagExpBar));
             ASSERT_NE(bar, nullptr);
@@ -180,6 +182,20 @@ TEST_F(InfoPageTest, TapsOpenTheDetailOfWhatWasTapped) {
     tapInPage(centreOf(CareerInfoScene::kTagFirstSlot));  // slot 0: iCareerUsed 0
     EXPECT_EQ(details(), 0);
     tapInPage(centreOf(CareerInfoScene::kTagFirstSlot + 1));
+    EXPECT_EQ(details(), 1);
+    // The figure opens the career player's own detail.
+    for (engine::Node* child : page()->getChildren()) {
+        if (dynamic_cast<PlayerCardDetailListLayerNew*>(child)) child->removeFromParent();
+    }
+    frames(2);
+    engine::Node* figure = pageBackground()->getChildByTag(CareerInfoScene::kTagFigure);
+    ASSERT_NE(figure, nullptr);
+    const engine::Rect r = figure->bounds();
+    const engine::Vec2 onFigure(r.origin.x + 5, r.origin.y + r.size.height / 2);
+    for (int i = 0; i < CareerInfoScene::kSlots; ++i) {
+        ASSERT_FALSE(pageBackground()->getChildByTag(CareerInfoScene::kTagFirstSlot + i)->bounds().containsPoint(onFigure));
+    }
+    tapInPage(onFigure);
     EXPECT_EQ(details(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "player/PlayerEtLayer.h"
 #include "player/PlayerResolve.h"
 #include "player/PlayerStrengthenLayer.h"
+#include "net/CCQueue.h"
 #include "public/toolkit/CCMessageDialog.h"
 
 namespace evolutiontest {
@@ -85,6 +86,7 @@ public:
             c.bUsed = uint8_t(card->position);
             return PlayerFosterLayer::sceneWithTab(tab, &c);
         });
+        settleAll();
     }
     DevelopmentTab* current() const { return dynamic_cast<DevelopmentTab*>(tabLayer()); }
     PlayerEtLayer* etTab() const { return dynamic_cast<PlayerEtLayer*>(tabLayer()); }
@@ -96,14 +98,14 @@ public:
         engine::Node* button = find<engine::Node>(current(), {2100, tag});
         ASSERT_NE(button, nullptr) << tag;
         tapNode(button);
-        settleHub();
+        settleAll();
     }
     // A button found anywhere under the current tab by its tag.
     void pressAnywhere(int tag) {
         engine::Node* button = findTag(current(), tag);
         ASSERT_NE(button, nullptr) << tag;
         tapNode(button);
-        settleHub();
+        settleAll();
     }
     static engine::Node* findTag(engine::Node* from, int tag) {
         if (!from) return nullptr;
@@ -149,7 +151,7 @@ public:
         ASSERT_NE(cell, nullptr) << index;
         tapNode(cell);
         settle();
-        settleHub();
+        settleAll();
     }
     // The material picker open on the tab (with or without its tag): ticks
     // the cards at these list indices and confirms.
@@ -166,7 +168,7 @@ public:
         }
         tapNode(p->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
         settle();
-        settleHub();
+        settleAll();
     }
     // The first material slot of the tab's row.
     void pressRowSlot() {
@@ -176,15 +178,19 @@ public:
             for (engine::Node* slot : child->getChildren()) {
                 if (slot->getTag() == DevelopmentTab::kTagMaterialSlot) {
                     tapNode(slot);
-                    settleHub();
+                    settleAll();
                     return;
                 }
             }
         }
         FAIL() << "no empty material slot";
     }
+    // Until no request is out, no reply waits in the queue and the tab shows
+    // no wait layer (a chain of requests keeps one up between its replies).
     void settleAll() {
-        until("the tab's replies", [this] { return idle() && !(current() && current()->getChildByTag(21000)); });
+        until("the tab's replies", [this] {
+            return idle() && CCQueue::shareCCQueue()->size() == 0 && !(current() && current()->getChildByTag(21000));
+        });
         frames(3);
     }
 };
