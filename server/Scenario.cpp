@@ -331,6 +331,10 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             }
             ok = ok && !stars.empty() && stars.size() <= 300;
             if (ok) lastClub()->stars = stars;
+        } else if (kind == "training" || kind == "title" || kind == "titles") {
+            std::string rest;
+            std::getline(words, rest);
+            ok = lastClub() && readTrainingFact(kind, rest, *lastClub());
         } else if (kind == "item") {
             ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(rest, 0xFFFF, b);
             if (ok) lastClub()->items[uint32_t(a)] = uint32_t(b);

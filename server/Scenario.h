@@ -30,6 +30,12 @@
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
 //   item <item id> <count>                           items the last club holds
+//   training <team id> <level> [<model>:<level> ...] the last club's team training:
+//                                                    a team's level and its players'
+//   title <title id> <won 0|1> [<progress>]          a title the last club has an
+//                                                    entry for, with its progress text
+//   titles <changes> <worn title id>                 its title changes so far and the
+//                                                    title it wears (0 none)
 //   league <season> <stage> <joined> <signed> <tier> <round> <prestige> <reward>
 //                                                    the last club's league standing
 //   remote <club id> <strength> <name>               a club of another server, shown
@@ -187,6 +193,19 @@ struct Scenario {
         bool hasPlayer() const { return present; }
         bool operator==(const Career& o) const;
     };
+    // A team of a club's team training, and a title a club has an entry for.
+    struct TrainingTeam {
+        uint32_t team = 0;
+        uint32_t level = 1;
+        std::vector<std::pair<uint32_t, uint32_t>> players;  // model, training level
+        bool operator==(const TrainingTeam& o) const { return team == o.team && level == o.level && players == o.players; }
+    };
+    struct Title {
+        uint32_t id = 0;
+        bool won = false;
+        std::string progress;
+        bool operator==(const Title& o) const { return id == o.id && won == o.won && progress == o.progress; }
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
@@ -205,7 +224,17 @@ struct Scenario {
         uint8_t unread[6] = {};
         // The four honour counters the club profile shows (11003).
         uint16_t honours[4] = {};
+        std::vector<TrainingTeam> training;
+        std::vector<Title> titles;
+        uint16_t titleChanges = 0;  // the next change is free while 0
+        uint32_t wornTitle = 0;
     };
+    // One "training", "title" or "titles" fact (its words after the kind)
+    // into the club; false when it does not read. The snapshot keeps the
+    // same facts.
+    static bool readTrainingFact(const std::string& kind, const std::string& rest, Club& club);
+    // The club's facts of those kinds, as (kind, words).
+    static std::vector<std::pair<std::string, std::string>> trainingFacts(const Club& club);
     // A club of another server: what its profile shows.
     struct RemoteClub {
         Club club;

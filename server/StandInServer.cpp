@@ -147,6 +147,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kUseCareerItem, &StandInServer::useCareerItem},
                {kAllCards, &StandInServer::allCards},
                {kTrainingTeams, &StandInServer::trainingTeams},
+               // Team training and titles.
+               {kTrainPlayer, &StandInServer::trainPlayer},
+               {kAdvanceTeam, &StandInServer::advanceTeam},
+               {kTitleList, &StandInServer::titleList},
+               {kWearTitle, &StandInServer::wearTitle},
                {kLineupSave, &StandInServer::lineupSave},
                {kGuideLineupSave, &StandInServer::guideLineupSave},
                {kLineupUpload, &StandInServer::lineupUpload},

@@ -95,6 +95,11 @@ public:
     // guide's lesson, answered as 42000) and the daily uploads.
     static constexpr int kAllCards = 20000;
     static constexpr int kTrainingTeams = 54000;
+    // Team training and titles (StandInServerTraining.cpp).
+    static constexpr int kAdvanceTeam = 54001;
+    static constexpr int kTrainPlayer = 54002;
+    static constexpr int kTitleList = 63000;
+    static constexpr int kWearTitle = 63001;
     static constexpr int kLineupSave = 42000;
     static constexpr int kGuideLineupSave = 12003;
     static constexpr int kLineupUpload = 46002;
@@ -531,7 +536,16 @@ private:
     Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
     Bytes useCareerItem(FrameReader& payload, const Session* session);
     Bytes allCards(FrameReader& payload, const Session* session);
+    // Team training and titles (StandInServerTraining.cpp).
     Bytes trainingTeams(FrameReader& payload, const Session* session);
+    Bytes trainPlayer(FrameReader& payload, const Session* session);
+    Bytes advanceTeam(FrameReader& payload, const Session* session);
+    Bytes titleList(FrameReader& payload, const Session* session);
+    Bytes wearTitle(FrameReader& payload, const Session* session);
+    // Every training team of the club at the top level with all its players.
+    static bool allTrained(const ClubState& club);
+    // Any account's club of that id, or null.
+    const ClubState* clubById(uint32_t clubId) const;
     Bytes lineupSave(FrameReader& payload, const Session* session);
     Bytes guideLineupSave(FrameReader& payload, const Session* session);
     Bytes lineupUpload(FrameReader& payload, const Session* session);
