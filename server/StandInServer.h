@@ -544,7 +544,7 @@ private:
     Bytes wearTitle(FrameReader& payload, const Session* session);
     // Every training team of the club at the top level with all its players.
     static bool allTrained(const ClubState& club);
-    // Any account's club of that id, or null.
+    // Any account's club of that id, or the scenario's rival club of it, or null.
     const ClubState* clubById(uint32_t clubId) const;
     Bytes lineupSave(FrameReader& payload, const Session* session);
     Bytes guideLineupSave(FrameReader& payload, const Session* session);
