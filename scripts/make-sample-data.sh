@@ -542,3 +542,77 @@ store_entry() {  # id type status item category price price_10 discount
   done
   printf '</dict></plist>\n'
 } > "$out/TeamLogo.plist"
+
+# Team training: the regular-season teams 1-3 of "BuffInfo.plist" (team t
+# holds the models t01-t05 and t51-t55, whose "teamid" is t), three team
+# levels in "Buffquality.plist" capping the players at 10, 20 and 30 with
+# material of colour 1, 2 and 3 from stage 1, 2 and 3, and the bonus per
+# training level in "BuffLvlAdd.plist" (the level in percent; 50 for a
+# finished team, 100 once the club trained them all). The stand-in server
+# goes by the same teams, caps and colours.
+trainingTeams=(新秀集训队 精英集训队 明星集训队)
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  printf '<key>team1</key><dict/><key>team2</key><dict/><key>team3</key><dict>'
+  for t in 1 2 3; do
+    printf '<key>%d</key><dict><key>teamid</key><integer>%d</integer><key>name</key><string>%s</string>' \
+      "$t" "$t" "${trainingTeams[$((t - 1))]}"
+    printf '<key>addtype</key><integer>3</integer><key>player</key><dict>'
+    k=1
+    for base in 0 50; do
+      for p in 1 2 3 4 5; do
+        printf '<key>%d</key><integer>%d</integer>' "$k" $((t * 100 + base + p))
+        k=$((k + 1))
+      done
+    done
+    printf '</dict></dict>'
+  done
+  printf '</dict></dict></plist>\n'
+} > "$out/BuffInfo.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in 1 2 3; do
+    printf '<key>%d</key><dict>' "$l"
+    for a in 1 2 3; do printf '<key>needlv%d</key><integer>%d</integer>' "$a" $((10 * l)); done
+    for q in 1 2 3 4 5; do printf '<key>needcolor%d</key><integer>%d</integer>' "$q" "$l"; done
+    printf '<key>relateadd</key><integer>%d</integer></dict>' $((5 * l))
+  done
+  printf '</dict></plist>\n'
+} > "$out/Buffquality.plist"
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for l in $(seq 1 30); do
+    printf '<key>%d</key><dict>' "$l"
+    for a in 1 2 3; do printf '<key>addinfo%d</key><integer>%d</integer>' "$a" "$l"; done
+    printf '</dict>'
+  done
+  for key in 10000 20000; do
+    printf '<key>%d</key><dict>' "$key"
+    for a in 1 2 3; do printf '<key>addinfo%d</key><integer>%d</integer>' "$a" $((key == 10000 ? 50 : 100)); done
+    printf '</dict>'
+  done
+  printf '</dict></plist>\n'
+} > "$out/BuffLvlAdd.plist"
+
+# Titles: two a category (ids 10c + 1 and 10c + 2), the first with its
+# progress shown before it is won; rewards of the kinds the cards read. The
+# progress text of type 1 has its figures where the category reads them.
+titleNames=(挑战达人 联赛新星 天梯勇士 集训教头 收藏大师 社交名人 传奇之路)
+titleZeros=("" "0,0," "0,0," "0," "" "" "")
+titleRewards=("1|10" "2|0,5,0,3" "3|10" "4|20" "7|5" "8|10" "2|1,0,4,0")
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+  for c in 1 2 3 4 5 6 7; do
+    for k in 1 2; do
+      id=$((10 * c + k))
+      printf '<key>%d</key><dict><key>ID</key><integer>%d</integer><key>quality</key><integer>%d</integer>' "$id" "$id" $((k + 1))
+      printf '<key>Category</key><integer>%d</integer><key>Type</key><integer>1</integer>' "$c"
+      printf '<key>showtype</key><integer>%d</integer>' $((2 - k))
+      printf '<key>name</key><string>%s%s</string>' "${titleNames[$((c - 1))]}" "$( [ $k = 1 ] && echo 一 || echo 二 )"
+      printf '<key>description</key><string>完成%d次</string>' $((10 * k))
+      printf '<key>requirement</key><string>[[%s0,%d]]</string>' "${titleZeros[$((c - 1))]}" $((10 * k))
+      printf '<key>rewards1</key><string>%s</string></dict>' "${titleRewards[$((c - 1))]}"
+    done
+  done
+  printf '</dict></plist>\n'
+} > "$out/TitleModel.plist"

@@ -30,6 +30,12 @@
 //                                                    (0-3) against clubs 1-n, the
 //                                                    open ones (n the newest)
 //   item <item id> <count>                           items the last club holds
+//   training <team id> <level> [<model>:<level> ...] the last club's team training:
+//                                                    a team's level and its players'
+//   title <title id> <won 0|1> [<progress>]          a title the last club has an
+//                                                    entry for, with its progress text
+//   titles <changes> <worn title id>                 its title changes so far and the
+//                                                    title it wears (0 none)
 //   league <season> <stage> <joined> <signed> <tier> <round> <prestige> <reward>
 //                                                    the last club's league standing
 //   remote <club id> <strength> <name>               a club of another server, shown
@@ -53,6 +59,12 @@
 //   careercard <club id> <model id> <colour> <level> <slot 0-5>
 //                                                    a career card of that club (slot 0:
 //                                                    not in the career lineup)
+//   cooldown <club id> <queue 0-3> <seconds>         a career cool-down (skill queues 0-2,
+//                                                    special training 3) ending that long
+//                                                    after the server starts (negative:
+//                                                    ended before)
+//   unread <club id> <six bytes>                     what the club's unread record (32000)
+//                                                    tells
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -171,12 +183,28 @@ struct Scenario {
         std::string name;
         uint8_t skillLevels[3] = {};
         uint8_t strength = 0;    // special trainings done
-        // When each cool-down ends (server seconds; 0 none).
+        // When each cool-down ends (server seconds; 0 none). A scenario gives
+        // them from the server's start: the server fills the ends when it starts.
         uint32_t cooldownEnds[kCooldowns] = {};
+        bool cooldownGiven[kCooldowns] = {};
+        int32_t cooldownFromStart[kCooldowns] = {};
         std::vector<CareerCard> cards;
 
         bool hasPlayer() const { return present; }
         bool operator==(const Career& o) const;
+    };
+    // A team of a club's team training, and a title a club has an entry for.
+    struct TrainingTeam {
+        uint32_t team = 0;
+        uint32_t level = 1;
+        std::vector<std::pair<uint32_t, uint32_t>> players;  // model, training level
+        bool operator==(const TrainingTeam& o) const { return team == o.team && level == o.level && players == o.players; }
+    };
+    struct Title {
+        uint32_t id = 0;
+        bool won = false;
+        std::string progress;
+        bool operator==(const Title& o) const { return id == o.id && won == o.won && progress == o.progress; }
     };
     struct Club {
         uint32_t id = 0;
@@ -192,9 +220,21 @@ struct Scenario {
         League league;
         Career career;
         std::vector<Trainer> trainers;
+        // The unread record's six bytes (mail, reward mail, event rewards, ...).
+        uint8_t unread[6] = {};
         // The four honour counters the club profile shows (11003).
         uint16_t honours[4] = {};
+        std::vector<TrainingTeam> training;
+        std::vector<Title> titles;
+        uint16_t titleChanges = 0;  // the next change is free while 0
+        uint32_t wornTitle = 0;
     };
+    // One "training", "title" or "titles" fact (its words after the kind)
+    // into the club; false when it does not read. The snapshot keeps the
+    // same facts.
+    static bool readTrainingFact(const std::string& kind, const std::string& rest, Club& club);
+    // The club's facts of those kinds, as (kind, words).
+    static std::vector<std::pair<std::string, std::string>> trainingFacts(const Club& club);
     // A club of another server: what its profile shows.
     struct RemoteClub {
         Club club;

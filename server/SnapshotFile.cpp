@@ -186,6 +186,9 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             if (c.skillRefreshDay != 0 || c.skillPreview != 0) {
                 line("skillsynt " + std::to_string(c.skillRefreshDay) + " " + std::to_string(c.skillPreview));
             }
+            // Team training and titles ("teamtraining": "training" is the training room's).
+            for (const auto& [kind, rest] : Scenario::trainingFacts(c.club))
+                line((kind == "training" ? "teamtraining" : kind) + " " + rest);
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
                 line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
@@ -361,6 +364,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->trainingDay = uint32_t(a);
                 club->trainingPoints = uint8_t(b);
             }
+        } else if (kind == "teamtraining" || kind == "title" || kind == "titles") {
+            ok = club && Scenario::readTrainingFact(kind == "teamtraining" ? "training" : kind, line.substr(kind.size()),
+                                                    club->club);
         } else if (kind == "skillsynt") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
             if (ok) {

@@ -95,6 +95,11 @@ public:
     // guide's lesson, answered as 42000) and the daily uploads.
     static constexpr int kAllCards = 20000;
     static constexpr int kTrainingTeams = 54000;
+    // Team training and titles (StandInServerTraining.cpp).
+    static constexpr int kAdvanceTeam = 54001;
+    static constexpr int kTrainPlayer = 54002;
+    static constexpr int kTitleList = 63000;
+    static constexpr int kWearTitle = 63001;
     static constexpr int kLineupSave = 42000;
     static constexpr int kGuideLineupSave = 12003;
     static constexpr int kLineupUpload = 46002;
@@ -162,6 +167,9 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The reports of an ended skill queue and of ended special training.
+    static constexpr int kCareerSkillEnd = 55009;
+    static constexpr int kCareerTrainingEnd = 55012;
     // The career card library and lineup (StandInServerCareerCards.cpp).
     static constexpr int kCareerSlot = 55014;
     static constexpr int kSellCareerCards = 55037;
@@ -398,6 +406,8 @@ public:
         uint32_t attackOwner = 0;
         uint16_t defendTactic = kClubDefendTactic;
         uint32_t defendOwner = 0;
+        // What 32000 answers (not kept in a snapshot).
+        uint8_t unread[6] = {};
         // The training room: the points won on trainingDay (since 1970, UTC)
         // and whether a run is open (not kept in a snapshot).
         uint32_t trainingDay = 0;
@@ -409,6 +419,8 @@ public:
     // Gives the career player and the career cards without one their ids.
     static void numberCareer(ClubState& club);
     static uint32_t careerPlayerId(const ClubState& club);
+    // The cool-downs a scenario gave from the server's start, as end times.
+    static void startCooldowns(Scenario::Career& career, uint32_t start);
     // The position (1-5) his model plays.
     static uint8_t careerPosition(const Scenario::Career& career);
     // The player's own card as the card lists carry it (20000's layout).
@@ -530,7 +542,16 @@ private:
     Bytes sellCareerSkillCard(FrameReader& payload, const Session* session);
     Bytes useCareerItem(FrameReader& payload, const Session* session);
     Bytes allCards(FrameReader& payload, const Session* session);
+    // Team training and titles (StandInServerTraining.cpp).
     Bytes trainingTeams(FrameReader& payload, const Session* session);
+    Bytes trainPlayer(FrameReader& payload, const Session* session);
+    Bytes advanceTeam(FrameReader& payload, const Session* session);
+    Bytes titleList(FrameReader& payload, const Session* session);
+    Bytes wearTitle(FrameReader& payload, const Session* session);
+    // Every training team of the club at the top level with all its players.
+    static bool allTrained(const ClubState& club);
+    // Any account's club of that id, or the scenario's rival club of it, or null.
+    const ClubState* clubById(uint32_t clubId) const;
     Bytes lineupSave(FrameReader& payload, const Session* session);
     Bytes guideLineupSave(FrameReader& payload, const Session* session);
     Bytes lineupUpload(FrameReader& payload, const Session* session);
@@ -613,6 +634,8 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    Bytes careerSkillEnd(FrameReader& payload, const Session* session);
+    Bytes careerTrainingEnd(FrameReader& payload, const Session* session);
     // The career card library and lineup (StandInServerCareerCards.cpp).
     Bytes careerSlot(FrameReader& payload, const Session* session);
     Bytes sellCareerCards(FrameReader& payload, const Session* session);

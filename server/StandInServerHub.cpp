@@ -49,9 +49,9 @@ StandInServer::Bytes StandInServer::roleInfo(FrameReader&, const Session* sessio
         .u16(club->modesDay & 0xFFFF)
         .u8(0);
     reply.u8(club->store.monthCardDays).u8(0).u8(club->store.autoCount);  // month card days, month card, automatic players
-    reply.u32(club->club.id).u32(0);                // the settings suffix, no title
+    reply.u32(club->club.id).u32(club->club.wornTitle);  // the settings suffix, the title worn
     reply.text16("");
-    reply.u16(0).u16(0).u32(0).u16(0).u8(0);
+    reply.u16(0).u16(0).u32(0).u16(0).u8(allTrained(*club) ? 1 : 0);  // ..., every team trained
     reply.u8(0).u8(0).u8(0).u8(0);                  // three-a-side games, bought, bought VIP, ...
     // The career player (his card id, 0 none), his cool-downs, mode and tutorial step.
     const Scenario::Career& career = club->career;
@@ -81,9 +81,10 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
     return reply.frame();
 }
 
-StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session*) {
+StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
     FrameBuilder reply(kUnreadMail);
-    for (int i = 0; i < kUnreadCounts; ++i) reply.u8(0);
+    for (int i = 0; i < kUnreadCounts; ++i) reply.u8(club ? club->unread[i] : 0);
     return reply.frame();
 }
 

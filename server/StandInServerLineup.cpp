@@ -1,6 +1,6 @@
-// The line-up editor: every card of the club (20000), the training teams
-// (54000), the save of both line-ups (42000, 12003 during the guide's lesson)
-// and the daily upload (46002).
+// The line-up editor: every card of the club (20000), the save of both
+// line-ups (42000, 12003 during the guide's lesson) and the daily upload
+// (46002). Its training teams (54000) are team training's.
 #include <algorithm>
 #include <ctime>
 
@@ -58,12 +58,6 @@ StandInServer::Bytes StandInServer::allCards(FrameReader&, const Session* sessio
     // The career player's own card last.
     if (career) writeCareerCard(reply, *club);
     return reply.frame();
-}
-
-StandInServer::Bytes StandInServer::trainingTeams(FrameReader& payload, const Session* session) {
-    payload.i32();  // the own club
-    if (!teamOf(*session)) return {};
-    return FrameBuilder(kTrainingTeams).u32(0).frame();
 }
 
 int StandInServer::lineupRefusal(const ClubState& club, const std::vector<uint32_t>& ids) {

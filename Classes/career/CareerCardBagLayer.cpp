@@ -270,16 +270,17 @@ void CareerCardBagLayer::setSortCaption(const std::string& text) {
 }
 
 void CareerCardBagLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
+    const std::string caption = stageCaption(index);
+    if (caption.empty()) return;
     iSortIndex = index;
-    setSortCaption(std::string("排序:") + arrCardColorName[index]);
+    setSortCaption(caption);
     sortList();
 }
 
 void CareerCardBagLayer::doChoseSortArr() {
-    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
+    filterActive = anyFlag();
     iSortIndex = filterActive ? 1 : 0;
-    setSortCaption(filterActive ? "排序" : "排序:默认");
+    setSortCaption(filterCaption(filterActive));
     sortList();
 }
 

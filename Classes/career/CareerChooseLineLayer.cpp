@@ -337,23 +337,24 @@ void CareerChooseLineLayer::doTouchSprite(engine::Node* cell) {
     highlight->setPosition(cell->getPosition());
 }
 
-void CareerChooseLineLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
+void CareerChooseLineLayer::setSortCaption(const std::string& text) {
     if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(std::string("排序:") + arrCardColorName[index], 30);
+        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(text, 30);
     }
+}
+
+void CareerChooseLineLayer::doChoseSort(int index) {
+    const std::string caption = stageCaption(index);
+    if (caption.empty()) return;
+    iSortIndex = index;
+    setSortCaption(caption);
     showList();
 }
 
 void CareerChooseLineLayer::doChoseSortArr() {
-    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
+    filterActive = anyFlag();
     iSortIndex = filterActive ? 1 : 0;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(filterActive ? "排序" : "排序:默认", 30);
-    }
+    setSortCaption(filterCaption(filterActive));
     showList();
 }
 
@@ -368,17 +369,8 @@ void CareerChooseLineLayer::doTurnCard(float seconds) {
     for (engine::Retained<engine::Node>& arrow : pageArrows) arrow->setVisible(!toBack);
     for (engine::Retained<PlayerCardItem>& held : pageFaces) {
         PlayerCardItem* face = held.get();
-        const int backTag = face->getTag() + (kTagBack - kTagFace);
-        engine::Node* back = content->getChildByTag(backTag);
-        if (!back) {
-            engine::Sprite* made = face->createBack();
-            if (!made) continue;
-            made->setPosition(face->getPosition());
-            made->setScale(0.55f);
-            made->setVisible(false);
-            content->addChild(made, 1, backTag);
-            back = made;
-        }
+        engine::Node* back = pickerBack(face, content, face->getTag() + (kTagBack - kTagFace), 0.55f);
+        if (!back) continue;
         flipCard(face, back, seconds, toBack, w, kTagTurnSequence, [this](engine::Node* away, engine::Node* shown) {
             turning = false;
             away->setVisible(false);

@@ -94,6 +94,7 @@ private:
     void addCard(int index, int k);
     void removeCard(int index);
     void updatePageLabel();
+    void setSortCaption(const std::string& text);
     void toast(const std::string& text);
     void message(const std::string& text);
     void slideAway();

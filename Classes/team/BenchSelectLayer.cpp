@@ -467,17 +467,8 @@ void BenchSelectLayer::doTurnCard(float seconds) {
     const float w = engine::Director::getInstance()->getWinSize().width;
     for (engine::Retained<PlayerCardItem>& held : pageCards) {
         PlayerCardItem* view = held.get();
-        const int backTag = view->getTag() + (kTagCardBack - kTagCard);
-        engine::Node* back = content->getChildByTag(backTag);
-        if (!back) {
-            engine::Sprite* made = view->createBack();
-            if (!made) continue;
-            made->setPosition(view->getPosition());
-            made->setScale(0.55f);
-            made->setVisible(false);
-            content->addChild(made, 1, backTag);
-            back = made;
-        }
+        engine::Node* back = pickerBack(view, content, view->getTag() + (kTagCardBack - kTagCard), 0.55f);
+        if (!back) continue;
         flipCard(view, back, seconds, toBack, w, kTagTurnSequence, [this](engine::Node* away, engine::Node* shown) {
             turning = false;
             away->setVisible(false);

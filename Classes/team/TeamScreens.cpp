@@ -57,6 +57,18 @@ void registerTeamScreens() {
     RoleInfoTabLayer::setPage(RoleInfoTabLayer::kPageTraining, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
         return BuffLayer::createWithId(args.clubId, args.teamId, args.modelId, args.asOverlay);
     });
+    // The titles, achievements and team-training pages.
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabTitles, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return TitleLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+    });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kTabAchievements,
+                              [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+                                  return AchievementLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId);
+                              });
+    RoleInfoTabLayer::setPage(RoleInfoTabLayer::kPageTraining, [](const RoleInfoTabLayer::PageArgs& args) -> engine::Layer* {
+        return BuffLayer::createWithId(args.own ? RoleInfoTabLayer::kOwnClub : args.clubId, args.teamId, args.modelId,
+                                       args.asOverlay);
+    });
     HomePageScene::setProfileScene([](int tab) { return RoleInfoTabLayer::sceneWithTab(tab); });
     RankingInfoLayer::setClubProfileFactory(&otherClub);
     ModeClubProfile::setClubProfileFactory(&otherClub);

@@ -6,6 +6,7 @@
 #include "net/records/CardRecords.h"
 #include "trainer/PlayerTrainerFoster.h"
 #include "trainer/TrainerEvolutionLayer.h"
+#include "trainer/TrainerSkillLayer.h"
 #include "trainer/TrainerStoreLayer.h"
 #include "trainer/TrainerStrengthenLayer.h"
 #include "trainer/TrainerUpLayer.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kTabLevelUp = 1;
 constexpr int kTabEvolution = 2;
 constexpr int kTabStrengthen = 3;
+constexpr int kTabTactics = 4;
 constexpr int kTabBank = 5;
 
 // A tab that takes the trainer its hub was opened with.
@@ -35,6 +37,7 @@ void registerTrainerDevelopmentTabs() {
     registerTargetTab<TrainerUpLayer>(kTabLevelUp);
     registerTargetTab<TrainerEvolutionLayer>(kTabEvolution);
     registerTargetTab<TrainerStrengthenLayer>(kTabStrengthen);
+    registerTargetTab<TrainerSkillLayer>(kTabTactics);
     PlayerTrainerFoster::setTabFactory(kTabBank, [](DevelopmentHub* hub, std::unique_ptr<MSG_CARDINFO_RESPONSE>) -> engine::Layer* {
         TrainerStoreLayer* layer = TrainerStoreLayer::create();
         if (layer) layer->hub = hub;

@@ -219,5 +219,20 @@ TEST_F(BuffLayerTest, AGivenTeamOpensOnItsPageOnce) {
     EXPECT_EQ(tab()->getChildByTag(BuffLayer::kTagPanel), nullptr);
 }
 
+TEST_F(BuffLayerTest, ArrowsOfTeams2000To2002StayApartFromTheRatePage) {
+    design({}, {{2000, {101}}, {2001, {102}}, {2002, {103}}}, {});
+    ownList = {{2000, 1, 0, {{101, 1}}}, {2001, 1, 0, {{102, 1}}}, {2002, 1, 0, {{103, 1}}}};
+    cards = {{101, 1}, {102, 1}, {103, 1}};
+    openTab();
+    for (int team : {2000, 2001, 2002}) EXPECT_TRUE(arrowOn(team)) << team;
+    toLastPage();
+    // The rate page keeps its own 2000-2002.
+    engine::Node* rate = content()->getChildByTag(BuffLayer::kTagRateBg);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->getPosition().x, kW * float(tab()->iPageNum - 1) + kW / 2);
+    EXPECT_NE(find<engine::ProgressNode>(content(), {BuffLayer::kTagRateBg, BuffLayer::kTagRateBar}), nullptr);
+    EXPECT_GT(tab()->effectInterval(), 0);
+}
+
 }  // namespace
 }  // namespace trainingtest

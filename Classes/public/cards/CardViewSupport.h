@@ -76,6 +76,21 @@ inline engine::TextLabel* addLabel(engine::Node* parent, const std::string& text
 }
 
 
+// The back a picker turns a face to: the container's child under backTag,
+// made from the face (hidden, where the face stands, at `scale`) the first
+// time. Null when the face has no back picture.
+template <typename Face>
+engine::Node* pickerBack(Face* face, engine::Node* content, int backTag, float scale = 1.0f) {
+    if (engine::Node* back = content->getChildByTag(backTag)) return back;
+    engine::Sprite* made = face->createBack();
+    if (!made) return nullptr;
+    made->setPosition(face->getPosition());
+    made->setScale(scale);
+    made->setVisible(false);
+    content->addChild(made, 1, backTag);
+    return made;
+}
+
 // The pickers' card flip: the face and the back turn about the vertical axis
 // together, each the angle its place on screen gives (0.078 a point from the
 // middle), and `swap(away, shown)` runs at the edge-on moment to hide one

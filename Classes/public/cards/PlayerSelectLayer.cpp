@@ -660,16 +660,9 @@ void PlayerSelectLayer::doTurnCard(float t) {
     for (engine::Retained<PlayerCardItem>& held : pageCards) {
         PlayerCardItem* view = held.get();
         const int backTag = view->getTag() + (kTagCardBack - kTagCard);
-        engine::Node* back = content->getChildByTag(backTag);
-        if (!back) {
-            view->compareCard = refCard;
-            engine::Sprite* made = view->createBack();
-            if (!made) continue;
-            made->setPosition(view->getPosition());
-            made->setVisible(false);
-            content->addChild(made, 1, backTag);
-            back = made;
-        }
+        if (!content->getChildByTag(backTag)) view->compareCard = refCard;
+        engine::Node* back = pickerBack(view, content, backTag);
+        if (!back) continue;
         if (mode == kModeLineup) {
             if (engine::Node* arrow = content->getChildByTag(kTagArrow + view->getTag() - kTagCard)) arrow->setVisible(!toBack);
         }
