@@ -384,6 +384,24 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                  club->career.cards.size() < Career::kMostCards && number(rest, limits[3], v[3]);
             for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i + 1], limits[i], v[i]);
             if (ok) club->career.cards.push_back({0, uint16_t(v[0]), uint8_t(v[1]), uint16_t(v[2]), uint8_t(v[3])});
+        } else if (kind == "cooldown") {
+            Club* club = nullptr;
+            const bool negative = fields(2, f, rest) && !rest.empty() && rest[0] == '-';
+            uint64_t seconds = 0;
+            ok = !f.empty() && (club = clubById(f[0])) != nullptr && number(f[1], Career::kCooldowns - 1, a) &&
+                 number(negative ? rest.substr(1) : rest, 0x7FFFFFFF, seconds);
+            if (ok) {
+                club->career.cooldownGiven[a] = true;
+                club->career.cooldownFromStart[a] = int32_t(negative ? -int64_t(seconds) : int64_t(seconds));
+            }
+        } else if (kind == "unread") {
+            Club* club = nullptr;
+            uint64_t v[6] = {};
+            ok = fields(6, f, rest) && (club = clubById(f[0])) != nullptr && number(rest, 0xFF, v[5]);
+            for (size_t i = 0; ok && i < 5; ++i) ok = number(f[i + 1], 0xFF, v[i]);
+            if (ok) {
+                for (size_t i = 0; i < 6; ++i) club->unread[i] = uint8_t(v[i]);
+            }
         } else if (kind == "seed") {
             ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);

@@ -59,6 +59,12 @@
 //   careercard <club id> <model id> <colour> <level> <slot 0-5>
 //                                                    a career card of that club (slot 0:
 //                                                    not in the career lineup)
+//   cooldown <club id> <queue 0-3> <seconds>         a career cool-down (skill queues 0-2,
+//                                                    special training 3) ending that long
+//                                                    after the server starts (negative:
+//                                                    ended before)
+//   unread <club id> <six bytes>                     what the club's unread record (32000)
+//                                                    tells
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -177,8 +183,11 @@ struct Scenario {
         std::string name;
         uint8_t skillLevels[3] = {};
         uint8_t strength = 0;    // special trainings done
-        // When each cool-down ends (server seconds; 0 none).
+        // When each cool-down ends (server seconds; 0 none). A scenario gives
+        // them from the server's start: the server fills the ends when it starts.
         uint32_t cooldownEnds[kCooldowns] = {};
+        bool cooldownGiven[kCooldowns] = {};
+        int32_t cooldownFromStart[kCooldowns] = {};
         std::vector<CareerCard> cards;
 
         bool hasPlayer() const { return present; }
@@ -211,6 +220,8 @@ struct Scenario {
         League league;
         Career career;
         std::vector<Trainer> trainers;
+        // The unread record's six bytes (mail, reward mail, event rewards, ...).
+        uint8_t unread[6] = {};
         // The four honour counters the club profile shows (11003).
         uint16_t honours[4] = {};
         std::vector<TrainingTeam> training;

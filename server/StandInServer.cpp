@@ -86,6 +86,7 @@ StandInServer::StandInServer(Scenario scenario, Options options)
             numberCareer(club);
             club.trainers = c.trainers;
             numberTrainers(club);
+            std::copy(std::begin(c.unread), std::end(c.unread), club.unread);
             account.clubs.push_back(std::move(club));
         }
         m_accounts.push_back(std::move(account));
@@ -98,6 +99,8 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCareerCards, &StandInServer::careerCards},
                {kCareerExp, &StandInServer::careerExp},
                {kCareerMove, &StandInServer::careerMove},
+               {kCareerSkillEnd, &StandInServer::careerSkillEnd},
+               {kCareerTrainingEnd, &StandInServer::careerTrainingEnd},
                {kCareerSlot, &StandInServer::careerSlot},
                {kSellCareerCards, &StandInServer::sellCareerCards},
                {kLockCareerCards, &StandInServer::lockCareerCards},
@@ -118,6 +121,11 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kCardList, &StandInServer::cardList},
                {kTrainerList, &StandInServer::trainerList},
                {kSaveTactics, &StandInServer::saveTactics},
+               {kTrainerLevelUp, &StandInServer::trainerLevelUp},
+               {kTrainerEvolve, &StandInServer::trainerEvolve},
+               {kTrainerStrengthen, &StandInServer::trainerStrengthen},
+               {kSellTrainers, &StandInServer::sellTrainers},
+               {kLockTrainers, &StandInServer::lockTrainers},
                {kRaiseTactics, &StandInServer::raiseTactics},
                {kForgetTactic, &StandInServer::forgetTactic},
                {kStudyTactic, &StandInServer::studyTactic},
@@ -207,6 +215,10 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kSynthesisRecipes, &StandInServer::synthesisRecipes}};
     m_seed = scenario.seed;
     m_startTime = uint32_t(std::time(nullptr));
+    // A scenario's career cool-downs count from now.
+    for (Account& a : m_accounts) {
+        for (ClubState& c : a.clubs) startCooldowns(c.career, m_startTime);
+    }
     m_snapshotPath = options.snapshotPath;
     // A refused snapshot leaves the server closed rather than half-restored.
     if (!m_snapshotPath.empty() && !loadSnapshot()) return;

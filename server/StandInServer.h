@@ -167,6 +167,9 @@ public:
     static constexpr int kCareerCards = 55036;
     static constexpr int kCareerExp = 55015;
     static constexpr int kCareerMove = 55027;
+    // The reports of an ended skill queue and of ended special training.
+    static constexpr int kCareerSkillEnd = 55009;
+    static constexpr int kCareerTrainingEnd = 55012;
     // The career card library and lineup (StandInServerCareerCards.cpp).
     static constexpr int kCareerSlot = 55014;
     static constexpr int kSellCareerCards = 55037;
@@ -244,6 +247,12 @@ public:
     // Trainer card ids: a range of their own, club id x 100 + n above it.
     static constexpr uint32_t kTrainerIds = 0x78000000;
     using Trainer = Scenario::Trainer;
+    // ---- Trainer development (StandInServerTrainerDevelopment.cpp) ----
+    static constexpr int kTrainerLevelUp = 23002;
+    static constexpr int kSellTrainers = 23004;
+    static constexpr int kTrainerEvolve = 23005;
+    static constexpr int kTrainerStrengthen = 23006;
+    static constexpr int kLockTrainers = 21003;
 
     struct Options {
         // 0 takes a free port.
@@ -404,6 +413,8 @@ public:
         uint32_t attackOwner = 0;
         uint16_t defendTactic = kClubDefendTactic;
         uint32_t defendOwner = 0;
+        // What 32000 answers (not kept in a snapshot).
+        uint8_t unread[6] = {};
         // The training room: the points won on trainingDay (since 1970, UTC)
         // and whether a run is open (not kept in a snapshot).
         uint32_t trainingDay = 0;
@@ -415,6 +426,8 @@ public:
     // Gives the career player and the career cards without one their ids.
     static void numberCareer(ClubState& club);
     static uint32_t careerPlayerId(const ClubState& club);
+    // The cool-downs a scenario gave from the server's start, as end times.
+    static void startCooldowns(Scenario::Career& career, uint32_t start);
     // The position (1-5) his model plays.
     static uint8_t careerPosition(const Scenario::Career& career);
     // The player's own card as the card lists carry it (20000's layout).
@@ -544,7 +557,7 @@ private:
     Bytes wearTitle(FrameReader& payload, const Session* session);
     // Every training team of the club at the top level with all its players.
     static bool allTrained(const ClubState& club);
-    // Any account's club of that id, or null.
+    // Any account's club of that id, or the scenario's rival club of it, or null.
     const ClubState* clubById(uint32_t clubId) const;
     Bytes lineupSave(FrameReader& payload, const Session* session);
     Bytes guideLineupSave(FrameReader& payload, const Session* session);
@@ -596,6 +609,12 @@ private:
 
     // The trainers (StandInServerTrainer.cpp).
     Bytes saveTactics(FrameReader& payload, const Session* session);
+    // Trainer development (StandInServerTrainerDevelopment.cpp).
+    Bytes trainerLevelUp(FrameReader& payload, const Session* session);
+    Bytes trainerEvolve(FrameReader& payload, const Session* session);
+    Bytes trainerStrengthen(FrameReader& payload, const Session* session);
+    Bytes sellTrainers(FrameReader& payload, const Session* session);
+    Bytes lockTrainers(FrameReader& payload, const Session* session);
     // Trainer tactics (StandInServerTrainerTactics.cpp).
     Bytes raiseTactics(FrameReader& payload, const Session* session);
     Bytes forgetTactic(FrameReader& payload, const Session* session);
@@ -626,6 +645,8 @@ private:
     Bytes careerCards(FrameReader& payload, const Session* session);
     Bytes careerExp(FrameReader& payload, const Session* session);
     Bytes careerMove(FrameReader& payload, const Session* session);
+    Bytes careerSkillEnd(FrameReader& payload, const Session* session);
+    Bytes careerTrainingEnd(FrameReader& payload, const Session* session);
     // The career card library and lineup (StandInServerCareerCards.cpp).
     Bytes careerSlot(FrameReader& payload, const Session* session);
     Bytes sellCareerCards(FrameReader& payload, const Session* session);

@@ -1,6 +1,7 @@
 // Career mode: the club's career player (20018, and his card in 20000), his
 // career cards (55036), the experience refresh (55015) and the move between
-// career mode and the club's team (55027).
+// career mode and the club's team (55027), and the reports of ended
+// cool-downs (55009 skill queues, 55012 special training).
 #include <algorithm>
 #include <ctime>
 #include <string>
@@ -23,6 +24,10 @@ constexpr int kMoved = 0;
 constexpr int kNoPlayer = 1;
 constexpr int kSameState = 2;
 constexpr int kCooldownRuns = 3;
+// 55009 and 55012: the refusal when nothing has ended.
+constexpr int kNothingEnded = 1;
+constexpr size_t kSkillQueues = 3;
+constexpr size_t kTrainingQueue = 3;
 
 // A card as 55036 carries it: the card record, then its division use and
 // team-training values.
@@ -143,4 +148,48 @@ StandInServer::Bytes StandInServer::careerMove(FrameReader& payload, const Sessi
     career.inCareer = toCareer != 0;
     changed();
     return resultReply(kCareerMove, kMoved);
+}
+
+void StandInServer::startCooldowns(Scenario::Career& career, uint32_t start) {
+    for (size_t q = 0; q < Scenario::Career::kCooldowns; ++q) {
+        if (!career.cooldownGiven[q]) continue;
+        // An end of 0 would mean none: one that ended at the start is a second past.
+        const int64_t end = int64_t(start) + career.cooldownFromStart[q];
+        career.cooldownEnds[q] = uint32_t(std::max<int64_t>(1, end));
+        career.cooldownGiven[q] = false;
+    }
+}
+
+StandInServer::Bytes StandInServer::careerSkillEnd(FrameReader&, const Session* session) {
+    ClubState* club = teamOf(*session);
+    if (!club) return {};
+    Scenario::Career& career = club->career;
+    const uint32_t now = uint32_t(std::time(nullptr));
+    uint8_t ended[kSkillQueues] = {};
+    bool any = false;
+    for (size_t q = 0; q < kSkillQueues; ++q) {
+        const uint32_t end = career.cooldownEnds[q];
+        if (!career.hasPlayer() || end == 0 || end > now) continue;
+        ended[q] = 1;
+        any = true;
+        career.skillLevels[q] = uint8_t(std::min(0xFF, career.skillLevels[q] + 1));
+        career.cooldownEnds[q] = 0;
+    }
+    if (!any) return resultReply(kCareerSkillEnd, kNothingEnded);
+    changed();
+    return FrameBuilder(kCareerSkillEnd).u8(0).u8(ended[0]).u8(ended[1]).u8(ended[2]).frame();
+}
+
+StandInServer::Bytes StandInServer::careerTrainingEnd(FrameReader&, const Session* session) {
+    ClubState* club = teamOf(*session);
+    if (!club) return {};
+    Scenario::Career& career = club->career;
+    const uint32_t end = career.cooldownEnds[kTrainingQueue];
+    if (!career.hasPlayer() || end == 0 || end > uint32_t(std::time(nullptr))) {
+        return resultReply(kCareerTrainingEnd, kNothingEnded);
+    }
+    career.cooldownEnds[kTrainingQueue] = 0;
+    career.strength = uint8_t(std::min(0xFF, career.strength + 1));
+    changed();
+    return resultReply(kCareerTrainingEnd, 0);
 }

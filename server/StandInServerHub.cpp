@@ -81,9 +81,10 @@ StandInServer::Bytes StandInServer::cardList(FrameReader&, const Session* sessio
     return reply.frame();
 }
 
-StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session*) {
+StandInServer::Bytes StandInServer::unreadMail(FrameReader&, const Session* session) {
+    const ClubState* club = teamOf(*session);
     FrameBuilder reply(kUnreadMail);
-    for (int i = 0; i < kUnreadCounts; ++i) reply.u8(0);
+    for (int i = 0; i < kUnreadCounts; ++i) reply.u8(club ? club->unread[i] : 0);
     return reply.frame();
 }
 

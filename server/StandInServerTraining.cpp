@@ -109,6 +109,8 @@ const StandInServer::ClubState* StandInServer::clubById(uint32_t clubId) const {
     for (const Account& a : m_accounts)
         for (const ClubState& c : a.clubs)
             if (c.club.id == clubId) return &c;
+    // The rivals' training and titles show on their profiles too.
+    if (const Rival* rival = rivalOf(clubId)) return &rival->state;
     return nullptr;
 }
 

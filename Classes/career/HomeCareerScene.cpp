@@ -159,6 +159,7 @@ void HomeCareerScene::runChain(int step) {
         [[fallthrough]];
     case kStepBadges:
         showUnRead();
+        showActivityStatus();
         showCD();
         return;
     default: return;
@@ -188,9 +189,11 @@ void HomeCareerScene::update(float) {
     std::unique_ptr<MSG_HEAD> reply =
         ReplyPoller::poll(this,
                           {kValidateRequest, kRoleRequest, kCareerPlayerRequest, kExpRequest, kAllCardsRequest,
-                           kCareerCardsRequest, kBuffRequest, kMailRequest, kServerTimeRequest},
+                           kCareerCardsRequest, kBuffRequest, kMailRequest, kServerTimeRequest, kSkillEndRequest,
+                           kTrainingEndRequest},
                           HomePollingUi::hub());
     if (reply) handleReply(std::move(reply));
+    reportEndedCooldowns();
 }
 
 void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
@@ -251,6 +254,10 @@ void HomeCareerScene::handleReply(std::unique_ptr<MSG_HEAD> reply) {
         runChain(kStepServerTime);
         return;
     }
+    case kSkillEndRequest:
+    case kTrainingEndRequest:
+        onCooldownReport(*reply);
+        return;
     case kServerTimeRequest:
         onServerTime(*reply);
         showActivityStatus();

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "base/Retained.h"
 #include "base/Types.h"
+#include "career/CareerGuideOwner.h"
 #include "home/RechargeOpener.h"
 #include "node/Layer.h"
 #include "public/cards/CareerHubDelegate.h"
@@ -37,7 +39,8 @@ class HomeCareerScene : public engine::Layer,
                         public MyScrollTool,
                         public CareerHubDelegate,
                         public CareerLinePickOwner,
-                        public RechargeOpener {
+                        public RechargeOpener,
+                        public CareerGuideOwner {
 public:
     // ---- Tags other code and the tests rely on ----
     static constexpr int kTag = 9999999;  // the hub layer in its scene
@@ -64,6 +67,8 @@ public:
     static constexpr int kTagSlotPosition = 3303;
     static constexpr int kTagSlotDot = 3304;     // on the slot's card
     static constexpr int kTagCooldownBase = 3400;  // + index 0-3
+    static constexpr int kTagCooldownText = 3411;  // on a cool-down bar
+    static constexpr int kTagRedPoint = 3012;      // a red dot on a button
     static constexpr int kTagArrow = 10000;
     static constexpr int kTagRechargePanel = 10000;
     static constexpr int kTagGuideMessage = 654321;
@@ -102,6 +107,11 @@ public:
     static constexpr int kBuffRequest = 54000;
     static constexpr int kMailRequest = 32000;
     static constexpr int kServerTimeRequest = 51048;
+    static constexpr int kSkillEndRequest = 55009;
+    static constexpr int kTrainingEndRequest = 55012;
+    static constexpr int kCooldowns = 4;  // three skill queues, then special training
+    static constexpr int kTutorialStep9 = 9;
+    static constexpr int kTutorialLevel = 20;
 
     static constexpr int kRefreshGate = 300;  // seconds between experience refreshes, and mail checks
     static constexpr int kZWaitLayer = 3;
@@ -152,7 +162,7 @@ public:
     // The slot picker reports back: a card when one was chosen.
     void changeLineBack(MSG_CARDINFO_RESPONSE* card, int position) override;
     // Removes the return-to-team guide's button 10001 from the main menu.
-    void hidCareerGuide();
+    void hidCareerGuide() override;
 
     // ---- Buttons and the wheel ----
     void doMenu(engine::RefCounted* sender);
@@ -170,6 +180,10 @@ public:
     void showSignLayer();
     void showHelp();
     void showRedPoint();
+    // The 1 s step of the cool-downs.
+    void runningCD(float dt);
+    // The report of an ended cool-down: 0 a skill queue (55009), 1 special training (55012).
+    void sendCDEnd(int kind);
 
     // Whether the career tutorial runs now: guide step below 9, or step 9
     // from career level 20.
@@ -186,10 +200,18 @@ public:
     std::array<int, 5> lineCards{};  // by position 1-5: index into allCareerCardList, -1 none
     std::array<int, 5> bestCards{};
     int helpSubStep = -1;
-    // The event badge's reasons.
+    // The event badge's reasons, and the one shown (0 reward, 1 limited, 2 new).
     bool actReward = false;
     bool actLimited = false;
     bool actNew = false;
+    int badgeKind = 0;
+    // Cool-downs: display order, remaining seconds (-1 none), and what waits
+    // to be reported.
+    std::array<int, kCooldowns> cdOrder{{0, 1, 2, 3}};
+    std::array<int, kCooldowns> cdRemaining{{-1, -1, -1, -1}};
+    bool skillEnded = false;
+    bool trainingEnded = false;
+    bool reportInFlight = false;
     float barViewWidth = 0;
     float barWidth = 0;
     float wheelViewWidth = 0;
@@ -229,6 +251,14 @@ private:
     void pressFirstHit(engine::Node* content, const engine::Vec2& point);
     // The return-to-team guide over the hub.
     void openCareerGuide();
+    // Cool-downs, badges, tutorial.
+    void writeCooldown(int index);
+    void reportEndedCooldowns();
+    void onCooldownReport(const MSG_HEAD& reply);
+    void startBadge();
+    void runBadge();
+    engine::Vec2 buttonPoint(int tag) const;
+    void placeArrow(engine::Node* parent, const engine::Vec2& at, int z, bool upsideDown);
 
     static SlotPickerFactory& slotPickerRef();
 
@@ -238,4 +268,8 @@ private:
     engine::ScrollView* m_bar = nullptr;
     engine::Vec2 m_touchStart;
     engine::Vec2 m_wheelOffsetAtTouch;
+    // The tutorial arrow this hub placed (tag 10000 is also the recharge panel's).
+    engine::Retained<engine::Node> m_arrow;
+    bool badgeRunning = false;
+    bool routedAway = false;  // the router has the next scene: no more requests
 };

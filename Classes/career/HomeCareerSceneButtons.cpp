@@ -30,8 +30,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kTutorialEnd = 9;        // the last tutorial step, and where the normal hub takes over
-constexpr int kTutorialLevel = 20;     // from this career level step 9 shows the 1-on-1
+constexpr int kTutorialEnd = HomeCareerScene::kTutorialStep9;     // the last tutorial step
+constexpr int kTutorialLevel = HomeCareerScene::kTutorialLevel;   // from this career level step 9 shows the 1-on-1
 constexpr int kSlotPickerMode = 0;
 constexpr const char* kSignInKey = "bCareerSign";
 constexpr float kFadeSeconds = 0.2f;
@@ -161,7 +161,10 @@ void HomeCareerScene::toast(const char* text) {
 }
 
 void HomeCareerScene::jump(int code) {
-    if (engine::Scene* next = JumpLayer::scene(code)) engine::Director::getInstance()->replaceScene(next);
+    engine::Scene* next = JumpLayer::scene(code);
+    if (!next) return;
+    routedAway = true;
+    engine::Director::getInstance()->replaceScene(next);
 }
 
 void HomeCareerScene::doMenu(engine::RefCounted* sender) {

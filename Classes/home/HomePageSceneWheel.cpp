@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/Value.h"
 #include "public/toolkit/AddEnergyLayer.h"
+#include "public/toolkit/BadgeCycle.h"
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/LoadingLayer.h"
@@ -405,40 +406,12 @@ void HomePageScene::nextActKind() {
 }
 
 void HomePageScene::runBadgeCycle(engine::Node* button) {
-    button->removeChildByTag(kTagBadge, true);
-    button->removeChildByTag(kTagBadgeCaption, true);
-    const engine::Size size = button->getContentSize();
-    const bool drives = button->getTag() == kEvent;
-    if (engine::Sprite* badge = engine::Sprite::create("home_mail_2.png")) {
-        badge->setPosition(size.width - 20, size.height - 20);
-        badge->setScale(0);
-        badge->setOpacity(0);
-        button->addChild(badge, 1, kTagBadge);
-        std::vector<engine::Action*> steps = {
-            engine::Parallel::create(engine::FadeIn::create(0.1f), engine::ScaleTo::create(0.1f, 1.5f)),
-            engine::Delay::create(2.2f),
-            engine::Parallel::create(engine::ScaleTo::create(0.15f, 2.0f), engine::FadeOut::create(0.15f)),
-            engine::Delay::create(0.5f),
-            engine::ScaleTo::create(0, 0.2f),
-        };
-        if (drives) steps.push_back(engine::Call::create([this] { actTagActionCallback(); }));
-        badge->runAction(engine::Sequence::create(steps));
-    }
     static const char* const kKindCaption[] = {"奖", "限", "新"};
-    if (engine::TextLabel* caption = engine::TextLabel::create(kKindCaption[std::clamp(actKind, 0, 2)],
-                                                               GameUtil::getTTF(), 22)) {
-        caption->setColor(kYellow);
-        caption->setPosition(size.width - 20, size.height - 20);
-        caption->setScale(3);
-        caption->setOpacity(0);
-        button->addChild(caption, 2, kTagBadgeCaption);
-        caption->runAction(engine::Sequence::create(
-            engine::Delay::create(0.1f),
-            engine::Parallel::create(engine::ScaleTo::create(0.2f, 1.0f), engine::FadeIn::create(0.1f)),
-            engine::Delay::create(2.0f),
-            engine::Parallel::create(engine::ScaleTo::create(0.15f, 1.5f), engine::FadeOut::create(0.15f)),
-            engine::Delay::create(0.5f), engine::ScaleTo::create(0, 3.0f)));
-    }
+    // Only the event button's own badge drives the cycle on.
+    std::function<void()> next;
+    if (button->getTag() == kEvent) next = [this] { actTagActionCallback(); };
+    BadgeCycle::run(button, kKindCaption[std::clamp(actKind, 0, 2)], kTagBadge, kTagBadgeCaption, 0.1f,
+                    std::move(next));
 }
 
 void HomePageScene::actTagActionCallback() {

@@ -1,5 +1,7 @@
 #include "net/SocketClient.h"
 
+#include <atomic>
+
 #include <sys/time.h>
 
 #include <algorithm>
@@ -75,22 +77,22 @@ std::shared_ptr<SocketClient> SocketClient::createSocket() {
 void SocketClient::sendData(std::unique_ptr<CCMutableData> request) {
     // Read on the caller's thread; the request threads get copies.
     NetSession::Values session = NetSession::get();
-    startRequest(std::move(request), session.host, session.port);
+    startRequest(std::move(request), Destination::Game, session.host, session.port);
 }
 
 void SocketClient::sendDataToGate(std::unique_ptr<CCMutableData> request) {
     NetConfig::Values config = NetConfig::get();
-    startRequest(std::move(request), config.gateHost, config.gatePort);
+    startRequest(std::move(request), Destination::Gate, config.gateHost, config.gatePort);
 }
 
 void SocketClient::sendKfDataToGate(std::unique_ptr<CCMutableData> request) {
     NetConfig::Values config = NetConfig::get();
-    startRequest(std::move(request), config.crossHost, config.gatePort);
+    startRequest(std::move(request), Destination::Cross, config.crossHost, config.gatePort);
 }
 
 void SocketClient::sendNationalDataToGate(std::unique_ptr<CCMutableData> request) {
     NetConfig::Values config = NetConfig::get();
-    startRequest(std::move(request), config.crossHost, config.nationalPort);
+    startRequest(std::move(request), Destination::National, config.crossHost, config.nationalPort);
 }
 
 void SocketClient::sendData(CCMutableData* request) {
@@ -131,8 +133,35 @@ void SocketClient::sendInfoById(const std::string& text, int id) {
     sendWithLength(std::move(request));
 }
 
-void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port) {
+namespace {
+
+std::atomic<SocketClient::LocalExchange*> g_localExchange{nullptr};
+
+}  // namespace
+
+void SocketClient::setLocalExchange(LocalExchange* exchange) { g_localExchange = exchange; }
+
+bool SocketClient::answerLocally(std::unique_ptr<CCMutableData>& request, Destination to) {
+    LocalExchange* exchange = g_localExchange;
+    if (!exchange) return false;
+    auto connection = std::make_shared<SocketClient>();
+    CCQueue* queue = CCQueue::shareCCQueue();
+    queue->beginRequest(connection);
+    const std::vector<unsigned char> reply =
+        exchange->answer(to, request->getBuffer(), static_cast<size_t>(request->getLength()));
+    request.reset();
+    const size_t length = reply.size() >= 2 ? size_t(reply[0] << 8 | reply[1]) : 0;
+    if (length < size_t(kMinFrame) || length > reply.size()) {
+        queue->finishRequest({}, true, connection.get());
+    } else {
+        queue->finishRequest(decodeReplyFrame(reply.data(), length), false, connection.get());
+    }
+    return true;
+}
+
+void SocketClient::startRequest(std::unique_ptr<CCMutableData> request, Destination to, const std::string& host, int port) {
     if (!request) return;
+    if (answerLocally(request, to)) return;
     try {
         auto connection = std::make_shared<SocketClient>();
         connection->m_timeout = NetConfig::get().ioTimeout;

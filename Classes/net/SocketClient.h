@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/CCMutableData.h"
 #include "net/socket/IPAddress.h"
@@ -25,6 +26,19 @@
 // a failing send shuts the socket down to wake the receive thread.
 class SocketClient : public std::enable_shared_from_this<SocketClient> {
 public:
+    // Where a request goes.
+    enum class Destination { Game, Gate, Cross, National };
+    // An answerer in the same process (the screen benchmarks): while one is
+    // set, every request is answered on the caller's thread from what it
+    // returns (an empty answer is a failed request), with no connection and
+    // no thread. Not owned; null brings the network back.
+    class LocalExchange {
+    public:
+        virtual ~LocalExchange() = default;
+        virtual std::vector<unsigned char> answer(Destination to, const unsigned char* frame, size_t length) = 0;
+    };
+    static void setLocalExchange(LocalExchange* exchange);
+
     // The send operations. The request changes hands here: the client frees
     // it after sending (the raw-pointer forms take ownership, for the script
     // side).
@@ -75,7 +89,8 @@ public:
     static void reciveData(std::shared_ptr<SocketClient> connection);
 
 private:
-    static void startRequest(std::unique_ptr<CCMutableData> request, const std::string& host, int port);
+    static void startRequest(std::unique_ptr<CCMutableData> request, Destination to, const std::string& host, int port);
+    static bool answerLocally(std::unique_ptr<CCMutableData>& request, Destination to);
     static void sendThread(std::shared_ptr<SocketClient> connection, std::shared_ptr<CCMutableData> request,
                            std::string host, int port);
 

@@ -21,8 +21,6 @@ using engine::Vec2;
 namespace {
 
 constexpr int kZFace = 2;
-constexpr int kWildcard = 10001;
-constexpr int kRed = 7;
 constexpr uint8_t kDimmed = 100;
 const Vec2 kTargetAt(0, 30);
 const engine::Rgb kYellow{255, 255, 0};
@@ -43,10 +41,6 @@ const std::vector<const char*>& TrainerStrengthenLayer::errorTable() {
         "材料不符合要求", "您的金币不足", "超出教练强化上限", "教练不属于当前玩家", "材料颜色不符合要求", "教练在阵容中",
     };
     return table;
-}
-
-int TrainerStrengthenLayer::pointsOf(const MSG_CARDINFO_RESPONSE& card) {
-    return card.color == kRed && card.modelId != kWildcard ? 4 : card.color - 4;
 }
 
 TrainerStrengthenLayer* TrainerStrengthenLayer::create() { return engine::createAutoreleased<TrainerStrengthenLayer>(); }
@@ -95,12 +89,12 @@ void TrainerStrengthenLayer::onEnter() {
     if (hub) hub->createTopInfo(true, false, false, true);
 }
 
-int TrainerStrengthenLayer::chosenPoints() const {
-    int points = 0;
+PlayerAttributeUtils::StrengthenCost TrainerStrengthenLayer::chosenCost() const {
+    std::vector<const MSG_CARDINFO_RESPONSE*> materials;
     for (int n = 0; n < iChosenNum; ++n) {
-        if (const MSG_CARDINFO_RESPONSE* card = material(n)) points += pointsOf(*card);
+        if (const MSG_CARDINFO_RESPONSE* card = material(n)) materials.push_back(card);
     }
-    return points;
+    return PlayerAttributeUtils::getStrengthenCost(m_target ? m_target->iStrengthenNum : 0, materials, false);
 }
 
 void TrainerStrengthenLayer::doMenu(engine::RefCounted* sender) {
@@ -140,7 +134,7 @@ void TrainerStrengthenLayer::submit() {
         return;
     }
     if (iChosenNum <= 0) return;
-    if (chosenPoints() + m_target->iStrengthenNum > kMaxStrengthen) {
+    if (chosenCost().points + m_target->iStrengthenNum > kMaxStrengthen) {
         toast("超过教练强化上限");
         return;
     }
@@ -206,9 +200,8 @@ void TrainerStrengthenLayer::chgSelectCardInfo() {
 
 void TrainerStrengthenLayer::doChoseExp() {
     buildMaterialRow(list(), kMaterialFace);
-    const int points = chosenPoints();
-    const int gold = m_target ? (m_target->iStrengthenNum + 1) * kCostStep * iChosenNum : 0;
-    chgSelectExpInfo(points, gold);
+    const PlayerAttributeUtils::StrengthenCost cost = chosenCost();
+    chgSelectExpInfo(cost.points, cost.gold);
 }
 
 void TrainerStrengthenLayer::chgSelectExpInfo(int points, int gold) {
@@ -243,7 +236,7 @@ void TrainerStrengthenLayer::strengthened(int result, const std::string& titles)
         showRefusal(result, errorTable());
         return;
     }
-    const int points = chosenPoints();
+    const int points = chosenCost().points;
     addBurst(getChildByTag(kTagTargetFace), -1, 0.2f);
     if (m_target) m_target->iStrengthenNum = uint8_t(m_target->iStrengthenNum + points);
     chgSelectCard();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "public/tables/PlayerAttributeUtils.h"
 #include "trainer/TrainerTab.h"
 
 // Tab 3 of the trainer hub: high-grade trainer cards consumed for strengthen
@@ -19,7 +20,6 @@ public:
     static constexpr int kTagFirstStepCaption = 4001;
     static constexpr int kRequestStrengthen = 23006;
     static constexpr int kMaxStrengthen = 10;
-    static constexpr int kCostStep = 10000;
     static constexpr int kSteps = 5;
     // The name and value labels of steps 2, 4, 6, 8, 10.
     static const int kStepName[kSteps];
@@ -27,9 +27,6 @@ public:
 
     // The refusal texts of 23006, code n at n - 1.
     static const std::vector<const char*>& errorTable();
-    // What one material adds: 4 for a red card that is not a wildcard,
-    // else its colour - 4.
-    static int pointsOf(const MSG_CARDINFO_RESPONSE& card);
 
     static TrainerStrengthenLayer* create();
     bool init() override;
@@ -48,7 +45,9 @@ protected:
     void dropStaleCaches(int code) override;
 
 private:
-    int chosenPoints() const;
+    // The points and gold of the chosen materials (the shared rule, no
+    // surcharge for a trainer).
+    PlayerAttributeUtils::StrengthenCost chosenCost() const;
     void chgSelectCard();
     void chgSelectCardInfo();
     void chgSelectExpInfo(int points, int gold);

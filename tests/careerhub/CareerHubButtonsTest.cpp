@@ -23,6 +23,7 @@ protected:
         seed(c);
         openHub();
         settle();
+        dismissMessage();
         forgetRequests();
     }
     void openWheel() {

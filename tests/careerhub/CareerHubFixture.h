@@ -27,6 +27,7 @@
 #include "node/Scene.h"
 #include "label/TextLabel.h"
 #include "platform/Clock.h"
+#include "platform/SettingsStore.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 #include "public/toolkit/JumpLayer.h"
@@ -53,6 +54,9 @@ struct Career {
     int32_t gold = 500;
     int32_t diamonds = 1000;
     std::string look = "[1,1,1,1,1,1,1,1,1,1,1,24,10,]";
+    uint32_t cooldownEnds[4] = {};  // skill queues 0-2, special training (server seconds)
+    uint8_t skills[3] = {};
+    uint8_t strength = 0;
 };
 
 // A career card of model `model` (101-105 play position model % 100 first,
@@ -194,7 +198,10 @@ protected:
         {"homecareer_personshadow.png", 100, 30}, {"homecareer_playerbg.png", 340, 106}, {"home_mail_2.png", 20, 20},
         {"team_logo24.png", 200, 200},      {"team_logo3.png", 200, 200},          {"open_logo.png", 300, 100},
         {"dialog_bg.png", 640, 440},        {"alert_bg.png", 400, 100},            {"btnOrange97.png", 97, 50},
-        {"sort_btn.png", 120, 50},          {"help_dir.png", 20, 20},
+        {"sort_btn.png", 120, 50},          {"help_dir.png", 20, 20},              {"homecareer_cdbg.png", 300, 36},
+        {"select_all.png", 40, 40},         {"img_select.png", 30, 30},            {"btn_close.png", 60, 60},
+        {"career_signbg.png", 900, 440},    {"career_guide1.png", 873, 362},       {"img_point_1_1.png", 16, 16},
+        {"img_point_2_1.png", 16, 16},      {"message_bg.png", 600, 200},          {"message_man.png", 100, 200},
     };
 
     void startHost() {
@@ -244,6 +251,10 @@ protected:
         role->iChampionRingGet1 = c.rings[0];
         role->iChampionRingGet2 = c.rings[1];
         role->iChampionRingGet3 = c.rings[2];
+        role->iSkillUpTime1 = c.cooldownEnds[0];
+        role->iSkillUpTime2 = c.cooldownEnds[1];
+        role->iSkillUpTime3 = c.cooldownEnds[2];
+        role->iStrengthTime = c.cooldownEnds[3];
         app()->roleInfo = std::move(role);
         app()->guideStep = 14;
         auto player = std::make_unique<MSG_CAREERPLAYER_INFO>();
@@ -254,10 +265,14 @@ protected:
         player->exp = c.exp;
         player->sLook = c.look;
         player->sName = "小飞侠";
+        std::copy(c.skills, c.skills + 3, player->sk);
+        player->iStrengthenNum = c.strength;
         app()->careerPlayerInfo = std::move(player);
         app()->allCardList = std::make_unique<MSG_CARDINFO_LIST>();
         MSG_CARDINFO_RESPONSE own = careerCard(900, c.model, 3, c.inCareer ? 2 : 0);
         own.bCareerCard = 1;
+        std::copy(c.skills, c.skills + 3, own.sk);
+        own.iStrengthenNum = c.strength;
         own.iCareerUsed = 0;
         app()->allCardList->arrCard = {careerCard(1, 101, 2, 1), own};
         app()->allCardList->iNum = 2;
@@ -266,9 +281,14 @@ protected:
         app()->allCareerCardList->iNum = static_cast<uint16_t>(app()->allCareerCardList->arrCard.size());
         app()->buffTeamList = std::make_unique<MSG_BUFFTEAM_LIST>();
         passGates();
+        signedToday();
         app()->serverTimeSync = static_cast<int>(kNow);
         app()->elapsedSync = 100000;
         app()->syncLocalTime = static_cast<int>(kNow);
+    }
+    // Signed in today: entering presses nothing by itself.
+    void signedToday() {
+        engine::SettingsStore::getInstance()->setIntegerForKey("bCareerSign" + std::to_string(kRoleId), int(kNow));
     }
     void passGates() {
         app()->mailCheckTime = static_cast<int>(now.load());
@@ -338,6 +358,9 @@ protected:
     static std::string menu(int tag) { return "9999999/2000/" + std::to_string(tag); }
     static std::string bar(int tag) { return "9999999/4100/1/" + std::to_string(tag); }
     static std::string wheel(int tag) { return "9999999/4000/1/" + std::to_string(tag); }
+    // A tutorial message takes every touch until a touch closes it; a touch
+    // in the corner closes it, and finds nothing on the hub without one.
+    void dismissMessage() { ASSERT_TRUE(play("wait 1\ndown 5 5\nup 5 5\nframes 1\n")); }
     // A press, and the frame in which a replaced scene comes on stage.
     bool press(const std::string& path) { return play("tap " + path + "\nframes 1\n"); }
 

@@ -31,6 +31,7 @@ TEST_F(CareerHubLoadTest, EnteringAsksForWhatIsMissingOrDueInOrder) {
              app()->guideStep = 14;
              app()->careerExpTime = int(old);
              app()->mailCheckTime = int(old);
+             signedToday();
          },
          {55030, 11000, 20018, 55015, 20000, 55036, 54000, 32000, 51048},
          true},
@@ -103,6 +104,7 @@ TEST_F(CareerHubLoadTest, EnteringAsksForWhatIsMissingOrDueInOrder) {
 
 TEST_F(CareerHubLoadTest, TheRequestsCarryTheirPayloadsAndTheRepliesAreKept) {
     app()->guideStep = 14;
+    signedToday();
     Career c;
     c.recharge = 100000;
     reply(roleFrame(c));

@@ -23,6 +23,7 @@ protected:
         seed(c, std::move(cards));
         openHub();
         settle();
+        dismissMessage();
         forgetRequests();
     }
     engine::Node* inWheel(int tag) const { return hub()->wheelContent()->getChildByTag(tag); }

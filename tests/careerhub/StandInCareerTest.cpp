@@ -16,6 +16,7 @@
 #include "net/FrameReader.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MSG_BASE.h"
+#include "net/records/HomeRecords.h"
 #include "net/records/RawRecords.h"
 
 namespace {
@@ -49,6 +50,14 @@ Bytes request(StandInServer& server, const std::string& key, int id, const Bytes
     frame.fixed(key);
     for (uint8_t b : after) frame.u8(b);
     return exchange(server.gamePort(), frame.frame());
+}
+
+// The status byte a plain reply starts with.
+int statusOf(const Bytes& frame, int id) {
+    auto reply = decoded<MSG_BASE>(frame, id);
+    if (!reply) return -1;
+    FrameReader reader = FrameReader::payload(reply->data->getBuffer(), reply->getMsLength());
+    return reader.u8();
 }
 
 int moveResult(StandInServer& server, const std::string& key, uint8_t toCareer) {
@@ -282,6 +291,52 @@ TEST(StandInCareerTest, TheSnapshotKeepsTheCareerStateAndVersionOneStillLoads) {
         SCOPED_TRACE(row.what);
         read.clear();
         EXPECT_EQ(SnapshotFile::parse(row.text, read, error), row.ok) << error;
+    }
+}
+
+// The cool-downs a scenario gives count from the server's start; the two
+// reports take what has ended and raise what it trained.
+TEST(StandInCareerTest, CooldownsEndAndTheirReportsRaiseWhatTheyTrained) {
+    StandInServer server(world(kCareer + "cooldown 5001 0 -10\ncooldown 5001 1 100\ncooldown 5001 2 -1\n"
+                                         "cooldown 5001 3 -5\nunread 5001 3 1 0 0 0 1\n"));
+    const uint32_t now = uint32_t(std::time(nullptr));
+    const std::string key = loginSeeded(server);
+    auto role = decoded<MSG_ROLEINFO_RESPONSE>(request(server, key, StandInServer::kRoleInfo), 11000);
+    ASSERT_TRUE(role);
+    EXPECT_LE(role->iSkillUpTime1, now - 9);
+    EXPECT_NE(role->iSkillUpTime1, 0u);
+    EXPECT_GE(role->iSkillUpTime2, now + 99);
+    EXPECT_LE(role->iStrengthTime, now - 4);
+    auto unread = decoded<MSG_UNREADMAIL_RESPONSE>(request(server, key, StandInServer::kUnreadMail), 32000);
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(std::vector<uint8_t>(unread->arrUnread, unread->arrUnread + 6), (std::vector<uint8_t>{3, 1, 0, 0, 0, 1}));
+
+    auto skills = decoded<MSG_BASE>(request(server, key, StandInServer::kCareerSkillEnd), 55009);
+    ASSERT_TRUE(skills);
+    FrameReader reader = FrameReader::payload(skills->data->getBuffer(), skills->getMsLength());
+    EXPECT_EQ(reader.u8(), 0);
+    EXPECT_EQ(reader.u8(), 1);
+    EXPECT_EQ(reader.u8(), 0);
+    EXPECT_EQ(reader.u8(), 1);
+    const Scenario::Career after = club(server).career;
+    EXPECT_EQ(after.skillLevels[0], 1);
+    EXPECT_EQ(after.skillLevels[1], 0);
+    EXPECT_EQ(after.skillLevels[2], 1);
+    EXPECT_EQ(after.cooldownEnds[0], 0u);
+    EXPECT_NE(after.cooldownEnds[1], 0u);
+    // Nothing more has ended.
+    EXPECT_EQ(statusOf(request(server, key, StandInServer::kCareerSkillEnd), 55009), 1);
+
+    EXPECT_EQ(statusOf(request(server, key, StandInServer::kCareerTrainingEnd), 55012), 0);
+    EXPECT_EQ(club(server).career.strength, 1);
+    EXPECT_EQ(club(server).career.cooldownEnds[3], 0u);
+    EXPECT_EQ(statusOf(request(server, key, StandInServer::kCareerTrainingEnd), 55012), 1);
+
+    for (const char* line : {"cooldown 5001 4 10\n", "cooldown 9999 0 10\n", "cooldown 5001 0 x\n",
+                             "unread 5001 1 2 3 4 5\n", "unread 5001 1 2 3 4 5 256\n"}) {
+        Scenario out;
+        std::string error;
+        EXPECT_FALSE(Scenario::parse(kWorld + line, out, error)) << line;
     }
 }
 

@@ -36,6 +36,8 @@ const char* const kWorld =
     "card 101 4\ncard 102 3\ncard 103 2\n"
     "honours 1 2 3 4\n"
     "stars 3 3 3 3 3 3 3 3 3 3\n"
+    "training 1 2 101:3\n"
+    "title 11 1 [[10,10]]\n"
     "rival 6002 100 无荣誉球会\n";
 
 constexpr uint32_t kFirstCard = 500101;
@@ -226,6 +228,19 @@ TEST_F(StandInProfileTest, HonoursOfTheOwnClubOrAnotherByTheFlag) {
     }
     EXPECT_TRUE(ask(11003, {0, 0, 0x1b, 0x59, 1}).empty()) << "an unknown club is closed unanswered";
     EXPECT_TRUE(ask(11003, {0xff, 0xff}).empty()) << "a cut request";
+}
+
+TEST_F(StandInProfileTest, ARivalsTrainingAndTitlesAreItsOwn) {
+    start();
+    auto training = decoded<MSG_BUFFTEAM_LIST>(ask(54000, {0, 0, 0x17, 0x71}), 54000);
+    ASSERT_NE(training, nullptr);
+    ASSERT_EQ(training->arrTeam.size(), 1u);
+    auto titles = decoded<MSG_GETMYTITLE_LIST>(ask(63000, {0, 0, 0x17, 0x71}), 63000);
+    ASSERT_NE(titles, nullptr);
+    ASSERT_EQ(titles->arrTitle.size(), 1u);
+    auto none = decoded<MSG_GETMYTITLE_LIST>(ask(63000, {0, 0, 0x17, 0x72}), 63000);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->arrTitle.empty());
 }
 
 TEST_F(StandInProfileTest, AnotherClubsAchievementsGoByItsStars) {
