@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Retained.h"
 #include "DetailFixture.h"
 #include "FrameBuilder.h"
 #include "LoopbackServer.h"
@@ -238,7 +239,8 @@ TEST_F(ScreenTest, ButtonsReachTheRegisteredFactories) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         heard = Call();
-        engine::Scene* before = running();
+        // Held, so that a scene made after it goes cannot take its address.
+        const engine::Retained<engine::Scene> before(running());
         auto c = row.trainerCard ? trainer(600, 0) : player(150);
         Screen* s = show(Screen::createWithList(&c, true, false));
         openMenu(s);
@@ -247,7 +249,7 @@ TEST_F(ScreenTest, ButtonsReachTheRegisteredFactories) {
         EXPECT_EQ(heard.args.a, row.a);
         EXPECT_EQ(heard.cardId, c.cardId);
         frames(2);
-        EXPECT_NE(running(), before);  // the scene named replaced the running one
+        EXPECT_NE(running(), before.get());  // the scene named replaced the running one
         // Back to a scene with the owner for the next row.
         running()->addChild(owner = cardstest::Owner::create(), 0, kTagOwner);
     }

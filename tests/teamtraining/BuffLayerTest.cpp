@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Retained.h"
 #include "platform/Value.h"
 #include "public/tables/TableAccess.h"
 #include "team/BuffTeamUpLayer.h"
@@ -192,10 +193,11 @@ TEST_F(BuffLayerTest, TheCampButton) {
         SCOPED_TRACE(row.name);
         openTab(-1, 0, 0, row.overlay);
         if (row.lastPage) toLastPage();
-        engine::Scene* before = running();
+        // Held, so that a scene made after it goes cannot take its address.
+        const engine::Retained<engine::Scene> before(running());
         tapNode(find<engine::Node>(tab(), {BuffLayer::kTagMenu, BuffLayer::kTagCamp}));
         settle();
-        EXPECT_EQ(running() != before, row.sceneReplaced);
+        EXPECT_EQ(running() != before.get(), row.sceneReplaced);
         EXPECT_EQ(container() == nullptr, row.containerGone);
     }
 }
