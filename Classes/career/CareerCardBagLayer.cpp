@@ -292,15 +292,11 @@ void CareerCardBagLayer::doTouchSprite(engine::Node* cell) {
 
 bool CareerCardBagLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (getChildByTag(kTagSortChooser) || getChildByTag(kTagPicker)) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
-void CareerCardBagLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
-}
+void CareerCardBagLayer::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
 
 // ---- Sale and lock ----
 

@@ -411,15 +411,12 @@ void CareerChooseLineLayer::doMenu(engine::RefCounted* sender) {
 
 bool CareerChooseLineLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (leaving || getChildByTag(kTagSortChooser)) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
 void CareerChooseLineLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (leaving) return;
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+    if (!leaving) endListTouch(touch->getLocation());
 }
 
 // ---- The save ----
