@@ -15,3 +15,8 @@ add_custom_target(bench_screens_data DEPENDS ${_bench_sample}/Team.plist ${_benc
 add_dependencies(bench_screens bench_screens_data)
 target_compile_definitions(bench_screens PRIVATE BENCH_SAMPLE_DATA="${_bench_sample}" BENCH_FULL_CLUB="${_bench_club}"
   BENCH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_include_directories(bench_screens PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_sources(bench_screens PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PngWriter.cpp)
+file(GLOB _screen_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/screens/*.cpp)
+target_sources(bench_screens PRIVATE ${_screen_sources})
+target_include_directories(bench_screens PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

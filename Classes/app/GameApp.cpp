@@ -475,9 +475,11 @@ bool GameApp::launch() {
     director->setFrameInterval(1.0 / 60);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // The folder of the anchor picture goes first; without the picture there
+    // is no folder to add (its bare name is no folder).
     const std::string anchor = files->resolve("tempbg.png");
     const size_t slash = anchor.rfind('/');
-    files->addSearchPath(slash == std::string::npos ? anchor : anchor.substr(0, slash + 1), true);
+    if (slash != std::string::npos && files->isFileExist(anchor)) files->addSearchPath(anchor.substr(0, slash + 1), true);
     for (const char* folder : kResourceFolders) files->addResolutionFolder(folder, true);
 
     resetAll();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "base/Log.h"
 #include "platform/DecodeHook.h"
@@ -132,6 +133,7 @@ bool FileUtils::resolveLocked(const std::string& filename, std::string& fullPath
         }
     }
     fullPath = filename;
+    if (recordMisses_ && missedNames_.insert(filename).second) missed_.push_back(filename);
     return false;
 }
 
@@ -233,6 +235,17 @@ bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(mutex_);
     dropCachesLocked();
+}
+
+void FileUtils::setRecordMisses(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    recordMisses_ = on;
+}
+
+std::vector<std::string> FileUtils::takeMissedNames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    missedNames_.clear();
+    return std::exchange(missed_, {});
 }
 
 void FileUtils::dropCachesLocked() {

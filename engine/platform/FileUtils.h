@@ -87,6 +87,12 @@ public:
 
     void purgeCachedEntries();
 
+    // While on, every relative name found nowhere is kept (each once, in the
+    // order first missed) until takeMissedNames() hands the list over: how a
+    // desktop run learns which resources its folders lack. Off by default.
+    void setRecordMisses(bool on);
+    std::vector<std::string> takeMissedNames();
+
 private:
     FileUtils();
 
@@ -99,6 +105,9 @@ private:
     std::vector<std::string> resolutions_;
     std::map<std::string, std::string> fullPathCache_;
     std::set<std::string> reportedMissing_;  // names whose absence was logged
+    bool recordMisses_ = false;
+    std::vector<std::string> missed_;         // recorded misses, in order
+    std::set<std::string> missedNames_;       // the same, for the look-up
     std::string writablePath_;
 };
 

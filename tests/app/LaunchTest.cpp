@@ -112,6 +112,16 @@ TEST_F(Launch, SearchPathsAndResolutionOrder) {
     EXPECT_EQ(order, expected);
 }
 
+// Without the anchor picture the search paths stay as they were: its bare
+// name is no folder, and as the first search path it would double every
+// look-up of a missing file.
+TEST_F(Launch, WithoutTheAnchorPictureNoSearchPathIsAdded) {
+    engine::FileUtils::getInstance()->setSearchPaths({dir()});
+    const std::vector<std::string> before = engine::FileUtils::getInstance()->getSearchPaths();
+    launchWithFrame(1024, 768);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), before);
+}
+
 TEST_F(Launch, FirstRunSettingsOnFirstAndSecondLaunch) {
     launchWithFrame(1024, 768);
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();

@@ -159,6 +159,23 @@ TEST_F(FileUtilsTest, AMissingFileIsReportedOncePerNameUntilTheCacheIsDropped) {
     EXPECT_EQ(fu()->getStringFromFile("a.plist"), "here");
 }
 
+// Misses are recorded only while asked for, each name once, found names and
+// absolute paths never; taking the list empties it.
+TEST_F(FileUtilsTest, RecordedMissesListEachMissedNameOnce) {
+    dir.write("here.png", "x");
+    fu()->setSearchPaths({dir.path()});
+    fu()->isFileExist("before.png");
+    fu()->setRecordMisses(true);
+    for (const char* name : {"a.png", "here.png", "b.plist", "a.png", "/absolute/c.png"}) fu()->isFileExist(name);
+    fu()->getFileData("d.plist");
+    EXPECT_EQ(fu()->takeMissedNames(), (std::vector<std::string>{"a.png", "b.plist", "d.plist"}));
+    fu()->isFileExist("a.png");
+    EXPECT_EQ(fu()->takeMissedNames(), std::vector<std::string>{"a.png"});
+    fu()->setRecordMisses(false);
+    fu()->isFileExist("e.png");
+    EXPECT_TRUE(fu()->takeMissedNames().empty());
+}
+
 TEST_F(FileUtilsTest, DecodedDataPassesThroughTheHook) {
     dir.write("d.plist", "abc");
     fu()->setSearchPaths({dir.path()});
