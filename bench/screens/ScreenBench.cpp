@@ -100,15 +100,17 @@ bool warm(benchmark::State& state, const Screen& screen) {
 void open(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
+    double reply = 0;
     for (auto _ : state) {
         state.PauseTiming();
         screen.prepare();
         state.ResumeTiming();
         screen.enter();
         state.PauseTiming();
-        club.settle();
+        reply = std::max(reply, club.settle());
         state.ResumeTiming();
     }
+    state.counters["reply_us"] = reply;
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
@@ -172,16 +174,21 @@ bool FullClub::tap(const std::string& path) {
     return host::parseScript("tap " + path + "\n", commands, error) && m_runner->run(commands);
 }
 
-void FullClub::settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int quiet = 0; quiet < 10 && std::chrono::steady_clock::now() < deadline;) {
+double FullClub::settle() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    double longest = 0;
+    for (int quiet = 0; quiet < 10 && Clock::now() < deadline;) {
         if (auto* local = dynamic_cast<LocalHostServices*>(HostServices::getInstance())) local->waitForAnswers();
+        const auto started = Clock::now();
         m_runner->runFrames(1);
+        longest = std::max(longest, std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         CCQueue* queue = CCQueue::shareCCQueue();
         const bool out = queue->requestsInFlight() != 0;
         quiet = !out && queue->size() == 0 ? quiet + 1 : 0;
         if (out) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return longest;
 }
 
 void FullClub::provideArt() {
