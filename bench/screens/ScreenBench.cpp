@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +76,7 @@ engine::ScrollView* longestList(engine::Node* node, engine::ScrollView* best = n
         const engine::Size content = view->getContainer()->getContentSize();
         return std::max(content.width, content.height);
     };
+    if (!node->isVisible()) return best;
     if (auto* view = dynamic_cast<engine::ScrollView*>(node)) {
         if (!best || length(view) > length(best)) best = view;
     }
@@ -121,7 +123,8 @@ void idle(benchmark::State& state, const Screen& screen) {
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
-// Frames while the longest list is dragged back and forth along its length.
+// Frames while the longest list on show is dragged back and forth along its
+// length.
 void drag(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
@@ -131,7 +134,10 @@ void drag(benchmark::State& state, const Screen& screen) {
         return;
     }
     const engine::Size content = view->getContainer()->getContentSize();
-    const bool across = content.width - view->getViewSize().width >= content.height - view->getViewSize().height;
+    const engine::ScrollView::Direction direction = view->getDirection();
+    const bool across = direction == engine::ScrollView::Direction::Horizontal ||
+                        (direction != engine::ScrollView::Direction::Vertical &&
+                         content.width - view->getViewSize().width >= content.height - view->getViewSize().height);
     const engine::Vec2 at =
         view->convertToWorldSpace(engine::Vec2(view->getViewSize().width / 2, view->getViewSize().height / 2));
     auto moved = [&](float offset) { return at + (across ? engine::Vec2(offset, 0) : engine::Vec2(0, -offset)); };
@@ -139,14 +145,20 @@ void drag(benchmark::State& state, const Screen& screen) {
     touches->touchesBegan({{0, at}});
     float step = -4;
     float offset = 0;
+    const engine::Vec2 start = view->getContentOffset();
+    float travel = 0;
     for (auto _ : state) {
         if (offset < -200 || offset > 0) step = -step;
         offset += step;
         touches->touchesMoved({{0, moved(offset)}});
         club.runner().runFrames(1);
+        const engine::Vec2 now = view->getContentOffset();
+        travel = std::max(travel, std::max(std::abs(now.x - start.x), std::abs(now.y - start.y)));
     }
     touches->touchesEnded({{0, moved(offset)}});
     club.settle();
+    // How far the list went: 0 says the drag never reached it.
+    state.counters["travel"] = travel;
 }
 
 }  // namespace

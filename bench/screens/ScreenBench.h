@@ -75,7 +75,8 @@ Screen routed(const std::string& name, int code);
 // after two untimed visits; its counter reply_us is the longest frame after
 // it, where the replies were taken in), idle/NAME (a frame once settled, no touch) and
 // drag/NAME (a frame while the screen's longest list is dragged along its
-// length), each with the nodes the screen holds.
+// length; its counter travel is how far the list moved), each with the
+// nodes the screen holds.
 void registerScreen(const Screen& screen);
 
 int nodesOf(const engine::Node* node);
