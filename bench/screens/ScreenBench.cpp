@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -168,6 +169,11 @@ FullClub& FullClub::get() {
     return club;
 }
 
+FullClub::~FullClub() {
+    std::error_code ignored;
+    if (m_folder.rfind("/tmp/bench-screens-", 0) == 0) std::filesystem::remove_all(m_folder, ignored);
+}
+
 bool FullClub::play(const std::string& script) {
     std::vector<host::Command> commands;
     std::string error;
@@ -239,11 +245,14 @@ FullClub::FullClub() {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>GATE_HOST</key>"
            "<string>127.0.0.1</string><key>GATE_PORT</key><integer>"
         << m_server->gatePort() << "</integer></dict></plist>\n";
+    m_folder = writable;
     m_art = writable + "/art/";
     engine::FileUtils::createDirectory(m_art);
     host::HostOptions host;
     host.writablePath = writable;
-    host.searchRoots = {BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR, m_art};
+    // The stand-ins are written only for names found nowhere, so they shadow
+    // nothing when searched first.
+    host.searchRoots = {m_art, BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR};
     host.placeholderImages = true;
     host.printDumps = false;
     m_runner = std::make_unique<host::HostRunner>(host, host::libraryHooks(), m_out, m_err);

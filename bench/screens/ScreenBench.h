@@ -49,8 +49,10 @@ public:
 
 private:
     FullClub();
+    ~FullClub();
     class Exchange;
 
+    std::string m_folder;  // the writable folder, removed at the end
     std::string m_art;  // the stand-in resources, a search path of their own
     std::ostringstream m_out;
     std::ostringstream m_err;
