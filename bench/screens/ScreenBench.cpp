@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +76,7 @@ engine::ScrollView* longestList(engine::Node* node, engine::ScrollView* best = n
         const engine::Size content = view->getContainer()->getContentSize();
         return std::max(content.width, content.height);
     };
+    if (!node->isVisible()) return best;
     if (auto* view = dynamic_cast<engine::ScrollView*>(node)) {
         if (!best || length(view) > length(best)) best = view;
     }
@@ -100,15 +102,17 @@ bool warm(benchmark::State& state, const Screen& screen) {
 void open(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
+    double reply = 0;
     for (auto _ : state) {
         state.PauseTiming();
         screen.prepare();
         state.ResumeTiming();
         screen.enter();
         state.PauseTiming();
-        club.settle();
+        reply = std::max(reply, club.settle());
         state.ResumeTiming();
     }
+    state.counters["reply_us"] = reply;
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
@@ -119,7 +123,8 @@ void idle(benchmark::State& state, const Screen& screen) {
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
-// Frames while the longest list is dragged back and forth along its length.
+// Frames while the longest list on show is dragged back and forth along its
+// length.
 void drag(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
@@ -129,7 +134,10 @@ void drag(benchmark::State& state, const Screen& screen) {
         return;
     }
     const engine::Size content = view->getContainer()->getContentSize();
-    const bool across = content.width - view->getViewSize().width >= content.height - view->getViewSize().height;
+    const engine::ScrollView::Direction direction = view->getDirection();
+    const bool across = direction == engine::ScrollView::Direction::Horizontal ||
+                        (direction != engine::ScrollView::Direction::Vertical &&
+                         content.width - view->getViewSize().width >= content.height - view->getViewSize().height);
     const engine::Vec2 at =
         view->convertToWorldSpace(engine::Vec2(view->getViewSize().width / 2, view->getViewSize().height / 2));
     auto moved = [&](float offset) { return at + (across ? engine::Vec2(offset, 0) : engine::Vec2(0, -offset)); };
@@ -137,14 +145,20 @@ void drag(benchmark::State& state, const Screen& screen) {
     touches->touchesBegan({{0, at}});
     float step = -4;
     float offset = 0;
+    const engine::Vec2 start = view->getContentOffset();
+    float travel = 0;
     for (auto _ : state) {
         if (offset < -200 || offset > 0) step = -step;
         offset += step;
         touches->touchesMoved({{0, moved(offset)}});
         club.runner().runFrames(1);
+        const engine::Vec2 now = view->getContentOffset();
+        travel = std::max(travel, std::max(std::abs(now.x - start.x), std::abs(now.y - start.y)));
     }
     touches->touchesEnded({{0, moved(offset)}});
     club.settle();
+    // How far the list went: 0 says the drag never reached it.
+    state.counters["travel"] = travel;
 }
 
 }  // namespace
@@ -172,16 +186,21 @@ bool FullClub::tap(const std::string& path) {
     return host::parseScript("tap " + path + "\n", commands, error) && m_runner->run(commands);
 }
 
-void FullClub::settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int quiet = 0; quiet < 10 && std::chrono::steady_clock::now() < deadline;) {
+double FullClub::settle() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    double longest = 0;
+    for (int quiet = 0; quiet < 10 && Clock::now() < deadline;) {
         if (auto* local = dynamic_cast<LocalHostServices*>(HostServices::getInstance())) local->waitForAnswers();
+        const auto started = Clock::now();
         m_runner->runFrames(1);
+        longest = std::max(longest, std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         CCQueue* queue = CCQueue::shareCCQueue();
         const bool out = queue->requestsInFlight() != 0;
         quiet = !out && queue->size() == 0 ? quiet + 1 : 0;
         if (out) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return longest;
 }
 
 void FullClub::provideArt() {

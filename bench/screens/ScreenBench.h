@@ -40,8 +40,9 @@ public:
     // settled: what a timed press does.
     bool tap(const std::string& path);
     // Frames until no request is out, no reply waits and ten frames passed
-    // quietly (at most 30 s of real time).
-    void settle();
+    // quietly (at most 30 s of real time). Gives the longest of those frames
+    // in microseconds: the one where the screen took its replies in.
+    double settle();
     // Writes a stand-in file for every resource name missed since the last
     // call; the file caches start again when one was written.
     void provideArt();
@@ -71,9 +72,11 @@ struct Screen {
 Screen routed(const std::string& name, int code);
 
 // Registers open/NAME (the time from `enter` to the end of the first frame,
-// after two untimed visits), idle/NAME (a frame once settled, no touch) and
+// after two untimed visits; its counter reply_us is the longest frame after
+// it, where the replies were taken in), idle/NAME (a frame once settled, no touch) and
 // drag/NAME (a frame while the screen's longest list is dragged along its
-// length), each with the nodes the screen holds.
+// length; its counter travel is how far the list moved), each with the
+// nodes the screen holds.
 void registerScreen(const Screen& screen);
 
 int nodesOf(const engine::Node* node);
