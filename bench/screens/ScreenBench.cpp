@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -75,6 +77,7 @@ engine::ScrollView* longestList(engine::Node* node, engine::ScrollView* best = n
         const engine::Size content = view->getContainer()->getContentSize();
         return std::max(content.width, content.height);
     };
+    if (!node->isVisible()) return best;
     if (auto* view = dynamic_cast<engine::ScrollView*>(node)) {
         if (!best || length(view) > length(best)) best = view;
     }
@@ -100,15 +103,17 @@ bool warm(benchmark::State& state, const Screen& screen) {
 void open(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
+    double reply = 0;
     for (auto _ : state) {
         state.PauseTiming();
         screen.prepare();
         state.ResumeTiming();
         screen.enter();
         state.PauseTiming();
-        club.settle();
+        reply = std::max(reply, club.settle());
         state.ResumeTiming();
     }
+    state.counters["reply_us"] = reply;
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
@@ -119,7 +124,8 @@ void idle(benchmark::State& state, const Screen& screen) {
     state.counters["nodes"] = nodesOf(engine::Director::getInstance()->getRunningScene());
 }
 
-// Frames while the longest list is dragged back and forth along its length.
+// Frames while the longest list on show is dragged back and forth along its
+// length.
 void drag(benchmark::State& state, const Screen& screen) {
     FullClub& club = FullClub::get();
     if (!warm(state, screen)) return;
@@ -129,7 +135,10 @@ void drag(benchmark::State& state, const Screen& screen) {
         return;
     }
     const engine::Size content = view->getContainer()->getContentSize();
-    const bool across = content.width - view->getViewSize().width >= content.height - view->getViewSize().height;
+    const engine::ScrollView::Direction direction = view->getDirection();
+    const bool across = direction == engine::ScrollView::Direction::Horizontal ||
+                        (direction != engine::ScrollView::Direction::Vertical &&
+                         content.width - view->getViewSize().width >= content.height - view->getViewSize().height);
     const engine::Vec2 at =
         view->convertToWorldSpace(engine::Vec2(view->getViewSize().width / 2, view->getViewSize().height / 2));
     auto moved = [&](float offset) { return at + (across ? engine::Vec2(offset, 0) : engine::Vec2(0, -offset)); };
@@ -137,14 +146,20 @@ void drag(benchmark::State& state, const Screen& screen) {
     touches->touchesBegan({{0, at}});
     float step = -4;
     float offset = 0;
+    const engine::Vec2 start = view->getContentOffset();
+    float travel = 0;
     for (auto _ : state) {
         if (offset < -200 || offset > 0) step = -step;
         offset += step;
         touches->touchesMoved({{0, moved(offset)}});
         club.runner().runFrames(1);
+        const engine::Vec2 now = view->getContentOffset();
+        travel = std::max(travel, std::max(std::abs(now.x - start.x), std::abs(now.y - start.y)));
     }
     touches->touchesEnded({{0, moved(offset)}});
     club.settle();
+    // How far the list went: 0 says the drag never reached it.
+    state.counters["travel"] = travel;
 }
 
 }  // namespace
@@ -152,6 +167,11 @@ void drag(benchmark::State& state, const Screen& screen) {
 FullClub& FullClub::get() {
     static FullClub club;
     return club;
+}
+
+FullClub::~FullClub() {
+    std::error_code ignored;
+    if (m_folder.rfind("/tmp/bench-screens-", 0) == 0) std::filesystem::remove_all(m_folder, ignored);
 }
 
 bool FullClub::play(const std::string& script) {
@@ -172,16 +192,34 @@ bool FullClub::tap(const std::string& path) {
     return host::parseScript("tap " + path + "\n", commands, error) && m_runner->run(commands);
 }
 
-void FullClub::settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int quiet = 0; quiet < 10 && std::chrono::steady_clock::now() < deadline;) {
+bool FullClub::tapAt(const std::string& path) {
+    engine::Node* node = nodeAt(path);
+    if (!node) return false;
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    constexpr int kFinger = 9;  // the host's own tap finger
+    engine::TouchDispatcher::getInstance()->touchBegan(kFinger, centre);
+    m_runner->runFrames(1);
+    engine::TouchDispatcher::getInstance()->touchEnded(kFinger, centre);
+    m_runner->runFrames(1);
+    return true;
+}
+
+double FullClub::settle() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    double longest = 0;
+    for (int quiet = 0; quiet < 10 && Clock::now() < deadline;) {
         if (auto* local = dynamic_cast<LocalHostServices*>(HostServices::getInstance())) local->waitForAnswers();
+        const auto started = Clock::now();
         m_runner->runFrames(1);
+        longest = std::max(longest, std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         CCQueue* queue = CCQueue::shareCCQueue();
         const bool out = queue->requestsInFlight() != 0;
         quiet = !out && queue->size() == 0 ? quiet + 1 : 0;
         if (out) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return longest;
 }
 
 void FullClub::provideArt() {
@@ -220,11 +258,14 @@ FullClub::FullClub() {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>GATE_HOST</key>"
            "<string>127.0.0.1</string><key>GATE_PORT</key><integer>"
         << m_server->gatePort() << "</integer></dict></plist>\n";
+    m_folder = writable;
     m_art = writable + "/art/";
     engine::FileUtils::createDirectory(m_art);
     host::HostOptions host;
     host.writablePath = writable;
-    host.searchRoots = {BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR, m_art};
+    // The stand-ins are written only for names found nowhere, so they shadow
+    // nothing when searched first.
+    host.searchRoots = {m_art, BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR};
     host.placeholderImages = true;
     host.printDumps = false;
     m_runner = std::make_unique<host::HostRunner>(host, host::libraryHooks(), m_out, m_err);
@@ -256,8 +297,34 @@ Screen routed(const std::string& name, int code) {
             }};
 }
 
+namespace {
+constexpr int kFramesPerSecond = 60;
+}  // namespace
+
+std::function<bool()> via(int code, std::vector<std::string> taps) {
+    return [code, taps] {
+        FullClub& club = FullClub::get();
+        if (!routed("", code).enter()) return false;
+        club.settle();
+        for (const std::string& path : taps) {
+            if (!club.tapAt(path)) return false;
+            // A second of frames: the pages that slide in come to rest
+            // before their own buttons are pressed.
+            club.runner().runFrames(kFramesPerSecond);
+            club.settle();
+        }
+        return true;
+    };
+}
+
+Screen tapped(const std::string& name, std::function<bool()> from, const std::string& path) {
+    return {name, std::move(from), [path] { return FullClub::get().tapAt(path); }};
+}
+
 void registerScreen(const Screen& screen) {
-    benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen)->Unit(benchmark::kMillisecond);
+    auto* opened = benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen);
+    opened->Unit(benchmark::kMillisecond);
+    if (screen.opens > 0) opened->Iterations(screen.opens);
     benchmark::RegisterBenchmark(("idle/" + screen.name).c_str(), idle, screen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("drag/" + screen.name).c_str(), drag, screen)->Unit(benchmark::kMicrosecond);
 }
@@ -266,6 +333,24 @@ int nodesOf(const engine::Node* node) {
     int n = 1;
     for (const engine::Node* child : node->getChildren()) n += nodesOf(child);
     return n;
+}
+
+engine::Node* nodeAt(const std::string& path) {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::istringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) {
+        char* end = nullptr;
+        const long tag = std::strtol(step.c_str(), &end, 10);
+        engine::Node* next = nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (end && *end == '\0' && !step.empty() ? child->getTag() == tag : child->describe() == step) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
 }
 
 }  // namespace screenbench

@@ -1,0 +1,100 @@
+#include "FullClubFixture.h"
+
+#include <set>
+
+#include "public/cards/PlayerSelectLayer.h"
+#include "public/tables/PlayerAttributeUtils.h"
+#include "team/LineupLayer.h"
+#include "team/LineupTabLayer.h"
+
+namespace {
+
+using namespace roadtest;
+
+const std::string kHubToLineup = "9999999/8989/1/1002";
+
+// The one-card picker of a starter slot, opened from the line-up editor of
+// the full club: it offers every card that plays the slot, shows the first
+// of them on its first page and the last on its last, and picking the last
+// puts it in the slot the server then keeps.
+class FullClubCardsRoadTest : public FullClubTest {
+public:
+    LineupLayer* editor() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        auto* frame = scene ? dynamic_cast<LineupTabLayer*>(scene->getChildByTag(LineupTabLayer::kTagLayer)) : nullptr;
+        return frame ? frame->editor() : nullptr;
+    }
+    PlayerSelectLayer* picker() const {
+        return editor() ? dynamic_cast<PlayerSelectLayer*>(editor()->getChildByTag(LineupLayer::kTagPicker)) : nullptr;
+    }
+};
+
+TEST_F(FullClubCardsRoadTest, StarterPickerShowsTheFirstAndLastCardsThatPlayTheSlot) {
+    startAtHub();
+    tap(kHubToLineup);
+    ASSERT_NE(editor(), nullptr) << dump();
+    expectCardsAsServer();
+    // The career player, in career mode, stands at his slot, where a save
+    // is refused; the pick puts a club card there instead.
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    const MSG_CARDINFO_RESPONSE* career = const_cast<MSG_CARDINFO_LIST*>(cards)->getCareerCard();
+    ASSERT_NE(career, nullptr);
+    const int kSlot = career->bUsed >= 1 && career->bUsed <= 5 ? career->bUsed : 1;
+    engine::Node* menu = editor()->pScrollView->getContainer()->getChildByTag(LineupLayer::kTagSlotMenu);
+    pressNode(menu ? menu->getChildByTag(LineupLayer::kTagStarterButton + kSlot) : nullptr);
+    PlayerSelectLayer* p = picker();
+    ASSERT_NE(p, nullptr) << dump();
+
+    // Offered: every server card whose model plays the slot, but the one in it.
+    const StandInServer::ClubState server = club();
+    std::set<uint32_t> want, offered;
+    for (size_t i = 0; i < server.cards.size(); ++i) {
+        const auto pos = PlayerAttributeUtils::getPositionByModelId(server.cards[i].model);
+        const bool plays = pos.first == kSlot || pos.first == kSlot + 5 || pos.second == kSlot || pos.second == kSlot + 5;
+        if (plays && StandInServer::positionOf(server, i) != kSlot) want.insert(server.cards[i].id);
+    }
+    const std::vector<int> shown = p->offeredIndices();
+    for (int i : shown) offered.insert(cards->arrCard[size_t(i)].cardId);
+    ASSERT_GT(want.size(), size_t(PlayerSelectLayer::kCardsPerPage * 2)) << "the full club fills more than two pages";
+    EXPECT_EQ(offered, want);
+    EXPECT_EQ(p->iPageNum, int(shown.size() + PlayerSelectLayer::kCardsPerPage - 1) / PlayerSelectLayer::kCardsPerPage);
+
+    // The first on the first page, the last on the last.
+    const MSG_CARDINFO_RESPONSE& first = cards->arrCard[size_t(shown.front())];
+    const MSG_CARDINFO_RESPONSE& last = cards->arrCard[size_t(shown.back())];
+    const MSG_CARDINFO_RESPONSE* onFirst = cardShown(p->pScrollView, PlayerSelectLayer::kTagCard + shown.front());
+    ASSERT_NE(onFirst, nullptr) << dump();
+    EXPECT_EQ(onFirst->cardId, first.cardId);
+    toLastPage(p);
+    const MSG_CARDINFO_RESPONSE* onLast = cardShown(p->pScrollView, PlayerSelectLayer::kTagCard + shown.back());
+    ASSERT_NE(onLast, nullptr) << dump();
+    EXPECT_EQ(onLast->cardId, last.cardId);
+    EXPECT_TRUE(nodeShows(p->pScrollView, PlayerAttributeUtils::getNameByModelId(last.modelId))) << dump();
+
+    // The last one of a model not yet in the line-up (two of a name cannot
+    // play) picked and saved: the server holds it in the slot.
+    std::set<uint16_t> playing;
+    for (size_t i = 0; i < server.cards.size(); ++i) {
+        const int at = StandInServer::positionOf(server, i);
+        if (at >= 1 && at <= 10 && at != kSlot) playing.insert(server.cards[i].model);
+    }
+    uint32_t chosen = 0;
+    for (int i : shown) {
+        if (!playing.count(cards->arrCard[size_t(i)].modelId)) chosen = cards->arrCard[size_t(i)].cardId;
+    }
+    ASSERT_NE(chosen, 0u);
+    pick(p, chosen);
+    pressNode(editor()->getChildByTag(LineupLayer::kTagButtonMenu)->getChildByTag(LineupLayer::kTagSave));
+    EXPECT_TRUE(shows("保存成功！")) << dump();
+    const StandInServer::ClubState saved = club();
+    for (size_t i = 0; i < saved.cards.size(); ++i) {
+        if (saved.cards[i].id == chosen) {
+            EXPECT_EQ(StandInServer::positionOf(saved, i), kSlot);
+        }
+    }
+    const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->lineList.get(), chosen);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->bUsed, kSlot);
+}
+
+}  // namespace
