@@ -118,6 +118,21 @@ protected:
                               PlayerAttributeUtils::getNameByModelId(last.modelId)))
             << dump();
     }
+    // Confirms the dialog a layer shows on itself (the tabs and frames
+    // add theirs there), when it shows one; false when none.
+    bool confirmDialogOn(engine::Node* layer) {
+        CCDialog* d = nullptr;
+        if (layer != nullptr) {
+            for (engine::Node* child : layer->getChildren()) {
+                if (auto* found = dynamic_cast<CCDialog*>(child)) d = found;
+            }
+        }
+        engine::Node* panel = d ? d->getChildByTag(CCDialog::kTagBackground) : nullptr;
+        engine::Node* menu = panel ? panel->getChildByTag(CCDialog::kTagMenu) : nullptr;
+        if (menu == nullptr || menu->getChildByTag(CCDialog::kTagOk) == nullptr) return false;
+        pressNode(menu->getChildByTag(CCDialog::kTagOk));
+        return true;
+    }
     // The server's card of that id, or null.
     const StandInServer::Card* serverCard(const StandInServer::ClubState& state, uint32_t id) const {
         for (const StandInServer::Card& c : state.cards) {
