@@ -98,12 +98,12 @@ protected:
     // screen's own), `perPage` to a page, each card's view tagged
     // tagBase + its list index: as many pages as the cards fill, the first
     // card on the first page and, once turned to the end, the last on the
-    // last, with its name.
+    // last, with its name (a player's, or a trainer's for a trainer list).
     void expectCardEnds(MyScrollTool* list, const std::vector<int>& order, int perPage, int tagBase,
-                        const MSG_CARDINFO_LIST* cards) {
+                        const MSG_CARDINFO_LIST* cards, bool trainers = false) {
         ASSERT_NE(list, nullptr) << dump();
         ASSERT_NE(cards, nullptr);
-        ASSERT_GT(order.size(), size_t(perPage * 2)) << "the full club fills more than two pages";
+        ASSERT_GT(order.size(), size_t(perPage)) << "the full club fills more than a page";
         EXPECT_EQ(list->iPageNum, int(order.size() + size_t(perPage) - 1) / perPage);
         const MSG_CARDINFO_RESPONSE& first = cards->arrCard.at(size_t(order.front()));
         const MSG_CARDINFO_RESPONSE& last = cards->arrCard.at(size_t(order.back()));
@@ -114,9 +114,15 @@ protected:
         const MSG_CARDINFO_RESPONSE* onLast = cardShown(list->pScrollView, tagBase + order.back());
         ASSERT_NE(onLast, nullptr) << dump();
         EXPECT_EQ(onLast->cardId, last.cardId);
-        EXPECT_TRUE(nodeShows(list->pScrollView->getContainer()->getChildByTag(tagBase + order.back()),
-                              PlayerAttributeUtils::getNameByModelId(last.modelId)))
-            << dump();
+        const std::string name = trainers ? PlayerAttributeUtils::getTrainerNameByModelId(last.modelId)
+                                          : PlayerAttributeUtils::getNameByModelId(last.modelId);
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(nodeShows(list->pScrollView->getContainer()->getChildByTag(tagBase + order.back()), name)) << dump();
+    }
+    // A finger on a list entry's view on the page shown.
+    void pressEntry(MyScrollTool* list, int tag) {
+        ASSERT_NE(list, nullptr);
+        pressNode(list->pScrollView->getContainer()->getChildByTag(tag));
     }
     // Confirms the dialog a layer shows on itself (the tabs and frames
     // add theirs there), when it shows one; false when none.
