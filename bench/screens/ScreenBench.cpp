@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -168,6 +169,11 @@ FullClub& FullClub::get() {
     return club;
 }
 
+FullClub::~FullClub() {
+    std::error_code ignored;
+    if (m_folder.rfind("/tmp/bench-screens-", 0) == 0) std::filesystem::remove_all(m_folder, ignored);
+}
+
 bool FullClub::play(const std::string& script) {
     std::vector<host::Command> commands;
     std::string error;
@@ -184,6 +190,19 @@ bool FullClub::tap(const std::string& path) {
     std::vector<host::Command> commands;
     std::string error;
     return host::parseScript("tap " + path + "\n", commands, error) && m_runner->run(commands);
+}
+
+bool FullClub::tapAt(const std::string& path) {
+    engine::Node* node = nodeAt(path);
+    if (!node) return false;
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    constexpr int kFinger = 9;  // the host's own tap finger
+    engine::TouchDispatcher::getInstance()->touchBegan(kFinger, centre);
+    m_runner->runFrames(1);
+    engine::TouchDispatcher::getInstance()->touchEnded(kFinger, centre);
+    m_runner->runFrames(1);
+    return true;
 }
 
 double FullClub::settle() {
@@ -239,11 +258,14 @@ FullClub::FullClub() {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>GATE_HOST</key>"
            "<string>127.0.0.1</string><key>GATE_PORT</key><integer>"
         << m_server->gatePort() << "</integer></dict></plist>\n";
+    m_folder = writable;
     m_art = writable + "/art/";
     engine::FileUtils::createDirectory(m_art);
     host::HostOptions host;
     host.writablePath = writable;
-    host.searchRoots = {BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR, m_art};
+    // The stand-ins are written only for names found nowhere, so they shadow
+    // nothing when searched first.
+    host.searchRoots = {m_art, BENCH_SAMPLE_DATA, BENCH_SOURCE_DIR};
     host.placeholderImages = true;
     host.printDumps = false;
     m_runner = std::make_unique<host::HostRunner>(host, host::libraryHooks(), m_out, m_err);
@@ -275,8 +297,34 @@ Screen routed(const std::string& name, int code) {
             }};
 }
 
+namespace {
+constexpr int kFramesPerSecond = 60;
+}  // namespace
+
+std::function<bool()> via(int code, std::vector<std::string> taps) {
+    return [code, taps] {
+        FullClub& club = FullClub::get();
+        if (!routed("", code).enter()) return false;
+        club.settle();
+        for (const std::string& path : taps) {
+            if (!club.tapAt(path)) return false;
+            // A second of frames: the pages that slide in come to rest
+            // before their own buttons are pressed.
+            club.runner().runFrames(kFramesPerSecond);
+            club.settle();
+        }
+        return true;
+    };
+}
+
+Screen tapped(const std::string& name, std::function<bool()> from, const std::string& path) {
+    return {name, std::move(from), [path] { return FullClub::get().tapAt(path); }};
+}
+
 void registerScreen(const Screen& screen) {
-    benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen)->Unit(benchmark::kMillisecond);
+    auto* opened = benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen);
+    opened->Unit(benchmark::kMillisecond);
+    if (screen.opens > 0) opened->Iterations(screen.opens);
     benchmark::RegisterBenchmark(("idle/" + screen.name).c_str(), idle, screen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("drag/" + screen.name).c_str(), drag, screen)->Unit(benchmark::kMicrosecond);
 }
@@ -285,6 +333,24 @@ int nodesOf(const engine::Node* node) {
     int n = 1;
     for (const engine::Node* child : node->getChildren()) n += nodesOf(child);
     return n;
+}
+
+engine::Node* nodeAt(const std::string& path) {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::istringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) {
+        char* end = nullptr;
+        const long tag = std::strtol(step.c_str(), &end, 10);
+        engine::Node* next = nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (end && *end == '\0' && !step.empty() ? child->getTag() == tag : child->describe() == step) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
 }
 
 }  // namespace screenbench
