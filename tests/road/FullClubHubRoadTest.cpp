@@ -3,13 +3,19 @@
 #include "modes/MainGameScene.h"
 #include "modes/TeamSprite.h"
 #include "net/records/ModeRecords.h"
+#include "net/records/StoreRecords.h"
 #include "public/toolkit/CCSortLayer.h"
+#include "store/StoreTabLayer.h"
+#include "store/StoreToolLayer.h"
 
 namespace {
 
 using namespace roadtest;
 
 const std::string kHubToMap = "9999999/9999/1007";
+const std::string kHubToStore = "9999999/8989/1/1003";
+const std::string kStoreTabs = "9999999/1001/";
+constexpr int kStoreToolTab = 2;
 constexpr int kTagMapLayer = 10000;
 
 // The hub's screens with the full club: the challenge map, the store's
@@ -73,6 +79,38 @@ TEST_F(FullClubHubRoadTest, ChallengeMapShowsTheFirstAndLastClubsWithTheServersS
     expectMapCard(server, 1);
     expectMapCard(server, MainGameScene::kClubsPerTier);
     EXPECT_EQ(mapCard(MainGameScene::kClubsPerTier + 1), nullptr);
+}
+
+// The store's item tab: a tile for each of its articles in the served
+// list, in article order, the first on the first page and the last on the
+// last.
+TEST_F(FullClubHubRoadTest, StoreItemTabShowsItsFirstAndLastArticles) {
+    startAtHub();
+    tap(kHubToStore);
+    tap(kStoreTabs + std::to_string(kStoreToolTab));
+    engine::Node* store = engine::Director::getInstance()->getRunningScene()->getChildByTag(StoreTabLayer::kTag);
+    auto* frame = dynamic_cast<StoreTabLayer*>(store);
+    ASSERT_NE(frame, nullptr) << dump();
+    auto* tab = dynamic_cast<StoreToolLayer*>(frame->getChildByTag(StoreTabLayer::kTagContent));
+    ASSERT_NE(tab, nullptr) << dump();
+    MSG_STORE_LIST* served = frame->storeList();
+    ASSERT_NE(served, nullptr);
+    const int n = tab->tileCount();
+    ASSERT_GT(n, 0) << dump();
+    EXPECT_EQ(tab->iPageNum, (n + StoreToolLayer::kTilesPerPage - 1) / StoreToolLayer::kTilesPerPage);
+    int previous = 0;
+    for (int j = 0; j < n; ++j) {
+        const int id = tab->tileEntry(j).arr[0];
+        EXPECT_NE(served->getItemByID(uint32_t(id)), nullptr) << id;
+        EXPECT_GT(id, previous);
+        previous = id;
+    }
+    engine::Node* tiles = tab->pScrollView->getContainer();
+    EXPECT_NE(tiles->getChildByTag(MyScrollTool::kFirstCellTag), nullptr);
+    toLastPage(tab);
+    engine::Node* last = tiles->getChildByTag(MyScrollTool::kFirstCellTag + n - 1);
+    ASSERT_NE(last, nullptr) << dump();
+    EXPECT_TRUE(last->isVisible());
 }
 
 }  // namespace
