@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ListInFrame.h"
+
 // What the stand-in server starts from, read from a text file of one fact a
 // line ("#" starts a comment; the last field of a line is the rest of it,
 // so names may hold spaces):
@@ -171,7 +173,10 @@ struct Scenario {
     };
     struct Career {
         static constexpr size_t kCooldowns = 4;  // three skill queues and special training
-        static constexpr size_t kMostCards = 200;
+        // The career cards one 55036 frame holds beside his own card: 29
+        // bytes a card (a one-digit experience), after the head and the count.
+        static constexpr size_t kListedCardBytes = 29;
+        static constexpr size_t kMostCards = ListInFrame::most(kListedCardBytes, ListInFrame::kHeadBytes + 2) - 1;
         bool present = false;
         uint16_t model = 0;
         uint8_t colour = 1;

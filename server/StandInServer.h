@@ -111,8 +111,12 @@ public:
     static constexpr int kLockCards = 21002;
     static constexpr int kClubView = 11002;
     static constexpr int kHonours = 11003;
-    // Cards a club holds at most; a combination past it is refused.
-    static constexpr size_t kMostCards = 200;
+    // Cards a club holds at most, as many as one 20000 frame holds beside
+    // the career player's card (25 bytes a card with a one-digit experience
+    // and no tags); a combination past it is refused.
+    static constexpr size_t kPlainCardBytes = 25;
+    static constexpr size_t kMostCards =
+        ListInFrame::most(kPlainCardBytes, ListInFrame::kHeadBytes + 2 + kPlainCardBytes);
     static constexpr int kClubs = 300;
     static constexpr uint32_t kFirstClubId = 1000000;
     // Energy a challenge costs; the sample club table says the same.

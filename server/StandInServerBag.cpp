@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "SampleItems.h"
 #include "StandInServer.h"
 #include "TextCheck.h"
@@ -81,8 +82,11 @@ StandInServer::Bytes StandInServer::itemList(FrameReader& payload, const Session
             if (listOf(item) == kind) listed.emplace_back(item, count);
         }
     }
-    reply.u16(uint32_t(listed.size()));
-    for (const auto& [item, count] : listed) reply.u32(item).u16(std::min<uint32_t>(count, 0xFFFF));
+    ListInFrame list(reply, 2, 0);
+    for (const auto& [item, count] : listed) {
+        if (!list.add(FrameBuilder(kItemList).u32(item).u16(std::min<uint32_t>(count, 0xFFFF)))) break;
+    }
+    list.writeTo(reply);
     return reply.frame();
 }
 
@@ -95,8 +99,11 @@ StandInServer::Bytes StandInServer::careerSkillCards(FrameReader&, const Session
     }
     // One owned card an entry: its bag id is the item id.
     FrameBuilder reply(kCareerSkillCards);
-    reply.u16(uint32_t(listed.size()));
-    for (const auto& [item, count] : listed) reply.u32(item).u32(item).u16(std::min<uint32_t>(count, 0xFFFF));
+    ListInFrame list(reply, 2, 0);
+    for (const auto& [item, count] : listed) {
+        if (!list.add(FrameBuilder(kCareerSkillCards).u32(item).u32(item).u16(std::min<uint32_t>(count, 0xFFFF)))) break;
+    }
+    list.writeTo(reply);
     return reply.frame();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "StandInServer.h"
 #include "net/FrameReader.h"
 
@@ -15,9 +16,11 @@ namespace {
 constexpr uint16_t kBuffUnknown = 10000;
 constexpr uint16_t kFirstCareerModel = 3001;
 constexpr uint8_t kPositions = 5;
-// Each club's career ids take this many numbers from kCareerIds on.
-constexpr uint32_t kIdsPerClub = 0x100;
-constexpr uint32_t kClubsInRange = 0x100000;
+// Each club's career ids take this many numbers from kCareerIds on: more
+// than the most career cards a club holds, so that no two clubs share one.
+constexpr uint32_t kIdsPerClub = 0x200;
+constexpr uint32_t kClubsInRange = 0x80000;
+static_assert(kIdsPerClub > Scenario::Career::kMostCards, "a club's career cards keep to its own ids");
 
 // 55027's results.
 constexpr int kMoved = 0;
@@ -102,19 +105,28 @@ StandInServer::Bytes StandInServer::careerCards(FrameReader&, const Session* ses
     const std::vector<std::pair<uint16_t, uint8_t>>& bought = club->store.careerCards;
     const bool player = career.hasPlayer();
     FrameBuilder reply(kCareerCards);
-    reply.u16(uint32_t(career.cards.size() + bought.size() + (player ? 1 : 0)));
+    ListInFrame list(reply, 2, 0);
     // His own card first, at his position while he is in career mode.
     if (player) {
-        writeListed(reply, careerPlayerId(*club), career.model, career.colour, career.level,
+        FrameBuilder record(kCareerCards);
+        writeListed(record, careerPlayerId(*club), career.model, career.colour, career.level,
                     career.inCareer ? careerPosition(career) : 0);
+        list.add(record);
     }
     uint32_t next = careerPlayerId(*club) + 1;
+    for (const Scenario::CareerCard& c : career.cards) next = std::max(next, c.id + 1);
     for (const Scenario::CareerCard& c : career.cards) {
-        writeListed(reply, c.id, c.model, c.colour, c.level, c.slot, c.locked);
-        next = std::max(next, c.id + 1);
+        FrameBuilder record(kCareerCards);
+        writeListed(record, c.id, c.model, c.colour, c.level, c.slot, c.locked);
+        list.add(record);
     }
     // The cards bought in the market, in no slot.
-    for (const auto& card : bought) writeListed(reply, next++, card.first, card.second, 1, 0);
+    for (const auto& card : bought) {
+        FrameBuilder record(kCareerCards);
+        writeListed(record, next++, card.first, card.second, 1, 0);
+        list.add(record);
+    }
+    list.writeTo(reply);
     return reply.frame();
 }
 

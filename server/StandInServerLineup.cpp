@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "StandInServer.h"
 #include "net/FrameReader.h"
 
@@ -49,14 +50,20 @@ StandInServer::Bytes StandInServer::allCards(FrameReader&, const Session* sessio
     const ClubState* club = teamOf(*session);
     if (!club) return {};
     FrameBuilder reply(kAllCards);
-    const bool career = club->career.hasPlayer();
-    reply.u16(uint32_t(club->cards.size() + (career ? 1 : 0)));
-    for (size_t i = 0; i < club->cards.size(); ++i) {
-        writeCard(reply, club->cards[i], positionOf(*club, i), true);
-        reply.u8(0);  // not given away
+    ListInFrame list(reply, 2, 0);
+    // The career player's own card last, kept whatever the frame cannot hold.
+    if (club->career.hasPlayer()) {
+        FrameBuilder own(kAllCards);
+        writeCareerCard(own, *club);
+        list.endWith(own);
     }
-    // The career player's own card last.
-    if (career) writeCareerCard(reply, *club);
+    for (size_t i = 0; i < club->cards.size(); ++i) {
+        FrameBuilder record(kAllCards);
+        writeCard(record, club->cards[i], positionOf(*club, i), true);
+        record.u8(0);  // not given away
+        if (!list.add(record)) break;
+    }
+    list.writeTo(reply);
     return reply.frame();
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "StandInServer.h"
 #include "net/FrameReader.h"
 
@@ -60,15 +61,18 @@ void StandInServer::writeClubView(FrameBuilder& out, const Scenario::Club& club,
     out.u32(uint32_t(role.diamonds)).u32(uint32_t(role.coins)).u32(0).u8(kViewLogo);
     out.u32(strength);
     out.u32(0).u8(0).u32(0).u8(0);  // no title, no head coach
-    out.u16(uint32_t(club.cards.size()));
+    // After the cards 11002 writes the career player's id, 46007 a byte.
+    ListInFrame list(out, 2, textExperience ? 4 : 1);
     for (size_t i = 0; i < club.cards.size(); ++i) {
         // Its list place is its line-up position (1-5 the starters).
         const uint8_t position = uint8_t(std::min<size_t>(i + 1, 0xFF));
         Card shown = club.cards[i];
         shown.id = club.id * 100 + position;
-        writeCard(out, shown, i < kLastPlayed ? position : 0, textExperience);
-        out.u16(kBuffUnknown).u16(0);
+        FrameBuilder record(0);
+        writeCard(record, shown, i < kLastPlayed ? position : 0, textExperience);
+        if (!list.add(record.u16(kBuffUnknown).u16(0))) break;
     }
+    list.writeTo(out);
 }
 
 StandInServer::Bytes StandInServer::sellCards(FrameReader& payload, const Session* session) {

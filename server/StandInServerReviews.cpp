@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "StandInServer.h"
 #include "TextCheck.h"
 #include "net/FrameReader.h"
@@ -19,8 +20,6 @@ constexpr int kPostBanned = 4;
 // Refusals of a praise.
 constexpr int kPraiseLimit = 1;
 constexpr int kPraiseUnknown = 2;
-// Texts travel behind u32 lengths, authors behind u16 ones.
-constexpr size_t kMostReviewsListed = 500;
 
 uint32_t now() { return uint32_t(std::time(nullptr)); }
 
@@ -47,16 +46,16 @@ StandInServer::Bytes StandInServer::reviewList(FrameReader& payload, const Sessi
     settleReviews(*club, time);
     const uint32_t since = time - std::min(time, club->lastReviewTime);
     const uint32_t cooling = club->lastReviewTime == 0 || since >= uint32_t(kReviewCooling) ? 0 : kReviewCooling - since;
-    std::vector<const Review*> shown;
-    if (!payload.cut()) {
-        // The newest first.
-        for (auto it = m_reviews.rbegin(); it != m_reviews.rend() && shown.size() < kMostReviewsListed; ++it) {
-            if (it->model == model) shown.push_back(&*it);
-        }
-    }
     FrameBuilder reply(kReviewList);
-    reply.u32(cooling).u16(club->reviewPosts).u16(club->reviewPraises).u16(uint32_t(shown.size()));
-    for (const Review* r : shown) reply.u32(r->id).u16(r->praises).text32(r->text).u32(r->time).text16(r->author);
+    reply.u32(cooling).u16(club->reviewPosts).u16(club->reviewPraises);
+    // The newest first, as many as the frame holds.
+    ListInFrame list(reply, 2, 0);
+    for (auto it = m_reviews.rbegin(); !payload.cut() && it != m_reviews.rend(); ++it) {
+        if (it->model != model) continue;
+        if (!list.add(FrameBuilder(kReviewList).u32(it->id).u16(it->praises).text32(it->text).u32(it->time).text16(it->author)))
+            break;
+    }
+    list.writeTo(reply);
     return reply.frame();
 }
 

@@ -261,7 +261,11 @@ StandInServer::Bytes StandInServer::marketBuy(FrameReader& payload, const Sessio
     }
     if (!slot->onSale) return resultReply(kMarketBuy, kBuySold);
     if (currency == kBuyGold && slot->gold == 0) return resultReply(kMarketBuy, kBuyNotForGold);
-    if (s.careerCards.size() >= kCardBank) return resultReply(kMarketBuy, kBuyBankFull);
+    // Bought cards join the career card library, which keeps to what one
+    // 55036 frame holds.
+    if (s.careerCards.size() >= kCardBank ||
+        club->career.cards.size() + s.careerCards.size() >= Scenario::Career::kMostCards)
+        return resultReply(kMarketBuy, kBuyBankFull);
     Scenario::Role& role = club->club.role;
     uint32_t gold = 0, diamonds = 0;
     if (currency == kBuyGold) {

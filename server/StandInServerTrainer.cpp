@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "SampleTrainers.h"
 #include "StandInServer.h"
 #include "net/FrameReader.h"
@@ -15,6 +16,8 @@ constexpr uint8_t kUnknownTacticLevel = 1;
 constexpr int kNoSuchTrainer = 1;
 constexpr int kTacticUnknown = 2;
 constexpr uint8_t kHeadCoach = 1;
+// A team tactic after the list: its id, level and the trainer it is played from.
+constexpr size_t kTacticBytes = 2 + 1 + 4;
 
 // The level of `tactic` on a trainer that may offer it as a coach: every
 // tactic of the head coach, the first of an assistant; 0 when it does not.
@@ -80,14 +83,17 @@ StandInServer::Bytes StandInServer::trainerList(FrameReader&, const Session* ses
     const ClubState* club = teamOf(*session);
     if (!club) return {};
     FrameBuilder reply(kTrainerList);
-    reply.u16(uint32_t(club->trainers.size()));
+    ListInFrame list(reply, 2, 2 * kTacticBytes);
     for (const Trainer& t : club->trainers) {
-        reply.u32(t.id).u16(t.model).u8(t.colour).u16(t.level).u32(t.experience).u8(t.role).u8(t.locked ? 1 : 0);
-        for (uint8_t level : t.innateLevels) reply.u8(level);
-        for (uint16_t tactic : t.learned) reply.u16(tactic);
-        for (uint8_t level : t.learnedLevels) reply.u8(level);
-        reply.u8(t.strength);
+        FrameBuilder record(kTrainerList);
+        record.u32(t.id).u16(t.model).u8(t.colour).u16(t.level).u32(t.experience).u8(t.role).u8(t.locked ? 1 : 0);
+        for (uint8_t level : t.innateLevels) record.u8(level);
+        for (uint16_t tactic : t.learned) record.u16(tactic);
+        for (uint8_t level : t.learnedLevels) record.u8(level);
+        record.u8(t.strength);
+        if (!list.add(record)) break;
     }
+    list.writeTo(reply);
     writeTactic(reply, *club, club->attackTactic, club->attackOwner);
     writeTactic(reply, *club, club->defendTactic, club->defendOwner);
     return reply.frame();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FrameBuilder.h"
+#include "ListInFrame.h"
 #include "StandInServer.h"
 #include "net/FrameReader.h"
 
@@ -80,11 +81,14 @@ bool finished(const TrainingTeam* team) {
 }
 
 void writeList(FrameBuilder& reply, const std::vector<TrainingTeam>& training) {
-    reply.u32(uint32_t(training.size()));
+    ListInFrame list(reply, 4, 0);
     for (const TrainingTeam& t : training) {
-        reply.u32(t.team).u32(t.level).u8(finished(&t) ? 1 : 0).u32(uint32_t(t.players.size()));
-        for (const auto& [model, level] : t.players) reply.u32(model).u32(level);
+        FrameBuilder record(0);
+        record.u32(t.team).u32(t.level).u8(finished(&t) ? 1 : 0).u32(uint32_t(t.players.size()));
+        for (const auto& [model, level] : t.players) record.u32(model).u32(level);
+        if (!list.add(record)) break;
     }
+    list.writeTo(reply);
 }
 
 bool parseNumber(const std::string& word, uint64_t max, uint64_t& out) {
@@ -192,11 +196,14 @@ StandInServer::Bytes StandInServer::titleList(FrameReader& payload, const Sessio
     FrameBuilder reply(kTitleList);
     if (!club) return reply.u16(0).u8(0).frame();
     const std::vector<Scenario::Title>& titles = club->club.titles;
-    reply.u16(club->club.titleChanges).u8(uint32_t(titles.size()));
+    reply.u16(club->club.titleChanges);
+    ListInFrame list(reply, 1, 0);
     for (size_t k = 0; k < titles.size(); ++k) {
-        reply.u32(club->club.id * kBagIdsPerClub + uint32_t(k + 1)).u32(titles[k].id).u8(titles[k].won ? 1 : 0);
-        reply.text32(titles[k].progress);
+        FrameBuilder record(kTitleList);
+        record.u32(club->club.id * kBagIdsPerClub + uint32_t(k + 1)).u32(titles[k].id).u8(titles[k].won ? 1 : 0);
+        if (!list.add(record.text32(titles[k].progress))) break;
     }
+    list.writeTo(reply);
     return reply.frame();
 }
 

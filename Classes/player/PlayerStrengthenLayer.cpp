@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "app/GameApp.h"
-#include "director/Director.h"
 #include "game/results/TitleGetLayer.h"
 #include "home/HomePageScene.h"
 #include "label/TextLabel.h"
-#include "menu/Menu.h"
 #include "net/CCMutableData.h"
 #include "net/FrameReader.h"
 #include "net/records/CardRecords.h"
@@ -22,7 +20,6 @@
 #include "public/tables/TableAccess.h"
 #include "public/toolkit/CCMessageDialog.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
@@ -31,7 +28,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kZPicker = 10;
 constexpr int kZFace = 2;
 constexpr int kZParticle = 3;
 constexpr int kZTitles = 10;
@@ -66,20 +62,13 @@ PlayerStrengthenLayer* PlayerStrengthenLayer::create() { return engine::createAu
 
 bool PlayerStrengthenLayer::init() {
     if (!DevelopmentTab::init()) return false;
+    picking.targetMode = PlayerSelectLayer::kModeStrengthen;
+    picking.materialMode = PlayerExpLayer::kModeStrengthen;
+    picking.showTurn = 1;
+    picking.noTarget = kPickTarget;
+    picking.lesson = kGuideLevelUp;
     cardview::addSprite(this, "player_bg1.png", centre + Vec2(0, -60));
-    cardview::addSprite(this, "renwukuang_4.png", centre + kTargetAt);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 1, kTagMenu);
-    if (MyMenuItem* slot = MyMenuItem::createWithFileName("btn_add.png", this, MENU_HANDLER(DevelopmentTab::doSlot))) {
-        slot->setPosition(centre + kTargetAt);
-        menu->addChild(slot, 0, kTagTargetSlot);
-    }
-    if (MyMenuItem* up = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(DevelopmentTab::doSlot))) {
-        up->setPosition(centre + Vec2(314, -271));
-        up->addString("强化");
-        menu->addChild(up, 0, kTagSubmit);
-    }
+    buildTargetFrame("强化");
     const struct {
         const char* caption;
         Vec2 at;
@@ -127,17 +116,6 @@ std::vector<int> PlayerStrengthenLayer::awaitedIds() const {
     return {kRequestCards, kRequestStrengthen, kRequestGuide};
 }
 
-void PlayerStrengthenLayer::getCardList() { sendList(kRequestCards); }
-
-std::vector<const MSG_CARDINFO_RESPONSE*> PlayerStrengthenLayer::materials() const {
-    std::vector<const MSG_CARDINFO_RESPONSE*> out;
-    if (!pApp->allCardList) return out;
-    for (int n = 0; n < iChosenNum; ++n) {
-        if (const MSG_CARDINFO_RESPONSE* card = pApp->allCardList->getCard(arrChosenIndex[n])) out.push_back(card);
-    }
-    return out;
-}
-
 int PlayerStrengthenLayer::strengthenMax() const {
     return m_target ? tables::intField(*cardview::modelEntry(m_target->modelId), "strengthenMax") : 0;
 }
@@ -152,56 +130,11 @@ void PlayerStrengthenLayer::doMenu(engine::RefCounted* sender) {
     } else if (pApp->guideStep <= kLastGuideStep) {
         return;
     }
-    switch (tag) {
-    case kTagTargetSlot:
-        iPendingAction = kTagTargetSlot;
-        if (!pApp->allCardList) {
-            getCardList();
-            return;
-        }
-        openTargetPicker();
-        return;
-    case kTagMaterialSlot:
-        if (!m_target) {
-            toast(kPickTarget);
-            return;
-        }
-        if (!pApp->allCardList) {
-            iPendingAction = kTagMaterialSlot;
-            getCardList();
-            return;
-        }
-        openMaterialPicker();
-        if (pApp->guideStep == kGuideLevelUp && iHelpStep == 1) {
-            iHelpStep = 2;
-            showHelp();
-        }
-        return;
-    case kTagPageBack: scrollPageTurn(-1); return;
-    case kTagPageOn: scrollPageTurn(1); return;
-    case kTagSubmit: submit(); return;
-    default: return;
+    if (tag == kTagSubmit) {
+        submit();
+    } else {
+        handlePanelButton(tag);
     }
-}
-
-void PlayerStrengthenLayer::openTargetPicker() {
-    PlayerSelectLayer* picker =
-        PlayerSelectLayer::createWithInfo(pApp->allCardList.get(), PlayerSelectLayer::kModeStrengthen, this, nullptr, 1);
-    if (!picker) return;
-    picker->selectDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(picker, kZPicker, kTagPicker);
-}
-
-void PlayerStrengthenLayer::openMaterialPicker() {
-    PlayerExpLayer* picker = PlayerExpLayer::create();
-    if (!picker) return;
-    picker->mode = PlayerExpLayer::kModeStrengthen;
-    picker->showTurn = 1;
-    picker->expDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(pApp->allCardList.get(), m_target.get())) return;
-    addChild(picker, kZPicker, kTagPicker);
 }
 
 void PlayerStrengthenLayer::submit() {
@@ -222,20 +155,11 @@ void PlayerStrengthenLayer::submit() {
         message("金币不足");
         return;
     }
-    bool blue = false, senior = false, graded = false;
-    for (const MSG_CARDINFO_RESPONSE* card : chosen) {
-        blue = blue || card->color > 2;
-        senior = senior || card->iLevel > 30;
-        graded = graded || PlayerAttributeUtils::getQualityByModleId(card->modelId) > 2;
-    }
-    if (blue) {
-        confirm("将有蓝色以上的球星卡被吞噬,是否继续?");
-    } else if (senior) {
-        confirm("将有超过三十级的球星卡被吞噬,是否继续?");
-    } else if (graded) {
-        confirm("将有档次A以上的球星卡被吞噬,是否继续?");
-    } else {
+    const std::string warning = sacrificeWarning(chosen, false, "吞噬");
+    if (warning.empty()) {
         subUpInfo();
+    } else {
+        confirm(warning);
     }
 }
 
@@ -250,12 +174,7 @@ void PlayerStrengthenLayer::subUpInfo() {
 }
 
 void PlayerStrengthenLayer::doChosePlay(int index) {
-    if (index != -1) {
-        const MSG_CARDINFO_RESPONSE* card = pApp->allCardList ? pApp->allCardList->getCard(index) : nullptr;
-        if (!card) return;
-        m_target = std::make_unique<MSG_CARDINFO_RESPONSE>(*card);
-    }
-    if (!m_target) return;
+    if (!copyTarget(index)) return;
     restartBlinking();
     chgSelectCard();
     chgSelectCardInfo();
@@ -264,11 +183,6 @@ void PlayerStrengthenLayer::doChosePlay(int index) {
         iChosenNum = 0;
         doChoseExp();
     }
-}
-
-void PlayerStrengthenLayer::doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) {
-    m_target.reset(card);
-    doChosePlay(-1);
 }
 
 void PlayerStrengthenLayer::chgSelectCard() {
@@ -345,20 +259,8 @@ void PlayerStrengthenLayer::chgSelectExpInfo(int points, int gold) {
 }
 
 void PlayerStrengthenLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    if (takeCardList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestCards) {
-        if (!storeCardList(reply)) return;
-        if (iPendingAction == kTagTargetSlot) {
-            openTargetPicker();
-            if (pApp->guideStep == kGuideLevelUp && iHelpStep == 0) {
-                iHelpStep = 1;
-                showHelp();
-            }
-        } else if (iPendingAction == kTagMaterialSlot) {
-            openMaterialPicker();
-        }
-        return;
-    }
     if (id == kRequestGuide) {
         auto* record = dynamic_cast<MSG_BASE*>(reply.get());
         if (record && record->data) {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "player/DevelopmentTab.h"
+#include "player/CardGrowthTab.h"
 
 struct MSG_CARDINFO_RESPONSE;
 
 // Tab 5 of the player development hub: one card's strengthen level raised
 // by consuming orange-or-better cards. Each level adds 3 to the level cap,
 // every third a level to the skill caps; the server decides.
-class PlayerStrengthenLayer : public DevelopmentTab {
+class PlayerStrengthenLayer : public CardGrowthTab {
 public:
     static constexpr int kTagGold = 1002;
     static constexpr int kTagStrength = 1003, kTagStrengthGain = 1004;
@@ -21,7 +21,7 @@ public:
     static constexpr int kTagPotential = 1013, kTagPotentialGain = 1014;
     static constexpr int kTagSkillFrame = 2000;  // + slot 0-2
     static constexpr int kTagSkillCap = 1;        // the cap on a skill icon
-    static constexpr int kTagMenu = 2100;
+    static constexpr int kTagMenu = kTagPanelMenu;
     static constexpr int kRequestStrengthen = 20011;
     static constexpr int kRequestGuide = 12006;
     static constexpr int kGuideLevelUp = 1;
@@ -42,16 +42,13 @@ public:
 
     void doMenu(engine::RefCounted* sender) override;
     void doChosePlay(int index) override;
-    void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
     void doChoseExp() override;
     void closeDialog(int cancelled, int tag) override;
 
     void subUpInfo();
-    void getCardList();
     void upDateLineList(int points);
-    void showHelp();
+    void showHelp() override;
 
-    const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
     int helpStep() const { return iHelpStep; }
 
 protected:
@@ -64,12 +61,7 @@ private:
     void chgSelectCardInfo();
     void chgSelectExpInfo(int points, int gold);
     void showSkillCaps(int strengthenCount);
-    void openTargetPicker();
-    void openMaterialPicker();
     void submit();
     void strengthened(int result, const std::string& titles);
-    std::vector<const MSG_CARDINFO_RESPONSE*> materials() const;
     int strengthenMax() const;
-
-    std::unique_ptr<MSG_CARDINFO_RESPONSE> m_target;
 };

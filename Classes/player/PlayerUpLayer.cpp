@@ -10,7 +10,6 @@
 #include "game/results/TitleGetLayer.h"
 #include "home/HomePageScene.h"
 #include "label/TextLabel.h"
-#include "menu/Menu.h"
 #include "net/CCMutableData.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
@@ -21,7 +20,6 @@
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
@@ -32,7 +30,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kZPicker = 10;
 constexpr int kZFace = 2;
 constexpr int kZParticle = 3;
 constexpr int kZTitles = 10;
@@ -68,23 +65,13 @@ PlayerUpLayer* PlayerUpLayer::create() { return engine::createAutoreleased<Playe
 
 bool PlayerUpLayer::init() {
     if (!DevelopmentTab::init()) return false;
+    picking.targetMode = PlayerSelectLayer::kModeLevelUp;
+    picking.materialMode = PlayerExpLayer::kModeLevelUp;
+    picking.showTurn = 1;
+    picking.noTarget = kPickTarget;
+    picking.lesson = kGuideStep;
     addPanelBackdrop(this);
-    if (engine::Sprite* frame = engine::Sprite::create("renwukuang_4.png")) {
-        frame->setPosition(centre + kTargetAt);
-        addChild(frame);
-    }
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 1, kTagMenu);
-    if (MyMenuItem* slot = MyMenuItem::createWithFileName("btn_add.png", this, MENU_HANDLER(DevelopmentTab::doSlot))) {
-        slot->setPosition(centre + kTargetAt);
-        menu->addChild(slot, 0, kTagTargetSlot);
-    }
-    if (MyMenuItem* up = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(DevelopmentTab::doSlot))) {
-        up->setPosition(centre + Vec2(314, -271));
-        up->addString("升级");
-        menu->addChild(up, 0, kTagSubmit);
-    }
+    buildTargetFrame("升级");
     const struct {
         const char* caption;
         Vec2 at;
@@ -119,14 +106,7 @@ void PlayerUpLayer::onEnter() {
 
 std::vector<int> PlayerUpLayer::awaitedIds() const { return {kRequestCards, kRequestLevelUp, kRequestBuffs}; }
 
-void PlayerUpLayer::getCardList() { sendList(kRequestCards); }
-
 void PlayerUpLayer::getBuffList() { sendBuffList(); }
-
-const MSG_CARDINFO_RESPONSE* PlayerUpLayer::material(int n) const {
-    if (!pApp->allCardList || n < 0 || n >= iChosenNum) return nullptr;
-    return pApp->allCardList->getCard(arrChosenIndex[n]);
-}
 
 void PlayerUpLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
@@ -139,48 +119,12 @@ void PlayerUpLayer::doMenu(engine::RefCounted* sender) {
         return;
     }
     if (bBusy) return;
-    switch (tag) {
-    case kTagTargetSlot:
-        iPendingAction = kTagTargetSlot;
-        if (!pApp->allCardList) {
-            getCardList();
-            return;
-        }
-        openTargetPicker();
-        return;
-    case kTagMaterialSlot:
-        if (!m_target) {
-            toast(kPickTarget);
-            return;
-        }
-        if (!pApp->allCardList) {
-            iPendingAction = kTagMaterialSlot;
-            getCardList();
-            return;
-        }
-        openMaterialPicker();
-        if (pApp->guideStep == kGuideStep && iHelpStep == 1) {
-            iHelpStep = 2;
-            showHelp();
-        }
-        return;
-    case kTagPageBack: scrollPageTurn(-1); return;
-    case kTagPageOn: scrollPageTurn(1); return;
-    case kTagSubmit: submit(); return;
-    default: return;
+    if (tag == kTagSubmit) {
+        submit();
+    } else {
+        handlePanelButton(tag);
     }
 }
-
-void PlayerUpLayer::openTargetPicker() {
-    PlayerSelectLayer* picker =
-        PlayerSelectLayer::createWithInfo(pApp->allCardList.get(), PlayerSelectLayer::kModeLevelUp, this, nullptr, 1);
-    if (!picker) return;
-    picker->selectDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    addChild(picker, kZPicker, kTagPicker);
-}
-
-void PlayerUpLayer::openMaterialPicker() { openExpPicker(PlayerExpLayer::kModeLevelUp, m_target.get(), kTagPicker); }
 
 void PlayerUpLayer::submit() {
     if (!m_target) {
@@ -200,50 +144,27 @@ void PlayerUpLayer::submit() {
         message("已达到等级上限");
         return;
     }
-    bool blue = false, senior = false, graded = false;
-    for (int n = 0; n < iChosenNum; ++n) {
-        const MSG_CARDINFO_RESPONSE* card = material(n);
-        if (!card) continue;
-        blue = blue || card->color > 2;
-        senior = senior || card->iLevel > 30;
-        graded = graded || PlayerAttributeUtils::getQualityByModleId(card->modelId) > 2;
-    }
-    if (blue) {
-        confirm("将有蓝色以上的球星卡被吞噬,是否继续?");
-    } else if (senior) {
-        confirm("将有超过三十级的球星卡被吞噬,是否继续?");
-    } else if (graded) {
-        confirm("将有档次A以上的球星卡被吞噬,是否继续?");
-    } else {
+    const std::string warning = sacrificeWarning(materials(), false, "吞噬");
+    if (warning.empty()) {
         subUpInfo();
+    } else {
+        confirm(warning);
     }
 }
 
 void PlayerUpLayer::subUpInfo() {
     if (!m_target) return;
-    std::vector<uint32_t> ids;
-    for (int n = 0; n < iChosenNum; ++n) {
-        if (const MSG_CARDINFO_RESPONSE* card = material(n)) ids.push_back(card->cardId);
-    }
+    const std::vector<const MSG_CARDINFO_RESPONSE*> chosen = materials();
     const int id = pApp->guideStep == kGuideStep ? kGuidedBase + kGuideStep : kRequestLevelUp;
     std::unique_ptr<CCMutableData> request = newRequest(id);
     request->addBytes(m_target->cardId, 4);
-    request->addBytes(static_cast<unsigned>(ids.size()), 2);
-    for (uint32_t cardId : ids) request->addBytes(cardId, 4);
+    request->addBytes(static_cast<unsigned>(chosen.size()), 2);
+    for (const MSG_CARDINFO_RESPONSE* card : chosen) request->addBytes(card->cardId, 4);
     send(std::move(request));
 }
 
 void PlayerUpLayer::doChosePlay(int index) {
-    if (index != -1) {
-        const MSG_CARDINFO_RESPONSE* card = pApp->allCardList ? pApp->allCardList->getCard(index) : nullptr;
-        if (!card) return;
-        if (m_target) {
-            *m_target = *card;
-        } else {
-            m_target = std::make_unique<MSG_CARDINFO_RESPONSE>(*card);
-        }
-    }
-    if (!m_target) return;
+    if (!copyTarget(index)) return;
     restartBlinking();
     if (!getChildByTag(kTagBar)) {
         engine::Sprite* back = engine::Sprite::create("player_up_probg.png");
@@ -263,11 +184,6 @@ void PlayerUpLayer::doChosePlay(int index) {
     chgSelectCard();
     chgSelectCardInfo();
     if (iChosenNum > 0) doChoseExp();
-}
-
-void PlayerUpLayer::doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) {
-    m_target.reset(card);
-    doChosePlay(-1);
 }
 
 void PlayerUpLayer::chgSelectCard() {
@@ -358,20 +274,8 @@ void PlayerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
 }
 
 void PlayerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    if (takeCardList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestCards) {
-        if (!storeCardList(reply)) return;
-        if (iPendingAction == kTagTargetSlot) {
-            openTargetPicker();
-            if (pApp->guideStep == kGuideStep && iHelpStep == 0) {
-                iHelpStep = 1;
-                showHelp();
-            }
-        } else if (iPendingAction == kTagMaterialSlot) {
-            openMaterialPicker();
-        }
-        return;
-    }
     if (id == kRequestBuffs) {
         auto* list = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
         if (!list) return;

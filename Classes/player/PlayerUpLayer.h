@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/DevelopmentTab.h"
+#include "player/CardGrowthTab.h"
 
 struct MSG_CARDINFO_RESPONSE;
 
@@ -11,7 +11,7 @@ struct MSG_CARDINFO_RESPONSE;
 // consuming material cards. The preview comes from the data tables, the
 // server decides; on success the experience bar fills at most 100 a frame
 // while the level label climbs.
-class PlayerUpLayer : public DevelopmentTab {
+class PlayerUpLayer : public CardGrowthTab {
 public:
     static constexpr int kTagGain = 1000, kTagRoom = 1001, kTagGold = 1002;
     static constexpr int kTagLevel = 1003, kTagLevelGain = 1004;
@@ -20,7 +20,7 @@ public:
     static constexpr int kTagAssist = 1009, kTagAssistGain = 1010;
     static constexpr int kTagGainArrow = 1011, kTagGoldArrow = 1012;
     static constexpr int kTagBar = 2006, kTagBarText = 2007;
-    static constexpr int kTagMenu = 2100;
+    static constexpr int kTagMenu = kTagPanelMenu;
     static constexpr int kRequestLevelUp = 20001;
     static constexpr int kGuideStep = 1;
     static constexpr int kRefusalInTraining = 13;
@@ -37,16 +37,13 @@ public:
 
     void doMenu(engine::RefCounted* sender) override;
     void doChosePlay(int index) override;
-    void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
     void doChoseExp() override;
     void closeDialog(int cancelled, int tag) override;
 
     void subUpInfo();
-    void getCardList();
     void getBuffList();
     void doUpAnim(float dt);
 
-    const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
     bool busy() const { return bBusy; }
     int helpStep() const { return iHelpStep; }
 
@@ -60,13 +57,8 @@ private:
     void chgSelectCardInfo();
     void chgSelectExpInfo(int gain, int gold, bool withTitle);
     void upDateLineList();
-    void showHelp();
-    void openTargetPicker();
-    void openMaterialPicker();
+    void showHelp() override;
     void submit();
     void leveledUp(int result, const std::string& titles);
     void markBonus(int labelTag, int arrowTag, int bonus, bool flipped);
-    const MSG_CARDINFO_RESPONSE* material(int n) const;
-
-    std::unique_ptr<MSG_CARDINFO_RESPONSE> m_target;
 };

@@ -47,6 +47,9 @@ TrainerStrengthenLayer* TrainerStrengthenLayer::create() { return engine::create
 
 bool TrainerStrengthenLayer::init() {
     if (!DevelopmentTab::init()) return false;
+    picking.targetMode = PlayerSelectLayer::kModeTrainerStrengthen;
+    picking.materialMode = PlayerExpLayer::kModeTrainerStrengthen;
+    picking.noTarget = kPickTarget;
     buildTargetPanel("强化");
     if (engine::Sprite* line = engine::Sprite::create("line.png")) {
         line->setScaleX(180);
@@ -90,41 +93,16 @@ void TrainerStrengthenLayer::onEnter() {
 }
 
 PlayerAttributeUtils::StrengthenCost TrainerStrengthenLayer::chosenCost() const {
-    std::vector<const MSG_CARDINFO_RESPONSE*> materials;
-    for (int n = 0; n < iChosenNum; ++n) {
-        if (const MSG_CARDINFO_RESPONSE* card = material(n)) materials.push_back(card);
-    }
-    return PlayerAttributeUtils::getStrengthenCost(m_target ? m_target->iStrengthenNum : 0, materials, false);
+    return PlayerAttributeUtils::getStrengthenCost(m_target ? m_target->iStrengthenNum : 0, materials(), false);
 }
 
 void TrainerStrengthenLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
-    switch (button->getTag()) {
-    case kTagTargetSlot:
-        iPendingAction = kTagTargetSlot;
-        if (!list()) {
-            getCardList();
-            return;
-        }
-        openTrainerPicker(PlayerSelectLayer::kModeTrainerStrengthen, nullptr, kTagPicker);
-        return;
-    case kTagMaterialSlot:
-        if (!m_target) {
-            toast(kPickTarget);
-            return;
-        }
-        if (!list()) {
-            iPendingAction = kTagMaterialSlot;
-            getCardList();
-            return;
-        }
-        openTrainerMaterials(PlayerExpLayer::kModeTrainerStrengthen);
-        return;
-    case kTagPageBack: scrollPageTurn(-1); return;
-    case kTagPageOn: scrollPageTurn(1); return;
-    case kTagSubmit: submit(); return;
-    default: return;
+    if (button->getTag() == kTagSubmit) {
+        submit();
+    } else {
+        handlePanelButton(button->getTag());
     }
 }
 
@@ -153,16 +131,13 @@ void TrainerStrengthenLayer::submit() {
 
 void TrainerStrengthenLayer::subUpInfo() {
     if (!m_target) return;
-    std::vector<uint32_t> ids;
-    for (int n = 0; n < iChosenNum; ++n) {
-        if (const MSG_CARDINFO_RESPONSE* card = material(n)) ids.push_back(card->cardId);
-    }
+    const std::vector<const MSG_CARDINFO_RESPONSE*> chosen = materials();
     std::unique_ptr<CCMutableData> request = newRequest(kRequestStrengthen);
     request->addBytes(m_target->cardId, 4);
-    request->addBytes(unsigned(ids.size()), 2);
-    for (uint32_t id : ids) {
-        std::printf("trainer strengthen material %u\n", id);
-        request->addBytes(id, 4);
+    request->addBytes(unsigned(chosen.size()), 2);
+    for (const MSG_CARDINFO_RESPONSE* card : chosen) {
+        std::printf("trainer strengthen material %u\n", card->cardId);
+        request->addBytes(card->cardId, 4);
     }
     send(std::move(request));
 }
@@ -217,16 +192,8 @@ void TrainerStrengthenLayer::chgSelectExpInfo(int points, int gold) {
 }
 
 void TrainerStrengthenLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    if (takeCardList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestTrainers) {
-        if (!storeTrainerList(reply)) return;
-        if (iPendingAction == kTagTargetSlot) {
-            openTrainerPicker(PlayerSelectLayer::kModeTrainerStrengthen, nullptr, kTagPicker);
-        } else if (iPendingAction == kTagMaterialSlot) {
-            openTrainerMaterials(PlayerExpLayer::kModeTrainerStrengthen);
-        }
-        return;
-    }
     if (id != kRequestStrengthen) return;
     if (auto* result = dynamic_cast<MSG_CARDSELL_RESPONSE*>(reply.get())) strengthened(result->iResult, result->sText);
 }

@@ -4,40 +4,31 @@
 #include <string>
 #include <vector>
 
-#include "player/DevelopmentTab.h"
+#include "player/CardGrowthTab.h"
 
 struct MSG_TRAINER_LIST;
 
-// What the growth tabs of the trainer hub share over the development frame:
-// the cached trainer list and its reload (23000), the private target copy,
-// the materials by selection, the two pickers on the trainer list and the
-// warnings before trainer cards are consumed or sold.
-class TrainerTab : public DevelopmentTab {
+// What the growth tabs of the trainer hub share over the card growth frame:
+// the cached trainer list and its reload (23000) as the list they pick
+// from, and the warnings before trainer cards are consumed or sold.
+class TrainerTab : public CardGrowthTab {
 public:
     static constexpr int kRequestTrainers = 23000;
     static constexpr int kTargetFace = 3003;    // big trainer card
     static constexpr int kMiddleFace = 3004;
     static constexpr int kMaterialFace = 3005;  // small trainer card
     static constexpr int kTitlesZ = 10;
-    static constexpr int kTagPanelMenu = 2100;  // the target slot and the submit button
 
     // The first warning that consuming ("吞噬") or selling ("出售") these
     // trainers asks to confirm: blue or better, past level 30, grade A or
     // better, in that order; empty when none applies.
     static std::string sacrificeWarning(const MSG_CARDINFO_LIST* list, const std::vector<int>& chosen, const char* verb);
 
-    const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
-    void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
-
 protected:
     MSG_TRAINER_LIST* list() const;
-    std::vector<int> chosen() const;
-    // Chosen material n, or none when the list went or the index is stale.
-    const MSG_CARDINFO_RESPONSE* material(int n) const;
-    // Copies entry `index` of the trainer list into the target (-1 keeps
-    // the target); false when there is nothing to show.
-    bool copyTarget(int index);
-    void getCardList();
+    MSG_CARDINFO_LIST* cards() const override;
+    int cardListRequest() const override { return kRequestTrainers; }
+    bool storeCards(std::unique_ptr<MSG_HEAD>& reply) override { return storeTrainerList(reply); }
     // Replaces the cached trainer list by a 23000 reply; false when it is not one.
     bool storeTrainerList(std::unique_ptr<MSG_HEAD>& reply);
     // The single-card picker on the trainer list, this tab its owner.
@@ -53,6 +44,4 @@ protected:
     // as the particle's own.
     void addBurst(engine::Node* face, int tag, float duration);
     void showTitles(const std::string& titles);
-
-    std::unique_ptr<MSG_CARDINFO_RESPONSE> m_target;
 };

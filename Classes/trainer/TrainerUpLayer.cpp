@@ -58,6 +58,9 @@ TrainerUpLayer* TrainerUpLayer::create() { return engine::createAutoreleased<Tra
 
 bool TrainerUpLayer::init() {
     if (!DevelopmentTab::init()) return false;
+    picking.targetMode = PlayerSelectLayer::kModeTrainerLevelUp;
+    picking.materialMode = PlayerExpLayer::kModeTrainerLevelUp;
+    picking.noTarget = kPickTarget;
     buildTargetPanel("升级");
     const struct {
         const char* caption;
@@ -98,31 +101,10 @@ void TrainerUpLayer::getBuffList() { sendBuffList(); }
 void TrainerUpLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button || bBusy) return;
-    switch (button->getTag()) {
-    case kTagTargetSlot:
-        iPendingAction = kTagTargetSlot;
-        if (!list()) {
-            getCardList();
-            return;
-        }
-        openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, nullptr, kTagPicker);
-        return;
-    case kTagMaterialSlot:
-        if (!m_target) {
-            toast(kPickTarget);
-            return;
-        }
-        if (!list()) {
-            iPendingAction = kTagMaterialSlot;
-            getCardList();
-            return;
-        }
-        openTrainerMaterials(PlayerExpLayer::kModeTrainerLevelUp);
-        return;
-    case kTagPageBack: scrollPageTurn(-1); return;
-    case kTagPageOn: scrollPageTurn(1); return;
-    case kTagSubmit: submit(); return;
-    default: return;
+    if (button->getTag() == kTagSubmit) {
+        submit();
+    } else {
+        handlePanelButton(button->getTag());
     }
 }
 
@@ -264,17 +246,8 @@ void TrainerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
 }
 
 void TrainerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
+    if (takeCardList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestTrainers) {
-        if (!storeTrainerList(reply)) return;
-        const int pending = iPendingAction;
-        if (pending == kTagTargetSlot) {
-            openTrainerPicker(PlayerSelectLayer::kModeTrainerLevelUp, nullptr, kTagPicker);
-        } else if (pending == kTagMaterialSlot) {
-            openTrainerMaterials(PlayerExpLayer::kModeTrainerLevelUp);
-        }
-        return;
-    }
     if (id == kRequestBuffs) {
         auto* buffs = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
         if (!buffs) return;

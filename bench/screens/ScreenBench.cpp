@@ -192,6 +192,19 @@ bool FullClub::tap(const std::string& path) {
     return host::parseScript("tap " + path + "\n", commands, error) && m_runner->run(commands);
 }
 
+bool FullClub::tapAt(const std::string& path) {
+    engine::Node* node = nodeAt(path);
+    if (!node) return false;
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    constexpr int kFinger = 9;  // the host's own tap finger
+    engine::TouchDispatcher::getInstance()->touchBegan(kFinger, centre);
+    m_runner->runFrames(1);
+    engine::TouchDispatcher::getInstance()->touchEnded(kFinger, centre);
+    m_runner->runFrames(1);
+    return true;
+}
+
 double FullClub::settle() {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -284,8 +297,34 @@ Screen routed(const std::string& name, int code) {
             }};
 }
 
+namespace {
+constexpr int kFramesPerSecond = 60;
+}  // namespace
+
+std::function<bool()> via(int code, std::vector<std::string> taps) {
+    return [code, taps] {
+        FullClub& club = FullClub::get();
+        if (!routed("", code).enter()) return false;
+        club.settle();
+        for (const std::string& path : taps) {
+            if (!club.tapAt(path)) return false;
+            // A second of frames: the pages that slide in come to rest
+            // before their own buttons are pressed.
+            club.runner().runFrames(kFramesPerSecond);
+            club.settle();
+        }
+        return true;
+    };
+}
+
+Screen tapped(const std::string& name, std::function<bool()> from, const std::string& path) {
+    return {name, std::move(from), [path] { return FullClub::get().tapAt(path); }};
+}
+
 void registerScreen(const Screen& screen) {
-    benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen)->Unit(benchmark::kMillisecond);
+    auto* opened = benchmark::RegisterBenchmark(("open/" + screen.name).c_str(), open, screen);
+    opened->Unit(benchmark::kMillisecond);
+    if (screen.opens > 0) opened->Iterations(screen.opens);
     benchmark::RegisterBenchmark(("idle/" + screen.name).c_str(), idle, screen)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("drag/" + screen.name).c_str(), drag, screen)->Unit(benchmark::kMicrosecond);
 }
@@ -294,6 +333,24 @@ int nodesOf(const engine::Node* node) {
     int n = 1;
     for (const engine::Node* child : node->getChildren()) n += nodesOf(child);
     return n;
+}
+
+engine::Node* nodeAt(const std::string& path) {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::istringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) {
+        char* end = nullptr;
+        const long tag = std::strtol(step.c_str(), &end, 10);
+        engine::Node* next = nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (end && *end == '\0' && !step.empty() ? child->getTag() == tag : child->describe() == step) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
 }
 
 }  // namespace screenbench

@@ -39,6 +39,9 @@ public:
     // One tap on the node of a host path (down, a frame, up, a frame), not
     // settled: what a timed press does.
     bool tap(const std::string& path);
+    // The same tap on the node at `path` (see nodeAt): for the buttons in a
+    // list, whose container has no tag of its own.
+    bool tapAt(const std::string& path);
     // Frames until no request is out, no reply waits and ten frames passed
     // quietly (at most 30 s of real time). Gives the longest of those frames
     // in microseconds: the one where the screen took its replies in.
@@ -68,10 +71,21 @@ struct Screen {
     std::string name;
     std::function<bool()> prepare;
     std::function<bool()> enter;
+    // At most so many timed opens (0: as many as the timer wants), for a
+    // screen whose every visit spends something of the club's on the server.
+    int opens = 0;
 };
 
 // The screen a router code opens, from wherever the client is.
 Screen routed(const std::string& name, int code);
+
+// Brings the client to the router's screen for a code, then taps each path
+// (see nodeAt) in turn, settling after each: where a button is pressed from.
+std::function<bool()> via(int code, std::vector<std::string> taps = {});
+
+// The screen a tap on the node at `path` opens, once `from` has brought the
+// client to the screen it is on.
+Screen tapped(const std::string& name, std::function<bool()> from, const std::string& path);
 
 // Registers open/NAME (the time from `enter` to the end of the first frame,
 // after two untimed visits; its counter reply_us is the longest frame after
@@ -82,5 +96,10 @@ Screen routed(const std::string& name, int code);
 void registerScreen(const Screen& screen);
 
 int nodesOf(const engine::Node* node);
+
+// The node at a path from the running scene, "10000/1004/3001/Layer/9997/2001":
+// each step a tag, or a class name (describe()) for the first child of that
+// kind; null when a step finds nothing.
+engine::Node* nodeAt(const std::string& path);
 
 }  // namespace screenbench

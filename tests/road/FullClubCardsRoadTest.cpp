@@ -4,6 +4,10 @@
 
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
+#include "public/cards/PlayerCardDetailLayer.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "team/CardStoreLayer.h"
 #include "team/LineupLayer.h"
 #include "team/LineupTabLayer.h"
 
@@ -12,6 +16,7 @@ namespace {
 using namespace roadtest;
 
 const std::string kHubToLineup = "9999999/8989/1/1002";
+const std::string kLineupToWarehouse = "10000/1001/1";
 
 // The one-card picker of a starter slot, opened from the line-up editor of
 // the full club: it offers every card that plays the slot, shows the first
@@ -23,6 +28,11 @@ public:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         auto* frame = scene ? dynamic_cast<LineupTabLayer*>(scene->getChildByTag(LineupTabLayer::kTagLayer)) : nullptr;
         return frame ? frame->editor() : nullptr;
+    }
+    CardStoreLayer* warehouse() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        engine::Node* frame = scene ? scene->getChildByTag(LineupTabLayer::kTagLayer) : nullptr;
+        return frame ? dynamic_cast<CardStoreLayer*>(frame->getChildByTag(LineupTabLayer::kTagWarehouse)) : nullptr;
     }
     PlayerSelectLayer* picker() const {
         return editor() ? dynamic_cast<PlayerSelectLayer*>(editor()->getChildByTag(LineupLayer::kTagPicker)) : nullptr;
@@ -55,21 +65,9 @@ TEST_F(FullClubCardsRoadTest, StarterPickerShowsTheFirstAndLastCardsThatPlayTheS
     }
     const std::vector<int> shown = p->offeredIndices();
     for (int i : shown) offered.insert(cards->arrCard[size_t(i)].cardId);
-    ASSERT_GT(want.size(), size_t(PlayerSelectLayer::kCardsPerPage * 2)) << "the full club fills more than two pages";
     EXPECT_EQ(offered, want);
-    EXPECT_EQ(p->iPageNum, int(shown.size() + PlayerSelectLayer::kCardsPerPage - 1) / PlayerSelectLayer::kCardsPerPage);
 
-    // The first on the first page, the last on the last.
-    const MSG_CARDINFO_RESPONSE& first = cards->arrCard[size_t(shown.front())];
-    const MSG_CARDINFO_RESPONSE& last = cards->arrCard[size_t(shown.back())];
-    const MSG_CARDINFO_RESPONSE* onFirst = cardShown(p->pScrollView, PlayerSelectLayer::kTagCard + shown.front());
-    ASSERT_NE(onFirst, nullptr) << dump();
-    EXPECT_EQ(onFirst->cardId, first.cardId);
-    toLastPage(p);
-    const MSG_CARDINFO_RESPONSE* onLast = cardShown(p->pScrollView, PlayerSelectLayer::kTagCard + shown.back());
-    ASSERT_NE(onLast, nullptr) << dump();
-    EXPECT_EQ(onLast->cardId, last.cardId);
-    EXPECT_TRUE(nodeShows(p->pScrollView, PlayerAttributeUtils::getNameByModelId(last.modelId))) << dump();
+    expectCardEnds(p, shown, PlayerSelectLayer::kCardsPerPage, PlayerSelectLayer::kTagCard, cards);
 
     // The last one of a model not yet in the line-up (two of a name cannot
     // play) picked and saved: the server holds it in the slot.
@@ -95,6 +93,75 @@ TEST_F(FullClubCardsRoadTest, StarterPickerShowsTheFirstAndLastCardsThatPlayTheS
     const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->lineList.get(), chosen);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->bUsed, kSlot);
+}
+
+// The many-card chooser of the warehouse's lock: it offers every card,
+// the first on its first page and the last on its last; the last one's lock
+// turned over and confirmed is what the server then keeps.
+TEST_F(FullClubCardsRoadTest, LockChooserShowsTheFirstAndLastCardsAndLocksTheLast) {
+    startAtHub();
+    tap(kHubToLineup);
+    tap(kLineupToWarehouse);
+    ASSERT_NE(warehouse(), nullptr) << dump();
+    pressNode(warehouse()->getChildByTag(CardStoreLayer::kTagMenu)->getChildByTag(CardStoreLayer::kTagLock));
+    auto* chooser = dynamic_cast<PlayerExpLayer*>(warehouse()->getChildByTag(CardStoreLayer::kTagChooser));
+    ASSERT_NE(chooser, nullptr) << dump();
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    ASSERT_NE(cards, nullptr);
+    const std::vector<int> shown = chooser->offeredIndices();
+    const StandInServer::ClubState before = club();
+    std::set<uint32_t> offered, clubCards;
+    for (int i : shown) offered.insert(cards->arrCard.at(size_t(i)).cardId);
+    for (const StandInServer::Card& c : before.cards) clubCards.insert(c.id);
+    EXPECT_EQ(offered, clubCards);
+    expectCardEnds(chooser, shown, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards);
+
+    const uint32_t last = cards->arrCard.at(size_t(shown.back())).cardId;
+    const StandInServer::Card* was = serverCard(before, last);
+    ASSERT_NE(was, nullptr);
+    const bool locked = was->locked;
+    pick(chooser, last);
+    pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
+    EXPECT_TRUE(play("wait 1\n"));
+    const StandInServer::ClubState after = club();
+    const StandInServer::Card* now = serverCard(after, last);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->locked, !locked);
+    const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->allCardList.get(), last);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->bLock != 0, !locked);
+    // Every other lock stays as it was.
+    size_t same = 0;
+    for (size_t i = 0; i < after.cards.size(); ++i) same += after.cards[i].locked == before.cards[i].locked;
+    EXPECT_EQ(same, after.cards.size() - 1);
+}
+
+// The card detail from the warehouse, of its first card and of its last:
+// the detail names the card tapped.
+TEST_F(FullClubCardsRoadTest, DetailOfTheWarehousesFirstAndLastCardsNamesThem) {
+    startAtHub();
+    tap(kHubToLineup);
+    tap(kLineupToWarehouse);
+    ASSERT_NE(warehouse(), nullptr) << dump();
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    ASSERT_NE(cards, nullptr);
+    const std::vector<int> order = warehouse()->listedIndices();
+    ASSERT_FALSE(order.empty());
+    for (bool last : {false, true}) {
+        SCOPED_TRACE(last ? "last" : "first");
+        if (last) toLastPage(warehouse());
+        const int index = last ? order.back() : order.front();
+        pressEntry(warehouse(), CardStoreLayer::kTagCard + index);
+        auto* detail = find<PlayerCardDetailListLayerNew>(warehouse());
+        ASSERT_NE(detail, nullptr) << dump();
+        ASSERT_NE(detail->getPanel(), nullptr);
+        const MSG_CARDINFO_RESPONSE& card = cards->arrCard.at(size_t(index));
+        EXPECT_TRUE(nodeHolds(detail->getPanel(), PlayerAttributeUtils::getNameByModelId(card.modelId)))
+            << textsOf(detail->getPanel());
+        // Closed by a touch beside it, as the player leaves it.
+        EXPECT_TRUE(play("down 20 20\nframes 1\nup 20 20\nwait 1\n"));
+        ASSERT_EQ(find<PlayerCardDetailListLayerNew>(warehouse()), nullptr) << dump();
+    }
 }
 
 }  // namespace

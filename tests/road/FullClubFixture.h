@@ -2,10 +2,13 @@
 
 #include "RoadFixture.h"
 
+#include "../engine/ImageFixtures.h"
+
 #include <string>
 
 #include "node/Node.h"
 #include "public/cards/PlayerCardItem.h"
+#include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/MyScrollTool.h"
 #include "widgets/ScrollView.h"
 
@@ -26,6 +29,9 @@ protected:
     }
     // The stand-in with the full club, the client logged in at the hub.
     void startAtHub() {
+        // The card choosers take touches on their backdrop only: it is drawn at its size.
+        folder.write("art/player_bg1.png", imagefixture::png(880, 520));
+        artRoots = {folder.path() + "art"};
         startServer(fullClub());
         startClient();
         toHub();
@@ -88,12 +94,61 @@ protected:
             EXPECT_EQ(mine.bLock != 0, theirs.locked) << i;
         }
     }
+    // A paged list of cards of the client's card list, in `order` (the
+    // screen's own), `perPage` to a page, each card's view tagged
+    // tagBase + its list index: as many pages as the cards fill, the first
+    // card on the first page and, once turned to the end, the last on the
+    // last, with its name (a player's, or a trainer's for a trainer list).
+    void expectCardEnds(MyScrollTool* list, const std::vector<int>& order, int perPage, int tagBase,
+                        const MSG_CARDINFO_LIST* cards, bool trainers = false) {
+        ASSERT_NE(list, nullptr) << dump();
+        ASSERT_NE(cards, nullptr);
+        ASSERT_GT(order.size(), size_t(perPage)) << "the full club fills more than a page";
+        EXPECT_EQ(list->iPageNum, int(order.size() + size_t(perPage) - 1) / perPage);
+        const MSG_CARDINFO_RESPONSE& first = cards->arrCard.at(size_t(order.front()));
+        const MSG_CARDINFO_RESPONSE& last = cards->arrCard.at(size_t(order.back()));
+        const MSG_CARDINFO_RESPONSE* onFirst = cardShown(list->pScrollView, tagBase + order.front());
+        ASSERT_NE(onFirst, nullptr) << dump();
+        EXPECT_EQ(onFirst->cardId, first.cardId);
+        toLastPage(list);
+        const MSG_CARDINFO_RESPONSE* onLast = cardShown(list->pScrollView, tagBase + order.back());
+        ASSERT_NE(onLast, nullptr) << dump();
+        EXPECT_EQ(onLast->cardId, last.cardId);
+        const std::string name = trainers ? PlayerAttributeUtils::getTrainerNameByModelId(last.modelId)
+                                          : PlayerAttributeUtils::getNameByModelId(last.modelId);
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(nodeShows(list->pScrollView->getContainer()->getChildByTag(tagBase + order.back()), name)) << dump();
+    }
+    // A finger on a list entry's view on the page shown.
+    void pressEntry(MyScrollTool* list, int tag) {
+        ASSERT_NE(list, nullptr);
+        pressNode(list->pScrollView->getContainer()->getChildByTag(tag));
+    }
+    // Confirms the dialog a layer shows on itself (the tabs and frames
+    // add theirs there), when it shows one; false when none.
+    bool confirmDialogOn(engine::Node* layer) {
+        CCDialog* d = nullptr;
+        if (layer != nullptr) {
+            for (engine::Node* child : layer->getChildren()) {
+                if (auto* found = dynamic_cast<CCDialog*>(child)) d = found;
+            }
+        }
+        engine::Node* panel = d ? d->getChildByTag(CCDialog::kTagBackground) : nullptr;
+        engine::Node* menu = panel ? panel->getChildByTag(CCDialog::kTagMenu) : nullptr;
+        if (menu == nullptr || menu->getChildByTag(CCDialog::kTagOk) == nullptr) return false;
+        pressNode(menu->getChildByTag(CCDialog::kTagOk));
+        return true;
+    }
     // The server's card of that id, or null.
     const StandInServer::Card* serverCard(const StandInServer::ClubState& state, uint32_t id) const {
         for (const StandInServer::Card& c : state.cards) {
             if (c.id == id) return &c;
         }
         return nullptr;
+    }
+    // A label below a node holds the text (an indented paragraph, a caption).
+    static bool nodeHolds(engine::Node* node, const std::string& text) {
+        return node != nullptr && textsOf(node).find(text) != std::string::npos;
     }
     static std::string textsOf(engine::Node* node) {
         std::string texts;

@@ -89,6 +89,19 @@ PlayerCardItem* PlayerExpLayer::viewAt(int index) const {
     return index >= 0 && index < int(cardViews.size()) ? cardViews[size_t(index)].get() : nullptr;
 }
 
+PlayerCardItem* PlayerExpLayer::viewFor(int index) {
+    if (index < 0 || index >= int(cardViews.size())) return nullptr;
+    engine::Retained<PlayerCardItem>& view = cardViews[size_t(index)];
+    if (!view) {
+        const MSG_CARDINFO_RESPONSE* card = cardAt(index);
+        const int type = viewType();
+        view = engine::Retained<PlayerCardItem>(
+            engine::createInitialised<PlayerCardItem>([&](PlayerCardItem* item) { return item->initWithInfo(card, type); }));
+        if (view) view->setTag(kTagCard + index);
+    }
+    return view.get();
+}
+
 int PlayerExpLayer::viewType() const {
     switch (mode) {
     case kModeLevelUp:
@@ -148,26 +161,15 @@ bool PlayerExpLayer::initWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RE
     for (int i = 0; i < kMaxCards; ++i) order[i] = i;
     computeOrder();
 
-    // One view per card, made once; those the owner chose before start ticked.
-    const int n = cardCount();
+    // One view per card, made when its page is first built (a full club has
+    // hundreds of cards, a page shows four) and kept, with its tick, after;
+    // those the owner chose before start are made now, ticked.
     cardViews.clear();
-    cardViews.reserve(size_t(n));
+    cardViews.resize(size_t(cardCount()));
     const int chosen = expDelegate ? std::clamp(expDelegate->iChosenNum, 0, PlayerExpSelectDelegate::kMaxChosen) : 0;
-    for (int i = 0; i < n; ++i) {
-        const MSG_CARDINFO_RESPONSE* card = cardAt(i);
-        const int type = viewType();
-        PlayerCardItem* view = engine::createInitialised<PlayerCardItem>(
-            [&](PlayerCardItem* item) { return item->initWithInfo(card, type); });
-        if (view) {
-            view->setTag(kTagCard + i);
-            for (int k = 0; k < chosen; ++k) {
-                if (expDelegate->arrChosenIndex[k] == i) {
-                    view->chgStates();
-                    break;
-                }
-            }
-        }
-        cardViews.emplace_back(view);
+    for (int k = 0; k < chosen; ++k) {
+        PlayerCardItem* view = viewFor(expDelegate->arrChosenIndex[k]);
+        if (view && !view->isSelected()) view->chgStates();
     }
 
     makePagedView(this, kPageWidth, 320, GameUtil::getPointByMid(76, 100), kTagScroll);
@@ -350,12 +352,13 @@ void PlayerExpLayer::buildPage() {
     engine::Node* content = pScrollView->getContainer();
     int k = 0;
     for (int index : offeredIndices()) {
-        PlayerCardItem* view = viewAt(index);
+        const bool inWindow = PickerPage::keeps(k, page);
+        PlayerCardItem* view = inWindow ? viewFor(index) : viewAt(index);
         if (!view) {
             ++k;
             continue;
         }
-        if (!PickerPage::keeps(k, page)) {
+        if (!inWindow) {
             if (view->getParent() == content) {
                 view->removeChildByTag(PlayerCardItem::kTagBack);
                 view->removeChildByTag(PlayerCardItem::kTagFace);
@@ -518,8 +521,8 @@ bool PlayerExpLayer::checkSelectAll(const Vec2& location) {
     engine::Node* check = box->getChildByTag(kTagSelectAllCheck);
     const bool select = !(check && check->isVisible());
     for (int i = 0; i < cardCount(); ++i) {
-        PlayerCardItem* view = viewAt(i);
-        if (view && isOffered(i) && view->isSelected() != select) view->chgStates();
+        PlayerCardItem* view = isOffered(i) ? viewFor(i) : nullptr;
+        if (view && view->isSelected() != select) view->chgStates();
     }
     if (check) check->setVisible(select);
     chgLabInfo();

@@ -119,7 +119,10 @@ private:
     void showHelp();
     void setSelectAllShown(bool shown);
     void toast(const std::string& text, int model, int z);
+    // The card's view if made (null: not yet shown, so not ticked).
     PlayerCardItem* viewAt(int index) const;
+    // The card's view, made now if it was not yet.
+    PlayerCardItem* viewFor(int index);
 
     std::vector<engine::Retained<PlayerCardItem>> cardViews;
     MSG_CARDINFO_LIST* cardList = nullptr;            // not owned
