@@ -356,6 +356,49 @@ TEST_F(MaterialTest, AListBeyondAThousandCardsHandsBackValidIndices) {
     for (int index : owner->expCalls[0]) ASSERT_LT(index, 1000);
 }
 
+// A page's cards are made as it comes into view; what was ticked, on a page
+// shown or on one never reached, stays ticked and is handed back.
+TEST_F(MaterialTest, PagesAreBuiltAsTheyComeIntoViewAndKeepTheirTicks) {
+    list = makeList(std::vector<CardSpec>(40, CardSpec{100, 3}));  // ten pages of four
+    open();
+    owner->iChosenNum = 1;
+    owner->arrChosenIndex[0] = 39;
+    PlayerExpLayer* picker = openPicker(10, nullptr);
+    const std::vector<int> offered = picker->offeredIndices();
+    ASSERT_EQ(offered.size(), 40u);
+    auto shown = [&] { return shownCards(picker, PlayerExpLayer::kTagScroll, -1).indices; };
+    auto window = [&](int firstPage, int pages) {
+        const auto from = offered.begin() + PlayerExpLayer::kCardsPerPage * firstPage;
+        return std::vector<int>(from, from + PlayerExpLayer::kCardsPerPage * pages);
+    };
+    // The first page and the next.
+    EXPECT_EQ(shown(), window(0, 2));
+    tapNode(cell(picker, offered[1]));
+    auto* view = static_cast<engine::ScrollView*>(picker->getChildByTag(PlayerExpLayer::kTagScroll));
+    const engine::Vec2 at = view->convertToWorldSpace(engine::Vec2(PlayerExpLayer::kPageWidth / 2.0f, 160));
+    auto swipe = [&](float by) {
+        play(fmt("down %d %d\nframes 1\nmove %d %d\nframes 1\nup %d %d\nwait 1\n", int(at.x), int(at.y),
+                 int(at.x + by), int(at.y), int(at.x + by), int(at.y)));
+    };
+    for (int page = 0; page < 5; ++page) swipe(-300);
+    // Page 5 and those beside it, each card in its own place on the strip.
+    ASSERT_EQ(shown(), window(4, 3));
+    for (int k = 16; k < 28; ++k) {
+        const engine::Node* card = cell(picker, offered[size_t(k)]);
+        EXPECT_EQ(card->getPositionX(), float(100 + 200 * (k % 4) + PlayerExpLayer::kPageWidth * (k / 4))) << k;
+    }
+    for (int page = 0; page < 5; ++page) swipe(300);
+    EXPECT_EQ(shown(), window(0, 2));
+    EXPECT_TRUE(static_cast<PlayerCardItem*>(cell(picker, offered[1]))->isSelected());
+    tapButton(picker, PlayerExpLayer::kTagConfirm);
+    ASSERT_EQ(owner->expCalls.size(), 1u);
+    std::vector<int> handed = owner->expCalls[0];
+    std::sort(handed.begin(), handed.end());
+    std::vector<int> expected = {offered[1], 39};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(handed, expected);
+}
+
 }  // namespace
 
 namespace {

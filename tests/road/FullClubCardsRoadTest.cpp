@@ -4,6 +4,8 @@
 
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
+#include "public/cards/PlayerCardDetailLayer.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "team/CardStoreLayer.h"
 #include "team/LineupLayer.h"
@@ -132,6 +134,34 @@ TEST_F(FullClubCardsRoadTest, LockChooserShowsTheFirstAndLastCardsAndLocksTheLas
     size_t same = 0;
     for (size_t i = 0; i < after.cards.size(); ++i) same += after.cards[i].locked == before.cards[i].locked;
     EXPECT_EQ(same, after.cards.size() - 1);
+}
+
+// The card detail from the warehouse, of its first card and of its last:
+// the detail names the card tapped.
+TEST_F(FullClubCardsRoadTest, DetailOfTheWarehousesFirstAndLastCardsNamesThem) {
+    startAtHub();
+    tap(kHubToLineup);
+    tap(kLineupToWarehouse);
+    ASSERT_NE(warehouse(), nullptr) << dump();
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    ASSERT_NE(cards, nullptr);
+    const std::vector<int> order = warehouse()->listedIndices();
+    ASSERT_FALSE(order.empty());
+    for (bool last : {false, true}) {
+        SCOPED_TRACE(last ? "last" : "first");
+        if (last) toLastPage(warehouse());
+        const int index = last ? order.back() : order.front();
+        pressEntry(warehouse(), CardStoreLayer::kTagCard + index);
+        auto* detail = find<PlayerCardDetailListLayerNew>(warehouse());
+        ASSERT_NE(detail, nullptr) << dump();
+        ASSERT_NE(detail->getPanel(), nullptr);
+        const MSG_CARDINFO_RESPONSE& card = cards->arrCard.at(size_t(index));
+        EXPECT_TRUE(nodeHolds(detail->getPanel(), PlayerAttributeUtils::getNameByModelId(card.modelId)))
+            << textsOf(detail->getPanel());
+        // Closed by a touch beside it, as the player leaves it.
+        EXPECT_TRUE(play("down 20 20\nframes 1\nup 20 20\nwait 1\n"));
+        ASSERT_EQ(find<PlayerCardDetailListLayerNew>(warehouse()), nullptr) << dump();
+    }
 }
 
 }  // namespace

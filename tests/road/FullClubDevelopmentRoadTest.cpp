@@ -2,7 +2,13 @@
 
 #include <set>
 
+#include "net/records/DevelopmentRecords.h"
 #include "player/DevelopmentTab.h"
+#include "player/PlayerEvaluationItem.h"
+#include "player/PlayerEvaluationLayer.h"
+#include "player/PlayerEvaluationScene.h"
+#include "public/cards/PlayerCardDetailListLayerNew.h"
+#include "public/toolkit/DetailFactories.h"
 #include "player/PlayerEtLayer.h"
 #include "player/PlayerFosterLayer.h"
 #include "player/PlayerResolve.h"
@@ -154,6 +160,55 @@ TEST_F(FullClubDevelopmentRoadTest, TheLastTargetLevelledWithTheLastMaterialIsWh
     EXPECT_LT(after.club.role.coins, before.club.role.coins);
     ASSERT_NE(up->target(), nullptr);
     EXPECT_EQ(up->target()->iLevel, now->level);
+}
+
+// The review wall of the hub's first line-up card, opened over its detail
+// screen as the detail's review row opens it: every review the server keeps
+// for the model, the first on the first page and the last on the last.
+TEST_F(FullClubDevelopmentRoadTest, ReviewWallShowsItsFirstAndLastReviews) {
+    constexpr int kHubTag = 9999999;
+    constexpr int kHubPages = 3001;
+    constexpr int kOverlayTag = 777;
+    startAtHub();
+    engine::Node* home = engine::Director::getInstance()->getRunningScene()->getChildByTag(kHubTag);
+    auto* pages = dynamic_cast<engine::ScrollView*>(home ? home->getChildByTag(kHubPages) : nullptr);
+    ASSERT_NE(pages, nullptr) << dump();
+    engine::Node* firstCard = nullptr;
+    for (engine::Node* card : pages->getContainer()->getChildren()) {
+        if (card->getTag() >= 10000 && (!firstCard || card->getTag() < firstCard->getTag())) firstCard = card;
+    }
+    pressNode(firstCard);
+    auto* detail = find<PlayerCardDetailListLayerNew>(home);
+    ASSERT_NE(detail, nullptr) << dump();
+    DetailFactories::Args args;
+    args.a = GameApp::getInstance()->lineList->arrCard.at(size_t(firstCard->getTag() - 10000)).modelId;
+    args.delegate = detail;
+    engine::Node* overlay = DetailFactories::create(DetailFactories::kPlayerEvaluation, args);
+    ASSERT_NE(overlay, nullptr);
+    detail->addChild(overlay, 10, kOverlayTag);
+    EXPECT_TRUE(play("wait 1\n"));
+    engine::Node* frame = overlay->getChildByTag(PlayerEvaluationScene::kTagFrame);
+    auto* wall = dynamic_cast<PlayerEvaluationLayer*>(frame ? frame->getChildByTag(PlayerEvaluationScene::kTagWall) : nullptr);
+    ASSERT_NE(wall, nullptr) << dump();
+    ASSERT_NE(wall->list(), nullptr);
+
+    std::set<uint32_t> kept, listed;
+    for (const StandInServer::Review& r : standIn->reviews()) {
+        if (r.model == uint32_t(args.a)) kept.insert(r.id);
+    }
+    const std::vector<MSG_PLAYEREVALUATION_ITEM>& items = wall->list()->arrItem;
+    for (const MSG_PLAYEREVALUATION_ITEM& item : items) listed.insert(item.iReviewId);
+    EXPECT_EQ(listed, kept);
+    ASSERT_GT(items.size(), size_t(PlayerEvaluationLayer::kRowsPerPage)) << "the wall fills more than a page";
+    EXPECT_EQ(wall->iPageNum, int(items.size() + PlayerEvaluationLayer::kRowsPerPage - 1) / PlayerEvaluationLayer::kRowsPerPage);
+    PlayerEvaluationItem* first = wall->reviewView(items.front().iReviewId);
+    ASSERT_NE(first, nullptr) << dump();
+    EXPECT_TRUE(nodeHolds(first, items.front().sText)) << textsOf(first);
+    toLastPage(wall);
+    PlayerEvaluationItem* last = wall->reviewView(items.back().iReviewId);
+    ASSERT_NE(last, nullptr) << dump();
+    EXPECT_TRUE(nodeHolds(last, items.back().sText)) << textsOf(last);
+    EXPECT_TRUE(nodeShows(last, items.back().sAuthor)) << dump();
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ protected:
         }
         return nullptr;
     }
+    // A label below a node holds the text (an indented paragraph, a caption).
+    static bool nodeHolds(engine::Node* node, const std::string& text) {
+        return node != nullptr && textsOf(node).find(text) != std::string::npos;
+    }
     static std::string textsOf(engine::Node* node) {
         std::string texts;
         if (auto* label = dynamic_cast<engine::TextLabel*>(node)) texts += "\"" + label->getString() + "\"";
