@@ -110,7 +110,9 @@ TEST_F(FullClubCardsRoadTest, StarterPickerShowsTheFirstAndLastCardsThatPlayTheS
         EXPECT_EQ(StandInServer::positionOf(saved, size_t(at)), slot) << k;
         const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->lineList.get(), chosen[k]);
         EXPECT_EQ(mine != nullptr, slot != 0) << k;
-        if (mine) EXPECT_EQ(mine->bUsed, slot);
+        if (mine) {
+            EXPECT_EQ(mine->bUsed, slot);
+        }
     }
 }
 
@@ -133,15 +135,12 @@ TEST_F(FullClubCardsRoadTest, LockChooserShowsTheFirstAndLastCardsAndLocksTheLas
     for (int i : shown) offered.insert(cards->arrCard.at(size_t(i)).cardId);
     for (const StandInServer::Card& c : before.cards) clubCards.insert(c.id);
     EXPECT_EQ(offered, clubCards);
-    expectCardEnds(chooser, shown, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards);
-
-    const uint32_t last = cards->arrCard.at(size_t(shown.back())).cardId;
+    uint32_t last = 0;
+    bool locked = false;
+    turnLastLock(chooser, cards, false, last, locked);
     const StandInServer::Card* was = serverCard(before, last);
     ASSERT_NE(was, nullptr);
-    const bool locked = was->locked;
-    pick(chooser, last);
-    pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
-    EXPECT_TRUE(play("wait 1\n"));
+    EXPECT_EQ(was->locked, locked);
     const StandInServer::ClubState after = club();
     const StandInServer::Card* now = serverCard(after, last);
     ASSERT_NE(now, nullptr);
