@@ -113,23 +113,13 @@ bool CareerChooseLineLayer::initWithPos(int pickSlot, int pickMode) {
     }
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60));
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
-    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption, int size) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(CareerChooseLineLayer::doMenu));
-        if (!item) return item;
-        item->setPosition(at);
-        item->addString(caption, size);
-        menu->addChild(item, 0, tag);
-        return item;
+    engine::Menu* menu = addListPanel(this, kTagMenu);
+    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption) {
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(CareerChooseLineLayer::doMenu), tag, at, caption);
     };
-    button("btn_yellow.png", kTagConfirm, Vec2(w / 2 + 314, h / 2 - 271), "确定", 30);
-    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认", 30);
-    MyMenuItem* turn = button("sort_btn_show.png", kTagTurn, GameUtil::getPointByMid(180, 460), "球员翻转", 30);
+    button("btn_yellow.png", kTagConfirm, Vec2(w / 2 + 314, h / 2 - 271), "确定");
+    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认");
+    MyMenuItem* turn = button("sort_btn_show.png", kTagTurn, GameUtil::getPointByMid(180, 460), "球员翻转");
     const Vec2 promptAt = turn ? Vec2(turn->getPositionX() + turn->getContentSize().width / 2 + 15, turn->getPositionY())
                                : GameUtil::getPointByMid(180, 460);
     const std::string prompt = fmt("请选择%s", arrPosName[slot - 1]);
@@ -139,14 +129,7 @@ bool CareerChooseLineLayer::initWithPos(int pickSlot, int pickMode) {
     filterActive = engine::SettingsStore::getInstance()->getIntegerForKey(kSortModelKey, 0) != 0;
     iFlagNum = kFlagCount;
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 320));
-    view->setPosition(GameUtil::getPointByMid(80, 100));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    makePagedView(this, kPageWidth, 320, GameUtil::getPointByMid(80, 100), kTagScroll);
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kPriorityBlocker);
     setSwallowsTouches(false);
@@ -186,7 +169,6 @@ void CareerChooseLineLayer::onExit() {
     setTouchEnabled(false);
     unscheduleUpdate();
     pageFaces.clear();
-    pageArrows.clear();
     engine::Layer::onExit();
 }
 
@@ -223,27 +205,18 @@ std::vector<int> CareerChooseLineLayer::candidates() {
 }
 
 void CareerChooseLineLayer::showList() {
-    removeChildByTag(kTagPageLabel);
     pScrollView->getContainer()->removeAllChildren();
-    pageFaces.clear();
-    pageArrows.clear();
-    turned = 0;
-    turning = false;
+    pageFaces.reset();
     builtPage = -1;
-    iCurPage = 0;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (iPageNum > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
+    showPageCount(this);
 }
 
 void CareerChooseLineLayer::addCard(int index, int k) {
     engine::Node* content = pScrollView->getContainer();
     const MSG_CARDINFO_RESPONSE& c = *cardAt(index);
-    const Vec2 at(float((k % kCardsPerPage) * 200 + (k / kCardsPerPage) * kPageWidth + 100), 150);
+    const Vec2 at(PickerPage::placeX(k, kPageWidth), 150);
     if (engine::Sprite* frame = addSprite(content, "renwukuang_3.png", at)) {
         frame->setTag(kTagFrame + index);
         if (engine::TextLabel* caption = addLabel(frame, "实力", "Helvetica", 20, Vec2(12, 20)))
@@ -274,22 +247,16 @@ void CareerChooseLineLayer::removeCard(int index) {
 
 void CareerChooseLineLayer::buildPage() {
     if (!pScrollView) return;
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
-    if (turned == 1) {
-        doTurnCard(0);
-        turning = false;
-    }
-    pageFaces.clear();
-    pageArrows.clear();
-    turned = 0;
     engine::Node* content = pScrollView->getContainer();
+    pageFaces.leavePage(content);
     const std::vector<int> shown = candidates();
     bool dropped = false;
     for (int k = 0; k < int(shown.size()); ++k) {
         const int index = shown[size_t(k)];
-        if (k < kCardsPerPage * (page - 1) || k >= kCardsPerPage * (page + 2)) {
+        if (!PickerPage::keeps(k, page)) {
             if (content->getChildByTag(kTagFace + index) || content->getChildByTag(kTagFrame + index)) {
                 removeCard(index);
                 dropped = true;
@@ -298,24 +265,16 @@ void CareerChooseLineLayer::buildPage() {
         }
         content->removeChildByTag(kTagBack + index);
         if (!content->getChildByTag(kTagFace + index)) addCard(index, k);
-        if (k >= kCardsPerPage * page && k < kCardsPerPage * (page + 1)) {
-            if (auto* face = dynamic_cast<PlayerCardItem*>(content->getChildByTag(kTagFace + index))) pageFaces.emplace_back(face);
-            if (engine::Node* arrow = content->getChildByTag(kTagArrow + index)) pageArrows.emplace_back(arrow);
-        }
+        if (PickerPage::onPage(k, page)) pageFaces.take(content, kTagFace + index, kTagArrow + index);
     }
     if (dropped) engine::TextureCache::getInstance()->purgeUnused();
-    iPageNum = std::max(1, int(std::ceil(double(shown.size()) * 0.25)));
+    iPageNum = pagesFor(int(shown.size()), kCardsPerPage);
     content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 320));
-}
-
-void CareerChooseLineLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, iPageNum));
 }
 
 void CareerChooseLineLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void CareerChooseLineLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CareerChooseLineLayer::chgScrollPoint() { updatePageLabel(); }
+void CareerChooseLineLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Picking, sorting, the flip ----
 
@@ -337,53 +296,23 @@ void CareerChooseLineLayer::doTouchSprite(engine::Node* cell) {
     highlight->setPosition(cell->getPosition());
 }
 
-void CareerChooseLineLayer::setSortCaption(const std::string& text) {
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(text, 30);
-    }
-}
-
 void CareerChooseLineLayer::doChoseSort(int index) {
-    const std::string caption = stageCaption(index);
-    if (caption.empty()) return;
-    iSortIndex = index;
-    setSortCaption(caption);
-    showList();
+    if (takeStage(index, this, kTagMenu, kTagSort)) showList();
 }
 
 void CareerChooseLineLayer::doChoseSortArr() {
-    filterActive = anyFlag();
+    filterActive = takeFilter(this, kTagMenu, kTagSort);
     iSortIndex = filterActive ? 1 : 0;
-    setSortCaption(filterCaption(filterActive));
     showList();
 }
 
-void CareerChooseLineLayer::doTurnCard(float seconds) {
-    turned = turned == 0 ? 1 : 0;
-    const bool toBack = turned == 1;
-    // Only a running turn blocks the buttons: an empty page has nothing to
-    // turn, and a flag nothing would clear would lock the picker.
-    turning = !pageFaces.empty();
-    engine::Node* content = pScrollView->getContainer();
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    for (engine::Retained<engine::Node>& arrow : pageArrows) arrow->setVisible(!toBack);
-    for (engine::Retained<PlayerCardItem>& held : pageFaces) {
-        PlayerCardItem* face = held.get();
-        engine::Node* back = pickerBack(face, content, face->getTag() + (kTagBack - kTagFace), 0.55f);
-        if (!back) continue;
-        flipCard(face, back, seconds, toBack, w, kTagTurnSequence, [this](engine::Node* away, engine::Node* shown) {
-            turning = false;
-            away->setVisible(false);
-            shown->setVisible(true);
-        });
-    }
-}
+void CareerChooseLineLayer::doTurnCard(float seconds) { pageFaces.turn(pScrollView->getContainer(), seconds); }
 
 // ---- Buttons and touches ----
 
 void CareerChooseLineLayer::doMenu(engine::RefCounted* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!item || leaving || turning || builtPage != iCurPage) return;
+    if (!item || leaving || pageFaces.isTurning() || builtPage != iCurPage) return;
     switch (item->getTag()) {
     case kTagConfirm: {
         const MSG_CARDINFO_RESPONSE* picked = cardAt(iChooseIndex);
@@ -397,13 +326,7 @@ void CareerChooseLineLayer::doMenu(engine::RefCounted* sender) {
         }
         break;
     }
-    case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, kSortChooserMode)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, 10, kTagSortChooser);
-        }
-        break;
+    case kTagSort: openSortChooser(this, iSortIndex, kSortChooserMode); break;
     case kTagTurn: doTurnCard(kTurnSeconds); break;
     default: break;
     }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Retained.h"
 #include "node/Layer.h"
+#include "public/cards/PickerPage.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/CCSortDelegate.h"
 #include "public/toolkit/MyScrollTool.h"
@@ -34,10 +34,9 @@ public:
     static constexpr int kTagConfirm = 1001;
     static constexpr int kTagSort = 1002;
     static constexpr int kTagTurn = 1003;
-    static constexpr int kTagSortChooser = 1013;
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagHighlight = 3000;
-    static constexpr int kTagPageLabel = 4000;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagFace = 10000;
     static constexpr int kTagBack = 30000;
     static constexpr int kTagFrame = 40000;
@@ -74,8 +73,8 @@ public:
     std::vector<int> candidates();
     int chosenIndex() const { return iChooseIndex; }
     int currentIndex() const { return iCurrentIndex; }
-    bool flipRunning() const { return turning; }
-    int flipState() const { return turned; }
+    bool flipRunning() const { return pageFaces.isTurning(); }
+    int flipState() const { return pageFaces.turnState(); }
     int pageCount() const { return iPageNum; }
 
     // Whether a career card may fill a slot (1-5): not donated, no team
@@ -93,8 +92,6 @@ private:
     void buildPage();
     void addCard(int index, int k);
     void removeCard(int index);
-    void updatePageLabel();
-    void setSortCaption(const std::string& text);
     void toast(const std::string& text);
     void message(const std::string& text);
     void slideAway();
@@ -108,10 +105,7 @@ private:
     int iCurrentIndex = -1;
     int iErrorCode = 0;
     std::vector<int> order;  // sized to the list
-    std::vector<engine::Retained<PlayerCardItem>> pageFaces;
-    std::vector<engine::Retained<engine::Node>> pageArrows;
-    int turned = 0;
-    bool turning = false;
+    PickerPage pageFaces{kTagBack - kTagFace, 0.55f, kTagTurnSequence};
     bool filterActive = false;
     bool leaving = false;
 };

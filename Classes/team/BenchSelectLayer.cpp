@@ -18,8 +18,8 @@
 #include "public/toolkit/CCDialog.h"
 #include "public/toolkit/CCSortLayer.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "sprite/TextureCache.h"
 #include "team/BenchSelectDelegate.h"
@@ -32,8 +32,6 @@ using namespace cardview;
 
 namespace {
 
-constexpr float kSlideSeconds = 0.3f;
-constexpr float kRemoveDelay = 0.03f;
 constexpr float kTurnSeconds = 0.2f;
 constexpr int kZToast = 100;
 constexpr int kSortChooserMode = 3;
@@ -79,25 +77,14 @@ bool BenchSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list, int pickMode) {
     mode = std::clamp(pickMode, int(kModeBench), int(kModeCampSubstitute));
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60));
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
-    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption, int size) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(BenchSelectLayer::doMenu));
-        if (!item) return item;
-        item->setPosition(at);
-        item->setTag(tag);
-        if (caption) item->addString(caption, size);
-        menu->addChild(item);
-        return item;
+    engine::Menu* menu = addListPanel(this, kTagMenu);
+    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption) {
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(BenchSelectLayer::doMenu), tag, at, caption);
     };
-    button("btn_green.png", kTagCancel, Vec2(w / 2 - 314, h / 2 - 270), "返回", 30);
-    button("btn_yellow.png", kTagConfirm, Vec2(w / 2 + 314, h / 2 - 270), "确定", 30);
-    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认", 30);
-    MyMenuItem* turn = button("sort_btn_show.png", kTagTurn, GameUtil::getPointByMid(180, 460), "球员翻转", 30);
+    button("btn_green.png", kTagCancel, Vec2(w / 2 - 314, h / 2 - 270), "返回");
+    button("btn_yellow.png", kTagConfirm, Vec2(w / 2 + 314, h / 2 - 270), "确定");
+    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认");
+    MyMenuItem* turn = button("sort_btn_show.png", kTagTurn, GameUtil::getPointByMid(180, 460), "球员翻转");
     if (turn) {
         const Vec2 at(turn->getPositionX() + turn->getContentSize().width / 2 + 15, turn->getPositionY());
         if (engine::TextLabel* prompt = addLabel(this, promptOf(mode), "Arial-BoldMT", 24, at, kPromptColour))
@@ -129,14 +116,7 @@ bool BenchSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list, int pickMode) {
         return key(x, a) > key(y, b);
     });
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 320));
-    view->setPosition(GameUtil::getPointByMid(80, 100));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    makePagedView(this, kPageWidth, 320, GameUtil::getPointByMid(80, 100), kTagScroll);
     calcSalary();
     sortList();
 
@@ -215,7 +195,7 @@ void BenchSelectLayer::chgLabInfo() {
 void BenchSelectLayer::addCard(int index, int k) {
     engine::Node* content = pScrollView->getContainer();
     const MSG_CARDINFO_RESPONSE& c = *cardAt(index);
-    const Vec2 at(float((k % kCardsPerPage) * 200 + kPageWidth * (k / kCardsPerPage) + 100), 150);
+    const Vec2 at(PickerPage::placeX(k, kPageWidth), 150);
     if (engine::Sprite* frame = addSprite(content, "renwukuang_3.png", at)) {
         frame->setTag(kTagFrame + index);
         if (engine::TextLabel* caption = addLabel(frame, "工资", "Helvetica", 20, Vec2(12, 20)))
@@ -238,84 +218,58 @@ void BenchSelectLayer::removeCard(int index) {
 
 void BenchSelectLayer::buildPage() {
     if (!pScrollView) return;
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
-    if (turned == 1) {
-        doTurnCard(0);
-        turning = false;
-    }
-    pageCards.clear();
     engine::Node* content = pScrollView->getContainer();
+    pageCards.leavePage(content);
     int k = 0;
     bool dropped = false;
     for (int index : shownIndices()) {
-        if (k < kCardsPerPage * (page - 1) || k >= kCardsPerPage * (page + 2)) {
+        if (!PickerPage::keeps(k, page)) {
             if (content->getChildByTag(kTagCard + index)) {
                 removeCard(index);
                 dropped = true;
             }
         } else {
             if (!content->getChildByTag(kTagCard + index)) addCard(index, k);
-            const bool current = k >= kCardsPerPage * page && k < kCardsPerPage * (page + 1);
-            if (current) {
-                if (auto* view = dynamic_cast<PlayerCardItem*>(content->getChildByTag(kTagCard + index)))
-                    pageCards.emplace_back(view);
-            }
+            if (PickerPage::onPage(k, page)) pageCards.take(content, kTagCard + index, engine::kInvalidTag);
         }
         ++k;
     }
     if (dropped) engine::TextureCache::getInstance()->purgeUnused();
-    pageCount = std::max(1, (k + kCardsPerPage - 1) / kCardsPerPage);
-    iPageNum = pageCount;
-    content->setContentSize(engine::Size(float(kPageWidth * pageCount), 320));
+    iPageNum = pagesFor(k, kCardsPerPage);
+    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 320));
 }
 
 void BenchSelectLayer::sortList() {
-    removeChildByTag(kTagPageLabel);
     pScrollView->getContainer()->removeAllChildren();
-    pageCards.clear();
-    turned = 0;
-    iCurPage = 0;
+    pageCards.reset();
     builtPage = -1;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (pageCount > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
-}
-
-void BenchSelectLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, pageCount));
+    showPageCount(this);
 }
 
 void BenchSelectLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void BenchSelectLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void BenchSelectLayer::chgScrollPoint() { updatePageLabel(); }
+void BenchSelectLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Sorting ----
 
 void BenchSelectLayer::captionSort(const std::string& caption) {
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(caption, 30);
-    }
+    captionSortButton(this, kTagMenu, kTagSort, caption);
     sortList();
 }
 
 void BenchSelectLayer::doChoseSort(int index) {
-    const std::string caption = stageCaption(index);
-    if (caption.empty()) return;
-    iSortIndex = index;
-    captionSort(caption);
+    if (takeStage(index, this, kTagMenu, kTagSort)) sortList();
 }
 
 void BenchSelectLayer::doChoseSortArr() {
-    filterActive = anyFlag();
+    filterActive = takeFilter(this, kTagMenu, kTagSort);
     iSortIndex = filterActive ? 1 : 0;
-    captionSort(filterCaption(filterActive));
+    sortList();
 }
 
 // ---- Ticks ----
@@ -387,14 +341,7 @@ void BenchSelectLayer::onEnter() {
     chgLabInfo();
     if (entered) return;
     entered = true;
-    if (engine::Node* owner = getParent()) {
-        LoadingLayer* blocker = LoadingLayer::create();
-        owner->addChild(blocker, 100);
-        const float w = engine::Director::getInstance()->getWinSize().width;
-        engine::Retained<LoadingLayer> held(blocker);
-        owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, Vec2(-w, 0)),
-                                                  engine::Call::create([held] { held->removeFromParent(); })));
-    }
+    PanelSlide::slideIn(this);
 }
 
 void BenchSelectLayer::onExit() {
@@ -405,15 +352,12 @@ void BenchSelectLayer::onExit() {
 
 bool BenchSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (closing || getChildByTag(kTagSortChooser)) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
 void BenchSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (closing) return;
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+    if (!closing) endListTouch(touch->getLocation());
 }
 
 // The owner hears first, then slides back behind a blocker and the picker goes.
@@ -426,54 +370,20 @@ void BenchSelectLayer::leave(bool confirmed) {
     } else {
         pDelegate->resetCoin();
     }
-    engine::Node* owner = getParent();
-    if (!owner) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    owner->addChild(blocker, 100);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> heldBlocker(blocker);
     engine::Retained<BenchSelectLayer> self(this);
-    owner->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideSeconds, Vec2(w, 0)),
-                                              engine::Delay::create(kRemoveDelay),
-                                              engine::Call::create([self, heldBlocker] {
-                                                  self->removeFromParent();
-                                                  heldBlocker->removeFromParent();
-                                              })));
+    PanelSlide::slideBack(this, [self] { self->removeFromParent(); });
 }
 
 void BenchSelectLayer::doMenu(engine::RefCounted* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!item || turning || closing || builtPage != iCurPage) return;
+    if (!item || pageCards.isTurning() || closing || builtPage != iCurPage) return;
     switch (item->getTag()) {
     case kTagCancel: leave(false); break;
     case kTagConfirm: leave(true); break;
-    case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, kSortChooserMode)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, 10, kTagSortChooser);
-        }
-        break;
+    case kTagSort: openSortChooser(this, iSortIndex, kSortChooserMode); break;
     case kTagTurn: doTurnCard(kTurnSeconds); break;
     default: break;
     }
 }
 
-void BenchSelectLayer::doTurnCard(float seconds) {
-    if (!pageCards.empty()) turning = true;
-    turned = turned == 0 ? 1 : 0;
-    const bool toBack = turned == 1;
-    engine::Node* content = pScrollView->getContainer();
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    for (engine::Retained<PlayerCardItem>& held : pageCards) {
-        PlayerCardItem* view = held.get();
-        engine::Node* back = pickerBack(view, content, view->getTag() + (kTagCardBack - kTagCard), 0.55f);
-        if (!back) continue;
-        flipCard(view, back, seconds, toBack, w, kTagTurnSequence, [this](engine::Node* away, engine::Node* shown) {
-            turning = false;
-            away->setVisible(false);
-            shown->setVisible(true);
-        });
-    }
-    if (pageCards.empty()) turning = false;
-}
+void BenchSelectLayer::doTurnCard(float seconds) { pageCards.turn(pScrollView->getContainer(), seconds); }

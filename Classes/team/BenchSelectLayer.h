@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Retained.h"
 #include "node/Layer.h"
+#include "public/cards/PickerPage.h"
 #include "public/toolkit/CCSortDelegate.h"
 #include "public/toolkit/MyScrollTool.h"
 
@@ -37,8 +37,7 @@ public:
     static constexpr int kTagSort = 1002;
     static constexpr int kTagTurn = 1004;
     static constexpr int kTagScroll = 3001;
-    static constexpr int kTagPageLabel = 4000;
-    static constexpr int kTagSortChooser = 1013;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagTurnSequence = 1005;
     static constexpr int kTagCard = 10000;
     static constexpr int kTagCardBack = 30000;
@@ -90,7 +89,6 @@ private:
     void buildPage();
     void addCard(int index, int k);
     void removeCard(int index);
-    void updatePageLabel();
     void leave(bool confirmed);
 
     MSG_CARDINFO_LIST* cardList = nullptr;  // not owned
@@ -98,11 +96,8 @@ private:
     std::vector<int> order;
     std::vector<int> attributeSum;
     int builtPage = -1;
-    int pageCount = 1;
     bool filterActive = false;
     bool entered = false;
     bool closing = false;
-    int turned = 0;
-    bool turning = false;
-    std::vector<engine::Retained<PlayerCardItem>> pageCards;
+    PickerPage pageCards{kTagCardBack - kTagCard, 0.55f, kTagTurnSequence};
 };

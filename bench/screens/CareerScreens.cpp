@@ -15,9 +15,8 @@ const bool kRegistered = [] {
     static const std::vector<screenbench::Screen> screens = {
         tapped("career_statistics", via(kCareerInformation), "10000/1001/1"),
         tapped("career_vip", via(kCareerInformation), "10000/1001/2"),
-        // The lineup slot picker opens from a slot's card detail ("换人"),
-        // and the full club's career cards stand in no slot yet, so the
-        // hub shows no card to press.
+        // Slot 1's card detail, then its change button ("换人").
+        tapped("career_slot_picker", via(kCareerHub, {"9999999/3201"}), "9999999/PlayerCardDetailListLayerNew/3000/1"),
         // The mode wheel's training match.
         tapped("career_training_lobby", via(kCareerHub, {"9999999/2000/2102"}), "9999999/4000/1/2104"),
     };

@@ -1,7 +1,7 @@
 #include "screens/ScreenBench.h"
 
-// The line-up editor's pickers, the card warehouse and the card detail a
-// warehouse card opens.
+// The line-up editor's pickers, the card warehouse with its pickers and the
+// card detail a warehouse card opens.
 namespace {
 
 using screenbench::tapped;
@@ -21,6 +21,9 @@ const bool kRegistered = [] {
         tapped("lineup_bench_picker", via(kLineup), std::string(kSlots) + "3000"),
         tapped("warehouse", via(kLineup), kWarehouseTab),
         tapped("card_detail", via(kLineup, {kWarehouseTab}), "10000/1000/3001/Layer/PlayerCardItem"),
+        // The warehouse's sale and lock pickers: every card of the club.
+        tapped("warehouse_sale_picker", via(kLineup, {kWarehouseTab}), "10000/1000/1002/1004"),
+        tapped("warehouse_lock_picker", via(kLineup, {kWarehouseTab}), "10000/1000/1002/1005"),
     };
     for (const screenbench::Screen& s : screens) screenbench::registerScreen(s);
     return true;

@@ -50,25 +50,30 @@ int framesUntil(Done done, int most = kMostFrames) {
     return -1;
 }
 
-// The energy refill once the client's record is down to half, asked of the
-// stand-in directly as the map's refill dialog asks it; its record is full
-// again after, as the dialog leaves it. (The client prices a match by the
-// club's place on the map, the stand-in at a flat rate.)
+// The full club's account and club (scripts/make-full-club.sh).
+constexpr uint32_t kAccount = 100001;
+constexpr uint32_t kClub = 5001;
+
+// The energy refill once the stand-in's record is down to half, asked of it
+// directly as the map's refill dialog asks it; the client's record is then
+// set to the stand-in's, as its next role reply would (the client prices a
+// match by the club's place on the map, the stand-in at a flat rate, so the
+// two drift apart otherwise).
 void refillWhenLow() {
+    StandInServer& server = FullClub::get().server();
+    StandInServer::ClubState club;
     MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
-    if (!role || role->iEnergy >= StandInServer::kEnergyMax / 2) return;
-    CCMutableData request;
-    request.addBytes(StandInServer::kEnergyRefill, 2);
-    SocketClient::addSessionKey(request);
-    request.addHeadLength(static_cast<unsigned>(request.getLength()), 2);
-    const unsigned char* bytes = request.getBuffer();
-    const StandInServer::Bytes reply =
-        FullClub::get().server().answerGame(StandInServer::Bytes(bytes, bytes + request.getLength()));
-    constexpr size_t kResultAt = 4;  // after the frame's length and kind
-    constexpr unsigned char kRefilled = 0, kAlreadyFull = 2;
-    if (reply.size() > kResultAt && (reply[kResultAt] == kRefilled || reply[kResultAt] == kAlreadyFull)) {
-        role->iEnergy = StandInServer::kEnergyMax;
+    if (!role || !server.findClub(kAccount, kClub, club)) return;
+    if (club.club.role.energy < StandInServer::kEnergyMax / 2) {
+        CCMutableData request;
+        request.addBytes(StandInServer::kEnergyRefill, 2);
+        SocketClient::addSessionKey(request);
+        request.addHeadLength(static_cast<unsigned>(request.getLength()), 2);
+        const unsigned char* bytes = request.getBuffer();
+        server.answerGame(StandInServer::Bytes(bytes, bytes + request.getLength()));
+        if (!server.findClub(kAccount, kClub, club)) return;
     }
+    role->iEnergy = club.club.role.energy;
 }
 
 // The map, on a club's page: a win that opens the club after a chest

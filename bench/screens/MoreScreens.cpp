@@ -12,6 +12,9 @@ constexpr int kMore = 1005;
 const bool kRegistered = [] {
     static const std::vector<screenbench::Screen> screens = {
         tapped("more_menu", via(kHomeHub), "9999999/8989/1/1005"),
+        // The stand-in answers neither the mail list (32001) nor the
+        // rankings (31000) yet: these two open on their empty lists and the
+        // network warning.
         tapped("mail", via(kHomeHub), "9999999/9999/1008"),
         tapped("rankings", via(kMore), "9999999/1000/1001/1004"),
         tapped("handbooks", via(kMore), "9999999/1000/1001/1005"),

@@ -6,7 +6,9 @@
 
 #include "app/GameConstants.h"
 #include "actions/Actions.h"
+#include "director/Director.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
 #include "platform/Value.h"
 #include "public/tables/DesignTables.h"
 #include "public/tables/TableAccess.h"
@@ -75,6 +77,21 @@ inline engine::TextLabel* addLabel(engine::Node* parent, const std::string& text
     return l;
 }
 
+// The card lists' panel on a screen: the backdrop 60 below the window's
+// middle (under backdropTag), the rule `ruleRise` above the middle, and the
+// buttons' menu (z 2, under menuTag), which it returns.
+inline engine::Menu* addListPanel(engine::Node* screen, int menuTag, float ruleRise = 103,
+                                  int backdropTag = engine::kInvalidTag) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (engine::Sprite* bg = addSprite(screen, "player_bg1.png", engine::Vec2(win.width / 2, win.height / 2 - 60)))
+        bg->setTag(backdropTag);
+    if (engine::Sprite* line = addSprite(screen, "line.png", engine::Vec2(win.width / 2, win.height / 2 + ruleRise)))
+        line->setScaleX(770);
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    screen->addChild(menu, 2, menuTag);
+    return menu;
+}
 
 // The back a picker turns a face to: the container's child under backTag,
 // made from the face (hidden, where the face stands, at `scale`) the first

@@ -20,10 +20,12 @@
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpOwner.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
+#include "public/cards/PickerPage.h"
 #include "public/toolkit/TouchPriorities.h"
 #include "widgets/ScrollView.h"
 
@@ -141,20 +143,9 @@ bool PlayerExpLayer::initWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RE
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    if (engine::Sprite* bg = addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60))) bg->setTag(kTagBackdrop);
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
+    engine::Menu* menu = addListPanel(this, kTagMenu, 103, kTagBackdrop);
     auto button = [&](const char* image, int tag, const Vec2& at, const char* caption, int size) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(PlayerExpLayer::doMenu));
-        if (!item) return item;
-        item->setPosition(at);
-        item->setTag(tag);
-        if (size > 0) item->addString(caption, size);
-        else item->addString(caption);
-        menu->addChild(item);
-        return item;
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(PlayerExpLayer::doMenu), tag, at, caption, size);
     };
     button("btn_green.png", kTagBack, Vec2(w / 2 - 314, h / 2 - 271), "返回", 0);
     if (mode == kModeTeamTraining) button("btn_yellow.png", kTagUpgrade, Vec2(w / 2 + 314, h / 2 - 271), "升级", 0);
@@ -181,15 +172,8 @@ bool PlayerExpLayer::initWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RE
         if (view && !view->isSelected()) view->chgStates();
     }
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 320));
-    view->setPosition(GameUtil::getPointByMid(76, 100));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    view->setTouchEnabled(GameApp::getInstance()->guideStep != 1);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    makePagedView(this, kPageWidth, 320, GameUtil::getPointByMid(76, 100), kTagScroll);
+    pScrollView->setTouchEnabled(GameApp::getInstance()->guideStep != 1);
 
     button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认", 30);
 
@@ -357,7 +341,7 @@ std::vector<int> PlayerExpLayer::offeredIndices() {
 
 void PlayerExpLayer::buildPage() {
     if (!pScrollView) return;
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
     if (turned == 1) {
@@ -368,7 +352,7 @@ void PlayerExpLayer::buildPage() {
     engine::Node* content = pScrollView->getContainer();
     int k = 0;
     for (int index : offeredIndices()) {
-        const bool inWindow = k >= kCardsPerPage * (page - 1) && k < kCardsPerPage * (page + 2);
+        const bool inWindow = PickerPage::keeps(k, page);
         PlayerCardItem* view = inWindow ? viewFor(index) : viewAt(index);
         if (!view) {
             ++k;
@@ -383,20 +367,18 @@ void PlayerExpLayer::buildPage() {
         } else {
             if (view->getParent() != content) {
                 view->createCardInfo(PlayerCardItem::PLAYERITEM_MODEL_CARDBIG);
-                view->setPosition(float(100 + 200 * (k % kCardsPerPage) + kPageWidth * (k / kCardsPerPage)), 150);
+                view->setPosition(PickerPage::placeX(k, kPageWidth), 150);
                 content->addChild(view, 1);
             }
-            if (showTurn == 1 && k >= kCardsPerPage * page && k < kCardsPerPage * (page + 1)) pageCards.emplace_back(view);
+            if (showTurn == 1 && PickerPage::onPage(k, page)) pageCards.emplace_back(view);
         }
         ++k;
     }
-    pageCount = std::max(1, (k + kCardsPerPage - 1) / kCardsPerPage);
-    iPageNum = pageCount;
-    content->setContentSize(engine::Size(float(kPageWidth * pageCount), 320));
+    iPageNum = pagesFor(k, kCardsPerPage);
+    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 320));
 }
 
 void PlayerExpLayer::sortList() {
-    removeChildByTag(kTagPageLabel);
     engine::Node* content = pScrollView->getContainer();
     for (engine::Retained<PlayerCardItem>& view : cardViews) {
         if (view && view->getParent() == content) {
@@ -408,28 +390,18 @@ void PlayerExpLayer::sortList() {
     content->removeAllChildren();
     pageCards.clear();
     turned = 0;
-    iCurPage = 0;
     builtPage = -1;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (pageCount > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
+    showPageCount(this);
     if (engine::Node* box = getChildByTag(kTagSelectAll)) {
         if (engine::Node* check = box->getChildByTag(kTagSelectAllCheck)) check->setVisible(false);
     }
 }
 
-void PlayerExpLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, pageCount));
-}
-
 void PlayerExpLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void PlayerExpLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void PlayerExpLayer::chgScrollPoint() { updatePageLabel(); }
+void PlayerExpLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Totals ----
 
@@ -576,13 +548,12 @@ void PlayerExpLayer::doMenu(engine::RefCounted* sender) {
     case kTagBack:
         close();
         break;
-    case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, (mode >= kModeHeadCoach && mode <= kModeTrainerSale) || mode == kModeTrainerLock || mode == kModeTrainerStrengthen || mode == kModeTeamTraining ? 2 : 3)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, 10, kTagSortChooser);
-        }
+    case kTagSort: {
+        const bool trainers = (mode >= kModeHeadCoach && mode <= kModeTrainerSale) || mode == kModeTrainerLock ||
+                              mode == kModeTrainerStrengthen || mode == kModeTeamTraining;
+        openSortChooser(this, filterActive ? 1 : 0, trainers ? 2 : 3);
         break;
+    }
     case kTagTurn:
         doTurnCard(0.2f);
         break;
@@ -646,18 +617,8 @@ void PlayerExpLayer::delegateCallBack(int result) {
 void PlayerExpLayer::close() {
     if (closing) return;
     closing = true;
-    engine::Node* owner = getParent();
-    if (!owner) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    owner->addChild(blocker, 100);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> heldBlocker(blocker);
     engine::Retained<PlayerExpLayer> self(this);
-    owner->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(w, 0)), engine::Delay::create(0.03f),
-                                              engine::Call::create([self, heldBlocker] {
-                                                  self->removeSelf();
-                                                  heldBlocker->removeFromParent();
-                                              })));
+    PanelSlide::slideBack(this, [self] { self->removeSelf(); });
 }
 
 void PlayerExpLayer::removeSelf() {
@@ -673,14 +634,7 @@ void PlayerExpLayer::onEnter() {
     if (GameApp::getInstance()->guideStep == 1) showHelp();
     if (entered) return;
     entered = true;
-    if (engine::Node* owner = getParent()) {
-        LoadingLayer* blocker = LoadingLayer::create();
-        owner->addChild(blocker, 100);
-        const float w = engine::Director::getInstance()->getWinSize().width;
-        engine::Retained<LoadingLayer> held(blocker);
-        owner->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(-w, 0)),
-                                                  engine::Call::create([held] { held->removeFromParent(); })));
-    }
+    PanelSlide::slideIn(this);
 }
 
 void PlayerExpLayer::onExit() {
@@ -694,35 +648,24 @@ bool PlayerExpLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (closing || getChildByTag(kTagSortChooser)) return false;
     engine::Node* backdrop = getChildByTag(kTagBackdrop);
     if (!backdrop || !backdrop->bounds().containsPoint(convertToNodeSpace(touch->getLocation()))) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
 void PlayerExpLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (closing) return;
     checkSelectAll(touch->getLocation());
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+    endListTouch(touch->getLocation());
 }
 
 void PlayerExpLayer::doChoseSortArr() {
-    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(filterActive ? "排序" : "排序:默认", 30);
-    }
+    filterActive = takeFilter(this, kTagMenu, kTagSort);
     setSelectAllShown(filterActive);
     sortList();
 }
 
 void PlayerExpLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(std::string("排序:") + arrCardColorName[index], 30);
-    }
+    if (!takeStage(index, this, kTagMenu, kTagSort)) return;
     setSelectAllShown(filterActive);
     sortList();
 }

@@ -54,8 +54,7 @@ public:
     static constexpr int kTagSelectAllCheck = 123;
     static constexpr int kTagSelectAllCaption = 1009;
     static constexpr int kTagHelp = 654322;
-    static constexpr int kTagSortChooser = 1013;
-    static constexpr int kTagPageLabel = 4000;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagCard = 10000;
     static constexpr int kTagConfirmDialog = 2000;
@@ -118,7 +117,6 @@ private:
     void close();
     void doTurnCard(float duration);
     void showHelp();
-    void updatePageLabel();
     void setSelectAllShown(bool shown);
     void toast(const std::string& text, int model, int z);
     // The card's view if made (null: not yet shown, so not ticked).
@@ -144,5 +142,4 @@ private:
     int iPoints = 0;
     int iGold = 0;
     int iCap = 0;
-    int pageCount = 1;
 };

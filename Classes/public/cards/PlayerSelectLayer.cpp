@@ -19,6 +19,7 @@
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
+#include "public/toolkit/PanelSlide.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
@@ -89,10 +90,7 @@ MSG_CARDINFO_RESPONSE* PlayerSelectLayer::cardAt(int index) const {
 }
 
 bool PlayerSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list) {
-    pageCards.clear();
-    pageArrows.clear();
-    turned = 0;
-    turning = false;
+    pageCards.reset();
     entered = false;
     guideCard = -1;
     rowY = 165;
@@ -102,17 +100,11 @@ bool PlayerSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list) {
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    if (engine::Sprite* bg = addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60))) bg->setTag(kTagBackdrop);
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
-    if (MyMenuItem* back = MyMenuItem::createWithFileName("btn_green.png", this, MENU_HANDLER(PlayerSelectLayer::doMenu))) {
-        back->setPosition(w / 2 - 314, h / 2 - 271);
-        back->setTag(kTagBack);
-        back->addString("返回");
-        menu->addChild(back);
-    }
+    engine::Menu* menu = addListPanel(this, kTagMenu, 103, kTagBackdrop);
+    auto button = [&](const char* image, int tag, const Vec2& at, const char* caption, int size) {
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(PlayerSelectLayer::doMenu), tag, at, caption, size);
+    };
+    button("btn_green.png", kTagBack, Vec2(w / 2 - 314, h / 2 - 271), "返回", 0);
 
     filterActive = engine::SettingsStore::getInstance()->getIntegerForKey(kSortModelKey, 0) != 0;
     // Every toggle the chooser shows is one of ours.
@@ -120,33 +112,13 @@ bool PlayerSelectLayer::initWithInfo(MSG_CARDINFO_LIST* list) {
     for (int i = 0; i < kMaxCards; ++i) order[i] = i;
     computeOrder();
 
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 335));
-    view->setPosition(GameUtil::getPointByMid(76, 85));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
+    makePagedView(this, kPageWidth, 335, GameUtil::getPointByMid(76, 85), kTagScroll);
     const int guide = GameApp::getInstance()->guideStep;
-    view->setTouchEnabled(guide != 1 && guide != 3);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    pScrollView->setTouchEnabled(guide != 1 && guide != 3);
 
-    if (MyMenuItem* sort = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(PlayerSelectLayer::doMenu))) {
-        sort->setPosition(GameUtil::getPointByMid(800, 460));
-        sort->setTag(kTagSort);
-        sort->addString("排序:默认", 30);
-        menu->addChild(sort);
-    }
-    MyMenuItem* turn = nullptr;
-    if (showTurn == 1) {
-        turn = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(PlayerSelectLayer::doMenu));
-        if (turn) {
-            turn->setPosition(GameUtil::getPointByMid(180, 460));
-            turn->setTag(kTagTurn);
-            turn->addString("球员翻转", 30);
-            menu->addChild(turn);
-        }
-    }
+    button("sort_btn_show.png", kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认", 30);
+    MyMenuItem* turn =
+        showTurn == 1 ? button("sort_btn_show.png", kTagTurn, GameUtil::getPointByMid(180, 460), "球员翻转", 30) : nullptr;
     if (mode == kModeLineup) {
         calcSalary();
         std::string text = "请选择";
@@ -416,7 +388,7 @@ void PlayerSelectLayer::addLineupBadge(PlayerCardItem* view, const MSG_CARDINFO_
 void PlayerSelectLayer::addCardView(int index, int k) {
     engine::Node* content = pScrollView->getContainer();
     const MSG_CARDINFO_RESPONSE& c = *cardAt(index);
-    const Vec2 at(float(100 + 200 * (k % kCardsPerPage) + kPageWidth * (k / kCardsPerPage)), float(rowY));
+    const Vec2 at(PickerPage::placeX(k, kPageWidth), float(rowY));
     if (mode == kModeLineup) {
         if (engine::Sprite* frame = addSprite(content, "renwukuang_3.png", at)) {
             frame->setTag(kTagHint + index);
@@ -455,23 +427,18 @@ void PlayerSelectLayer::addCardView(int index, int k) {
 
 void PlayerSelectLayer::buildPage() {
     if (!pScrollView) return;
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
-    if (turned == 1) {
-        doTurnCard(0);
-        turning = false;
-    }
-    pageCards.clear();
-    pageArrows.clear();
+    engine::Node* content = pScrollView->getContainer();
+    pageCards.leavePage(content);
     const bool keepsPage = !(mode == kModeTrainerLevelUp || mode == kModeTrainerChoice || mode == kModeTacticStudy ||
                              mode == kModeTactics);
-    engine::Node* content = pScrollView->getContainer();
     const std::vector<int> shown = offeredIndices();
     int k = 0;
     bool dropped = false;
     for (int index : shown) {
-        if (k < kCardsPerPage * (page - 1) || k >= kCardsPerPage * (page + 2)) {
+        if (!PickerPage::keeps(k, page)) {
             if (content->getChildByTag(kTagCard + index)) {
                 if (keepsPage) removeCard(index);
                 else content->removeChildByTag(kTagCard + index);
@@ -480,20 +447,13 @@ void PlayerSelectLayer::buildPage() {
         } else {
             content->removeChildByTag(kTagCardBack + index);
             if (!content->getChildByTag(kTagCard + index)) addCardView(index, k);
-            const bool current = k >= kCardsPerPage * page && k < kCardsPerPage * (page + 1);
-            if (current && keepsPage) {
-                if (auto* view = dynamic_cast<PlayerCardItem*>(content->getChildByTag(kTagCard + index))) {
-                    pageCards.emplace_back(view);
-                    if (engine::Node* arrow = content->getChildByTag(kTagArrow + index)) pageArrows.emplace_back(arrow);
-                }
-            }
+            if (PickerPage::onPage(k, page) && keepsPage) pageCards.take(content, kTagCard + index, kTagArrow + index);
         }
         ++k;
     }
     if (dropped) engine::TextureCache::getInstance()->purgeUnused();
-    pageCount = std::max(1, (k + kCardsPerPage - 1) / kCardsPerPage);
-    iPageNum = pageCount;
-    content->setContentSize(engine::Size(float(kPageWidth * pageCount), 335));
+    iPageNum = pagesFor(k, kCardsPerPage);
+    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 335));
     if (mode == kModeTacticStudy && !getChildByTag(kTagStudyCaption)) {
         if (engine::TextLabel* l = addLabel(this, "被选中的教练将作为学习材料被消耗", "Arial-BoldMT", 22,
                                             GameUtil::getPointByMid(100, 460), kHintYellow, kTagStudyCaption))
@@ -502,50 +462,27 @@ void PlayerSelectLayer::buildPage() {
 }
 
 void PlayerSelectLayer::sortList() {
-    removeChildByTag(kTagPageLabel);
     pScrollView->getContainer()->removeAllChildren();
-    pageCards.clear();
-    pageArrows.clear();
-    turned = 0;
-    iCurPage = 0;
+    pageCards.reset();
     builtPage = -1;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (pageCount > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
-}
-
-void PlayerSelectLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, pageCount));
+    showPageCount(this);
 }
 
 void PlayerSelectLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void PlayerSelectLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void PlayerSelectLayer::chgScrollPoint() { updatePageLabel(); }
+void PlayerSelectLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Sort and filter ----
 
 void PlayerSelectLayer::doChoseSortArr() {
-    filterActive = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(filterActive ? "排序" : "排序:默认", 30);
-    }
+    filterActive = takeFilter(this, kTagMenu, kTagSort);
     sortList();
 }
 
 void PlayerSelectLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort)))
-            sort->addString(std::string("排序:") + arrCardColorName[index], 30);
-    }
-    sortList();
+    if (takeStage(index, this, kTagMenu, kTagSort)) sortList();
 }
 
 // ---- Touches, choosing, buttons ----
@@ -554,14 +491,7 @@ void PlayerSelectLayer::onEnter() {
     Layer::onEnter();
     if (!entered) {
         entered = true;
-        if (engine::Node* owner = getParent()) {
-            LoadingLayer* blocker = LoadingLayer::create();
-            owner->addChild(blocker, 100);
-            const float w = engine::Director::getInstance()->getWinSize().width;
-            engine::Retained<LoadingLayer> held(blocker);
-            owner->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, Vec2(-w, 0)),
-                                                      engine::Call::create([held] { held->removeFromParent(); })));
-        }
+        PanelSlide::slideIn(this);
     }
     showHelp();
 }
@@ -575,15 +505,12 @@ void PlayerSelectLayer::onExit() {
 // later; the picker stands aside until it closes.
 bool PlayerSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (closing || getChildByTag(kTagSortChooser)) return false;
-    ptTouchBegan = touch->getLocation();
-    ptOffsetBegan = pScrollView->getContentOffset();
+    beginListTouch(touch->getLocation());
     return true;
 }
 
 void PlayerSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (closing) return;
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
+    if (!closing) endListTouch(touch->getLocation());
 }
 
 void PlayerSelectLayer::doTouchSprite(engine::Node* cell) {
@@ -606,27 +533,13 @@ void PlayerSelectLayer::close(float wait, bool chose, int index) {
     if (closing) return;
     closing = true;
     if (chose && selectDelegate) selectDelegate->doChosePlay(index);
-    engine::Node* owner = getParent();
-    if (!owner) return;
-    LoadingLayer* blocker = LoadingLayer::create();
-    owner->addChild(blocker, 100);
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    engine::Retained<LoadingLayer> heldBlocker(blocker);
     engine::Retained<PlayerSelectLayer> self(this);
-    std::vector<engine::Action*> steps;
-    if (wait > 0) steps.push_back(engine::Delay::create(wait));
-    steps.push_back(engine::MoveBy::create(0.3f, Vec2(w, 0)));
-    steps.push_back(engine::Delay::create(0.03f));
-    steps.push_back(engine::Call::create([self, heldBlocker] {
-        self->removeFromParent();
-        heldBlocker->removeFromParent();
-    }));
-    owner->runAction(engine::Sequence::create(steps));
+    PanelSlide::slideBack(this, [self] { self->removeFromParent(); }, wait);
 }
 
 void PlayerSelectLayer::doMenu(engine::RefCounted* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!item || turning || closing || builtPage != iCurPage) return;
+    if (!item || pageCards.isTurning() || closing || builtPage != iCurPage) return;
     const int guide = GameApp::getInstance()->guideStep;
     if (guide == 1 || guide == 3 || guide == 5) return;
     switch (item->getTag()) {
@@ -635,11 +548,7 @@ void PlayerSelectLayer::doMenu(engine::RefCounted* sender) {
         close(0.1f, false, -1);
         break;
     case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(filterActive ? 1 : 0, isTrainerMode() ? 2 : 3)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, 10, kTagSortChooser);
-        }
+        openSortChooser(this, filterActive ? 1 : 0, isTrainerMode() ? 2 : 3);
         break;
     case kTagTurn:
         doTurnCard(0.2f);
@@ -651,30 +560,9 @@ void PlayerSelectLayer::doMenu(engine::RefCounted* sender) {
 
 // ---- Turning ----
 
+// A back made for the first time shows its card against the reference card.
 void PlayerSelectLayer::doTurnCard(float t) {
-    if (!pageCards.empty()) turning = true;
-    turned = turned == 0 ? 1 : 0;
-    const bool toBack = turned == 1;
-    engine::Node* content = pScrollView->getContainer();
-    const float w = engine::Director::getInstance()->getWinSize().width;
-    for (engine::Retained<PlayerCardItem>& held : pageCards) {
-        PlayerCardItem* view = held.get();
-        const int backTag = view->getTag() + (kTagCardBack - kTagCard);
-        if (!content->getChildByTag(backTag)) view->compareCard = refCard;
-        engine::Node* back = pickerBack(view, content, backTag);
-        if (!back) continue;
-        if (mode == kModeLineup) {
-            if (engine::Node* arrow = content->getChildByTag(kTagArrow + view->getTag() - kTagCard)) arrow->setVisible(!toBack);
-        }
-        flipCard(view, back, t, toBack, w, kTagTurnSequence,
-                 [this](engine::Node* away, engine::Node* shown) { chgOrder(away, shown); });
-    }
-}
-
-void PlayerSelectLayer::chgOrder(engine::Node* away, engine::Node* shown) {
-    turning = false;
-    away->setVisible(false);
-    shown->setVisible(true);
+    pageCards.turn(pScrollView->getContainer(), t, [this](PlayerCardItem* face) { face->compareCard = refCard; });
 }
 
 // ---- Tutorial ----
@@ -708,7 +596,7 @@ void PlayerSelectLayer::showHelp() {
         if (view->getPositionX() >= kPageWidth) {
             pScrollView->setContentOffset(Vec2(-kPageWidth, 0), false);
             iCurPage = 1;
-            updatePageLabel();
+            updatePageCount(this);
         }
         const Vec2 at = convertToNodeSpace(view->convertToWorldSpaceAR(Vec2())) + Vec2(0, 80);
         if (engine::Sprite* arrow = addSprite(this, "help_dir.png", at)) {

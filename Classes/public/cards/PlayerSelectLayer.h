@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "base/Retained.h"
 #include "node/Layer.h"
+#include "public/cards/PickerPage.h"
 #include "public/toolkit/CCSortDelegate.h"
 #include "public/toolkit/MyScrollTool.h"
 
@@ -58,12 +58,11 @@ public:
     static constexpr int kTagSort = 1001;
     static constexpr int kTagTurn = 1003;
     static constexpr int kTagTurnSequence = 1004;
-    static constexpr int kTagPageLabel = 4000;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagScroll = 3001;
     static constexpr int kTagSlotCaption = 4001;
     static constexpr int kTagStudyCaption = 4002;
     static constexpr int kTagHelp = 654322;
-    static constexpr int kTagSortChooser = 1013;
 
     // `owner` serves the modes that ask the owner (1000, 2000, 4000, 6000-6003,
     // 6005, 8000; it may be none); `refCard` is the mode's reference card
@@ -119,9 +118,7 @@ private:
     void addLineupBadge(PlayerCardItem* view, const MSG_CARDINFO_RESPONSE& card);
     void removeCard(int index);
     void calcSalary();
-    void chgOrder(engine::Node* away, engine::Node* shown);
     void showHelp();
-    void updatePageLabel();
     void close(float wait, bool chose, int index);
 
     MSG_CARDINFO_LIST* cardList = nullptr;  // not owned
@@ -138,12 +135,8 @@ private:
     int guideCard = -1;
     bool entered = false;
     bool filterActive = false;
-    std::vector<engine::Retained<PlayerCardItem>> pageCards;
-    std::vector<engine::Retained<engine::Node>> pageArrows;
-    int turned = 0;
-    bool turning = false;
+    PickerPage pageCards{kTagCardBack - kTagCard, 1.0f, kTagTurnSequence};
     bool closing = false;
     int salaryUsed = 0;
     int salaryCap = 0;
-    int pageCount = 1;
 };

@@ -1,7 +1,10 @@
 #include "public/toolkit/CCSortDelegate.h"
 
 #include "app/GameConstants.h"
+#include "node/Node.h"
 #include "platform/SettingsStore.h"
+#include "public/toolkit/CCSortLayer.h"
+#include "public/toolkit/MyMenuItem.h"
 
 namespace {
 
@@ -32,6 +35,33 @@ bool CCSortDelegate::anyFlag() const {
         if (flag != 0) return true;
     }
     return false;
+}
+
+void CCSortDelegate::openSortChooser(engine::Node* screen, int selected, int mode) {
+    CCSortLayer* chooser = CCSortLayer::createWithSort(selected, mode);
+    if (!chooser) return;
+    chooser->pDelegate = this;
+    chooser->chgBtnStates();
+    screen->addChild(chooser, kZSortChooser, kTagSortChooser);
+}
+
+void CCSortDelegate::captionSortButton(engine::Node* screen, int menuTag, int sortTag, const std::string& caption) {
+    engine::Node* menu = screen ? screen->getChildByTag(menuTag) : nullptr;
+    if (auto* sort = menu ? dynamic_cast<MyMenuItem*>(menu->getChildByTag(sortTag)) : nullptr) sort->addString(caption, 30);
+}
+
+bool CCSortDelegate::takeStage(int index, engine::Node* screen, int menuTag, int sortTag) {
+    const std::string caption = stageCaption(index);
+    if (caption.empty()) return false;
+    iSortIndex = index;
+    captionSortButton(screen, menuTag, sortTag, caption);
+    return true;
+}
+
+bool CCSortDelegate::takeFilter(engine::Node* screen, int menuTag, int sortTag) {
+    const bool filtering = anyFlag();
+    captionSortButton(screen, menuTag, sortTag, filterCaption(filtering));
+    return filtering;
 }
 
 void CCSortDelegate::doChoseSort(int) {}

@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/SoundUtil.h"
 #include "sprite/Sprite.h"
@@ -69,6 +70,21 @@ MyMenuItem* MyMenuItem::createWithFileName(const std::string& image, engine::Ref
 
 MyMenuItem* MyMenuItem::createWithFileName(const std::string& image) {
     return createWithFileName(image, nullptr, nullptr);
+}
+
+MyMenuItem* MyMenuItem::addToMenu(engine::Menu* menu, const std::string& image, engine::RefCounted* target,
+                                  engine::MenuHandler selector, int tag, const engine::Vec2& at,
+                                  const std::string& caption, int size) {
+    MyMenuItem* item = createWithFileName(image, target, selector);
+    if (!item) return nullptr;
+    item->setPosition(at);
+    if (size > 0) {
+        item->addString(caption, size);
+    } else {
+        item->addString(caption);
+    }
+    menu->addChild(item, 0, tag);
+    return item;
 }
 
 MyMenuItem* MyMenuItem::createWithoutAnim(const std::string& image, engine::RefCounted* target,

@@ -6,6 +6,7 @@
 #include "menu/MenuItem.h"
 
 namespace engine {
+class Menu;
 class Node;
 }
 
@@ -49,6 +50,12 @@ public:
     static MyMenuItem* createWithFileName(const std::string& image, engine::RefCounted* target,
                                           engine::MenuHandler selector);
     static MyMenuItem* createWithFileName(const std::string& image);
+    // A kind-0 button added to a screen's menu: `image` at `at` under `tag`,
+    // captioned at `size` points (the caption's own size for 0). Null, and
+    // nothing added, when the image is missing.
+    static MyMenuItem* addToMenu(engine::Menu* menu, const std::string& image, engine::RefCounted* target,
+                                 engine::MenuHandler selector, int tag, const engine::Vec2& at,
+                                 const std::string& caption, int size = 30);
     // Kind 3.
     static MyMenuItem* createWithoutAnim(const std::string& image, engine::RefCounted* target,
                                          engine::MenuHandler selector);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "actions/Actions.h"
+#include "director/Director.h"
+#include "label/TextLabel.h"
 #include "public/toolkit/SoundUtil.h"
+#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture.h"
 #include "sprite/TextureCache.h"
@@ -122,4 +126,49 @@ void MyScrollTool::checkTouchSprite(const Vec2& location) {
         doTouchSprite(cell);
         return;
     }
+}
+
+void MyScrollTool::makePagedView(engine::Node* screen, int pageWidth, float height, const Vec2& at, int tag) {
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(float(pageWidth), height));
+    view->setPosition(at);
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setTouchPrority(kPriorityBlocker);
+    view->setListener(this);
+    screen->addChild(view, 1, tag);
+    pScrollView = view;
+    iPageWidth = pageWidth;
+}
+
+int MyScrollTool::shownPage() const {
+    if (pScrollView == nullptr || iPageWidth <= 0) return 0;
+    return int(std::fabs(pScrollView->getContentOffset().x) / float(iPageWidth));
+}
+
+int MyScrollTool::pagesFor(int count, int perPage) {
+    return perPage > 0 ? std::max(1, (count + perPage - 1) / perPage) : 1;
+}
+
+void MyScrollTool::rewindList() {
+    iCurPage = 0;
+    if (pScrollView) pScrollView->setContentOffset(Vec2(0, 0), false);
+}
+
+void MyScrollTool::showPageCount(engine::Node* screen, int z) {
+    screen->removeChildByTag(kTagPageCount);
+    if (iPageNum <= 1) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::TextLabel* label = engine::TextLabel::create("", "Arial-BoldMT", 40);
+    if (!label) return;
+    label->setPosition(win.width / 2, win.height / 2 - 270);
+    label->setColor(engine::Rgb::WHITE);
+    screen->addChild(label, z, kTagPageCount);
+    updatePageCount(screen);
+}
+
+void MyScrollTool::updatePageCount(engine::Node* screen) {
+    auto* label = dynamic_cast<engine::TextLabel*>(screen->getChildByTag(kTagPageCount));
+    if (!label) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", iCurPage + 1, iPageNum);
+    label->setString(text);
 }

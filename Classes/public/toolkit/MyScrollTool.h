@@ -32,6 +32,9 @@ public:
     // A drag shorter than this returns to the nearest page.
     static constexpr int kShortDrag = 101;
     static constexpr float kSnapSpeed = 1000;  // points per second
+    // The "page/pages" caption a card list shows under itself, on the page
+    // dots' tag: a list with the caption draws no dots.
+    static constexpr int kTagPageCount = kTagFirstDot;
 
     MyScrollTool() = default;
     ~MyScrollTool() override = default;
@@ -55,6 +58,24 @@ public:
     // more: the start kept; the end snapped, then a tap handed on.
     void beginListTouch(const engine::Vec2& location);
     void endListTouch(const engine::Vec2& location);
+
+    // Makes pScrollView on the screen (z 1, under `tag`): one page,
+    // pageWidth, wide and `height` high at `at`, horizontal, taking touches
+    // at the blocker's priority, this tool its listener.
+    void makePagedView(engine::Node* screen, int pageWidth, float height, const engine::Vec2& at, int tag);
+    // The page whose left edge the content's offset shows.
+    int shownPage() const;
+    // How many pages `count` entries fill at `perPage` a page; an empty list
+    // still shows one.
+    static int pagesFor(int count, int perPage);
+    // Back to the first page at once, as a list does before it is built again.
+    void rewindList();
+    // The screen's "page/pages" caption: the old one goes; a new one (white,
+    // 40 points, 270 below the window's middle, z `z`) only for more than
+    // one page.
+    void showPageCount(engine::Node* screen, int z = 0);
+    // Its text for iCurPage of iPageNum.
+    void updatePageCount(engine::Node* screen);
 
     engine::Vec2 ptTouchBegan;
     int iCurPage = 0;

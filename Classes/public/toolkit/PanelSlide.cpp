@@ -1,5 +1,7 @@
 #include "public/toolkit/PanelSlide.h"
 
+#include <vector>
+
 #include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
@@ -44,4 +46,22 @@ void PanelSlide::slideOut(engine::Node* panel, int blockerTag, std::function<voi
                                                   held->removeChildByTag(blockerTag, true);
                                                   if (gone) gone();
                                               })));
+}
+
+void PanelSlide::slideBack(engine::Node* panel, std::function<void()> gone, float wait) {
+    engine::Node* owner = panel ? panel->getParent() : nullptr;
+    if (!owner) return;
+    LoadingLayer* blocker = LoadingLayer::create();
+    owner->addChild(blocker, kZBlocker);
+    const float w = engine::Director::getInstance()->getWinSize().width;
+    engine::Retained<LoadingLayer> held(blocker);
+    std::vector<engine::Action*> steps;
+    if (wait > 0) steps.push_back(engine::Delay::create(wait));
+    steps.push_back(engine::MoveBy::create(kSeconds, engine::Vec2(w, 0)));
+    steps.push_back(engine::Delay::create(kPause));
+    steps.push_back(engine::Call::create([held, gone] {
+        if (gone) gone();
+        held->removeFromParent();
+    }));
+    owner->runAction(engine::Sequence::create(steps));
 }

@@ -23,4 +23,7 @@ public:
     // Moves it back under a blocker tagged `blockerTag` (one already there is
     // used), waits `pause`, then removes the blocker and runs `gone`.
     static void slideOut(engine::Node* panel, int blockerTag, std::function<void()> gone, float pause = kPause);
+    // The same under a blocker of its own, the move after `wait`; `gone`
+    // runs before the blocker goes.
+    static void slideBack(engine::Node* panel, std::function<void()> gone, float wait = 0);
 };
