@@ -13,11 +13,14 @@ struct MSG_CARDINFO_RESPONSE;
 // trainer hub): the private copy of the target, the target frame with its
 // slot and submit button, the two slots that load the list first when it is
 // not cached, the pickers on that list, and the warning before good cards
-// are consumed.
+// are consumed; and the experience bar, the gain preview and the count of
+// the level-up tabs.
 class CardGrowthTab : public DevelopmentTab {
 public:
     static constexpr int kTagPanelMenu = 2100;  // the target slot and the submit button
     static constexpr int kNoLesson = -1;        // the guide step of a tab that walks none
+    static constexpr int kTagExpBar = 2006, kTagExpBarText = 2007;
+    static constexpr int kLevelStep = 100;      // the most experience a frame of the level-up count moves
 
     // The first warning that consuming or selling (`verb`) these cards asks
     // to confirm: blue or better, past level 30, grade A or better, in that
@@ -25,6 +28,22 @@ public:
     // trainer table and named "教练卡", player cards "球星卡".
     static std::string sacrificeWarning(const std::vector<const MSG_CARDINFO_RESPONSE*>& cards, bool trainers,
                                         const char* verb);
+
+    // Where a level-up tab shows the experience its materials give and the
+    // gold they cost, and the title types whose bonuses raise the one and
+    // cut the other (an arrow beside a label that has a bonus).
+    struct GainLabels {
+        int gain, gold;
+        int gainArrow, goldArrow;
+        int gainTitle, goldTitle;
+        float arrowGap;
+    };
+    // The formulas a level-up tab counts with: the level an experience
+    // reaches, and the experience that completes a level.
+    struct LevelFormulas {
+        int (*levelByExp)(double exp, int level, int color, int strengthenCount);
+        double (*needExp)(int level);
+    };
 
     const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
     void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
@@ -73,6 +92,35 @@ protected:
     // false when the reply is not the card list.
     bool takeCardList(std::unique_ptr<MSG_HEAD>& reply);
     bool inLesson() const;
+
+    // The target's face of that type under kTagTargetFace, or none without
+    // target.
+    engine::Node* showTargetFace(int faceType, const engine::Vec2& at, float scale, int z);
+    // The endless shake of a face while its growth is counted up.
+    static engine::Action* shake();
+    // "Forst_blink.plist" at the foot of `face`; a duration below 0 runs it
+    // as the particle's own.
+    void addBurst(engine::Node* face, int tag, float duration);
+    // The titles a success earned, when the reply names any.
+    void showTitles(const std::string& titles);
+
+    // The experience bar of the level-up tabs: built once at `at`, then
+    // filled to e of span with the numbers on it.
+    void addExpBar(const engine::Vec2& at);
+    void showExpBar(int e, int span);
+
+    // Shows gain and gold, with the title bonuses when `withTitle`, or
+    // neither when the gain is below 1; returns the gain shown.
+    int showGainAndGold(const GainLabels& labels, int gain, int gold, bool withTitle);
+
+    // One frame of the level-up count: up to kLevelStep of the gain still
+    // to count (`rest`) goes into the target's experience and the gold
+    // still shown drops by the same share; at the level cap the experience
+    // stops there and both go to 0.
+    void countLevelUp(const LevelFormulas& formulas, int& rest, int& gold);
+    // The count is over: the face stops shaking back at `faceAt` and the
+    // burst goes.
+    void endLevelUp(const engine::Vec2& faceAt);
 
     std::unique_ptr<MSG_CARDINFO_RESPONSE> m_target;
 };

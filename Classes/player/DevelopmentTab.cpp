@@ -13,6 +13,8 @@
 #include "net/ReplyPoller.h"
 #include "net/SocketClient.h"
 #include "net/records/CardRecords.h"
+#include "net/records/DevelopmentRecords.h"
+#include "player/DevelopmentHub.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "public/toolkit/CCDialog.h"
@@ -123,6 +125,24 @@ void DevelopmentTab::sendBuffList() {
     std::unique_ptr<CCMutableData> request = newRequest(kRequestBuffs);
     request->addBytes(0, 4);
     send(std::move(request));
+}
+
+void DevelopmentTab::showTopInfoWithBuffs() {
+    if (!pApp->buffTeamList) {
+        sendBuffList();
+    } else if (hub) {
+        hub->createTopInfo(true, false, false, true);
+    }
+}
+
+bool DevelopmentTab::takeBuffList(std::unique_ptr<MSG_HEAD>& reply) {
+    if (reply->getMsId() != kRequestBuffs) return false;
+    auto* list = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
+    if (!list) return true;
+    reply.release();
+    pApp->buffTeamList.reset(list);
+    if (hub) hub->createTopInfo(true, false, false, true);
+    return true;
 }
 
 bool DevelopmentTab::storeCardList(std::unique_ptr<MSG_HEAD>& reply) {

@@ -96,6 +96,12 @@ protected:
     void send(std::unique_ptr<CCMutableData> request);
     void sendList(int id);
     void sendBuffList();
+    // The hub's top bar with the team buffs, loading them first when they
+    // are not cached.
+    void showTopInfoWithBuffs();
+    // A buff-list reply stored and the top bar shown; false when the reply
+    // is not the buff list.
+    bool takeBuffList(std::unique_ptr<MSG_HEAD>& reply);
     // Stores a card-list reply in GameApp; false when it is not one.
     bool storeCardList(std::unique_ptr<MSG_HEAD>& reply);
 

@@ -1,15 +1,10 @@
 #include "player/PlayerUpLayer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "actions/CompositeActions.h"
-#include "actions/IntervalActions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
-#include "game/results/TitleGetLayer.h"
 #include "home/HomePageScene.h"
-#include "label/TextLabel.h"
 #include "net/CCMutableData.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
@@ -19,24 +14,16 @@
 #include "public/cards/PlayerExpLayer.h"
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
-#include "public/toolkit/GameUtil.h"
 #include "public/toolkit/TextFormat.h"
-#include "sprite/Sprite.h"
-#include "sprite/Texture.h"
-#include "widgets/ParticleSystem.h"
-#include "widgets/ProgressNode.h"
 
 using engine::Vec2;
 
 namespace {
 
 constexpr int kZFace = 2;
-constexpr int kZParticle = 3;
-constexpr int kZTitles = 10;
 constexpr int kTitleExp = 3, kTitleGold = 7;
 const Vec2 kTargetAt(0, 30);
 const engine::Rgb kYellow{255, 255, 0};
-const engine::Rgb kGreen{0, 255, 0};
 const engine::Rgb kWhite{255, 255, 255};
 
 const char* const kPickTarget = "请选择需升级的卡牌。";
@@ -44,10 +31,13 @@ const char* const kPickMaterial = "请选择消耗的卡牌。";
 
 std::string number(int value) { return textformat::formatted("%d", value); }
 
-engine::Action* shake() {
-    return engine::Forever::create(
-        engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(-10, 10)), engine::MoveBy::create(0.1f, Vec2(10, -10))));
-}
+double needExp(int level) { return PlayerAttributeUtils::getNeedExp(level); }
+
+const CardGrowthTab::LevelFormulas kFormulas{&PlayerAttributeUtils::getLevelByExp, &needExp};
+const CardGrowthTab::GainLabels kGains{PlayerUpLayer::kTagGain,      PlayerUpLayer::kTagGold,
+                                       PlayerUpLayer::kTagGainArrow, PlayerUpLayer::kTagGoldArrow,
+                                       kTitleExp,                    kTitleGold,
+                                       3};
 
 }  // namespace
 
@@ -96,11 +86,7 @@ bool PlayerUpLayer::init() {
 
 void PlayerUpLayer::onEnter() {
     DevelopmentTab::onEnter();
-    if (pApp->buffTeamList) {
-        if (hub) hub->createTopInfo(true, false, false, true);
-    } else {
-        getBuffList();
-    }
+    showTopInfoWithBuffs();
     if (pApp->guideStep == kGuideStep) showHelp();
 }
 
@@ -166,34 +152,16 @@ void PlayerUpLayer::subUpInfo() {
 void PlayerUpLayer::doChosePlay(int index) {
     if (!copyTarget(index)) return;
     restartBlinking();
-    if (!getChildByTag(kTagBar)) {
-        engine::Sprite* back = engine::Sprite::create("player_up_probg.png");
-        if (back) {
-            back->setPosition(centre + Vec2(220, 60));
-            addChild(back, 1);
-        }
-        if (engine::ProgressNode* bar = engine::ProgressNode::create(engine::Sprite::create("player_up_protop.png"))) {
-            bar->setType(engine::ProgressNode::Type::Bar);
-            bar->setMidpoint(Vec2(0, 0.5f));
-            bar->setBarChangeRate(Vec2(1, 0));
-            bar->setPercentage(0);
-            bar->setPosition(centre + Vec2(220, 60));
-            addChild(bar, 1, kTagBar);
-        }
-    }
+    addExpBar(centre + Vec2(220, 60));
     chgSelectCard();
     chgSelectCardInfo();
     if (iChosenNum > 0) doChoseExp();
 }
 
 void PlayerUpLayer::chgSelectCard() {
-    removeChildByTag(kTagTargetFace, true);
-    if (!m_target) return;
-    PlayerCardItem* face = PlayerCardItem::createWithInfo(m_target.get(), kTargetFace);
+    auto* face = dynamic_cast<PlayerCardItem*>(showTargetFace(kTargetFace, centre + kTargetAt, 1, kZFace));
     if (!face) return;
     face->showLv();
-    face->setPosition(centre + kTargetAt);
-    addChild(face, kZFace, kTagTargetFace);
     if (bBusy && getChildByTag(kTagParticle)) face->runAction(shake());
 }
 
@@ -210,14 +178,7 @@ void PlayerUpLayer::chgSelectCardInfo() {
     const int floor = PlayerAttributeUtils::getNeedExp(t.iLevel - 1);
     const int e = int(t.exp) - floor;
     const int span = PlayerAttributeUtils::getNeedExp(t.iLevel) - floor;
-    if (auto* bar = dynamic_cast<engine::ProgressNode*>(getChildByTag(kTagBar))) {
-        bar->setPercentage(span > 0 ? float(e) / float(span) * 100 : 0);
-        bar->removeChildByTag(kTagBarText, true);
-        if (engine::TextLabel* text = engine::TextLabel::create(number(e) + "/" + number(span), "Helvetica", 16)) {
-            text->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
-            bar->addChild(text, 1, kTagBarText);
-        }
-    }
+    showExpBar(e, span);
 }
 
 void PlayerUpLayer::doChoseExp() {
@@ -232,34 +193,10 @@ void PlayerUpLayer::doChoseExp() {
     chgSelectExpInfo(gain, gold, true);
 }
 
-void PlayerUpLayer::markBonus(int labelTag, int arrowTag, int bonus, bool flipped) {
-    removeChildByTag(arrowTag, true);
-    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(labelTag));
-    if (!label) return;
-    label->setColor(bonus >= 1 ? kGreen : kYellow);
-    if (bonus < 1) return;
-    if (engine::Sprite* arrow = engine::Sprite::create("hc_jiantou1.png")) {
-        arrow->setAnchorPoint(Vec2(0, 0.5f));
-        arrow->setFlipY(flipped);
-        arrow->setPosition(label->getPosition().x + label->getContentSize().width + 3, label->getPosition().y);
-        addChild(arrow, 2, arrowTag);
-    }
-}
-
 void PlayerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
-    const int t3 = withTitle ? GameUtil::getTitleAddByType(kTitleExp) : 0;
-    const int t7 = withTitle ? GameUtil::getTitleAddByType(kTitleGold) : 0;
-    if (withTitle) {
-        gain = int(std::floor(double(gain) * (t3 + 100) / 100.0));
-        gold = int(std::floor(double(gold) * (100 - t7) / 100.0));
-    }
-    const bool shown = gain >= 1;
-    setLabel(kTagGain, shown ? number(gain) : "");
-    setLabel(kTagGold, shown ? number(gold) : "");
-    markBonus(kTagGain, kTagGainArrow, t3, false);
-    markBonus(kTagGold, kTagGoldArrow, t7, true);
+    gain = showGainAndGold(kGains, gain, gold, withTitle);
     const int gainTags[] = {kTagLevelGain, kTagAttackGain, kTagDefenceGain, kTagAssistGain};
-    if (!shown || !m_target) {
+    if (gain < 1 || !m_target) {
         for (int tag : gainTags) setLabel(tag, "");
         return;
     }
@@ -274,16 +211,8 @@ void PlayerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
 }
 
 void PlayerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
-    if (takeCardList(reply)) return;
+    if (takeCardList(reply) || takeBuffList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestBuffs) {
-        auto* list = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
-        if (!list) return;
-        reply.release();
-        pApp->buffTeamList.reset(list);
-        if (hub) hub->createTopInfo(true, false, false, true);
-        return;
-    }
     if (id == kRequestLevelUp) {
         auto* result = dynamic_cast<MSG_VALIDATEWITHTITLE_RESPONSE*>(reply.get());
         if (!result) return;
@@ -309,11 +238,7 @@ void PlayerUpLayer::leveledUp(int result, const std::string& titles) {
     if (!getChildByTag(kTagParticle)) {
         if (engine::Node* face = getChildByTag(kTagTargetFace)) {
             face->runAction(shake());
-            if (engine::ParticleSystem* burst = engine::ParticleSystem::create("Forst_blink.plist")) {
-                burst->setPosition(face->getPosition().x + 10,
-                                   face->getPosition().y - face->getContentSize().height * face->getScale() / 2 + 35);
-                addChild(burst, kZParticle, kTagParticle);
-            }
+            addBurst(face, kTagParticle, -1);
         }
     }
     iChosenNum = 0;
@@ -324,9 +249,7 @@ void PlayerUpLayer::leveledUp(int result, const std::string& titles) {
     removeChildByTag(kTagGoldArrow, true);
     removeChildByTag(kTagGainArrow, true);
     schedule(&PlayerUpLayer::doUpAnim, 1.0f / 60);
-    if (titles.size() > 2) {
-        if (TitleGetLayer* layer = TitleGetLayer::createWithID(titles)) addChild(layer, kZTitles);
-    }
+    showTitles(titles);
 }
 
 void PlayerUpLayer::upDateLineList() {
@@ -346,32 +269,15 @@ void PlayerUpLayer::doUpAnim(float) {
     int rest = labelValue(kTagGain);
     int gold = labelValue(kTagGold);
     if (rest == 0 || !m_target) {
-        bBusy = false;
-        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
-            face->stopAllActions();
-            face->setPosition(centre + kTargetAt);
-        }
-        removeChildByTag(kTagParticle, true);
+        endLevelUp(centre + kTargetAt);
         unschedule(&PlayerUpLayer::doUpAnim);
         return;
     }
-    MSG_CARDINFO_RESPONSE& t = *m_target;
-    const int step = std::min(rest, kAnimStep);
-    const int before = t.iLevel;
-    t.exp += step;
-    t.iLevel = uint16_t(PlayerAttributeUtils::getLevelByExp(int(t.exp), t.iLevel, t.color, t.iStrengthenNum));
-    const int cap = PlayerAttributeUtils::getMaxLevel(t.color, t.iStrengthenNum);
-    if (t.iLevel >= cap) {
-        t.exp = PlayerAttributeUtils::getNeedExp(cap - 1);
-        rest = 0;
-        gold = 0;
-    } else {
-        gold = int(float(gold) - float(step) / float(rest) * float(gold));
-        rest -= step;
-    }
+    const int before = m_target->iLevel;
+    countLevelUp(kFormulas, rest, gold);
     chgSelectExpInfo(rest, gold, false);
     chgSelectCardInfo();
-    if (t.iLevel != before) chgSelectCard();
+    if (m_target->iLevel != before) chgSelectCard();
 }
 
 void PlayerUpLayer::closeDialog(int cancelled, int) {

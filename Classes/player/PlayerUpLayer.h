@@ -19,12 +19,12 @@ public:
     static constexpr int kTagDefence = 1007, kTagDefenceGain = 1008;
     static constexpr int kTagAssist = 1009, kTagAssistGain = 1010;
     static constexpr int kTagGainArrow = 1011, kTagGoldArrow = 1012;
-    static constexpr int kTagBar = 2006, kTagBarText = 2007;
+    static constexpr int kTagBar = kTagExpBar, kTagBarText = kTagExpBarText;
     static constexpr int kTagMenu = kTagPanelMenu;
     static constexpr int kRequestLevelUp = 20001;
     static constexpr int kGuideStep = 1;
     static constexpr int kRefusalInTraining = 13;
-    static constexpr int kAnimStep = 100;
+    static constexpr int kAnimStep = kLevelStep;
     static constexpr int kTargetFace = 3000, kMaterialFace = 3001;
 
     // The refusal texts of 20001, code n at n - 1.
@@ -60,5 +60,4 @@ private:
     void showHelp() override;
     void submit();
     void leveledUp(int result, const std::string& titles);
-    void markBonus(int labelTag, int arrowTag, int bonus, bool flipped);
 };

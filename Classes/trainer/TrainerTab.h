@@ -17,7 +17,6 @@ public:
     static constexpr int kTargetFace = 3003;    // big trainer card
     static constexpr int kMiddleFace = 3004;
     static constexpr int kMaterialFace = 3005;  // small trainer card
-    static constexpr int kTitlesZ = 10;
 
     // The first warning that consuming ("吞噬") or selling ("出售") these
     // trainers asks to confirm: blue or better, past level 30, grade A or
@@ -40,8 +39,4 @@ protected:
     void buildTargetPanel(const char* submitCaption);
     // The target's big face under kTagTargetFace, or none without target.
     engine::Node* replaceTargetFace(const engine::Vec2& at, float scale, int z);
-    // "Forst_blink.plist" at the foot of `face`; a duration below 0 runs it
-    // as the particle's own.
-    void addBurst(engine::Node* face, int tag, float duration);
-    void showTitles(const std::string& titles);
 };

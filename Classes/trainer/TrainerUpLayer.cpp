@@ -1,12 +1,8 @@
 #include "trainer/TrainerUpLayer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "actions/CompositeActions.h"
-#include "actions/IntervalActions.h"
 #include "app/GameApp.h"
-#include "label/TextLabel.h"
 #include "net/CCMutableData.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
@@ -16,10 +12,8 @@
 #include "public/cards/PlayerExpLayer.h"
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
-#include "public/toolkit/GameUtil.h"
 #include "public/cards/CardViewSupport.h"
 #include "sprite/Sprite.h"
-#include "widgets/ProgressNode.h"
 
 using engine::Vec2;
 
@@ -29,20 +23,20 @@ constexpr int kZFace = 2;
 const Vec2 kTargetAt(0, 30);
 const Vec2 kBarAt(220, 100);
 const engine::Rgb kYellow{255, 255, 0};
-const engine::Rgb kGreen{0, 255, 0};
 const engine::Rgb kWhite{255, 255, 255};
 
 const char* const kPickTarget = "请选择需升级的卡牌。";
 
 std::string number(int value) { return cardview::fmt("%d", value); }
 
-engine::Action* shake() {
-    return engine::Forever::create(
-        engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(-10, 10)), engine::MoveBy::create(0.1f, Vec2(10, -10))));
-}
-
 // A trainer needs twice a player's experience for each level.
 double trainerNeed(int level) { return 2.0 * PlayerAttributeUtils::getNeedExp(level); }
+
+const CardGrowthTab::LevelFormulas kFormulas{&PlayerAttributeUtils::getTrainerLevelByExp, &trainerNeed};
+const CardGrowthTab::GainLabels kGains{TrainerUpLayer::kTagGain,      TrainerUpLayer::kTagGold,
+                                       TrainerUpLayer::kTagGainArrow, TrainerUpLayer::kTagGoldArrow,
+                                       TrainerUpLayer::kTitleExp,     TrainerUpLayer::kTitleGold,
+                                       5};
 
 }  // namespace
 
@@ -87,11 +81,7 @@ bool TrainerUpLayer::init() {
 
 void TrainerUpLayer::onEnter() {
     DevelopmentTab::onEnter();
-    if (pApp->buffTeamList) {
-        if (hub) hub->createTopInfo(true, false, false, true);
-    } else {
-        getBuffList();
-    }
+    showTopInfoWithBuffs();
 }
 
 std::vector<int> TrainerUpLayer::awaitedIds() const { return {kRequestTrainers, kRequestLevelUp, kRequestBuffs}; }
@@ -148,20 +138,7 @@ void TrainerUpLayer::subUpInfo() {
 void TrainerUpLayer::doChosePlay(int index) {
     if (!copyTarget(index)) return;
     restartBlinking();
-    if (!getChildByTag(kTagBar)) {
-        if (engine::Sprite* back = engine::Sprite::create("player_up_probg.png")) {
-            back->setPosition(centre + kBarAt);
-            addChild(back, 1);
-        }
-        if (engine::ProgressNode* bar = engine::ProgressNode::create(engine::Sprite::create("player_up_protop.png"))) {
-            bar->setType(engine::ProgressNode::Type::Bar);
-            bar->setMidpoint(Vec2(0, 0.5f));
-            bar->setBarChangeRate(Vec2(1, 0));
-            bar->setPercentage(0);
-            bar->setPosition(centre + kBarAt);
-            addChild(bar, 1, kTagBar);
-        }
-    }
+    addExpBar(centre + kBarAt);
     chgSelectCard();
     chgSelectCardInfo();
     if (iChosenNum > 0) doChoseExp();
@@ -181,18 +158,10 @@ void TrainerUpLayer::chgSelectCardInfo() {
     const int cap = PlayerAttributeUtils::getMaxLevel(t.color, t.iStrengthenNum);
     setLabel(kTagRoom, number(std::max(0, int(trainerNeed(cap - 1) - t.exp))));
     // The span is the table's fixed formula and need not match the level's
-    // own width: the bar is kept inside its frame, the text says the numbers.
+    // own width.
     const int e = int(t.exp - trainerNeed(t.iLevel - 1));
     const int span = 2 * PlayerAttributeUtils::getLevelExp(t.iLevel);
-    if (auto* bar = dynamic_cast<engine::ProgressNode*>(getChildByTag(kTagBar))) {
-        const float percent = span > 0 ? float(e) / float(span) * 100 : 0;
-        bar->setPercentage(std::clamp(percent, 0.0f, 100.0f));
-        bar->removeChildByTag(kTagBarText, true);
-        if (engine::TextLabel* text = engine::TextLabel::create(number(e) + "/" + number(span), "Helvetica", 16)) {
-            text->setPosition(bar->getContentSize().width / 2, bar->getContentSize().height / 2);
-            bar->addChild(text, 1, kTagBarText);
-        }
-    }
+    showExpBar(e, span);
 }
 
 void TrainerUpLayer::doChoseExp() {
@@ -207,33 +176,9 @@ void TrainerUpLayer::doChoseExp() {
     chgSelectExpInfo(gain, gold, true);
 }
 
-void TrainerUpLayer::markBonus(int labelTag, int arrowTag, int bonus, bool flipped) {
-    removeChildByTag(arrowTag, true);
-    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(labelTag));
-    if (!label) return;
-    label->setColor(bonus > 0 ? kGreen : kYellow);
-    if (bonus <= 0) return;
-    if (engine::Sprite* arrow = engine::Sprite::create("hc_jiantou1.png")) {
-        arrow->setAnchorPoint(Vec2(0, 0.5f));
-        arrow->setFlipY(flipped);
-        arrow->setPosition(label->getPosition().x + label->getContentSize().width + 5, label->getPosition().y);
-        addChild(arrow, 2, arrowTag);
-    }
-}
-
 void TrainerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
-    const int t12 = withTitle ? GameUtil::getTitleAddByType(kTitleExp) : 0;
-    const int t14 = withTitle ? GameUtil::getTitleAddByType(kTitleGold) : 0;
-    if (withTitle) {
-        gain = int(std::floor(double(gain) * (100 + t12) / 100.0));
-        gold = int(std::floor(double(gold) * (100 - t14) / 100.0));
-    }
-    const bool shown = gain >= 1;
-    setLabel(kTagGain, shown ? number(gain) : "");
-    setLabel(kTagGold, shown ? number(gold) : "");
-    markBonus(kTagGain, kTagGainArrow, t12, false);
-    markBonus(kTagGold, kTagGoldArrow, t14, true);
-    if (!shown || !m_target) {
+    gain = showGainAndGold(kGains, gain, gold, withTitle);
+    if (gain < 1 || !m_target) {
         setLabel(kTagLevelGain, "");
         setLabel(kTagTacticGain, "");
         return;
@@ -246,16 +191,8 @@ void TrainerUpLayer::chgSelectExpInfo(int gain, int gold, bool withTitle) {
 }
 
 void TrainerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
-    if (takeCardList(reply)) return;
+    if (takeCardList(reply) || takeBuffList(reply)) return;
     const int id = reply->getMsId();
-    if (id == kRequestBuffs) {
-        auto* buffs = dynamic_cast<MSG_BUFFTEAM_LIST*>(reply.get());
-        if (!buffs) return;
-        reply.release();
-        pApp->buffTeamList.reset(buffs);
-        if (hub) hub->createTopInfo(true, false, false, true);
-        return;
-    }
     if (id == kRequestLevelUp) {
         if (auto* result = dynamic_cast<MSG_VALIDATEWITHTITLE_RESPONSE*>(reply.get()))
             leveledUp(result->ival, result->sText);
@@ -275,7 +212,7 @@ void TrainerUpLayer::leveledUp(int result, const std::string& titles) {
     if (!getChildByTag(kTagParticle)) {
         if (engine::Node* face = getChildByTag(kTagTargetFace)) {
             face->runAction(shake());
-            addBurst(face, kTagParticle, -2);
+            addBurst(face, kTagParticle, -1);
         }
     }
     iChosenNum = 0;
@@ -290,34 +227,17 @@ void TrainerUpLayer::doUpAnim(float) {
     int rest = labelValue(kTagGain);
     int gold = labelValue(kTagGold);
     if (rest == 0 || !m_target) {
-        bBusy = false;
-        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
-            face->stopAllActions();
-            face->setPosition(centre + kTargetAt);
-        }
-        removeChildByTag(kTagParticle, true);
+        endLevelUp(centre + kTargetAt);
         unschedule(&TrainerUpLayer::doUpAnim);
         return;
     }
-    MSG_CARDINFO_RESPONSE& t = *m_target;
-    const int step = std::min(rest, kAnimStep);
-    const int before = t.iLevel;
-    t.exp += step;
-    t.iLevel = uint16_t(PlayerAttributeUtils::getTrainerLevelByExp(int(t.exp), t.iLevel, t.color, t.iStrengthenNum));
-    const int cap = PlayerAttributeUtils::getMaxLevel(t.color, t.iStrengthenNum);
-    if (t.iLevel >= cap) {
-        t.exp = trainerNeed(cap - 1);
-        rest = 0;
-        gold = 0;
-    } else {
-        gold = int(float(gold) - float(step) / float(rest) * float(gold));
-        rest -= step;
-    }
+    const int before = m_target->iLevel;
+    countLevelUp(kFormulas, rest, gold);
     chgSelectExpInfo(rest, gold, false);
     chgSelectCardInfo();
     removeChildByTag(kTagGainArrow, true);
     removeChildByTag(kTagGoldArrow, true);
-    if (t.iLevel != before) chgSelectCard();
+    if (m_target->iLevel != before) chgSelectCard();
 }
 
 void TrainerUpLayer::closeDialog(int cancelled, int) {

@@ -16,9 +16,9 @@ public:
     static constexpr int kTagLevel = 1003, kTagLevelGain = 1004;
     static constexpr int kTagTacticCap = 3011, kTagTacticGain = 3012;
     static constexpr int kTagGainArrow = 4000, kTagGoldArrow = 4001;
-    static constexpr int kTagBar = 2006, kTagBarText = 2007;
+    static constexpr int kTagBar = kTagExpBar, kTagBarText = kTagExpBarText;
     static constexpr int kRequestLevelUp = 23002;
-    static constexpr int kAnimStep = 100;
+    static constexpr int kAnimStep = kLevelStep;
     static constexpr int kTitleExp = 12, kTitleGold = 14;
 
     // The refusal texts of 23002, code n at n - 1.
@@ -48,7 +48,6 @@ private:
     void chgSelectCard();
     void chgSelectCardInfo();
     void chgSelectExpInfo(int gain, int gold, bool withTitle);
-    void markBonus(int labelTag, int arrowTag, int bonus, bool flipped);
     void submit();
     void leveledUp(int result, const std::string& titles);
 };
