@@ -24,6 +24,10 @@ constexpr int kGap = 1;
 constexpr int kTwice = 4;
 constexpr int kCampGap = 9;
 constexpr int kNotOwn = 14;
+// The career player while he is in career mode (the card list shows him at
+// his career position, so the editor sends him back in its line-up).
+constexpr int kCareerIn5v5 = 16;
+constexpr int kCareerIn3v3 = 17;
 // The upload answer: uploads left after this one plus one, 0 when none are left.
 constexpr uint8_t kNoUploadsLeft = 0;
 
@@ -69,8 +73,11 @@ StandInServer::Bytes StandInServer::allCards(FrameReader&, const Session* sessio
 
 int StandInServer::lineupRefusal(const ClubState& club, const std::vector<uint32_t>& ids) {
     std::vector<uint32_t> seen;
-    for (uint32_t id : ids) {
+    for (size_t p = 0; p < ids.size(); ++p) {
+        const uint32_t id = ids[p];
         if (id == 0) continue;
+        if (club.career.hasPlayer() && club.career.inCareer && id == careerPlayerId(club))
+            return p < kPlayedSlots ? kCareerIn5v5 : kCareerIn3v3;
         if (cardIndex(club, id) < 0) return kNotOwn;
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) return kTwice;
         seen.push_back(id);

@@ -1,7 +1,6 @@
 #include "career/CareerCardBagLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 #include "app/GameApp.h"
@@ -19,13 +18,13 @@
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/RawRecords.h"
 #include "public/cards/CardViewSupport.h"
+#include "public/cards/CardWall.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/AlwaysPollingUi.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
@@ -46,6 +45,7 @@ constexpr int kZConfirm = 4;
 constexpr int kZDialog = 5;
 constexpr int kZPicker = 10;
 constexpr int kZDetail = 1;
+constexpr int kZLockIcon = 0;
 const Rgb kCaptionColour(203, 217, 255);
 
 // The sale's refusals 1-7; 8 is a toast, 9 and above the general text.
@@ -83,36 +83,17 @@ bool CareerCardBagLayer::init() {
     app = GameApp::getInstance();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60));
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 103))) line->setScaleX(770);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
-    if (MyMenuItem* sell = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
-        sell->setPosition(w / 2 + 314, h / 2 - 271);
-        sell->addString("出售");
-        menu->addChild(sell, 0, kTagSell);
-    }
-    if (MyMenuItem* lock = MyMenuItem::createWithFileName("btn_yellow.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
+    engine::Menu* menu = addListPanel(this, kTagMenu);
+    const engine::MenuHandler handler = MENU_HANDLER(CareerCardBagLayer::doMenu);
+    MyMenuItem::addToMenu(menu, "btn_yellow.png", this, handler, kTagSell, Vec2(w / 2 + 314, h / 2 - 271), "出售", 0);
+    if (MyMenuItem* lock = MyMenuItem::createWithFileName("btn_yellow.png", this, handler)) {
         lock->setPosition(w / 2 - 314, h / 2 - 271);
         if (auto* image = dynamic_cast<engine::Sprite*>(lock->getNormalImage())) image->setFlipX(true);
         lock->addString("加锁", -25.f);
         menu->addChild(lock, 0, kTagLock);
     }
-    if (MyMenuItem* sort = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(CareerCardBagLayer::doMenu))) {
-        sort->setPosition(GameUtil::getPointByMid(800, 460));
-        sort->addString("排序:默认", 30);
-        menu->addChild(sort, 0, kTagSort);
-    }
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(kPageWidth, 400));
-    view->setPosition(GameUtil::getPointByMid(80, 80));
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(this);
-    addChild(view, 1, kTagScroll);
-    pScrollView = view;
-    iPageWidth = kPageWidth;
+    MyMenuItem::addToMenu(menu, "sort_btn_show.png", this, handler, kTagSort, GameUtil::getPointByMid(800, 460), "排序:默认");
+    makePagedView(this, kPageWidth, CardWall::kHeight, GameUtil::getPointByMid(80, 80), kTagScroll);
     if (engine::TextLabel* caption = addLabel(this, "卡牌数", "Arial-BoldMT", 24, GameUtil::getPointByMid(100, 460), kCaptionColour))
         caption->setAnchorPoint(Vec2(0, 0.5f));
     iFlagNum = kFlagCount;
@@ -187,55 +168,37 @@ std::vector<int> CareerCardBagLayer::visibleIndices() {
 }
 
 void CareerCardBagLayer::sortList() {
-    removeChildByTag(kTagPageLabel);
     pScrollView->getContainer()->removeAllChildren();
-    iCurPage = 0;
     builtPage = -1;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (iPageNum > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
-}
-
-void CareerCardBagLayer::addLockIcon(engine::Node* cell) {
-    if (cell->getChildByTag(kTagLockIcon)) return;
-    engine::Sprite* lock = addSprite(cell, "mid_card_lock.png", Vec2(0, cell->getContentSize().height - 5));
-    if (!lock) return;
-    lock->setFlipX(true);
-    lock->setAnchorPoint(Vec2(0, 1));
-    lock->setTag(kTagLockIcon);
+    showPageCount(this);
 }
 
 void CareerCardBagLayer::addCell(int index, int place) {
     const MSG_CARDINFO_RESPONSE& c = *cardAt(index);
     PlayerCardItem* cell = PlayerCardItem::createWithInfo(&c, kCellFace);
     if (!cell) return;
-    const int page = place / kCellsPerPage;
-    const int inPage = place % kCellsPerPage;
-    cell->setPosition(float((inPage % kCellsPerRow) * 115 + page * kPageWidth + 55), inPage < kCellsPerRow ? 260.f : 90.f);
+    cell->setPosition(CardWall::placeOf(place));
     pScrollView->getContainer()->addChild(cell, 1, kTagCell + index);
     const engine::Size size = cell->getContentSize();
     if (c.bUsed >= 1 && c.bUsed <= 5) {
         if (engine::Sprite* badge = addSprite(cell, "mainforce_tag.png", Vec2(size.width / 2 - 42, size.height / 2 - 30)))
             badge->setScale(0.5f);
     }
-    if (c.bLock == 1) addLockIcon(cell);
+    if (c.bLock == 1) CardWall::markLock(cell, true, kTagLockIcon, kZLockIcon);
 }
 
 void CareerCardBagLayer::buildPage() {
     if (!pScrollView) return;
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
     engine::Node* content = pScrollView->getContainer();
     const std::vector<int> shown = visibleIndices();
-    const int first = page * kCellsPerPage;
     for (int place = 0; place < int(shown.size()); ++place) {
         const int index = shown[size_t(place)];
-        if (place < first - kWindow || place > first + kWindow) {
+        if (!CardWall::keeps(place, page)) {
             content->removeChildByTag(kTagCell + index);
         } else if (!content->getChildByTag(kTagCell + index)) {
             addCell(index, place);
@@ -248,39 +211,23 @@ void CareerCardBagLayer::buildPage() {
     }
     const int vip = app->roleInfo ? app->roleInfo->iVip : 0;
     if (count) count->setString(fmt("%d/%d", int(shown.size()), GameUtil::getCardMaxNumByVip(vip)));
-    iPageNum = std::max(1, int(std::ceil(double(shown.size()) / kCellsPerPage)));
-    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 400));
-}
-
-void CareerCardBagLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, iPageNum));
+    iPageNum = pagesFor(int(shown.size()), kCellsPerPage);
+    content->setContentSize(engine::Size(float(kPageWidth * iPageNum), CardWall::kHeight));
 }
 
 void CareerCardBagLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void CareerCardBagLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CareerCardBagLayer::chgScrollPoint() { updatePageLabel(); }
+void CareerCardBagLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Sorting, touches ----
 
-void CareerCardBagLayer::setSortCaption(const std::string& text) {
-    if (engine::Node* menu = getChildByTag(kTagMenu)) {
-        if (auto* sort = dynamic_cast<MyMenuItem*>(menu->getChildByTag(kTagSort))) sort->addString(text, 30);
-    }
-}
-
 void CareerCardBagLayer::doChoseSort(int index) {
-    const std::string caption = stageCaption(index);
-    if (caption.empty()) return;
-    iSortIndex = index;
-    setSortCaption(caption);
-    sortList();
+    if (takeStage(index, this, kTagMenu, kTagSort)) sortList();
 }
 
 void CareerCardBagLayer::doChoseSortArr() {
-    filterActive = anyFlag();
+    filterActive = takeFilter(this, kTagMenu, kTagSort);
     iSortIndex = filterActive ? 1 : 0;
-    setSortCaption(filterCaption(filterActive));
     sortList();
 }
 
@@ -310,13 +257,7 @@ void CareerCardBagLayer::doMenu(engine::RefCounted* sender) {
     switch (item->getTag()) {
     case kTagSell: openPicker(kPickerSale); break;
     case kTagLock: openPicker(kPickerLock); break;
-    case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, kSortChooserMode)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, 10, kTagSortChooser);
-        }
-        break;
+    case kTagSort: openSortChooser(this, iSortIndex, kSortChooserMode); break;
     default: break;
     }
 }
@@ -446,13 +387,13 @@ void CareerCardBagLayer::onLocked(int result) {
     engine::Node* content = pScrollView->getContainer();
     for (int i = 0; i < cardCount(); ++i) {
         cardAt(i)->bLock = 0;
-        if (engine::Node* cell = content->getChildByTag(kTagCell + i)) cell->removeChildByTag(kTagLockIcon);
+        CardWall::markLock(content->getChildByTag(kTagCell + i), false, kTagLockIcon);
     }
     for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) {
         MSG_CARDINFO_RESPONSE* c = cardAt(arrChosenIndex[k]);
         if (!c) continue;
         c->bLock = 1;
-        if (engine::Node* cell = content->getChildByTag(kTagCell + arrChosenIndex[k])) addLockIcon(cell);
+        CardWall::markLock(content->getChildByTag(kTagCell + arrChosenIndex[k]), true, kTagLockIcon, kZLockIcon);
     }
 }
 

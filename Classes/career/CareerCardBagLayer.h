@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "node/Layer.h"
+#include "public/cards/CardWall.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/CCSortDelegate.h"
@@ -29,21 +30,19 @@ public:
     static constexpr int kRequestCareerCards = 55036;
     static constexpr int kRequestSell = 55037;
     static constexpr int kRequestLock = 55038;
-    static constexpr int kPageWidth = 800;
-    static constexpr int kCellsPerPage = 14;
-    static constexpr int kCellsPerRow = 7;
-    // Cells live within this many places of the page's first.
-    static constexpr int kWindow = 27;
+    static constexpr int kPageWidth = CardWall::kPageWidth;
+    static constexpr int kCellsPerPage = CardWall::kCardsPerPage;
+    static constexpr int kCellsPerRow = CardWall::kCardsPerRow;
+    static constexpr int kWindow = CardWall::kBuiltReach;
 
     static constexpr int kTagMenu = 2000;
     static constexpr int kTagSell = 2001;
     static constexpr int kTagLock = 2002;
     static constexpr int kTagSort = 1001;
     static constexpr int kTagCount = 1003;
-    static constexpr int kTagSortChooser = 1013;
     static constexpr int kTagPicker = 9999;
     static constexpr int kTagScroll = 3001;
-    static constexpr int kTagPageLabel = 4000;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagCell = 10000;
     static constexpr int kTagLockIcon = 30000;
     static constexpr int kPickerSale = 2001;
@@ -93,9 +92,6 @@ private:
     void openPicker(int kind);
     void buildPage();
     void addCell(int index, int place);
-    void addLockIcon(engine::Node* cell);
-    void updatePageLabel();
-    void setSortCaption(const std::string& text);
     void toast(const std::string& text);
     void message(const std::string& text);
     std::vector<uint32_t> chosenIds() const;

@@ -1,7 +1,6 @@
 #include "career/CareerChooseLineLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 #include "actions/Actions.h"
@@ -23,7 +22,6 @@
 #include "public/cards/PlayerCardItem.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "app/GameConstants.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpTable.h"

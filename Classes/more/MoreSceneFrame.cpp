@@ -107,12 +107,5 @@ void MoreSceneFrame::takeTouches(engine::Layer* layer, bool swallow) {
 
 void MoreSceneFrame::addPager(engine::Node* layer, MyScrollTool* tool, int pageWidth, float height,
                               const engine::Vec2& at, int tag) {
-    engine::ScrollView* view = engine::ScrollView::create(engine::Size(pageWidth, height));
-    view->setPosition(at);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setTouchPrority(kPriorityBlocker);
-    view->setListener(tool);
-    layer->addChild(view, 1, tag);
-    tool->pScrollView = view;
-    tool->iPageWidth = pageWidth;
+    tool->makePagedView(layer, pageWidth, height, at, tag);
 }

@@ -1,7 +1,6 @@
 #include "team/BenchSelectLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 #include "actions/Actions.h"
@@ -16,7 +15,6 @@
 #include "public/cards/PlayerCardItem.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/PanelSlide.h"

@@ -1,7 +1,6 @@
 #include "team/CardStoreLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <tuple>
 
@@ -21,12 +20,12 @@
 #include "net/records/RawRecords.h"
 #include "node/Scene.h"
 #include "public/cards/CardViewSupport.h"
+#include "public/cards/CardWall.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpLayer.h"
 #include "public/toolkit/JumpTable.h"
@@ -49,13 +48,7 @@ constexpr int kZDetail = 1;
 constexpr int kZChooser = 10;
 constexpr int kZDialog = 4;
 constexpr int kZToast = 5;
-constexpr float kViewHeight = 400;
-constexpr float kTopRowY = 260;
-constexpr float kBottomRowY = 90;
-constexpr float kCardStep = 115;
-constexpr float kFirstCardX = 55;
 constexpr float kMarkScale = 0.5f;
-constexpr float kLockDrop = 5;
 const Rgb kCaptionColour(203, 217, 255);
 // What the sale confirm asks about: blue or better, past level 30, grade A or better.
 constexpr int kBlue = 2;
@@ -131,20 +124,9 @@ bool CardStoreLayer::init(WarehouseFrame* owner) {
     frame = owner;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float w = win.width, h = win.height;
-    addSprite(this, "player_bg1.png", Vec2(w / 2, h / 2 - 60));
-    if (engine::Sprite* line = addSprite(this, "line.png", Vec2(w / 2, h / 2 + 43))) line->setScaleX(770);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
+    engine::Menu* menu = addListPanel(this, kTagMenu, 43);
     auto button = [&](const char* image, int tag, const Vec2& at, const char* caption) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(CardStoreLayer::doMenu));
-        if (!item) return item;
-        item->setPosition(at);
-        item->setTag(tag);
-        item->addString(caption, 30);
-        menu->addChild(item);
-        return item;
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(CardStoreLayer::doMenu), tag, at, caption);
     };
     button("btn_yellow.png", kTagSell, Vec2(w / 2 + 314, h / 2 - 271), "出售");
     if (MyMenuItem* lock = button("btn_yellow.png", kTagLock, Vec2(w / 2 - 314, h / 2 - 271), "加锁")) lock->setScaleX(-1);
@@ -152,7 +134,7 @@ bool CardStoreLayer::init(WarehouseFrame* owner) {
     if (engine::TextLabel* caption = addLabel(this, "卡牌数", "Arial-BoldMT", 24, GameUtil::getPointByMid(100, 460), kCaptionColour))
         caption->setAnchorPoint(Vec2(0, 0.5f));
 
-    MoreSceneFrame::addPager(this, this, kPageWidth, kViewHeight, GameUtil::getPointByMid(80, 80), kTagScroll);
+    makePagedView(this, kPageWidth, CardWall::kHeight, GameUtil::getPointByMid(80, 80), kTagScroll);
     iFlagNum = kFlagCount;
     return true;
 }
@@ -283,21 +265,10 @@ void CardStoreLayer::removeCards() {
 }
 
 void CardStoreLayer::sortList() {
-    removeChildByTag(kTagPageLabel);
     removeCards();
-    iCurPage = 0;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     buildPage();
-    if (pageCount > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        addLabel(this, "", "Arial-BoldMT", 40, Vec2(win.width / 2, win.height / 2 - 270), Rgb::WHITE, kTagPageLabel);
-        updatePageLabel();
-    }
-}
-
-void CardStoreLayer::updatePageLabel() {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel)))
-        label->setString(fmt("%d/%d", iCurPage + 1, pageCount));
+    showPageCount(this);
 }
 
 void CardStoreLayer::updateCountLabel(int listed) {
@@ -316,9 +287,7 @@ void CardStoreLayer::addCard(int index, int k) {
     if (!c) return;
     PlayerCardItem* view = PlayerCardItem::createWithInfo(c, PlayerCardItem::PLAYERITEM_MODEL_CARDMID);
     if (!view) return;
-    const int onPage = k % kCardsPerPage;
-    view->setPosition(float(k % kCardsPerRow) * kCardStep + float(kPageWidth * (k / kCardsPerPage)) + kFirstCardX,
-                      onPage < kCardsPerRow ? kTopRowY : kBottomRowY);
+    view->setPosition(CardWall::placeOf(k));
     pScrollView->getContainer()->addChild(view, 1, kTagCard + index);
     const engine::Size s = view->getContentSize();
     if (const char* mark = markOf(c->bUsed)) {
@@ -331,20 +300,11 @@ void CardStoreLayer::addCard(int index, int k) {
 }
 
 void CardStoreLayer::markLock(int index, bool locked) {
-    engine::Node* view = pScrollView->getContainer()->getChildByTag(kTagCard + index);
-    if (!view) return;
-    view->removeChildByTag(kTagLockMark);
-    if (!locked) return;
-    engine::Sprite* mark = engine::Sprite::create("mid_card_lock.png");
-    if (!mark) return;
-    mark->setFlipX(true);
-    mark->setAnchorPoint(Vec2(0, 1));
-    mark->setPosition(0, view->getContentSize().height - kLockDrop);
-    view->addChild(mark, 2, kTagLockMark);
+    CardWall::markLock(pScrollView->getContainer()->getChildByTag(kTagCard + index), locked, kTagLockMark);
 }
 
 void CardStoreLayer::buildPage() {
-    const int page = int(std::fabs(pScrollView->getContentOffset().x) / kPageWidth);
+    const int page = shownPage();
     if (page == builtPage) return;
     builtPage = page;
     engine::Node* content = pScrollView->getContainer();
@@ -352,7 +312,7 @@ void CardStoreLayer::buildPage() {
     bool dropped = false;
     for (int k = 0; k < int(listed.size()); ++k) {
         const int index = listed[size_t(k)];
-        const bool near = std::abs(k - kCardsPerPage * page) <= kBuiltReach;
+        const bool near = CardWall::keeps(k, page);
         engine::Node* view = content->getChildByTag(kTagCard + index);
         if (near && !view) addCard(index, k);
         if (!near && view) {
@@ -361,33 +321,25 @@ void CardStoreLayer::buildPage() {
         }
     }
     if (dropped) engine::TextureCache::getInstance()->purgeUnused();
-    pageCount = std::max(1, (int(listed.size()) + kCardsPerPage - 1) / kCardsPerPage);
-    iPageNum = pageCount;
-    content->setContentSize(engine::Size(float(kPageWidth * pageCount), kViewHeight));
+    iPageNum = pagesFor(int(listed.size()), kCardsPerPage);
+    pageCount = iPageNum;
+    content->setContentSize(engine::Size(float(kPageWidth * pageCount), CardWall::kHeight));
     updateCountLabel(int(listed.size()));
 }
 
 void CardStoreLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
 void CardStoreLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CardStoreLayer::chgScrollPoint() { updatePageLabel(); }
+void CardStoreLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Sorting ----
 
-void CardStoreLayer::captionSort(const std::string& caption) {
-    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort))) sort->addString(caption, 30);
-    sortList();
-}
-
 void CardStoreLayer::doChoseSort(int index) {
-    const std::string caption = stageCaption(index);
-    if (caption.empty()) return;
-    iSortIndex = index;
-    captionSort(caption);
+    if (takeStage(index, this, kTagMenu, kTagSort)) sortList();
 }
 
 void CardStoreLayer::doChoseSortArr() {
-    iSortIndex = anyFlag() ? 1 : 0;
-    captionSort(filterCaption(anyFlag()));
+    iSortIndex = takeFilter(this, kTagMenu, kTagSort) ? 1 : 0;
+    sortList();
 }
 
 // ---- Buttons and the chooser ----
@@ -414,11 +366,7 @@ void CardStoreLayer::doMenu(engine::RefCounted* sender) {
     }
     switch (button->getTag()) {
     case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, kSortChooserMode)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, kZChooser, kTagSortChooser);
-        }
+        openSortChooser(this, iSortIndex, kSortChooserMode);
         return;
     case kTagSell:
         iChosenNum = 0;

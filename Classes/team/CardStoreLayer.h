@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "node/Layer.h"
+#include "public/cards/CardWall.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
 #include "public/toolkit/CCDialogDelegate.h"
 #include "public/toolkit/CCSortDelegate.h"
@@ -35,17 +36,15 @@ public:
     static constexpr int kTagSell = 1004;
     static constexpr int kTagLock = 1005;
     static constexpr int kTagScroll = 3001;
-    static constexpr int kTagPageLabel = 4000;
+    static constexpr int kTagPageLabel = kTagPageCount;
     static constexpr int kTagCard = 10000;  // + card index
     static constexpr int kTagLockMark = 30000;
     static constexpr int kTagChooser = 9999;
-    static constexpr int kTagSortChooser = 1013;
     static constexpr int kTagSellConfirm = 2000;
-    static constexpr int kPageWidth = 800;
-    static constexpr int kCardsPerPage = 14;
-    static constexpr int kCardsPerRow = 7;
-    // Cards this far from the page's first are kept built.
-    static constexpr int kBuiltReach = 27;
+    static constexpr int kPageWidth = CardWall::kPageWidth;
+    static constexpr int kCardsPerPage = CardWall::kCardsPerPage;
+    static constexpr int kCardsPerRow = CardWall::kCardsPerRow;
+    static constexpr int kBuiltReach = CardWall::kBuiltReach;
     static constexpr int kRequestCards = 20000;
     static constexpr int kRequestTraining = TeamCache::kRequestTraining;
     static constexpr int kRequestSell = 21001;
@@ -102,8 +101,6 @@ private:
     void buildPage();
     void addCard(int index, int k);
     void removeCards();
-    void updatePageLabel();
-    void captionSort(const std::string& caption);
     void updateCountLabel(int listed);
     void markLock(int index, bool locked);
     void openChooser(int mode);

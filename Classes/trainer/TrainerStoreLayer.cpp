@@ -1,7 +1,6 @@
 #include "trainer/TrainerStoreLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <tuple>
 
@@ -16,6 +15,7 @@
 #include "net/records/RawRecords.h"
 #include "player/DevelopmentHub.h"
 #include "public/cards/CardViewSupport.h"
+#include "public/cards/CardWall.h"
 #include "public/cards/PlayerCardDetailListLayerNew.h"
 #include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
@@ -23,7 +23,6 @@
 #include "public/toolkit/CCSortLayer.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
 #include "widgets/ScrollView.h"
@@ -36,13 +35,8 @@ namespace {
 constexpr int kZDetail = 1;
 constexpr int kZChooser = 10;
 constexpr int kZWait = 3;
-constexpr float kWallHeight = 400;
-constexpr float kTopRowY = 260;
-constexpr float kBottomRowY = 90;
-constexpr float kCardStep = 115;
-constexpr float kFirstCardX = 55;
+constexpr int kZPageCount = 2;
 constexpr float kMarkScale = 0.5f;
-constexpr float kLockDrop = 5;
 constexpr int kWildcard = 10001;
 const Rgb kCaptionColour(203, 217, 255);
 
@@ -76,12 +70,7 @@ bool TrainerStoreLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu, 2, kTagMenu);
     auto button = [&](const char* image, int tag, const Vec2& at, const char* caption) {
-        MyMenuItem* item = MyMenuItem::createWithFileName(image, this, MENU_HANDLER(DevelopmentTab::doSlot));
-        if (!item) return item;
-        item->setPosition(at);
-        item->addString(caption, 30);
-        menu->addChild(item, 0, tag);
-        return item;
+        return MyMenuItem::addToMenu(menu, image, this, MENU_HANDLER(DevelopmentTab::doSlot), tag, at, caption);
     };
     button("btn_yellow.png", kTagSell, centre + Vec2(314, -271), "出售");
     if (MyMenuItem* lock = button("btn_yellow.png", kTagLock, centre + Vec2(-314, -271), "加锁")) lock->setScaleX(-1);
@@ -97,15 +86,8 @@ bool TrainerStoreLayer::init() {
         count->setPosition(GameUtil::getPointByMid(180, 460));
         addChild(count, 2, kTagCount);
     }
-    engine::ScrollView* wall = engine::ScrollView::create(engine::Size(kPageWidth, kWallHeight));
-    wall->setPosition(GameUtil::getPointByMid(80, 80));
-    wall->setDirection(engine::ScrollView::Direction::Horizontal);
-    wall->setBounceable(false);
-    wall->setTouchPrority(kPriorityBlocker);
-    wall->setListener(this);
-    addChild(wall, 1, kTagWall);
-    pScrollView = wall;
-    iPageWidth = kPageWidth;
+    makePagedView(this, kPageWidth, CardWall::kHeight, GameUtil::getPointByMid(80, 80), kTagWall);
+    pScrollView->setBounceable(false);
     iFlagNum = kFlagCount;
     return true;
 }
@@ -119,10 +101,7 @@ void TrainerStoreLayer::onEnter() {
     }
 }
 
-void TrainerStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    adjustScrollView();
-    if (std::fabs(touch->getLocation().x - ptTouchBegan.x) < kTapDistance) checkTouchSprite(touch->getLocation());
-}
+void TrainerStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
 
 void TrainerStoreLayer::doTouchSprite(engine::Node* cell) {
     const MSG_CARDINFO_RESPONSE* card = list() && cell ? list()->getCard(cell->getTag() - kTagCard) : nullptr;
@@ -168,22 +147,15 @@ void TrainerStoreLayer::emptyWall() {
 }
 
 void TrainerStoreLayer::sortList() {
-    removeChildByTag(kTagPageText, true);
     emptyWall();
-    iCurPage = 0;
-    pScrollView->setContentOffset(Vec2(0, 0), false);
+    rewindList();
     scrollViewDidScroll(pScrollView);
-    if (iPageNum > 1) {
-        if (engine::TextLabel* text = engine::TextLabel::create(cardview::fmt("%d/%d", 1, iPageNum), "Arial-BoldMT", 40)) {
-            text->setPosition(centre + Vec2(0, -270));
-            addChild(text, 2, kTagPageText);
-        }
-    }
+    showPageCount(this, kZPageCount);
 }
 
 void TrainerStoreLayer::scrollViewDidScroll(engine::ScrollView*) {
     if (!pScrollView) return;
-    const int page = int(std::floor(std::fabs(pScrollView->getContentOffset().x) / kPageWidth));
+    const int page = shownPage();
     if (page == iShownPage) return;
     iShownPage = page;
     engine::Node* content = pScrollView->getContainer();
@@ -191,7 +163,7 @@ void TrainerStoreLayer::scrollViewDidScroll(engine::ScrollView*) {
     bool dropped = false;
     for (int k = 0; k < int(listed.size()); ++k) {
         const int index = listed[size_t(k)];
-        const bool near = std::abs(k - kCardsPerPage * page) <= kBuiltReach;
+        const bool near = CardWall::keeps(k, page);
         engine::Node* view = content->getChildByTag(kTagCard + index);
         if (near && !view) addCard(index, k);
         if (!near && view) {
@@ -200,8 +172,8 @@ void TrainerStoreLayer::scrollViewDidScroll(engine::ScrollView*) {
         }
     }
     if (dropped) engine::TextureCache::getInstance()->purgeUnused();
-    iPageNum = std::max(1, (int(listed.size()) + kCardsPerPage - 1) / kCardsPerPage);
-    pScrollView->setContentSize(engine::Size(float(kPageWidth * iPageNum), kWallHeight));
+    iPageNum = pagesFor(int(listed.size()), kCardsPerPage);
+    pScrollView->setContentSize(engine::Size(float(kPageWidth * iPageNum), CardWall::kHeight));
     updateCount(int(listed.size()));
 }
 
@@ -212,9 +184,7 @@ void TrainerStoreLayer::addCard(int index, int k) {
     if (!c) return;
     PlayerCardItem* view = PlayerCardItem::createWithInfo(c, kMiddleFace);
     if (!view) return;
-    const int onPage = k % kCardsPerPage;
-    view->setPosition(float(k % kCardsPerRow) * kCardStep + float(kPageWidth * (k / kCardsPerPage)) + kFirstCardX,
-                      onPage < kCardsPerRow ? kTopRowY : kBottomRowY);
+    view->setPosition(CardWall::placeOf(k));
     pScrollView->getContainer()->addChild(view, 1, kTagCard + index);
     if (c->bUsed != 0) {
         if (engine::Sprite* mark = engine::Sprite::create(c->bUsed == 1 ? "mainforce_tag.png" : "other_tag.png")) {
@@ -227,38 +197,19 @@ void TrainerStoreLayer::addCard(int index, int k) {
 }
 
 void TrainerStoreLayer::markLock(int index, bool locked) {
-    engine::Node* view = pScrollView->getContainer()->getChildByTag(kTagCard + index);
-    if (!view) return;
-    view->removeChildByTag(kTagLockMark, true);
-    if (!locked) return;
-    engine::Sprite* mark = engine::Sprite::create("mid_card_lock.png");
-    if (!mark) return;
-    mark->setFlipX(true);
-    mark->setAnchorPoint(Vec2(0, 1));
-    mark->setPosition(0, view->getContentSize().height - kLockDrop);
-    view->addChild(mark, 2, kTagLockMark);
+    CardWall::markLock(pScrollView->getContainer()->getChildByTag(kTagCard + index), locked, kTagLockMark);
 }
 
-void TrainerStoreLayer::chgScrollPoint() {
-    if (auto* text = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageText)))
-        text->setString(cardview::fmt("%d/%d", iCurPage + 1, iPageNum));
-}
+void TrainerStoreLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- The filter ----
 
 void TrainerStoreLayer::doChoseSort(int index) {
-    if (index < 0 || index >= int(sizeof arrCardColorName / sizeof arrCardColorName[0])) return;
-    iSortIndex = index;
-    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
-        sort->addString(std::string("排序:") + arrCardColorName[index], 30);
-    sortList();
+    if (takeStage(index, this, kTagMenu, kTagSort)) sortList();
 }
 
 void TrainerStoreLayer::doChoseSortArr() {
-    const bool filtering = std::any_of(arrFlag.begin(), arrFlag.end(), [](int f) { return f != 0; });
-    iSortIndex = filtering ? 1 : 0;
-    if (auto* sort = dynamic_cast<MyMenuItem*>(getChildByTag(kTagMenu)->getChildByTag(kTagSort)))
-        sort->addString(filtering ? "排序" : "排序:默认", 30);
+    iSortIndex = takeFilter(this, kTagMenu, kTagSort) ? 1 : 0;
     sortList();
 }
 
@@ -285,11 +236,7 @@ void TrainerStoreLayer::doMenu(engine::RefCounted* sender) {
     }
     switch (button->getTag()) {
     case kTagSort:
-        if (CCSortLayer* chooser = CCSortLayer::createWithSort(iSortIndex, CCSortLayer::kModeQualityColour)) {
-            chooser->pDelegate = this;
-            chooser->chgBtnStates();
-            addChild(chooser, kZChooser, kTagSortChooser);
-        }
+        openSortChooser(this, iSortIndex, CCSortLayer::kModeQualityColour);
         return;
     case kTagSell:
         iChosenNum = 0;

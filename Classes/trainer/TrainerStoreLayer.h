@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "public/cards/CardWall.h"
 #include "public/toolkit/CCSortDelegate.h"
 #include "trainer/TrainerTab.h"
 
@@ -19,15 +20,13 @@ public:
     static constexpr int kTagSell = 1004;
     static constexpr int kTagLock = 1005;
     static constexpr int kTagWall = 3001;
-    static constexpr int kTagPageText = 4000;
+    static constexpr int kTagPageText = kTagPageCount;
     static constexpr int kTagCard = 10000;  // + list index
     static constexpr int kTagLockMark = 40000;
-    static constexpr int kTagSortChooser = 1013;
-    static constexpr int kPageWidth = 800;
-    static constexpr int kCardsPerPage = 14;
-    static constexpr int kCardsPerRow = 7;
-    // Cards this far from the shown page's first are kept built.
-    static constexpr int kBuiltReach = 27;
+    static constexpr int kPageWidth = CardWall::kPageWidth;
+    static constexpr int kCardsPerPage = CardWall::kCardsPerPage;
+    static constexpr int kCardsPerRow = CardWall::kCardsPerRow;
+    static constexpr int kBuiltReach = CardWall::kBuiltReach;
     static constexpr int kRequestSell = 23004;
     static constexpr int kRequestLock = 21003;
 

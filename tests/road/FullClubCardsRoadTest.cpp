@@ -45,54 +45,75 @@ TEST_F(FullClubCardsRoadTest, StarterPickerShowsTheFirstAndLastCardsThatPlayTheS
     ASSERT_NE(editor(), nullptr) << dump();
     expectCardsAsServer();
     // The career player, in career mode, stands at his slot, where a save
-    // is refused; the pick puts a club card there instead.
+    // is refused for him: a pick for another slot is refused (and the editor
+    // goes back to the hub), a pick for his is saved.
     const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
     const MSG_CARDINFO_RESPONSE* career = const_cast<MSG_CARDINFO_LIST*>(cards)->getCareerCard();
     ASSERT_NE(career, nullptr);
-    const int kSlot = career->bUsed >= 1 && career->bUsed <= 5 ? career->bUsed : 1;
-    engine::Node* menu = editor()->pScrollView->getContainer()->getChildByTag(LineupLayer::kTagSlotMenu);
-    pressNode(menu ? menu->getChildByTag(LineupLayer::kTagStarterButton + kSlot) : nullptr);
-    PlayerSelectLayer* p = picker();
-    ASSERT_NE(p, nullptr) << dump();
-
-    // Offered: every server card whose model plays the slot, but the one in it.
+    ASSERT_TRUE(career->bUsed >= 1 && career->bUsed <= 5) << int(career->bUsed);
+    const int careerSlot = career->bUsed;
     const StandInServer::ClubState server = club();
-    std::set<uint32_t> want, offered;
-    for (size_t i = 0; i < server.cards.size(); ++i) {
-        const auto pos = PlayerAttributeUtils::getPositionByModelId(server.cards[i].model);
-        const bool plays = pos.first == kSlot || pos.first == kSlot + 5 || pos.second == kSlot || pos.second == kSlot + 5;
-        if (plays && StandInServer::positionOf(server, i) != kSlot) want.insert(server.cards[i].id);
-    }
-    const std::vector<int> shown = p->offeredIndices();
-    for (int i : shown) offered.insert(cards->arrCard[size_t(i)].cardId);
-    EXPECT_EQ(offered, want);
-
-    expectCardEnds(p, shown, PlayerSelectLayer::kCardsPerPage, PlayerSelectLayer::kTagCard, cards);
-
-    // The last one of a model not yet in the line-up (two of a name cannot
-    // play) picked and saved: the server holds it in the slot.
+    // Two of a name cannot play: the models in the line-up but at the slots picked.
     std::set<uint16_t> playing;
     for (size_t i = 0; i < server.cards.size(); ++i) {
         const int at = StandInServer::positionOf(server, i);
-        if (at >= 1 && at <= 10 && at != kSlot) playing.insert(server.cards[i].model);
+        if (at >= 1 && at <= 10 && at != careerSlot && at != careerSlot % 5 + 1) playing.insert(server.cards[i].model);
     }
-    uint32_t chosen = 0;
-    for (int i : shown) {
-        if (!playing.count(cards->arrCard[size_t(i)].modelId)) chosen = cards->arrCard[size_t(i)].cardId;
+    std::vector<uint32_t> chosen;
+    for (const int slot : {careerSlot % 5 + 1, careerSlot}) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(editor(), nullptr) << dump();
+        engine::Node* menu = editor()->pScrollView->getContainer()->getChildByTag(LineupLayer::kTagSlotMenu);
+        pressNode(menu ? menu->getChildByTag(LineupLayer::kTagStarterButton + slot) : nullptr);
+        PlayerSelectLayer* p = picker();
+        ASSERT_NE(p, nullptr) << dump();
+
+        // Offered: every server card whose model plays the slot, but the one in it.
+        std::set<uint32_t> want, offered;
+        for (size_t i = 0; i < server.cards.size(); ++i) {
+            const auto pos = PlayerAttributeUtils::getPositionByModelId(server.cards[i].model);
+            const bool plays = pos.first == slot || pos.first == slot + 5 || pos.second == slot || pos.second == slot + 5;
+            if (plays && StandInServer::positionOf(server, i) != slot) want.insert(server.cards[i].id);
+        }
+        const std::vector<int> shown = p->offeredIndices();
+        for (int i : shown) offered.insert(cards->arrCard[size_t(i)].cardId);
+        EXPECT_EQ(offered, want);
+        expectCardEnds(p, shown, PlayerSelectLayer::kCardsPerPage, PlayerSelectLayer::kTagCard, cards);
+
+        // The last one of a model not yet playing.
+        uint32_t last = 0;
+        for (int i : shown) {
+            if (!playing.count(cards->arrCard[size_t(i)].modelId)) last = cards->arrCard[size_t(i)].cardId;
+        }
+        ASSERT_NE(last, 0u);
+        chosen.push_back(last);
+        pick(p, last);
+        pressNode(editor()->getChildByTag(LineupLayer::kTagButtonMenu)->getChildByTag(LineupLayer::kTagSave));
+        if (slot == careerSlot) break;
+        EXPECT_TRUE(shows("数据验证错误生涯球员在生涯模式中不能放入5V5阵型")) << dump();
+        EXPECT_TRUE(confirmDialogOn(editor())) << dump();
+        ASSERT_EQ(screen(), "HomePageScene") << dump();
+        tap(kHubToLineup);
+        cards = GameApp::getInstance()->allCardList.get();
+        ASSERT_NE(cards, nullptr);
     }
-    ASSERT_NE(chosen, 0u);
-    pick(p, chosen);
-    pressNode(editor()->getChildByTag(LineupLayer::kTagButtonMenu)->getChildByTag(LineupLayer::kTagSave));
     EXPECT_TRUE(shows("保存成功！")) << dump();
+
+    // The server holds the second pick in his slot, the refused first
+    // nowhere; the re-read line-up too.
     const StandInServer::ClubState saved = club();
-    for (size_t i = 0; i < saved.cards.size(); ++i) {
-        if (saved.cards[i].id == chosen) {
-            EXPECT_EQ(StandInServer::positionOf(saved, i), kSlot);
+    ASSERT_EQ(chosen.size(), 2u);
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        const int slot = k == 0 ? 0 : careerSlot;
+        const int at = StandInServer::cardIndex(saved, chosen[k]);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(StandInServer::positionOf(saved, size_t(at)), slot) << k;
+        const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->lineList.get(), chosen[k]);
+        EXPECT_EQ(mine != nullptr, slot != 0) << k;
+        if (mine) {
+            EXPECT_EQ(mine->bUsed, slot);
         }
     }
-    const MSG_CARDINFO_RESPONSE* mine = cached(GameApp::getInstance()->lineList.get(), chosen);
-    ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->bUsed, kSlot);
 }
 
 // The many-card chooser of the warehouse's lock: it offers every card,
@@ -114,15 +135,12 @@ TEST_F(FullClubCardsRoadTest, LockChooserShowsTheFirstAndLastCardsAndLocksTheLas
     for (int i : shown) offered.insert(cards->arrCard.at(size_t(i)).cardId);
     for (const StandInServer::Card& c : before.cards) clubCards.insert(c.id);
     EXPECT_EQ(offered, clubCards);
-    expectCardEnds(chooser, shown, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards);
-
-    const uint32_t last = cards->arrCard.at(size_t(shown.back())).cardId;
+    uint32_t last = 0;
+    bool locked = false;
+    turnLastLock(chooser, cards, false, last, locked);
     const StandInServer::Card* was = serverCard(before, last);
     ASSERT_NE(was, nullptr);
-    const bool locked = was->locked;
-    pick(chooser, last);
-    pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
-    EXPECT_TRUE(play("wait 1\n"));
+    EXPECT_EQ(was->locked, locked);
     const StandInServer::ClubState after = club();
     const StandInServer::Card* now = serverCard(after, last);
     ASSERT_NE(now, nullptr);

@@ -72,14 +72,9 @@ TEST_F(FullClubCareerRoadTest, LibraryShowsItsFirstAndLastCardsAndLocksTheLast) 
 
     pressNode(library()->getChildByTag(CareerCardBagLayer::kTagMenu)->getChildByTag(CareerCardBagLayer::kTagLock));
     auto* chooser = dynamic_cast<PlayerExpLayer*>(library()->getChildByTag(CareerCardBagLayer::kTagPicker));
-    ASSERT_NE(chooser, nullptr) << dump();
-    const std::vector<int> offered = chooser->offeredIndices();
-    expectCardEnds(chooser, offered, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, careerCards());
-    const uint32_t last = careerCards()->arrCard.at(size_t(offered.back())).cardId;
-    const bool wasLocked = careerCards()->arrCard.at(size_t(offered.back())).bLock != 0;
-    pressEntry(chooser, PlayerExpLayer::kTagCard + offered.back());
-    pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
-    EXPECT_TRUE(play("wait 1\n"));
+    uint32_t last = 0;
+    bool wasLocked = false;
+    turnLastLock(chooser, careerCards(), false, last, wasLocked);
     const StandInServer::ClubState server = club();
     const Scenario::CareerCard* now = serverCareerCard(server, last);
     ASSERT_NE(now, nullptr);

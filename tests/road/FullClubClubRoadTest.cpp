@@ -23,6 +23,7 @@ const std::string kHubToLineup = "9999999/8989/1/1002";
 const std::string kLineupToWarehouse = "10000/1001/1";
 const std::string kHubToBag = "9999999/8989/1/1000";
 const std::string kBagTabs = "10000/1001/";
+constexpr int kRouteCareerBag = 2201;
 const std::string kHubToProfile = "9999999/9999/1010";
 const std::string kTitlesTab = "10000/1001/2";
 
@@ -116,53 +117,71 @@ TEST_F(FullClubClubRoadTest, WarehouseShowsItsFirstAndLastCards) {
     EXPECT_EQ(cards->arrCard.at(size_t(order.back())).bUsed, 0);
 }
 
-// Each bag tab lists the server's items of its kind; its first and last
-// cells hold the first and last of its order, and the last one tapped
-// names itself in the panel.
+// Each bag tab, of the club's bag and of the career bag, lists the server's
+// items of its kind; its first and last cells hold the first and last of
+// its order, and the last one tapped names itself in the panel.
 TEST_F(FullClubClubRoadTest, BagTabsShowTheirFirstAndLastEntries) {
-    startAtHub();
-    tap(kHubToBag);
-    const struct {
+    struct Tab {
         int tab;
         SampleItem::List kind;
-    } tabs[] = {{0, SampleItem::kItems}, {1, SampleItem::kSkillCards}, {2, SampleItem::kFragments}};
-    for (const auto& row : tabs) {
-        SCOPED_TRACE(row.tab);
-        tap(kBagTabs + std::to_string(row.tab));
-        BagListTab* tab = bagTab();
-        ASSERT_NE(tab, nullptr) << dump();
-        const MSG_TOOLINFO_LIST* list = tab->cachedList();
-        ASSERT_NE(list, nullptr) << dump();
-        const StandInServer::ClubState server = club();
-        std::map<uint32_t, uint32_t> want, mine;
-        for (const auto& [item, count] : server.items) {
-            const SampleItem* sample = SampleItem::find(item);
-            if ((sample ? sample->list : SampleItem::kItems) == row.kind) want[item] = count;
+    };
+    const struct {
+        const char* name;
+        bool career;
+        std::vector<Tab> tabs;
+    } bags[] = {
+        {"the bag", false, {{0, SampleItem::kItems}, {1, SampleItem::kSkillCards}, {2, SampleItem::kFragments}}},
+        {"the career bag", true, {{0, SampleItem::kCareerItems}, {1, SampleItem::kCareerSkillCards}}},
+    };
+    for (const auto& bag : bags) {
+        SCOPED_TRACE(bag.name);
+        startAtHub();
+        if (bag.career) {
+            route(kRouteCareerBag);
+        } else {
+            tap(kHubToBag);
         }
-        std::vector<int> filled;
-        for (int index : tab->displayOrder()) {
-            const MSG_TOOLINFO_RESPONSE& entry = list->arrTool.at(size_t(index));
-            if (entry.toolNum == 0) continue;
-            filled.push_back(index);
-            mine[entry.toolId] = entry.toolNum;
+        for (const Tab& row : bag.tabs) {
+            SCOPED_TRACE(row.tab);
+            tap(kBagTabs + std::to_string(row.tab));
+            BagListTab* tab = bagTab();
+            ASSERT_NE(tab, nullptr) << dump();
+            const MSG_TOOLINFO_LIST* list = tab->cachedList();
+            ASSERT_NE(list, nullptr) << dump();
+            const StandInServer::ClubState server = club();
+            std::map<uint32_t, uint32_t> want, mine;
+            for (const auto& [item, count] : server.items) {
+                const SampleItem* sample = SampleItem::find(item);
+                if ((sample ? sample->list : SampleItem::kItems) == row.kind) want[item] = count;
+            }
+            std::vector<int> filled;
+            for (int index : tab->displayOrder()) {
+                const MSG_TOOLINFO_RESPONSE& entry = list->arrTool.at(size_t(index));
+                if (entry.toolNum == 0) continue;
+                filled.push_back(index);
+                mine[entry.toolId] = entry.toolNum;
+            }
+            EXPECT_EQ(mine, want);
+            EXPECT_EQ(tab->shownCount(), int(filled.size()));
+            ASSERT_FALSE(filled.empty()) << "the full club holds items of every kind";
+            EXPECT_EQ(tab->iPageNum, int(filled.size() + BagListTab::kCellsPerPage - 1) / BagListTab::kCellsPerPage);
+            engine::Node* content = tab->pScrollView->getContainer();
+            ASSERT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag), nullptr);
+            EXPECT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag)->getChildByTag(filled.front()), nullptr)
+                << dump();
+            toLastPage(tab);
+            engine::Node* lastCell = content->getChildByTag(MyScrollTool::kFirstCellTag + int(filled.size()) - 1);
+            ASSERT_NE(lastCell, nullptr);
+            EXPECT_NE(lastCell->getChildByTag(filled.back()), nullptr) << dump();
+            pressNode(lastCell);
+            EXPECT_EQ(tab->selectedIndex(), filled.back());
+            const ToolInfo info =
+                PlayerAttributeUtils::getToolInfoById(int(list->arrTool.at(size_t(filled.back())).toolId));
+            auto* name = dynamic_cast<engine::TextLabel*>(tab->getChildByTag(BagListTab::kTagName));
+            ASSERT_NE(name, nullptr) << dump();
+            EXPECT_EQ(name->getString(), info.sName);
         }
-        EXPECT_EQ(mine, want);
-        EXPECT_EQ(tab->shownCount(), int(filled.size()));
-        if (filled.empty()) continue;
-        EXPECT_EQ(tab->iPageNum, int(filled.size() + BagListTab::kCellsPerPage - 1) / BagListTab::kCellsPerPage);
-        engine::Node* content = tab->pScrollView->getContainer();
-        ASSERT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag), nullptr);
-        EXPECT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag)->getChildByTag(filled.front()), nullptr) << dump();
-        toLastPage(tab);
-        engine::Node* lastCell = content->getChildByTag(MyScrollTool::kFirstCellTag + int(filled.size()) - 1);
-        ASSERT_NE(lastCell, nullptr);
-        EXPECT_NE(lastCell->getChildByTag(filled.back()), nullptr) << dump();
-        pressNode(lastCell);
-        EXPECT_EQ(tab->selectedIndex(), filled.back());
-        const ToolInfo info = PlayerAttributeUtils::getToolInfoById(int(list->arrTool.at(size_t(filled.back())).toolId));
-        auto* name = dynamic_cast<engine::TextLabel*>(tab->getChildByTag(BagListTab::kTagName));
-        ASSERT_NE(name, nullptr) << dump();
-        EXPECT_EQ(name->getString(), info.sName);
+        stopAll();
     }
 }
 

@@ -41,11 +41,7 @@ public:
     }
     template <typename T>
     T* pickerIn() const {
-        if (!tab()) return nullptr;
-        for (engine::Node* child : tab()->getChildren()) {
-            if (auto* p = dynamic_cast<T*>(child)) return p;
-        }
-        return nullptr;
+        return find<T>(tab());
     }
     // What a picker offers are cards of the server's club (or the career
     // player's own).

@@ -8,6 +8,7 @@
 
 #include "node/Node.h"
 #include "public/cards/PlayerCardItem.h"
+#include "public/cards/PlayerExpLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
 #include "public/toolkit/MyScrollTool.h"
 #include "widgets/ScrollView.h"
@@ -123,6 +124,21 @@ protected:
     void pressEntry(MyScrollTool* list, int tag) {
         ASSERT_NE(list, nullptr);
         pressNode(list->pScrollView->getContainer()->getChildByTag(tag));
+    }
+    // An open lock chooser on `cards`: its ends shown (expectCardEnds), its
+    // last card's lock turned over and confirmed. That card's id and lock
+    // before.
+    void turnLastLock(PlayerExpLayer* chooser, const MSG_CARDINFO_LIST* cards, bool trainers, uint32_t& id,
+                      bool& wasLocked) {
+        ASSERT_NE(chooser, nullptr) << dump();
+        const std::vector<int> offered = chooser->offeredIndices();
+        expectCardEnds(chooser, offered, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards, trainers);
+        ASSERT_FALSE(offered.empty());
+        id = cards->arrCard.at(size_t(offered.back())).cardId;
+        wasLocked = cards->arrCard.at(size_t(offered.back())).bLock != 0;
+        pressEntry(chooser, PlayerExpLayer::kTagCard + offered.back());
+        pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
+        EXPECT_TRUE(play("wait 1\n"));
     }
     // Confirms the dialog a layer shows on itself (the tabs and frames
     // add theirs there), when it shows one; false when none.

@@ -98,14 +98,9 @@ TEST_F(FullClubTrainerRoadTest, CardBankShowsItsFirstAndLastTrainersAndLocksTheL
     // The lock chooser from its first trainer to its last; the last locked.
     press(TrainerStoreLayer::kTagMenu, TrainerStoreLayer::kTagLock);
     auto* chooser = dynamic_cast<PlayerExpLayer*>(tab()->getChildByTag(DevelopmentTab::kTagPicker));
-    ASSERT_NE(chooser, nullptr) << dump();
-    const std::vector<int> offered = chooser->offeredIndices();
-    expectCardEnds(chooser, offered, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, trainers(), true);
-    const uint32_t last = trainers()->arrCard.at(size_t(offered.back())).cardId;
-    const bool wasLocked = trainers()->arrCard.at(size_t(offered.back())).bLock != 0;
-    pressEntry(chooser, PlayerExpLayer::kTagCard + offered.back());
-    pressNode(chooser->getChildByTag(PlayerExpLayer::kTagMenu)->getChildByTag(PlayerExpLayer::kTagConfirm));
-    EXPECT_TRUE(play("wait 1\n"));
+    uint32_t last = 0;
+    bool wasLocked = false;
+    turnLastLock(chooser, trainers(), true, last, wasLocked);
     const StandInServer::ClubState server = club();
     const int at = StandInServer::trainerIndex(server, last);
     ASSERT_GE(at, 0);

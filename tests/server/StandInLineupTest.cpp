@@ -128,6 +128,29 @@ TEST_F(StandInLineupTest, ASaveKeepsThePositionsOrIsRefusedWithItsCode) {
     }
 }
 
+// The career player in career mode stands at his career position in the
+// card list; a save that keeps him in either line-up is refused for him.
+TEST_F(StandInLineupTest, TheCareerPlayerInCareerModeIsRefusedInEitherLineup) {
+    const uint32_t c = kFirstCard;
+    const struct {
+        const char* name;
+        size_t place;  // of the career player in the save
+        int result;
+    } cases[] = {{"in the five-a-side line-up", 2, 16}, {"in the camp", 11, 17}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        start("career 5001 3003 5 30 9000 1 10 [1,2,1,2,1,2,1,2,1,2,1,12,23,] 生涯球星\n");
+        std::vector<uint32_t> ids = {c, c + 1, c + 2, c + 3, c + 4, 0, 0, 0, 0, 0, c + 5, c + 6, c + 7, 0};
+        ids[k.place] = StandInServer::careerPlayerId(club());
+        ASSERT_NE(ids[k.place], 0u);
+        const std::vector<int> before = positions();
+        auto reply = save(ids);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(int(reply->ival), k.result);
+        EXPECT_EQ(positions(), before);
+    }
+}
+
 TEST_F(StandInLineupTest, TheLessonsSaveIsAnsweredAsTheEditorsAndCreditsItsDiamonds) {
     start();
     const int diamonds = club().club.role.diamonds;

@@ -1,7 +1,6 @@
 #include "public/cards/PlayerExpLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "actions/Actions.h"
@@ -14,11 +13,9 @@
 #include "net/records/CardRecords.h"
 #include "platform/SettingsStore.h"
 #include "public/toolkit/CCDialog.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "public/cards/CardViewSupport.h"
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/JumpLayer.h"
-#include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/PanelSlide.h"
 #include "public/tables/PlayerAttributeUtils.h"

@@ -1,7 +1,6 @@
 #include "public/cards/PlayerSelectLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -14,10 +13,8 @@
 #include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "platform/SettingsStore.h"
-#include "public/toolkit/CCSortLayer.h"
 #include "public/cards/CardViewSupport.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "public/toolkit/PanelSlide.h"
 #include "public/tables/PlayerAttributeUtils.h"

@@ -1,0 +1,36 @@
+#include "public/cards/CardWall.h"
+
+#include <cstdlib>
+
+#include "node/Node.h"
+#include "sprite/Sprite.h"
+
+namespace {
+
+constexpr float kTopRowY = 260;
+constexpr float kBottomRowY = 90;
+constexpr float kCardStep = 115;
+constexpr float kFirstCardX = 55;
+constexpr float kLockDrop = 5;
+
+}  // namespace
+
+engine::Vec2 CardWall::placeOf(int k) {
+    const int onPage = k % kCardsPerPage;
+    return engine::Vec2(float(k % kCardsPerRow) * kCardStep + float(kPageWidth * (k / kCardsPerPage)) + kFirstCardX,
+                        onPage < kCardsPerRow ? kTopRowY : kBottomRowY);
+}
+
+bool CardWall::keeps(int k, int page) { return std::abs(k - kCardsPerPage * page) <= kBuiltReach; }
+
+void CardWall::markLock(engine::Node* view, bool locked, int tag, int z) {
+    if (!view) return;
+    view->removeChildByTag(tag);
+    if (!locked) return;
+    engine::Sprite* mark = engine::Sprite::create("mid_card_lock.png");
+    if (!mark) return;
+    mark->setFlipX(true);
+    mark->setAnchorPoint(engine::Vec2(0, 1));
+    mark->setPosition(0, view->getContentSize().height - kLockDrop);
+    view->addChild(mark, z, tag);
+}

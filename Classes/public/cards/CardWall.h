@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Types.h"
+
+namespace engine {
+class Node;
+}
+
+// The card walls of the warehouses (players, trainers, career cards):
+// fourteen middle-size cards to a page on two rows of seven, those within
+// kBuiltReach places of the shown page's first kept built, a lock mark on
+// the locked ones.
+class CardWall {
+public:
+    CardWall() = delete;
+
+    static constexpr int kPageWidth = 800;
+    static constexpr float kHeight = 400;
+    static constexpr int kCardsPerPage = 14;
+    static constexpr int kCardsPerRow = 7;
+    static constexpr int kBuiltReach = 27;
+
+    // Where the card at place k stands on the wall's content.
+    static engine::Vec2 placeOf(int k);
+    // Whether the card at place k stays built while `page` shows.
+    static bool keeps(int k, int page);
+    // Puts the lock mark on the card view, or takes it off: the old mark
+    // under `tag` goes; a locked card gets "mid_card_lock.png", mirrored,
+    // at its top left corner, at z.
+    static void markLock(engine::Node* view, bool locked, int tag, int z = 2);
+};
