@@ -13,7 +13,14 @@
 #   - 55036 the career card library: 412 cards after the player's own;
 #   - 59000 the review wall of model 101, newest first;
 #   - 63000 every sample title, 54000 every training team with its players,
-#     and the unread badges.
+#     and the unread badges;
+#   - 32001 the mailbox: plain mails and mails with rewards, new, read and
+#     claimed, until the next would not fit;
+#   - 31000 the rankings: 200 rival clubs of this server beside the full
+#     club, so that the club, star-player and training rankings fill their
+#     frames (the career ranking holds the career players of the accounts'
+#     clubs only);
+#   - 21000 the handbook record: the club holds more models than it names.
 # Only models, items, skills, tags, tactics and titles the sample data
 # (scripts/make-sample-data.sh) defines are used, so that every screen finds
 # its table rows. The screen benchmarks and the full-club tests open every
@@ -123,6 +130,51 @@ club() {
     done
     echo "$line"
   done
+  mails
+}
+
+# 32001: the mailbox. A mail takes 34 bytes and its title and content
+# after the head and the count byte; the last mail's content takes up the
+# room that would be left for too short a mail after it.
+mails() {
+  local room=$((frame - head - 1)) n=1 time=1790000000
+  local contents=("欢迎来到球会，祝您赛季顺利" "联赛奖励已发放，请查收" "您的球员状态良好" "活动奖励" "感谢您的支持")
+  local items=(10144 10101 30001 40001 10102 20101)
+  while [ $n -le 255 ]; do
+    local kind=$(((n % 4 == 0) ? 0 : 1)) state=$((n % 3)) gold=0 diamonds=0 item1=0 count1=0 item2=0 count2=0
+    local title="邮件$n" content="${contents[$((n % ${#contents[@]}))]}"
+    if [ $kind -eq 0 ]; then state=$((n % 2)); fi
+    case $((n % 4)) in
+      1) gold=$((n * 100)); diamonds=$((n % 7 * 10)) ;;
+      2) item1=${items[$((n % ${#items[@]}))]}; count1=$((n % 9 + 1))
+         item2=${items[$(((n + 1) % ${#items[@]}))]}; count2=$((n % 3 + 1)) ;;
+      3) diamonds=$((n % 50 + 1)) ;;
+    esac
+    local size=$((34 + $(bytes "$title") + $(bytes "$content"))) last=0
+    if [ $((room - size)) -lt 60 ]; then
+      local left=$((room - 34 - $(bytes "$title")))
+      content=""
+      while [ $left -ge 3 ]; do content="$content奖"; left=$((left - 3)); done
+      while [ $left -ge 1 ]; do content="$content!"; left=$((left - 1)); done
+      size=$room last=1
+    fi
+    echo "mail $n $state $((time + n * 3600)) $kind $gold $diamonds $item1 $count1 $item2 $count2 $title|$content"
+    room=$((room - size))
+    n=$((n + 1))
+    [ $last -eq 0 ] || break
+  done
+}
+
+# 31000: rival clubs of this server, strongest first, each with a role and
+# two cards, for the rankings to fill their frames with.
+rivals() {
+  local r
+  for r in $(seq 1 200); do
+    echo "rival $((6100 + r)) $((200000 - r * 900)) 对手球会$r"
+    echo "role $((60 - r % 50)) 0 0 0 0 6"
+    echo "card ${models[$((r % ${#models[@]}))]} $((r % 7 + 1)) level=$((r % 80 + 1))"
+    echo "card ${models[$(((r + 7) % ${#models[@]}))]} $(((r + 3) % 7 + 1)) level=$((r % 40 + 1)) strength=$((r % 5))"
+  done
 }
 
 career() {
@@ -173,7 +225,7 @@ awk -v club="$club_id" -v wall="$wall_model" '
   $1 == "club" || $1 == "remote" || $1 == "rival" || $1 == "account" { own = ($1 == "club" && $2 == club) }
   $1 == "club" && $2 == club { print "@FULLCLUB@"; next }
   own && ($1 == "role" || $1 == "card" || $1 == "trainer" || $1 == "item" || $1 == "stars" || $1 == "title" ||
-          $1 == "titles" || $1 == "training") { next }
+          $1 == "titles" || $1 == "training" || $1 == "mail") { next }
   $1 == "review" && $2 == wall { next }
   $1 == "unread" && $2 == club { next }
   { print }
@@ -184,4 +236,5 @@ awk -v club="$club_id" -v wall="$wall_model" '
   done < "$base"
   career
   reviews
+  rivals
 } > "$out"

@@ -335,6 +335,8 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             std::string rest;
             std::getline(words, rest);
             ok = lastClub() && readTrainingFact(kind, rest, *lastClub());
+        } else if (kind == "mail") {
+            ok = lastClub() && readMailFact(line.substr(kind.size()), *lastClub());
         } else if (kind == "item") {
             ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(rest, 0xFFFF, b);
             if (ok) lastClub()->items[uint32_t(a)] = uint32_t(b);

@@ -67,6 +67,11 @@
 //                                                    ended before)
 //   unread <club id> <six bytes>                     what the club's unread record (32000)
 //                                                    tells
+//   mail <id> <state> <time> <kind> <gold> <diamonds> <item 1> <count 1> <item 2> <count 2> <title>|<content>
+//                                                    a system mail of the last club (32001):
+//                                                    state 0 new, 1 read, 2 claimed; the time
+//                                                    in seconds since 1970; kind 0 plain, 1 with
+//                                                    rewards (item 0: none); the title holds no "|"
 //
 // The partner token stands for what the partner platform would have issued:
 // a club list is given only to the account whose token it is.
@@ -211,6 +216,22 @@ struct Scenario {
         std::string progress;
         bool operator==(const Title& o) const { return id == o.id && won == o.won && progress == o.progress; }
     };
+    // A system mail in a club's mailbox, as 32001 lists it.
+    struct Mail {
+        static constexpr uint8_t kNew = 0, kRead = 1, kClaimed = 2;
+        static constexpr uint8_t kPlain = 0, kRewards = 1;
+        uint32_t id = 0;
+        uint8_t state = kNew;
+        uint32_t time = 0;  // seconds since 1970
+        uint8_t kind = kPlain;
+        uint32_t gold = 0;
+        uint32_t diamonds = 0;
+        uint32_t items[2] = {};  // 0: none
+        uint16_t counts[2] = {};
+        std::string title;
+        std::string content;
+        bool operator==(const Mail& o) const;
+    };
     struct Club {
         uint32_t id = 0;
         uint32_t order = 0;
@@ -233,7 +254,14 @@ struct Scenario {
         std::vector<Title> titles;
         uint16_t titleChanges = 0;  // the next change is free while 0
         uint32_t wornTitle = 0;
+        // The mailbox, in the order 32001 lists it.
+        std::vector<Mail> mails;
     };
+    // One "mail" fact (its words after the kind) into the club's mailbox;
+    // false when it does not read or names a mail the club has. The
+    // snapshot keeps the same words (mailWords).
+    static bool readMailFact(const std::string& rest, Club& club);
+    static std::string mailWords(const Mail& mail);
     // One "training", "title" or "titles" fact (its words after the kind)
     // into the club; false when it does not read. The snapshot keeps the
     // same facts.

@@ -189,6 +189,8 @@ std::string SnapshotFile::format(const std::vector<Account>& accounts, const Rev
             // Team training and titles ("teamtraining": "training" is the training room's).
             for (const auto& [kind, rest] : Scenario::trainingFacts(c.club))
                 line((kind == "training" ? "teamtraining" : kind) + " " + rest);
+            // The mailbox (lines older snapshots lack).
+            for (const Scenario::Mail& mail : c.club.mails) line("mail " + Scenario::mailWords(mail));
             // The training room's day; a run under way is not kept.
             if (c.trainingDay != 0 || c.trainingPoints != 0) {
                 line("training " + std::to_string(c.trainingDay) + " " + std::to_string(c.trainingPoints));
@@ -367,6 +369,8 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "teamtraining" || kind == "title" || kind == "titles") {
             ok = club && Scenario::readTrainingFact(kind == "teamtraining" ? "training" : kind, line.substr(kind.size()),
                                                     club->club);
+        } else if (kind == "mail") {
+            ok = club && Scenario::readMailFact(line.substr(kind.size()), club->club);
         } else if (kind == "skillsynt") {
             ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
             if (ok) {

@@ -145,6 +145,12 @@ StandInServer::StandInServer(Scenario scenario, Options options)
                {kShootTable, &StandInServer::shootTable},
                {kShootResult, &StandInServer::shootResult},
                {kShootAuto, &StandInServer::shootAuto},
+               // The more menu.
+               {kRanking, &StandInServer::ranking},
+               {kMailList, &StandInServer::mailList},
+               {kReadMails, &StandInServer::readMails},
+               {kClaimMail, &StandInServer::claimMail},
+               {kHandbook, &StandInServer::handbook},
                {kReviewList, &StandInServer::reviewList},
                {kPostReview, &StandInServer::postReview},
                {kPraiseReview, &StandInServer::praiseReview},
@@ -417,7 +423,8 @@ StandInServer::Bytes StandInServer::resultReply(int id, int result) {
     if (id == kShootAuto) return reply.u16(0).text16("").frame();
     if (id == kShootResult) return reply.u8(uint32_t(result)).u16(0).text16("").frame();
     reply.u8(uint32_t(result));
-    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit) reply.text16("");
+    if (id == kEnergyRefill || id == kLineupSave || id == kLevelUp || id == kSynthesisCommit || id == kClaimMail)
+        reply.text16("");
     if (id == kEvolve || id == kResolve) reply.text16("");
     // The skills' replies: a title list, after the item of a synthesis.
     if (id == kSkillRefresh || id == kSkillCommit || id == kSkillBlueprint) reply.u32(0);

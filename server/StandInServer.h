@@ -258,6 +258,18 @@ public:
     static constexpr int kTrainerStrengthen = 23006;
     static constexpr int kLockTrainers = 21003;
 
+    // ---- The more menu (StandInServerMore.cpp) ----
+    // The rankings of types 0-3 (clubs by strength, star players, training
+    // scores, career players), the mailbox, its read report and a claim,
+    // and the handbook record.
+    static constexpr int kRanking = 31000;
+    static constexpr int kRankingTypes = 4;
+    static constexpr int kMailList = 32001;
+    static constexpr int kReadMails = 32002;
+    static constexpr int kClaimMail = 32003;
+    static constexpr int kHandbook = 21000;
+    static constexpr size_t kHandbookModels = 25;  // u16 model ids in its 50 bytes
+
     struct Options {
         // 0 takes a free port.
         int gatePort = 0;
@@ -680,6 +692,13 @@ private:
     ClubState* careerClubOf(const Session& session, uint32_t roleId);
     // The VIP level a recharge total reaches (StandInServerStore.cpp).
     static int vipLevel(uint32_t recharged);
+
+    // The more menu (StandInServerMore.cpp).
+    Bytes ranking(FrameReader& payload, const Session* session);
+    Bytes mailList(FrameReader& payload, const Session* session);
+    Bytes readMails(FrameReader& payload, const Session* session);
+    Bytes claimMail(FrameReader& payload, const Session* session);
+    Bytes handbook(FrameReader& payload, const Session* session);
 
     // The session's club with a team; none before the team is created.
     ClubState* teamOf(const Session& session);

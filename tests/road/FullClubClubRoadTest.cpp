@@ -7,7 +7,12 @@
 #include "bag/BagListTab.h"
 #include "bag/PackageScene.h"
 #include "public/tables/ToolInfo.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "public/toolkit/DetailFactories.h"
 #include "team/BenchSelectLayer.h"
+#include "team/BuffLayer.h"
+#include "team/BuffPlayerItem.h"
+#include "team/BuffTeamUpLayer.h"
 #include "team/CardStoreLayer.h"
 #include "team/LineupLayer.h"
 #include "team/LineupTabLayer.h"
@@ -23,11 +28,13 @@ const std::string kHubToLineup = "9999999/8989/1/1002";
 const std::string kLineupToWarehouse = "10000/1001/1";
 const std::string kHubToBag = "9999999/8989/1/1000";
 const std::string kBagTabs = "10000/1001/";
+constexpr int kRouteCareerBag = 2201;
 const std::string kHubToProfile = "9999999/9999/1010";
 const std::string kTitlesTab = "10000/1001/2";
 
 // The club's own screens with the full club: the line-up editor's pickers,
-// the warehouse, the bag's tabs and the club's titles each show their
+// the warehouse, the bag's tabs, the club's titles and team training's
+// material chooser each show their
 // list's first entry and, turned to the end, its last; what the client
 // caches of the club is what the stand-in holds.
 class FullClubClubRoadTest : public FullClubTest {
@@ -116,53 +123,71 @@ TEST_F(FullClubClubRoadTest, WarehouseShowsItsFirstAndLastCards) {
     EXPECT_EQ(cards->arrCard.at(size_t(order.back())).bUsed, 0);
 }
 
-// Each bag tab lists the server's items of its kind; its first and last
-// cells hold the first and last of its order, and the last one tapped
-// names itself in the panel.
+// Each bag tab, of the club's bag and of the career bag, lists the server's
+// items of its kind; its first and last cells hold the first and last of
+// its order, and the last one tapped names itself in the panel.
 TEST_F(FullClubClubRoadTest, BagTabsShowTheirFirstAndLastEntries) {
-    startAtHub();
-    tap(kHubToBag);
-    const struct {
+    struct Tab {
         int tab;
         SampleItem::List kind;
-    } tabs[] = {{0, SampleItem::kItems}, {1, SampleItem::kSkillCards}, {2, SampleItem::kFragments}};
-    for (const auto& row : tabs) {
-        SCOPED_TRACE(row.tab);
-        tap(kBagTabs + std::to_string(row.tab));
-        BagListTab* tab = bagTab();
-        ASSERT_NE(tab, nullptr) << dump();
-        const MSG_TOOLINFO_LIST* list = tab->cachedList();
-        ASSERT_NE(list, nullptr) << dump();
-        const StandInServer::ClubState server = club();
-        std::map<uint32_t, uint32_t> want, mine;
-        for (const auto& [item, count] : server.items) {
-            const SampleItem* sample = SampleItem::find(item);
-            if ((sample ? sample->list : SampleItem::kItems) == row.kind) want[item] = count;
+    };
+    const struct {
+        const char* name;
+        bool career;
+        std::vector<Tab> tabs;
+    } bags[] = {
+        {"the bag", false, {{0, SampleItem::kItems}, {1, SampleItem::kSkillCards}, {2, SampleItem::kFragments}}},
+        {"the career bag", true, {{0, SampleItem::kCareerItems}, {1, SampleItem::kCareerSkillCards}}},
+    };
+    for (const auto& bag : bags) {
+        SCOPED_TRACE(bag.name);
+        startAtHub();
+        if (bag.career) {
+            route(kRouteCareerBag);
+        } else {
+            tap(kHubToBag);
         }
-        std::vector<int> filled;
-        for (int index : tab->displayOrder()) {
-            const MSG_TOOLINFO_RESPONSE& entry = list->arrTool.at(size_t(index));
-            if (entry.toolNum == 0) continue;
-            filled.push_back(index);
-            mine[entry.toolId] = entry.toolNum;
+        for (const Tab& row : bag.tabs) {
+            SCOPED_TRACE(row.tab);
+            tap(kBagTabs + std::to_string(row.tab));
+            BagListTab* tab = bagTab();
+            ASSERT_NE(tab, nullptr) << dump();
+            const MSG_TOOLINFO_LIST* list = tab->cachedList();
+            ASSERT_NE(list, nullptr) << dump();
+            const StandInServer::ClubState server = club();
+            std::map<uint32_t, uint32_t> want, mine;
+            for (const auto& [item, count] : server.items) {
+                const SampleItem* sample = SampleItem::find(item);
+                if ((sample ? sample->list : SampleItem::kItems) == row.kind) want[item] = count;
+            }
+            std::vector<int> filled;
+            for (int index : tab->displayOrder()) {
+                const MSG_TOOLINFO_RESPONSE& entry = list->arrTool.at(size_t(index));
+                if (entry.toolNum == 0) continue;
+                filled.push_back(index);
+                mine[entry.toolId] = entry.toolNum;
+            }
+            EXPECT_EQ(mine, want);
+            EXPECT_EQ(tab->shownCount(), int(filled.size()));
+            ASSERT_FALSE(filled.empty()) << "the full club holds items of every kind";
+            EXPECT_EQ(tab->iPageNum, int(filled.size() + BagListTab::kCellsPerPage - 1) / BagListTab::kCellsPerPage);
+            engine::Node* content = tab->pScrollView->getContainer();
+            ASSERT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag), nullptr);
+            EXPECT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag)->getChildByTag(filled.front()), nullptr)
+                << dump();
+            toLastPage(tab);
+            engine::Node* lastCell = content->getChildByTag(MyScrollTool::kFirstCellTag + int(filled.size()) - 1);
+            ASSERT_NE(lastCell, nullptr);
+            EXPECT_NE(lastCell->getChildByTag(filled.back()), nullptr) << dump();
+            pressNode(lastCell);
+            EXPECT_EQ(tab->selectedIndex(), filled.back());
+            const ToolInfo info =
+                PlayerAttributeUtils::getToolInfoById(int(list->arrTool.at(size_t(filled.back())).toolId));
+            auto* name = dynamic_cast<engine::TextLabel*>(tab->getChildByTag(BagListTab::kTagName));
+            ASSERT_NE(name, nullptr) << dump();
+            EXPECT_EQ(name->getString(), info.sName);
         }
-        EXPECT_EQ(mine, want);
-        EXPECT_EQ(tab->shownCount(), int(filled.size()));
-        if (filled.empty()) continue;
-        EXPECT_EQ(tab->iPageNum, int(filled.size() + BagListTab::kCellsPerPage - 1) / BagListTab::kCellsPerPage);
-        engine::Node* content = tab->pScrollView->getContainer();
-        ASSERT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag), nullptr);
-        EXPECT_NE(content->getChildByTag(MyScrollTool::kFirstCellTag)->getChildByTag(filled.front()), nullptr) << dump();
-        toLastPage(tab);
-        engine::Node* lastCell = content->getChildByTag(MyScrollTool::kFirstCellTag + int(filled.size()) - 1);
-        ASSERT_NE(lastCell, nullptr);
-        EXPECT_NE(lastCell->getChildByTag(filled.back()), nullptr) << dump();
-        pressNode(lastCell);
-        EXPECT_EQ(tab->selectedIndex(), filled.back());
-        const ToolInfo info = PlayerAttributeUtils::getToolInfoById(int(list->arrTool.at(size_t(filled.back())).toolId));
-        auto* name = dynamic_cast<engine::TextLabel*>(tab->getChildByTag(BagListTab::kTagName));
-        ASSERT_NE(name, nullptr) << dump();
-        EXPECT_EQ(name->getString(), info.sName);
+        stopAll();
     }
 }
 
@@ -203,6 +228,49 @@ TEST_F(FullClubClubRoadTest, TitleCategoriesShowTheirFirstAndLastTitles) {
     EXPECT_GT(longest, 0u);
     // The worn title is the server's.
     EXPECT_EQ(role()->iRoleValue13, club().club.wornTitle);
+}
+
+// Team training's material chooser for a trained player, opened on the
+// page a card's "集训" opens: the club's cards of that player outside every
+// line-up and unlocked, the first on its first page and the last on its last.
+TEST_F(FullClubClubRoadTest, TeamTrainingChooserShowsItsFirstAndLastCards) {
+    startAtHub();
+    const StandInServer::ClubState start = club();
+    ASSERT_FALSE(start.club.training.empty());
+    const auto& team = start.club.training.front();
+    ASSERT_FALSE(team.players.empty());
+    const int model = int(team.players.front().first);
+    DetailFactories::Args args;
+    args.a = int(team.team);
+    args.b = model;
+    engine::Node* scene = DetailFactories::create(DetailFactories::kRoleInfoBuff, args);
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->replaceScene(static_cast<engine::Scene*>(scene));
+    EXPECT_TRUE(play("wait 2\n"));
+    auto* tab = find<BuffLayer>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(tab, nullptr) << dump();
+    auto* panel = dynamic_cast<BuffTeamUpLayer*>(tab->getChildByTag(BuffLayer::kTagPanel));
+    ASSERT_NE(panel, nullptr) << dump();
+    // It opened once the lists were in; its slide ends under a touch blocker.
+    EXPECT_TRUE(play("wait 1\n"));
+    ASSERT_NE(panel->cellOf(model), nullptr) << dump();
+    EXPECT_EQ(panel->cellOf(model)->getLevel(), int(team.players.front().second));
+    pressNode(panel->cellOf(model));
+    EXPECT_TRUE(play("wait 1\n"));
+    auto* chooser = dynamic_cast<PlayerExpLayer*>(panel->getChildByTag(BuffTeamUpLayer::kTagPicker));
+    ASSERT_NE(chooser, nullptr) << dump();
+    expectCardsAsServer();
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    const std::vector<int> offered = chooser->offeredIndices();
+    const StandInServer::ClubState server = club();
+    for (int i : offered) {
+        const MSG_CARDINFO_RESPONSE& c = cards->arrCard.at(size_t(i));
+        const int at = StandInServer::cardIndex(server, c.cardId);
+        ASSERT_GE(at, 0) << c.cardId;
+        EXPECT_EQ(StandInServer::positionOf(server, size_t(at)), 0) << c.cardId;
+        EXPECT_FALSE(server.cards[size_t(at)].locked) << c.cardId;
+    }
+    expectCardEnds(chooser, offered, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards);
 }
 
 }  // namespace

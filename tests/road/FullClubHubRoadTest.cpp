@@ -1,5 +1,6 @@
 #include "FullClubFixture.h"
 
+#include "home/HomePageScene.h"
 #include "modes/MainGameScene.h"
 #include "modes/TeamSprite.h"
 #include "net/records/ModeRecords.h"
@@ -41,6 +42,38 @@ public:
         EXPECT_EQ(card->iStar, stars);
     }
 };
+
+// The hub's line-up pages: the server's first starter on the first page,
+// its last bench card on the last; the cached line-up is the server's.
+TEST_F(FullClubHubRoadTest, HubLineupPagesShowTheFirstStarterAndTheLastBenchCard) {
+    startAtHub();
+    auto* hub = dynamic_cast<HomePageScene*>(
+        engine::Director::getInstance()->getRunningScene()->getChildByTag(HomePageScene::kTag));
+    ASSERT_NE(hub, nullptr) << dump();
+    const StandInServer::ClubState server = club();
+    const std::vector<size_t> played = StandInServer::playedCards(server);
+    ASSERT_GE(played.size(), 6u) << "starters and a bench";
+    const MSG_CARDINFO_LIST* lineup = GameApp::getInstance()->lineList.get();
+    ASSERT_NE(lineup, nullptr);
+    for (size_t i : played) {
+        const MSG_CARDINFO_RESPONSE* mine = cached(lineup, server.cards[i].id);
+        ASSERT_NE(mine, nullptr) << server.cards[i].id;
+        EXPECT_EQ(mine->bUsed, StandInServer::positionOf(server, i));
+    }
+    auto shownAt = [&](size_t card) -> const MSG_CARDINFO_RESPONSE* {
+        const MSG_CARDINFO_RESPONSE* mine = cached(lineup, server.cards[card].id);
+        const int index = mine ? int(mine - lineup->arrCard.data()) : -1;
+        return cardShown(hub->pScrollView, HomePageScene::kTagFirstCard + index);
+    };
+    const MSG_CARDINFO_RESPONSE* first = shownAt(played.front());
+    ASSERT_NE(first, nullptr) << dump();
+    EXPECT_EQ(first->cardId, server.cards[played.front()].id);
+    toLastPage(hub);
+    const MSG_CARDINFO_RESPONSE* last = shownAt(played.back());
+    ASSERT_NE(last, nullptr) << dump();
+    EXPECT_EQ(last->cardId, server.cards[played.back()].id);
+    EXPECT_TRUE(nodeHolds(hub->pScrollView, PlayerAttributeUtils::getNameByModelId(last->modelId)));
+}
 
 // The map opens on the newest open club's tier, centred on it; the cached
 // progress is the server's, whole; the tier chooser's first tier shows the

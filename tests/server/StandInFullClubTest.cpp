@@ -16,7 +16,10 @@
 #include "StandInServer.h"
 #include "net/records/CardRecords.h"
 #include "net/records/DevelopmentRecords.h"
+#include "net/records/HomeRecords.h"
 #include "net/records/ModeRecords.h"
+#include "net/records/RawRecords.h"
+#include "net/records/StoreRecords.h"
 
 namespace {
 
@@ -111,6 +114,10 @@ Keys teamsHeld(const StandInServer&, const Club& club) {
     return keysOf(club.club.training, &Scenario::TrainingTeam::team);
 }
 
+Keys mailsHeld(const StandInServer&, const Club& club) {
+    return keysOf(club.club.mails, &Scenario::Mail::id);
+}
+
 // ---- What the client read, in list order (empty when not read whole) ----
 
 template <typename Record, typename Entry, typename Field>
@@ -145,6 +152,10 @@ Keys titlesRead(const Bytes& reply) {
 
 Keys teamsRead(const Bytes& reply) {
     return readKeys(reply, StandInServer::kTrainingTeams, &MSG_BUFFTEAM_LIST::arrTeam, &MSG_BUFFTEAM_ITEM::iTeamId);
+}
+
+Keys mailsRead(const Bytes& reply) {
+    return readKeys(reply, StandInServer::kMailList, &MSG_MAIL_LIST::arrMail, &MSG_MAIL_INFO::iMailId);
 }
 
 template <int kId>
@@ -203,6 +214,8 @@ TEST_F(StandInFullClubTest, EveryListIsAsLongAsItsFrameAllowsAndReadsWhole) {
         {"the challenge map", StandInServer::kChallengeList, {}, 0, starsHeld, starsRead},
         {"the titles", StandInServer::kTitleList, word(0), 0, titlesHeld, titlesRead},
         {"the training teams", StandInServer::kTrainingTeams, word(0), 0, teamsHeld, teamsRead},
+        // 34 bytes a mail beside a title of at least one byte.
+        {"the mailbox", StandInServer::kMailList, {}, 34 + 1, mailsHeld, mailsRead},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.list);
@@ -243,6 +256,49 @@ TEST_F(StandInFullClubTest, TheClubHoldsTheListsTheScreensShowAtTheirFullLengths
     EXPECT_GT(tagged, 0u);
     EXPECT_GT(skilled, 0u);
     EXPECT_GT(locked, 0u);
+}
+
+// The rankings fill their frames from the rivals and the club's cards:
+// the best first, the club's own row last; the handbook record names as
+// many models as it holds.
+TEST_F(StandInFullClubTest, TheRankingsFillTheirFramesAndTheHandbookNamesItsMost) {
+    // The club's best card: the highest colour, then the highest level.
+    const StandInServer::Card* best = &club.cards.front();
+    for (const StandInServer::Card& card : club.cards) {
+        if (card.colour > best->colour || (card.colour == best->colour && card.level > best->level)) best = &card;
+    }
+    const struct {
+        const char* ranking;
+        uint8_t type;
+        bool full;  // fills its frame
+        uint32_t first, own;  // the first row's id and the club's own
+    } rankings[] = {
+        {"clubs by strength", 0, true, 6101, kClub},
+        {"star players", 1, true, 0, best->model},
+        {"training scores", 2, true, kClub, kClub},
+        {"career players", 3, false, club.career.model, club.career.model},
+    };
+    for (const auto& r : rankings) {
+        SCOPED_TRACE(r.ranking);
+        const Bytes reply = ask(*server, key, StandInServer::kRanking, FrameBuilder(0).u8(r.type).payload());
+        EXPECT_LE(reply.size(), kFrame);
+        // A row takes 57 bytes and its name.
+        if (r.full) {
+            EXPECT_LT(kFrame - reply.size(), 57u + 1u);
+        }
+        auto list = decoded<MSG_RANKING_LIST>(reply, StandInServer::kRanking);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->arrItem.size(), 2u);
+        EXPECT_EQ(list->arrItem.front().iRank, 1);
+        if (r.first != 0) {
+            EXPECT_EQ(list->arrItem.front().iId, r.first);
+        }
+        EXPECT_EQ(list->arrItem.back().iId, r.own);
+        EXPECT_EQ(list->arrItem.back().sName, club.club.name);
+    }
+    auto book = decoded<MSG_HANDBOOK_RESPONSE>(ask(*server, key, StandInServer::kHandbook), StandInServer::kHandbook);
+    ASSERT_NE(book, nullptr);
+    EXPECT_NE(book->arrByte[48] | book->arrByte[49], 0);
 }
 
 // ---- Lists past one frame ----
