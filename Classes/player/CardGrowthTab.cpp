@@ -7,6 +7,7 @@
 #include "actions/IntervalActions.h"
 #include "app/GameApp.h"
 #include "director/Director.h"
+#include "player/DevelopmentHub.h"
 #include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
@@ -126,6 +127,27 @@ void CardGrowthTab::openCardPicker(int mode, const MSG_CARDINFO_RESPONSE* refCar
 void CardGrowthTab::openTargetPicker() { openCardPicker(picking.targetMode, nullptr, kTagPicker, picking.showTurn); }
 
 void CardGrowthTab::openMaterialPicker() { openExpPicker(picking.materialMode, m_target.get(), kTagPicker, cards()); }
+
+void CardGrowthTab::closeDialog(int cancelled, int) {
+    if (leaveAfterRefusal()) return;
+    if (cancelled == 0) subUpInfo();
+}
+
+void CardGrowthTab::sendOrConfirm(bool trainers) {
+    const std::string warning = sacrificeWarning(materials(), trainers, "吞噬");
+    if (warning.empty()) {
+        subUpInfo();
+    } else {
+        confirm(warning);
+    }
+}
+
+void CardGrowthTab::settleGrowth(int goldTag, int materialFace) {
+    pApp->chgMoney(-labelValue(goldTag));
+    if (hub) hub->chgTopInfo();
+    iChosenNum = 0;
+    buildMaterialRow(nullptr, materialFace);
+}
 
 bool CardGrowthTab::inLesson() const { return picking.lesson != kNoLesson && pApp->guideStep == picking.lesson; }
 

@@ -49,6 +49,11 @@ public:
     void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
     // Reloads the tab's card list; its reply opens the pending picker.
     void getCardList();
+    // Sends the growth request for the chosen materials; a tab whose
+    // dialogs send nothing keeps this.
+    virtual void subUpInfo() {}
+    // A refusal's dialog closed goes home; a warning confirmed sends.
+    void closeDialog(int cancelled, int tag) override;
 
 protected:
     // The list the tab picks from, the request that reloads it, and the
@@ -92,6 +97,10 @@ protected:
     // false when the reply is not the card list.
     bool takeCardList(std::unique_ptr<MSG_HEAD>& reply);
     bool inLesson() const;
+    // Sends at once, or asks first when good cards would be consumed.
+    void sendOrConfirm(bool trainers);
+    // After a success: the gold shown is paid and the material row empties.
+    void settleGrowth(int goldTag, int materialFace);
 
     // The target's face of that type under kTagTargetFace, or none without
     // target.

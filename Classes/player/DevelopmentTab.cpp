@@ -204,6 +204,17 @@ void DevelopmentTab::showRefusal(int code, const std::vector<const char*>& table
     }
 }
 
+bool DevelopmentTab::showIfRefused(int result, const std::vector<const char*>& table, int inTrainingCode,
+                                   const char* inTrainingText) {
+    if (result == 0) return false;
+    if (result == inTrainingCode) {
+        toast(inTrainingText);
+    } else {
+        showRefusal(result, table);
+    }
+    return true;
+}
+
 bool DevelopmentTab::leaveAfterRefusal() {
     if (iErrorCode == 0) return false;
     dropStaleCaches(iErrorCode);

@@ -115,6 +115,10 @@ protected:
     void confirm(const std::string& text);
     // Keeps the code and shows its refusal dialog; closing it goes home.
     void showRefusal(int code, const std::vector<const char*>& table);
+    // A growth reply's result shown: the code the server gives while a
+    // card is in career training as a toast of its own text, any other
+    // code through showRefusal; false on success.
+    bool showIfRefused(int result, const std::vector<const char*>& table, int inTrainingCode, const char* inTrainingText);
     // The dialog of a kept code closed: the stale caches go, then home.
     bool leaveAfterRefusal();
 

@@ -582,14 +582,7 @@ void PlayerEtLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void PlayerEtLayer::evolved(int result, const std::string& titles) {
-    if (result == kRefusalInTraining) {
-        toast("生涯特训中球员不能使用。");
-        return;
-    }
-    if (result != 0) {
-        showRefusal(result, errorTable());
-        return;
-    }
+    if (showIfRefused(result, errorTable(), kRefusalInTraining, "生涯特训中球员不能使用。")) return;
     if (m_target && m_target->bUsed >= 1 && m_target->bUsed <= 10) upDateLineList();
     const int today = localDay();
     if (pApp->firstEvolutionDay != today && pApp->guideStep > kLastGuideStep) {

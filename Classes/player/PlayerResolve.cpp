@@ -207,14 +207,7 @@ void PlayerResolve::onReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void PlayerResolve::resolved(int result, const std::string& titles) {
-    if (result == kRefusalInTraining) {
-        toast("生涯特训中球员不能分解。");
-        return;
-    }
-    if (result != 0) {
-        showRefusal(result, errorTable());
-        return;
-    }
+    if (showIfRefused(result, errorTable(), kRefusalInTraining, "生涯特训中球员不能分解。")) return;
     // The fragments are items: both lists are loaded again when next needed.
     pApp->cleanCardList();
     pApp->cleanPropsList();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/GameApp.h"
-#include "game/results/TitleGetLayer.h"
 #include "home/HomePageScene.h"
 #include "label/TextLabel.h"
 #include "net/CCMutableData.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr int kZFace = 2;
 constexpr int kZParticle = 3;
-constexpr int kZTitles = 10;
 constexpr int kZLesson = 5;
 constexpr int kLastGuideStep = 6;
 constexpr int kPotentialGainBelow = 10;
@@ -155,12 +153,7 @@ void PlayerStrengthenLayer::submit() {
         message("金币不足");
         return;
     }
-    const std::string warning = sacrificeWarning(chosen, false, "吞噬");
-    if (warning.empty()) {
-        subUpInfo();
-    } else {
-        confirm(warning);
-    }
+    sendOrConfirm(false);
 }
 
 void PlayerStrengthenLayer::subUpInfo() {
@@ -277,17 +270,8 @@ void PlayerStrengthenLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void PlayerStrengthenLayer::strengthened(int result, const std::string& titles) {
-    if (result == kRefusalInTraining) {
-        toast("材料不能在生涯特训中。");
-        return;
-    }
-    if (result != 0) {
-        showRefusal(result, errorTable());
-        return;
-    }
-    if (titles.size() > 2) {
-        if (TitleGetLayer* layer = TitleGetLayer::createWithID(titles)) addChild(layer, kZTitles);
-    }
+    if (showIfRefused(result, errorTable(), kRefusalInTraining, "材料不能在生涯特训中。")) return;
+    showTitles(titles);
     if (!m_target) return;
     const int points = PlayerAttributeUtils::getStrengthenCost(m_target->iStrengthenNum, materials(), true).points;
     if (m_target->bUsed != 0) upDateLineList(points);
@@ -300,10 +284,7 @@ void PlayerStrengthenLayer::strengthened(int result, const std::string& titles) 
     }
     m_target->iStrengthenNum = uint8_t(m_target->iStrengthenNum + points);
     chgSelectCard();
-    pApp->chgMoney(-labelValue(kTagGold));
-    if (hub) hub->chgTopInfo();
-    iChosenNum = 0;
-    buildMaterialRow(nullptr, kMaterialFace);
+    settleGrowth(kTagGold, kMaterialFace);
     chgSelectExpInfo(0, 0);
     chgSelectCardInfo();
     pApp->cleanCardList();
@@ -314,11 +295,6 @@ void PlayerStrengthenLayer::upDateLineList(int points) {
     for (MSG_CARDINFO_RESPONSE& card : pApp->lineList->arrCard) {
         if (card.cardId == m_target->cardId) card.iStrengthenNum = uint8_t(card.iStrengthenNum + points);
     }
-}
-
-void PlayerStrengthenLayer::closeDialog(int cancelled, int) {
-    if (leaveAfterRefusal()) return;
-    if (cancelled == 0) subUpInfo();
 }
 
 void PlayerStrengthenLayer::dropStaleCaches(int code) {

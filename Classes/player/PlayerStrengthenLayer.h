@@ -43,9 +43,8 @@ public:
     void doMenu(engine::RefCounted* sender) override;
     void doChosePlay(int index) override;
     void doChoseExp() override;
-    void closeDialog(int cancelled, int tag) override;
 
-    void subUpInfo();
+    void subUpInfo() override;
     void upDateLineList(int points);
     void showHelp() override;
 

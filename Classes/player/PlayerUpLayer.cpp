@@ -130,12 +130,7 @@ void PlayerUpLayer::submit() {
         message("已达到等级上限");
         return;
     }
-    const std::string warning = sacrificeWarning(materials(), false, "吞噬");
-    if (warning.empty()) {
-        subUpInfo();
-    } else {
-        confirm(warning);
-    }
+    sendOrConfirm(false);
 }
 
 void PlayerUpLayer::subUpInfo() {
@@ -225,14 +220,7 @@ void PlayerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
 }
 
 void PlayerUpLayer::leveledUp(int result, const std::string& titles) {
-    if (result == kRefusalInTraining) {
-        toast("生涯特训中球员不能使用。");
-        return;
-    }
-    if (result != 0) {
-        showRefusal(result, errorTable());
-        return;
-    }
+    if (showIfRefused(result, errorTable(), kRefusalInTraining, "生涯特训中球员不能使用。")) return;
     pApp->cleanCardList();
     bBusy = true;
     if (!getChildByTag(kTagParticle)) {
@@ -241,11 +229,8 @@ void PlayerUpLayer::leveledUp(int result, const std::string& titles) {
             addBurst(face, kTagParticle, -1);
         }
     }
-    iChosenNum = 0;
-    buildMaterialRow(nullptr, kMaterialFace);
+    settleGrowth(kTagGold, kMaterialFace);
     if (m_target && m_target->bUsed != 0) upDateLineList();
-    pApp->chgMoney(-labelValue(kTagGold));
-    if (hub) hub->chgTopInfo();
     removeChildByTag(kTagGoldArrow, true);
     removeChildByTag(kTagGainArrow, true);
     schedule(&PlayerUpLayer::doUpAnim, 1.0f / 60);
@@ -278,11 +263,6 @@ void PlayerUpLayer::doUpAnim(float) {
     chgSelectExpInfo(rest, gold, false);
     chgSelectCardInfo();
     if (m_target->iLevel != before) chgSelectCard();
-}
-
-void PlayerUpLayer::closeDialog(int cancelled, int) {
-    if (leaveAfterRefusal()) return;
-    if (cancelled == 0) subUpInfo();
 }
 
 void PlayerUpLayer::dropStaleCaches(int code) {

@@ -121,12 +121,7 @@ void TrainerStrengthenLayer::submit() {
         message("金币不足");
         return;
     }
-    const std::string warning = sacrificeWarning(list(), chosen(), "吞噬");
-    if (warning.empty()) {
-        subUpInfo();
-    } else {
-        confirm(warning);
-    }
+    sendOrConfirm(true);
 }
 
 void TrainerStrengthenLayer::subUpInfo() {
@@ -207,21 +202,13 @@ void TrainerStrengthenLayer::strengthened(int result, const std::string& titles)
     addBurst(getChildByTag(kTagTargetFace), -1, 0.2f);
     if (m_target) m_target->iStrengthenNum = uint8_t(m_target->iStrengthenNum + points);
     chgSelectCard();
-    pApp->chgMoney(-labelValue(kTagGold));
-    if (hub) hub->chgTopInfo();
-    iChosenNum = 0;
-    buildMaterialRow(nullptr, kMaterialFace);
+    settleGrowth(kTagGold, kMaterialFace);
     chgSelectExpInfo(0, 0);
     chgSelectCardInfo();
     pApp->cleanTrainerCard();
     iPendingAction = 0;
     getCardList();
     showTitles(titles);
-}
-
-void TrainerStrengthenLayer::closeDialog(int cancelled, int) {
-    if (leaveAfterRefusal()) return;
-    if (cancelled == 0) subUpInfo();
 }
 
 void TrainerStrengthenLayer::dropStaleCaches(int code) {

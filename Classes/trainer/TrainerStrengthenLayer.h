@@ -36,8 +36,7 @@ public:
     void doMenu(engine::RefCounted* sender) override;
     void doChosePlay(int index) override;
     void doChoseExp() override;
-    void closeDialog(int cancelled, int tag) override;
-    void subUpInfo();
+    void subUpInfo() override;
 
 protected:
     std::vector<int> awaitedIds() const override { return {kRequestTrainers, kRequestStrengthen}; }

@@ -116,12 +116,7 @@ void TrainerUpLayer::submit() {
         toast("教练达到等级上限！");
         return;
     }
-    const std::string warning = sacrificeWarning(list(), chosen(), "吞噬");
-    if (warning.empty()) {
-        subUpInfo();
-    } else {
-        confirm(warning);
-    }
+    sendOrConfirm(true);
 }
 
 void TrainerUpLayer::subUpInfo() {
@@ -215,10 +210,7 @@ void TrainerUpLayer::leveledUp(int result, const std::string& titles) {
             addBurst(face, kTagParticle, -1);
         }
     }
-    iChosenNum = 0;
-    buildMaterialRow(nullptr, kMaterialFace);
-    pApp->chgMoney(-labelValue(kTagGold));
-    if (hub) hub->chgTopInfo();
+    settleGrowth(kTagGold, kMaterialFace);
     schedule(&TrainerUpLayer::doUpAnim, 1.0f / 60);
     showTitles(titles);
 }
@@ -238,11 +230,6 @@ void TrainerUpLayer::doUpAnim(float) {
     removeChildByTag(kTagGainArrow, true);
     removeChildByTag(kTagGoldArrow, true);
     if (m_target->iLevel != before) chgSelectCard();
-}
-
-void TrainerUpLayer::closeDialog(int cancelled, int) {
-    if (leaveAfterRefusal()) return;
-    if (cancelled == 0) subUpInfo();
 }
 
 void TrainerUpLayer::dropStaleCaches(int code) {

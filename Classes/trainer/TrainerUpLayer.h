@@ -32,9 +32,8 @@ public:
     void doMenu(engine::RefCounted* sender) override;
     void doChosePlay(int index) override;
     void doChoseExp() override;
-    void closeDialog(int cancelled, int tag) override;
 
-    void subUpInfo();
+    void subUpInfo() override;
     void getBuffList();
     void doUpAnim(float dt);
     bool busy() const { return bBusy; }
