@@ -263,30 +263,19 @@ void CareerCardBagLayer::doMenu(engine::RefCounted* sender) {
 }
 
 void CareerCardBagLayer::openPicker(int kind) {
+    MSG_CARDINFO_LIST* list = app->allCareerCardList.get();
     iChosenNum = 0;
     lockedAtOpen.clear();
-    if (kind == kPickerLock) {
-        for (int i = 0; i < cardCount(); ++i) {
-            if (cardAt(i)->bLock != 1) continue;
-            lockedAtOpen.push_back(i);
-            // The picker reads at most kMaxChosen preselected cards.
-            if (iChosenNum < kMaxChosen) arrChosenIndex[iChosenNum++] = i;
-        }
-    }
-    PlayerExpLayer* picker = PlayerExpLayer::create();
-    picker->mode = kind == kPickerSale ? PlayerExpLayer::kModeCareerSale : PlayerExpLayer::kModeCareerLock;
-    picker->expDelegate = this;
-    picker->showTurn = 1;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(app->allCareerCardList.get(), nullptr)) return;
-    addChild(picker, kZPicker, kTagPicker);
+    if (kind == kPickerLock && list) lockedAtOpen = chooseLocked(*list);
+    const int mode = kind == kPickerSale ? PlayerExpLayer::kModeCareerSale : PlayerExpLayer::kModeCareerLock;
+    if (!PlayerExpLayer::openFor(this, this, list, mode, 1, kZPicker, kTagPicker)) return;
     pickerKind = kind;
 }
 
 std::vector<uint32_t> CareerCardBagLayer::chosenIds() const {
     std::vector<uint32_t> ids;
-    for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) {
-        if (const MSG_CARDINFO_RESPONSE* c = cardAt(arrChosenIndex[k])) ids.push_back(c->cardId);
+    for (int index : chosenIndices()) {
+        if (const MSG_CARDINFO_RESPONSE* c = cardAt(index)) ids.push_back(c->cardId);
     }
     return ids;
 }
@@ -295,7 +284,7 @@ void CareerCardBagLayer::doChoseExp() {
     if (pickerKind == kPickerSale) {
         if (iChosenNum == 0) return;
         std::vector<const MSG_CARDINFO_RESPONSE*> chosen;
-        for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) chosen.push_back(cardAt(arrChosenIndex[k]));
+        for (int index : chosenIndices()) chosen.push_back(cardAt(index));
         if (CCDialog* confirm = CCDialog::creatWithModel(saleWarning(chosen), CCDialog::DIALOG_SHOWMODE_CONFIRM)) {
             confirm->pDelegate = this;
             addChild(confirm, kZConfirm);
@@ -384,17 +373,9 @@ void CareerCardBagLayer::onLocked(int result) {
         return;
     }
     toast("锁定成功!");
-    engine::Node* content = pScrollView->getContainer();
-    for (int i = 0; i < cardCount(); ++i) {
-        cardAt(i)->bLock = 0;
-        CardWall::markLock(content->getChildByTag(kTagCell + i), false, kTagLockIcon);
-    }
-    for (int k = 0; k < iChosenNum && k < kMaxChosen; ++k) {
-        MSG_CARDINFO_RESPONSE* c = cardAt(arrChosenIndex[k]);
-        if (!c) continue;
-        c->bLock = 1;
-        CardWall::markLock(content->getChildByTag(kTagCell + arrChosenIndex[k]), true, kTagLockIcon, kZLockIcon);
-    }
+    if (app->allCareerCardList)
+        CardWall::showLockSet(*app->allCareerCardList, chosenIndices(), pScrollView->getContainer(), kTagCell, kTagLockIcon,
+                              kZLockIcon);
 }
 
 void CareerCardBagLayer::toast(const std::string& text) {

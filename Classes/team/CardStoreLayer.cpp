@@ -186,16 +186,12 @@ void CardStoreLayer::getCardList() {
     SocketClient::sendInfoById(kRequestCards);
 }
 
-std::vector<int> CardStoreLayer::chosen() const {
-    return std::vector<int>(arrChosenIndex, arrChosenIndex + std::clamp(iChosenNum, 0, kMaxChosen));
-}
-
 void CardStoreLayer::sell() {
     MSG_CARDINFO_LIST* list = cardList();
     if (!list) return;
     std::unique_ptr<CCMutableData> request = ModeRequests::start(kRequestSell);
     std::vector<uint32_t> ids;
-    for (int index : chosen()) {
+    for (int index : chosenIndices()) {
         if (const MSG_CARDINFO_RESPONSE* c = list->getCard(index)) ids.push_back(c->cardId);
     }
     request->addBytes(unsigned(ids.size()), 2);
@@ -206,10 +202,7 @@ void CardStoreLayer::sell() {
 void CardStoreLayer::doLockCard() {
     MSG_CARDINFO_LIST* list = cardList();
     if (!list) return;
-    sentLock.clear();
-    for (int index : chosen()) {
-        if (list->getCard(index)) sentLock.push_back(index);
-    }
+    sentLock = chosenCardsOf(*list);
     std::unique_ptr<CCMutableData> request = ModeRequests::start(kRequestLock);
     request->addBytes(unsigned(sentLock.size()), 2);
     for (int index : sentLock) request->addBytes(list->getCard(index)->cardId, 4);
@@ -345,14 +338,8 @@ void CardStoreLayer::doChoseSortArr() {
 // ---- Buttons and the chooser ----
 
 void CardStoreLayer::openChooser(int mode) {
-    PlayerExpLayer* chooser = PlayerExpLayer::create();
-    if (!chooser) return;
-    chooser->mode = mode;
-    chooser->showTurn = mode == PlayerExpLayer::kModeSale ? 1 : 0;
-    chooser->expDelegate = this;
-    chooser->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!chooser->initWithInfo(cardList(), nullptr)) return;
-    addChild(chooser, kZChooser, kTagChooser);
+    const int showTurn = mode == PlayerExpLayer::kModeSale ? 1 : 0;
+    if (!PlayerExpLayer::openFor(this, this, cardList(), mode, showTurn, kZChooser, kTagChooser)) return;
     pendingChooser = mode == PlayerExpLayer::kModeSale ? kTagSell : kTagLock;
 }
 
@@ -373,13 +360,7 @@ void CardStoreLayer::doMenu(engine::RefCounted* sender) {
         openChooser(PlayerExpLayer::kModeSale);
         return;
     case kTagLock:
-        iChosenNum = 0;
-        lockedBefore.clear();
-        for (int i = 0; i < int(list->arrCard.size()); ++i) {
-            if (list->arrCard[size_t(i)].bLock != 1) continue;
-            lockedBefore.push_back(i);
-            if (iChosenNum < kMaxChosen) arrChosenIndex[iChosenNum++] = i;
-        }
+        lockedBefore = chooseLocked(*list);
         openChooser(PlayerExpLayer::kModeLock);
         return;
     default:
@@ -394,20 +375,14 @@ void CardStoreLayer::doChoseExp() {
     if (!list) return;
     if (which == kTagSell) {
         if (iChosenNum <= 0) return;
-        if (CCDialog* dialog = CCDialog::creatWithModel(sellConfirmText(*list, chosen()), CCDialog::DIALOG_SHOWMODE_CONFIRM)) {
+        if (CCDialog* dialog = CCDialog::creatWithModel(sellConfirmText(*list, chosenIndices()), CCDialog::DIALOG_SHOWMODE_CONFIRM)) {
             dialog->pDelegate = this;
             addChild(dialog, kZDialog, kTagSellConfirm);
         }
         return;
     }
     if (which != kTagLock) return;
-    // The chooser hands its ticks back in its own display order: what counts
-    // is whether the locked set changed.
-    std::vector<int> now = chosen(), before = lockedBefore;
-    std::sort(now.begin(), now.end());
-    std::sort(before.begin(), before.end());
-    if (now == before) return;
-    doLockCard();
+    if (chosenSetDiffers(lockedBefore)) doLockCard();
 }
 
 void CardStoreLayer::closeDialog(int button, int tag) {
@@ -481,14 +456,7 @@ void CardStoreLayer::handleReply(std::unique_ptr<MSG_HEAD> reply) {
             return;
         }
         ModeRequests::toast(this, "锁定成功!", kZToast);
-        for (int i = 0; i < int(list->arrCard.size()); ++i) {
-            list->arrCard[size_t(i)].bLock = 0;
-            markLock(i, false);
-        }
-        for (int index : sentLock) {
-            if (MSG_CARDINFO_RESPONSE* c = list->getCard(index)) c->bLock = 1;
-            markLock(index, true);
-        }
+        CardWall::showLockSet(*list, sentLock, pScrollView->getContainer(), kTagCard, kTagLockMark);
         return;
     }
     case kRequestSave: {

@@ -105,7 +105,6 @@ private:
     void markLock(int index, bool locked);
     void openChooser(int mode);
     void sell();
-    std::vector<int> chosen() const;
     void handleReply(std::unique_ptr<MSG_HEAD> reply);
     void refuse(const std::string& text, int result);
     void backToHub();

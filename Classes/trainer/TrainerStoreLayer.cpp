@@ -215,16 +215,7 @@ void TrainerStoreLayer::doChoseSortArr() {
 
 // ---- Selling and locking ----
 
-void TrainerStoreLayer::openPicker(int mode) {
-    PlayerExpLayer* picker = PlayerExpLayer::create();
-    if (!picker) return;
-    picker->mode = mode;
-    picker->showTurn = 1;
-    picker->expDelegate = this;
-    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
-    if (!picker->initWithInfo(list(), nullptr)) return;
-    addChild(picker, kZChooser, kTagPicker);
-}
+void TrainerStoreLayer::openPicker(int mode) { PlayerExpLayer::openFor(this, this, list(), mode, 1, kZChooser, kTagPicker); }
 
 void TrainerStoreLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
@@ -244,13 +235,7 @@ void TrainerStoreLayer::doMenu(engine::RefCounted* sender) {
         iPendingAction = kTagSell;
         return;
     case kTagLock:
-        iChosenNum = 0;
-        m_lockedBefore.clear();
-        for (int i = 0; i < int(trainers->arrCard.size()); ++i) {
-            if (trainers->arrCard[size_t(i)].bLock != 1) continue;
-            m_lockedBefore.push_back(i);
-            if (iChosenNum < kMaxChosen) arrChosenIndex[iChosenNum++] = i;
-        }
+        m_lockedBefore = chooseLocked(*trainers);
         openPicker(PlayerExpLayer::kModeTrainerLock);
         iPendingAction = kTagLock;
         return;
@@ -266,22 +251,13 @@ void TrainerStoreLayer::doChoseExp() {
         return;
     }
     if (iPendingAction != kTagLock) return;
-    // The picker hands its ticks back in its own display order: what counts
-    // is whether the locked set changed.
-    std::vector<int> now = chosen(), before = m_lockedBefore;
-    std::sort(now.begin(), now.end());
-    std::sort(before.begin(), before.end());
-    if (now == before) return;
-    doLock();
+    if (chosenSetDiffers(m_lockedBefore)) doLock();
 }
 
 void TrainerStoreLayer::doLock() {
     MSG_TRAINER_LIST* trainers = list();
     if (!trainers) return;
-    m_sentLock.clear();
-    for (int index : chosen()) {
-        if (trainers->getCard(index)) m_sentLock.push_back(index);
-    }
+    m_sentLock = chosenCardsOf(*trainers);
     std::unique_ptr<CCMutableData> request = newRequest(kRequestLock);
     request->addBytes(unsigned(m_sentLock.size()), 2);
     for (int index : m_sentLock) request->addBytes(trainers->getCard(index)->cardId, 4);
@@ -342,14 +318,7 @@ void TrainerStoreLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
             return;
         }
         toast("锁定成功");
-        for (int i = 0; i < int(trainers->arrCard.size()); ++i) {
-            trainers->arrCard[size_t(i)].bLock = 0;
-            markLock(i, false);
-        }
-        for (int index : m_sentLock) {
-            if (MSG_CARDINFO_RESPONSE* c = trainers->getCard(index)) c->bLock = 1;
-            markLock(index, true);
-        }
+        CardWall::showLockSet(*trainers, m_sentLock, pScrollView->getContainer(), kTagCard, kTagLockMark);
         return;
     }
     default:

@@ -7,7 +7,12 @@
 #include "bag/BagListTab.h"
 #include "bag/PackageScene.h"
 #include "public/tables/ToolInfo.h"
+#include "public/cards/PlayerExpLayer.h"
+#include "public/toolkit/DetailFactories.h"
 #include "team/BenchSelectLayer.h"
+#include "team/BuffLayer.h"
+#include "team/BuffPlayerItem.h"
+#include "team/BuffTeamUpLayer.h"
 #include "team/CardStoreLayer.h"
 #include "team/LineupLayer.h"
 #include "team/LineupTabLayer.h"
@@ -28,7 +33,8 @@ const std::string kHubToProfile = "9999999/9999/1010";
 const std::string kTitlesTab = "10000/1001/2";
 
 // The club's own screens with the full club: the line-up editor's pickers,
-// the warehouse, the bag's tabs and the club's titles each show their
+// the warehouse, the bag's tabs, the club's titles and team training's
+// material chooser each show their
 // list's first entry and, turned to the end, its last; what the client
 // caches of the club is what the stand-in holds.
 class FullClubClubRoadTest : public FullClubTest {
@@ -222,6 +228,49 @@ TEST_F(FullClubClubRoadTest, TitleCategoriesShowTheirFirstAndLastTitles) {
     EXPECT_GT(longest, 0u);
     // The worn title is the server's.
     EXPECT_EQ(role()->iRoleValue13, club().club.wornTitle);
+}
+
+// Team training's material chooser for a trained player, opened on the
+// page a card's "集训" opens: the club's cards of that player outside every
+// line-up and unlocked, the first on its first page and the last on its last.
+TEST_F(FullClubClubRoadTest, TeamTrainingChooserShowsItsFirstAndLastCards) {
+    startAtHub();
+    const StandInServer::ClubState start = club();
+    ASSERT_FALSE(start.club.training.empty());
+    const auto& team = start.club.training.front();
+    ASSERT_FALSE(team.players.empty());
+    const int model = int(team.players.front().first);
+    DetailFactories::Args args;
+    args.a = int(team.team);
+    args.b = model;
+    engine::Node* scene = DetailFactories::create(DetailFactories::kRoleInfoBuff, args);
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->replaceScene(static_cast<engine::Scene*>(scene));
+    EXPECT_TRUE(play("wait 2\n"));
+    auto* tab = find<BuffLayer>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(tab, nullptr) << dump();
+    auto* panel = dynamic_cast<BuffTeamUpLayer*>(tab->getChildByTag(BuffLayer::kTagPanel));
+    ASSERT_NE(panel, nullptr) << dump();
+    // It opened once the lists were in; its slide ends under a touch blocker.
+    EXPECT_TRUE(play("wait 1\n"));
+    ASSERT_NE(panel->cellOf(model), nullptr) << dump();
+    EXPECT_EQ(panel->cellOf(model)->getLevel(), int(team.players.front().second));
+    pressNode(panel->cellOf(model));
+    EXPECT_TRUE(play("wait 1\n"));
+    auto* chooser = dynamic_cast<PlayerExpLayer*>(panel->getChildByTag(BuffTeamUpLayer::kTagPicker));
+    ASSERT_NE(chooser, nullptr) << dump();
+    expectCardsAsServer();
+    const MSG_CARDINFO_LIST* cards = GameApp::getInstance()->allCardList.get();
+    const std::vector<int> offered = chooser->offeredIndices();
+    const StandInServer::ClubState server = club();
+    for (int i : offered) {
+        const MSG_CARDINFO_RESPONSE& c = cards->arrCard.at(size_t(i));
+        const int at = StandInServer::cardIndex(server, c.cardId);
+        ASSERT_GE(at, 0) << c.cardId;
+        EXPECT_EQ(StandInServer::positionOf(server, size_t(at)), 0) << c.cardId;
+        EXPECT_FALSE(server.cards[size_t(at)].locked) << c.cardId;
+    }
+    expectCardEnds(chooser, offered, PlayerExpLayer::kCardsPerPage, PlayerExpLayer::kTagCard, cards);
 }
 
 }  // namespace

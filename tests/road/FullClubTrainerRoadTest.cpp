@@ -8,6 +8,7 @@
 #include "trainer/PlayerTrainerFoster.h"
 #include "trainer/PlayerTrainerLayer.h"
 #include "trainer/TrainerEvolutionLayer.h"
+#include "trainer/TrainerSkillLayer.h"
 #include "trainer/TrainerStoreLayer.h"
 #include "trainer/TrainerTab.h"
 
@@ -62,6 +63,7 @@ TEST_F(FullClubTrainerRoadTest, EachTabsTrainerPickerShowsItsFirstAndLastTrainer
         {"进化", 2, TrainerEvolutionLayer::kTagMenu, TrainerEvolutionLayer::kTagTargetButton,
          TrainerEvolutionLayer::kTagPickerLayer},
         {"强化", 3, TrainerTab::kTagPanelMenu, DevelopmentTab::kTagTargetSlot, DevelopmentTab::kTagPicker},
+        {"战术", 4, TrainerSkillLayer::kTagMenu, TrainerSkillLayer::kTagFrameButton, TrainerSkillLayer::kTagOverlay},
     };
     startAtHub();
     tap(kHubToTrainers);

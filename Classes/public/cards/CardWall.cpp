@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "net/records/CardRecords.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
 
@@ -33,4 +34,18 @@ void CardWall::markLock(engine::Node* view, bool locked, int tag, int z) {
     mark->setAnchorPoint(engine::Vec2(0, 1));
     mark->setPosition(0, view->getContentSize().height - kLockDrop);
     view->addChild(mark, z, tag);
+}
+
+void CardWall::showLockSet(MSG_CARDINFO_LIST& list, const std::vector<int>& locked, engine::Node* content, int cardTag,
+                           int markTag, int z) {
+    for (int i = 0; i < int(list.arrCard.size()); ++i) {
+        list.arrCard[size_t(i)].bLock = 0;
+        markLock(content->getChildByTag(cardTag + i), false, markTag, z);
+    }
+    for (int index : locked) {
+        MSG_CARDINFO_RESPONSE* card = list.getCard(index);
+        if (!card) continue;
+        card->bLock = 1;
+        markLock(content->getChildByTag(cardTag + index), true, markTag, z);
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "base/Types.h"
+
+struct MSG_CARDINFO_LIST;
 
 namespace engine {
 class Node;
@@ -28,4 +32,9 @@ public:
     // under `tag` goes; a locked card gets "mid_card_lock.png", mirrored,
     // at its top left corner, at z.
     static void markLock(engine::Node* view, bool locked, int tag, int z = 2);
+    // The server took a new locked set: the list's cards at `locked` are
+    // the locked ones (indices outside the list are passed over), and the
+    // views on the content (under cardTag + index) are marked to match.
+    static void showLockSet(MSG_CARDINFO_LIST& list, const std::vector<int>& locked, engine::Node* content, int cardTag,
+                            int markTag, int z = 2);
 };

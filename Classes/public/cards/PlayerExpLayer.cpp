@@ -67,6 +67,19 @@ PlayerExpLayer* PlayerExpLayer::createWithInfo(MSG_CARDINFO_LIST* list, const MS
     return layer;
 }
 
+PlayerExpLayer* PlayerExpLayer::openFor(engine::Node* owner, PlayerExpSelectDelegate* delegate, MSG_CARDINFO_LIST* list,
+                                        int mode, int showTurn, int z, int tag) {
+    PlayerExpLayer* picker = create();
+    if (!picker) return nullptr;
+    picker->mode = mode;
+    picker->showTurn = showTurn;
+    picker->expDelegate = delegate;
+    picker->setPosition(engine::Director::getInstance()->getWinSize().width, 0);
+    if (!picker->initWithInfo(list, nullptr)) return nullptr;
+    owner->addChild(picker, z, tag);
+    return picker;
+}
+
 bool PlayerExpLayer::init() { return Layer::init(); }
 
 bool PlayerExpLayer::isTrainerList() const {

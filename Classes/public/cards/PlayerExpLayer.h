@@ -62,6 +62,12 @@ public:
     static PlayerExpLayer* create();
     // Mode 0 without the turn button (no screen uses it).
     static PlayerExpLayer* createWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RESPONSE* target);
+    // What a warehouse does to sell or lock: a picker over the whole list
+    // in `mode`, reporting to `delegate`, one window width to the owner's
+    // right, added to it at z under `tag`. Null, and nothing added, when
+    // the picker cannot start.
+    static PlayerExpLayer* openFor(engine::Node* owner, PlayerExpSelectDelegate* delegate, MSG_CARDINFO_LIST* list,
+                                   int mode, int showTurn, int z, int tag);
 
     bool init() override;
     virtual bool initWithInfo(MSG_CARDINFO_LIST* list, const MSG_CARDINFO_RESPONSE* target);
