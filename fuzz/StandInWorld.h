@@ -15,6 +15,8 @@ inline const char* const kWorld =
     "card 101 3\ncard 202 2\ncard 203 2\ncard 304 1\ncard 305 1\n"
     "stars 3 3 3 3 3 3 3 3 3 3 0\n"
     "item 10144 3\n"
+    "mail 1 0 1797724800 0 0 0 0 0 0 0 欢迎|欢迎加入\n"
+    "mail 2 0 1797811200 1 100 20 10144 2 10101 1 礼包|奖励\n"
     "account player-2 partner-token-2 100002\n"
     "club 6001 1 0 新球会\n"
     "taken 飞龙队\n"

@@ -36,6 +36,15 @@ int main(int argc, char** argv) {
     playing.matches = 14;
     playing.claimedChests = {111, 113};
     playing.items = {{10144, 3}, {20001, 1}};
+    Scenario::Mail mail;
+    mail.id = 2;
+    mail.kind = Scenario::Mail::kRewards;
+    mail.gold = 100;
+    mail.items[0] = 10144;
+    mail.counts[0] = 2;
+    mail.title = "礼包";
+    mail.content = "奖励|说明";
+    playing.club.mails = {mail};
     const std::vector<std::vector<SnapshotFile::Account>> states = {
         {},
         {{100001, 0, {plain}}},

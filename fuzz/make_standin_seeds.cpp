@@ -59,6 +59,15 @@ int main(int argc, char** argv) {
     chunk(play, kKeyed, S::kUseItem, FrameBuilder(0).u32(S::kEnergyDrink).u16(1).frame());
     seeds.emplace_back("play", play);
 
+    // The more menu: a ranking, the mailbox read and claimed, the handbook.
+    Bytes more;
+    chunk(more, kKeyed, S::kRanking, FrameBuilder(0).u8(1).frame());
+    chunk(more, kKeyed, S::kMailList);
+    chunk(more, kKeyed, S::kReadMails, FrameBuilder(0).u32(1).u32(2).frame());
+    chunk(more, kKeyed, S::kClaimMail, FrameBuilder(0).u32(2).frame());
+    chunk(more, kKeyed, S::kHandbook);
+    seeds.emplace_back("more", more);
+
     // The second account creates its team.
     Bytes create;
     FrameBuilder team(0);

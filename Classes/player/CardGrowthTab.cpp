@@ -63,6 +63,15 @@ std::string CardGrowthTab::sacrificeWarning(const std::vector<const MSG_CARDINFO
 
 MSG_CARDINFO_LIST* CardGrowthTab::cards() const { return pApp ? pApp->allCardList.get() : nullptr; }
 
+void CardGrowthTab::doChosePlay(int index) {
+    if (!copyTarget(index)) return;
+    restartBlinking();
+    showTarget();
+    if (iChosenNum <= 0) return;
+    if (picking.newTargetDropsMaterials) iChosenNum = 0;
+    doChoseExp();
+}
+
 void CardGrowthTab::doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) {
     m_target.reset(card);
     doChosePlay(-1);
@@ -207,6 +216,13 @@ engine::Node* CardGrowthTab::showTargetFace(int faceType, const Vec2& at, float 
     face->setPosition(at);
     addChild(face, z, kTagTargetFace);
     return face;
+}
+
+void CardGrowthTab::showLevelledFace(int faceType, const Vec2& at, int z) {
+    auto* face = dynamic_cast<PlayerCardItem*>(showTargetFace(faceType, at, 1, z));
+    if (!face) return;
+    face->showLv();
+    if (bBusy && getChildByTag(kTagParticle)) face->runAction(shake());
 }
 
 engine::Action* CardGrowthTab::shake() {

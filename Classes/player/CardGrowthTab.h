@@ -46,6 +46,10 @@ public:
     };
 
     const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
+    // Entry `index` of the list becomes the target (-1: the one kept): it
+    // is shown and the chosen materials previewed against it again, or
+    // dropped where a new target starts without any.
+    void doChosePlay(int index) override;
     void doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) override;
     // Reloads the tab's card list; its reply opens the pending picker.
     void getCardList();
@@ -64,6 +68,8 @@ protected:
     virtual bool storeCards(std::unique_ptr<MSG_HEAD>& reply) { return storeCardList(reply); }
     // The arrow of the tab's lesson at its present step.
     virtual void showHelp() {}
+    // The target's face and what it has now.
+    virtual void showTarget() {}
 
     // The tab's pickers, set by its init.
     struct Picking {
@@ -72,6 +78,7 @@ protected:
         int showTurn = 0;           // passed to the target picker
         const char* noTarget = "";  // the toast for materials asked before a target
         int lesson = kNoLesson;     // the guide step whose arrows follow the pickers
+        bool newTargetDropsMaterials = false;
     };
     Picking picking;
 
@@ -105,6 +112,9 @@ protected:
     // The target's face of that type under kTagTargetFace, or none without
     // target.
     engine::Node* showTargetFace(int faceType, const engine::Vec2& at, float scale, int z);
+    // The level-up tabs' face: with its level, shaking while a success is
+    // counted up.
+    void showLevelledFace(int faceType, const engine::Vec2& at, int z);
     // The endless shake of a face while its growth is counted up.
     static engine::Action* shake();
     // "Forst_blink.plist" at the foot of `face`; a duration below 0 runs it

@@ -121,7 +121,7 @@ void DevelopmentTab::sendList(int id) {
     SocketClient::sendInfoById(id);
 }
 
-void DevelopmentTab::sendBuffList() {
+void DevelopmentTab::getBuffList() {
     std::unique_ptr<CCMutableData> request = newRequest(kRequestBuffs);
     request->addBytes(0, 4);
     send(std::move(request));
@@ -129,7 +129,7 @@ void DevelopmentTab::sendBuffList() {
 
 void DevelopmentTab::showTopInfoWithBuffs() {
     if (!pApp->buffTeamList) {
-        sendBuffList();
+        getBuffList();
     } else if (hub) {
         hub->createTopInfo(true, false, false, true);
     }

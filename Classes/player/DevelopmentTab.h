@@ -73,6 +73,10 @@ public:
     DevelopmentHub* hub = nullptr;  // not owned: the hub holds the tab
     int keptErrorCode() const { return iErrorCode; }
     int pendingAction() const { return iPendingAction; }
+    bool busy() const { return bBusy; }
+    int helpStep() const { return iHelpStep; }
+    // Loads the team buffs the top bar shows.
+    void getBuffList();
 
     // The panel backdrop "player_bg1.png" 60 below the centre, a 16-bit
     // texture with alpha (it is large).
@@ -95,7 +99,6 @@ protected:
     std::unique_ptr<CCMutableData> newRequest(int id);
     void send(std::unique_ptr<CCMutableData> request);
     void sendList(int id);
-    void sendBuffList();
     // The hub's top bar with the team buffs, loading them first when they
     // are not cached.
     void showTopInfoWithBuffs();

@@ -83,7 +83,6 @@ public:
     const MSG_CARDINFO_RESPONSE* material() const;
     bool materialReady() const { return bMaterialReady; }
     bool itemsReady() const { return bItemsReady; }
-    int helpStep() const { return iHelpStep; }
 
 protected:
     std::vector<int> awaitedIds() const override;

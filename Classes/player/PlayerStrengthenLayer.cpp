@@ -64,6 +64,8 @@ bool PlayerStrengthenLayer::init() {
     picking.materialMode = PlayerExpLayer::kModeStrengthen;
     picking.showTurn = 1;
     picking.noTarget = kPickTarget;
+    // A new target starts without materials.
+    picking.newTargetDropsMaterials = true;
     picking.lesson = kGuideLevelUp;
     cardview::addSprite(this, "player_bg1.png", centre + Vec2(0, -60));
     buildTargetFrame("强化");
@@ -166,16 +168,9 @@ void PlayerStrengthenLayer::subUpInfo() {
     send(std::move(request));
 }
 
-void PlayerStrengthenLayer::doChosePlay(int index) {
-    if (!copyTarget(index)) return;
-    restartBlinking();
+void PlayerStrengthenLayer::showTarget() {
     chgSelectCard();
     chgSelectCardInfo();
-    // A new target starts without materials.
-    if (iChosenNum > 0) {
-        iChosenNum = 0;
-        doChoseExp();
-    }
 }
 
 void PlayerStrengthenLayer::chgSelectCard() {

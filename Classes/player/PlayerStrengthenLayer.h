@@ -41,14 +41,11 @@ public:
     void onEnter() override;
 
     void doMenu(engine::RefCounted* sender) override;
-    void doChosePlay(int index) override;
     void doChoseExp() override;
 
     void subUpInfo() override;
     void upDateLineList(int points);
     void showHelp() override;
-
-    int helpStep() const { return iHelpStep; }
 
 protected:
     std::vector<int> awaitedIds() const override;
@@ -56,6 +53,7 @@ protected:
     void dropStaleCaches(int code) override;
 
 private:
+    void showTarget() override;
     void chgSelectCard();
     void chgSelectCardInfo();
     void chgSelectExpInfo(int points, int gold);

@@ -10,7 +10,6 @@
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/MSG_BASE.h"
 #include "player/DevelopmentHub.h"
-#include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
@@ -92,8 +91,6 @@ void PlayerUpLayer::onEnter() {
 
 std::vector<int> PlayerUpLayer::awaitedIds() const { return {kRequestCards, kRequestLevelUp, kRequestBuffs}; }
 
-void PlayerUpLayer::getBuffList() { sendBuffList(); }
-
 void PlayerUpLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
@@ -144,20 +141,14 @@ void PlayerUpLayer::subUpInfo() {
     send(std::move(request));
 }
 
-void PlayerUpLayer::doChosePlay(int index) {
-    if (!copyTarget(index)) return;
-    restartBlinking();
+void PlayerUpLayer::showTarget() {
     addExpBar(centre + Vec2(220, 60));
     chgSelectCard();
     chgSelectCardInfo();
-    if (iChosenNum > 0) doChoseExp();
 }
 
 void PlayerUpLayer::chgSelectCard() {
-    auto* face = dynamic_cast<PlayerCardItem*>(showTargetFace(kTargetFace, centre + kTargetAt, 1, kZFace));
-    if (!face) return;
-    face->showLv();
-    if (bBusy && getChildByTag(kTagParticle)) face->runAction(shake());
+    showLevelledFace(kTargetFace, centre + kTargetAt, kZFace);
 }
 
 void PlayerUpLayer::chgSelectCardInfo() {

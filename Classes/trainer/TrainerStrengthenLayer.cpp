@@ -50,6 +50,8 @@ bool TrainerStrengthenLayer::init() {
     picking.targetMode = PlayerSelectLayer::kModeTrainerStrengthen;
     picking.materialMode = PlayerExpLayer::kModeTrainerStrengthen;
     picking.noTarget = kPickTarget;
+    // A new target starts without materials.
+    picking.newTargetDropsMaterials = true;
     buildTargetPanel("强化");
     if (engine::Sprite* line = engine::Sprite::create("line.png")) {
         line->setScaleX(180);
@@ -137,15 +139,9 @@ void TrainerStrengthenLayer::subUpInfo() {
     send(std::move(request));
 }
 
-void TrainerStrengthenLayer::doChosePlay(int index) {
-    if (!copyTarget(index)) return;
-    restartBlinking();
+void TrainerStrengthenLayer::showTarget() {
     chgSelectCard();
     chgSelectCardInfo();
-    if (iChosenNum > 0) {
-        iChosenNum = 0;
-        doChoseExp();
-    }
 }
 
 void TrainerStrengthenLayer::chgSelectCard() { replaceTargetFace(centre + kTargetAt, 1, kZFace); }

@@ -34,7 +34,6 @@ public:
     void onEnter() override;
 
     void doMenu(engine::RefCounted* sender) override;
-    void doChosePlay(int index) override;
     void doChoseExp() override;
     void subUpInfo() override;
 
@@ -44,6 +43,7 @@ protected:
     void dropStaleCaches(int code) override;
 
 private:
+    void showTarget() override;
     // The points and gold of the chosen materials (the shared rule, no
     // surcharge for a trainer).
     PlayerAttributeUtils::StrengthenCost chosenCost() const;

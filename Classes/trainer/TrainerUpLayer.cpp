@@ -8,7 +8,6 @@
 #include "net/records/DevelopmentRecords.h"
 #include "net/records/MSG_BASE.h"
 #include "player/DevelopmentHub.h"
-#include "public/cards/PlayerCardItem.h"
 #include "public/cards/PlayerExpLayer.h"
 #include "public/cards/PlayerSelectLayer.h"
 #include "public/tables/PlayerAttributeUtils.h"
@@ -86,8 +85,6 @@ void TrainerUpLayer::onEnter() {
 
 std::vector<int> TrainerUpLayer::awaitedIds() const { return {kRequestTrainers, kRequestLevelUp, kRequestBuffs}; }
 
-void TrainerUpLayer::getBuffList() { sendBuffList(); }
-
 void TrainerUpLayer::doMenu(engine::RefCounted* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button || bBusy) return;
@@ -130,19 +127,14 @@ void TrainerUpLayer::subUpInfo() {
     send(std::move(request));
 }
 
-void TrainerUpLayer::doChosePlay(int index) {
-    if (!copyTarget(index)) return;
-    restartBlinking();
+void TrainerUpLayer::showTarget() {
     addExpBar(centre + kBarAt);
     chgSelectCard();
     chgSelectCardInfo();
-    if (iChosenNum > 0) doChoseExp();
 }
 
 void TrainerUpLayer::chgSelectCard() {
-    engine::Node* face = replaceTargetFace(centre + kTargetAt, 1, kZFace);
-    if (auto* card = dynamic_cast<PlayerCardItem*>(face)) card->showLv();
-    if (face && bBusy && getChildByTag(kTagParticle)) face->runAction(shake());
+    showLevelledFace(kTargetFace, centre + kTargetAt, kZFace);
 }
 
 void TrainerUpLayer::chgSelectCardInfo() {

@@ -30,13 +30,10 @@ public:
     void onEnter() override;
 
     void doMenu(engine::RefCounted* sender) override;
-    void doChosePlay(int index) override;
     void doChoseExp() override;
 
     void subUpInfo() override;
-    void getBuffList();
     void doUpAnim(float dt);
-    bool busy() const { return bBusy; }
 
 protected:
     std::vector<int> awaitedIds() const override;
@@ -44,6 +41,7 @@ protected:
     void dropStaleCaches(int code) override;
 
 private:
+    void showTarget() override;
     void chgSelectCard();
     void chgSelectCardInfo();
     void chgSelectExpInfo(int gain, int gold, bool withTitle);
