@@ -215,10 +215,6 @@ void CareerCardBagLayer::buildPage() {
     content->setContentSize(engine::Size(float(kPageWidth * iPageNum), CardWall::kHeight));
 }
 
-void CareerCardBagLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void CareerCardBagLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CareerCardBagLayer::chgScrollPoint() { updatePageCount(this); }
-
 // ---- Sorting, touches ----
 
 void CareerCardBagLayer::doChoseSort(int index) {
@@ -237,13 +233,7 @@ void CareerCardBagLayer::doTouchSprite(engine::Node* cell) {
     if (PlayerCardDetailListLayerNew* detail = PlayerCardDetailListLayerNew::createInCareer(card, false)) addChild(detail, kZDetail);
 }
 
-bool CareerCardBagLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (getChildByTag(kTagSortChooser) || getChildByTag(kTagPicker)) return false;
-    beginListTouch(touch->getLocation());
-    return true;
-}
-
-void CareerCardBagLayer::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
+bool CareerCardBagLayer::isCovered() const { return getChildByTag(kTagPicker) || CardListLayer::isCovered(); }
 
 // ---- Sale and lock ----
 

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/cards/CardWall.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
 #include "public/toolkit/CCDialogDelegate.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -21,11 +19,7 @@ class GameApp;
 // (lineup cards first), a filter, the card detail on a tap, selling (55037)
 // and locking (55038) through the material picker. The list is GameApp's
 // career card list: a sale drops and fetches it again, a lock patches it.
-class CareerCardBagLayer : public engine::Layer,
-                           public MyScrollTool,
-                           public CCSortDelegate,
-                           public PlayerExpSelectDelegate,
-                           public CCDialogDelegate {
+class CareerCardBagLayer : public CardListLayer, public PlayerExpSelectDelegate, public CCDialogDelegate {
 public:
     static constexpr int kRequestCareerCards = 55036;
     static constexpr int kRequestSell = 55037;
@@ -55,15 +49,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
     void doTouchSprite(engine::Node* cell) override;
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
     void doChoseExp() override;
     void closeDialog(int button, int tag) override;
 
@@ -90,7 +79,9 @@ private:
     void onSold(int result, uint32_t gold, const std::string& titles);
     void onLocked(int result);
     void openPicker(int kind);
-    void buildPage();
+    void buildPage() override;
+    // The sale or lock picker too.
+    bool isCovered() const override;
     void addCell(int index, int place);
     void toast(const std::string& text);
     void message(const std::string& text);

@@ -270,10 +270,6 @@ void CareerChooseLineLayer::buildPage() {
     content->setContentSize(engine::Size(float(kPageWidth * iPageNum), 320));
 }
 
-void CareerChooseLineLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void CareerChooseLineLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CareerChooseLineLayer::chgScrollPoint() { updatePageCount(this); }
-
 // ---- Picking, sorting, the flip ----
 
 void CareerChooseLineLayer::doTouchSprite(engine::Node* cell) {
@@ -328,16 +324,6 @@ void CareerChooseLineLayer::doMenu(engine::RefCounted* sender) {
     case kTagTurn: doTurnCard(kTurnSeconds); break;
     default: break;
     }
-}
-
-bool CareerChooseLineLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (leaving || getChildByTag(kTagSortChooser)) return false;
-    beginListTouch(touch->getLocation());
-    return true;
-}
-
-void CareerChooseLineLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!leaving) endListTouch(touch->getLocation());
 }
 
 // ---- The save ----

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/cards/PickerPage.h"
 #include "public/toolkit/CCDialogDelegate.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -23,7 +21,7 @@ class PlayerCardItem;
 // and tells the hub; in wizard mode it hands the card id to the wizard and
 // sends nothing. The list is GameApp's career card list; the picker only
 // points in and patches the saved slot in place.
-class CareerChooseLineLayer : public engine::Layer, public CCSortDelegate, public MyScrollTool, public CCDialogDelegate {
+class CareerChooseLineLayer : public CardListLayer, public CCDialogDelegate {
 public:
     static constexpr int kRequestCareerCards = 55036;
     static constexpr int kRequestSaveSlot = 55014;
@@ -51,12 +49,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
     void doTouchSprite(engine::Node* cell) override;
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
@@ -89,7 +82,8 @@ private:
     void requestList();
     void onReply(std::unique_ptr<MSG_HEAD> reply);
     void onSaved(int result);
-    void buildPage();
+    void buildPage() override;
+    bool isLeaving() const override { return leaving; }
     void addCard(int index, int k);
     void removeCard(int index);
     void toast(const std::string& text);

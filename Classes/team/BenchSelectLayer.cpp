@@ -249,10 +249,6 @@ void BenchSelectLayer::sortList() {
     showPageCount(this);
 }
 
-void BenchSelectLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void BenchSelectLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void BenchSelectLayer::chgScrollPoint() { updatePageCount(this); }
-
 // ---- Sorting ----
 
 void BenchSelectLayer::captionSort(const std::string& caption) {
@@ -346,16 +342,6 @@ void BenchSelectLayer::onExit() {
     setTouchEnabled(false);
     pageCards.clear();
     Layer::onExit();
-}
-
-bool BenchSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (closing || getChildByTag(kTagSortChooser)) return false;
-    beginListTouch(touch->getLocation());
-    return true;
-}
-
-void BenchSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!closing) endListTouch(touch->getLocation());
 }
 
 // The owner hears first, then slides back behind a blocker and the picker goes.

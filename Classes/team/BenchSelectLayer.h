@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/cards/PickerPage.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -22,7 +20,7 @@ class PlayerCardItem;
 // The owner sets the delegate, calls initWithInfo and adds the picker one
 // window width to its right; the picker slides the owner left on entering
 // and back when it leaves. The list is GameApp's; the picker only points in.
-class BenchSelectLayer : public engine::Layer, public CCSortDelegate, public MyScrollTool {
+class BenchSelectLayer : public CardListLayer {
 public:
     static constexpr int kModeBench = 0;
     static constexpr int kModeCamp = 1;
@@ -50,15 +48,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void doTouchSprite(engine::Node* cell) override;
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
 
     void doMenu(engine::RefCounted* sender);
     void sortList();
@@ -86,7 +79,8 @@ private:
     void untick(int index);
     void tick(int index);
     void showTick(int index, bool ticked);
-    void buildPage();
+    void buildPage() override;
+    bool isLeaving() const override { return closing; }
     void addCard(int index, int k);
     void removeCard(int index);
     void leave(bool confirmed);

@@ -162,13 +162,7 @@ void CardStoreLayer::onExit() {
     Layer::onExit();
 }
 
-bool CardStoreLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (getChildByTag(kTagChooser) || getChildByTag(kTagSortChooser)) return false;
-    beginListTouch(touch->getLocation());
-    return true;
-}
-
-void CardStoreLayer::onTouchEnded(engine::Touch* touch, engine::Event*) { endListTouch(touch->getLocation()); }
+bool CardStoreLayer::isCovered() const { return getChildByTag(kTagChooser) || CardListLayer::isCovered(); }
 
 void CardStoreLayer::doTouchSprite(engine::Node* cell) {
     MSG_CARDINFO_LIST* list = cardList();
@@ -319,10 +313,6 @@ void CardStoreLayer::buildPage() {
     content->setContentSize(engine::Size(float(kPageWidth * pageCount), CardWall::kHeight));
     updateCountLabel(int(listed.size()));
 }
-
-void CardStoreLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void CardStoreLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void CardStoreLayer::chgScrollPoint() { updatePageCount(this); }
 
 // ---- Sorting ----
 

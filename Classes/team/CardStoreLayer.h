@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/cards/CardWall.h"
 #include "public/cards/PlayerExpSelectDelegate.h"
 #include "public/toolkit/CCDialogDelegate.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 #include "team/TeamCache.h"
 
 struct MSG_CARDINFO_LIST;
@@ -24,11 +22,7 @@ class WarehouseFrame;
 // multi-card chooser. It also takes the answer of a leave-save confirmed
 // while it shows (42000, then the line-up re-read 11001), since the editor
 // is off the tree then.
-class CardStoreLayer : public engine::Layer,
-                       public CCSortDelegate,
-                       public MyScrollTool,
-                       public PlayerExpSelectDelegate,
-                       public CCDialogDelegate {
+class CardStoreLayer : public CardListLayer, public PlayerExpSelectDelegate, public CCDialogDelegate {
 public:
     static constexpr int kTagSort = 1001;
     static constexpr int kTagMenu = 1002;
@@ -62,8 +56,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void getCardList();
     void showCard();
@@ -74,9 +66,6 @@ public:
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
     void doTouchSprite(engine::Node* cell) override;
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
     void doMenu(engine::RefCounted* sender);
 
     // The card indices listed, in display order.
@@ -98,7 +87,9 @@ public:
 private:
     MSG_CARDINFO_LIST* cardList() const;
     bool isListed(const MSG_CARDINFO_RESPONSE& card);
-    void buildPage();
+    void buildPage() override;
+    // The sale or lock chooser too.
+    bool isCovered() const override;
     void addCard(int index, int k);
     void removeCards();
     void updateCountLabel(int listed);

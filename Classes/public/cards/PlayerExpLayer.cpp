@@ -409,10 +409,6 @@ void PlayerExpLayer::sortList() {
     }
 }
 
-void PlayerExpLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void PlayerExpLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void PlayerExpLayer::chgScrollPoint() { updatePageCount(this); }
-
 // ---- Totals ----
 
 int PlayerExpLayer::selectedCount() const {

@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "base/Retained.h"
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/toolkit/CCDialogDelegate.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -27,7 +25,7 @@ class PlayerExpSelectDelegate;
 //
 // A list longer than kMaxCards shows its first kMaxCards cards; the indices
 // handed back stay those of the owner's list.
-class PlayerExpLayer : public engine::Layer, public CCSortDelegate, public MyScrollTool, public CCDialogDelegate {
+class PlayerExpLayer : public CardListLayer, public CCDialogDelegate {
 public:
     static constexpr int kMaxCards = 1000;
     static constexpr int kPageWidth = 830;
@@ -81,9 +79,6 @@ public:
     void doTouchSprite(engine::Node* cell) override;
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
     void closeDialog(int button, int tag) override;
 
     void doMenu(engine::RefCounted* sender);
@@ -115,7 +110,7 @@ private:
     void computeOrder();
     int viewType() const;
     void buildHeader();
-    void buildPage();
+    void buildPage() override;
     void chgLabInfo();
     bool checkSelectAll(const engine::Vec2& location);
     int selectedCount() const;

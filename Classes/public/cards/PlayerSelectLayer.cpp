@@ -467,10 +467,6 @@ void PlayerSelectLayer::sortList() {
     showPageCount(this);
 }
 
-void PlayerSelectLayer::scrollViewDidScroll(engine::ScrollView*) { buildPage(); }
-void PlayerSelectLayer::scrollViewDidZoom(engine::ScrollView*) {}
-void PlayerSelectLayer::chgScrollPoint() { updatePageCount(this); }
-
 // ---- Sort and filter ----
 
 void PlayerSelectLayer::doChoseSortArr() {
@@ -496,18 +492,6 @@ void PlayerSelectLayer::onEnter() {
 void PlayerSelectLayer::onExit() {
     setTouchEnabled(false);
     Layer::onExit();
-}
-
-// The open chooser takes touches at the picker's own priority but registers
-// later; the picker stands aside until it closes.
-bool PlayerSelectLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (closing || getChildByTag(kTagSortChooser)) return false;
-    beginListTouch(touch->getLocation());
-    return true;
-}
-
-void PlayerSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!closing) endListTouch(touch->getLocation());
 }
 
 void PlayerSelectLayer::doTouchSprite(engine::Node* cell) {

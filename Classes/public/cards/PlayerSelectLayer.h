@@ -3,10 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "node/Layer.h"
+#include "public/cards/CardListLayer.h"
 #include "public/cards/PickerPage.h"
-#include "public/toolkit/CCSortDelegate.h"
-#include "public/toolkit/MyScrollTool.h"
 
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
@@ -25,7 +23,7 @@ class PlayerSelectOwner;
 //
 // A list longer than kMaxCards shows its first kMaxCards cards: the index
 // tables hold no more, and the indices handed back stay those of the list.
-class PlayerSelectLayer : public engine::Layer, public CCSortDelegate, public MyScrollTool {
+class PlayerSelectLayer : public CardListLayer {
 public:
     static constexpr int kMaxCards = 1000;
     static constexpr int kPageWidth = 800;
@@ -78,15 +76,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     void doTouchSprite(engine::Node* cell) override;
     void doChoseSort(int index) override;
     void doChoseSortArr() override;
-    void scrollViewDidScroll(engine::ScrollView* view) override;
-    void scrollViewDidZoom(engine::ScrollView* view) override;
-    void chgScrollPoint() override;
 
     void doMenu(engine::RefCounted* sender);
     void sortList();
@@ -113,7 +106,8 @@ private:
     bool canRaiseSkill(const MSG_CARDINFO_RESPONSE& card);
     bool hasNewTactic(const MSG_CARDINFO_RESPONSE& card) const;
     const char* hintFor(int index, const MSG_CARDINFO_RESPONSE& card);
-    void buildPage();
+    void buildPage() override;
+    bool isLeaving() const override { return closing; }
     void addCardView(int index, int k);
     void addLineupBadge(PlayerCardItem* view, const MSG_CARDINFO_RESPONSE& card);
     void removeCard(int index);
