@@ -324,6 +324,39 @@ void CardGrowthTab::countLevelUp(const LevelFormulas& formulas, int& rest, int& 
     }
 }
 
+bool CardGrowthTab::readyToLevelUp(const LevelUpRefusals& refusals, int goldTag) {
+    const char* refusal = nullptr;
+    bool asToast = refusals.goldAndCapAsToasts;
+    if (!m_target) {
+        refusal = refusals.noTarget;
+        asToast = true;
+    } else if (iChosenNum <= 0) {
+        refusal = refusals.noMaterial;
+        asToast = true;
+    } else if (labelValue(goldTag) > pApp->getMoney()) {
+        // The balance is the record's signed value: a negative one buys nothing.
+        refusal = refusals.noGold;
+    } else if (m_target->iLevel >= PlayerAttributeUtils::getMaxLevel(m_target->color, m_target->iStrengthenNum)) {
+        refusal = refusals.atCap;
+    }
+    if (!refusal) return true;
+    if (asToast) {
+        toast(refusal);
+    } else {
+        message(refusal);
+    }
+    return false;
+}
+
+void CardGrowthTab::beginLevelUp() {
+    bBusy = true;
+    if (getChildByTag(kTagParticle)) return;
+    if (engine::Node* face = getChildByTag(kTagTargetFace)) {
+        face->runAction(shake());
+        addBurst(face, kTagParticle, -1);
+    }
+}
+
 void CardGrowthTab::endLevelUp(const Vec2& faceAt) {
     bBusy = false;
     if (engine::Node* face = getChildByTag(kTagTargetFace)) {

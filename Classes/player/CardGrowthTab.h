@@ -45,6 +45,17 @@ public:
         double (*needExp)(int level);
     };
 
+    // What a level-up tab says before it sends: no target and no material
+    // as toasts, short of gold and at the level cap as toasts or dialogs as
+    // the tab has them.
+    struct LevelUpRefusals {
+        const char* noTarget;
+        const char* noMaterial;
+        const char* noGold;
+        const char* atCap;
+        bool goldAndCapAsToasts;
+    };
+
     const MSG_CARDINFO_RESPONSE* target() const { return m_target.get(); }
     // Entry `index` of the list becomes the target (-1: the one kept): it
     // is shown and the chosen materials previewed against it again, or
@@ -137,6 +148,11 @@ protected:
     // still shown drops by the same share; at the level cap the experience
     // stops there and both go to 0.
     void countLevelUp(const LevelFormulas& formulas, int& rest, int& gold);
+    // Whether a level-up may go with the gold shown under `goldTag`; the
+    // first refusal that applies is shown when not.
+    bool readyToLevelUp(const LevelUpRefusals& refusals, int goldTag);
+    // A success: the face shakes over a burst while the gain is counted in.
+    void beginLevelUp();
     // The count is over: the face stops shaking back at `faceAt` and the
     // burst goes.
     void endLevelUp(const engine::Vec2& faceAt);

@@ -26,7 +26,7 @@ const engine::Rgb kYellow{255, 255, 0};
 const engine::Rgb kWhite{255, 255, 255};
 
 const char* const kPickTarget = "请选择需升级的卡牌。";
-const char* const kPickMaterial = "请选择消耗的卡牌。";
+const CardGrowthTab::LevelUpRefusals kRefusals{kPickTarget, "请选择消耗的卡牌。", "金币不足", "已达到等级上限", false};
 
 std::string number(int value) { return textformat::formatted("%d", value); }
 
@@ -110,24 +110,7 @@ void PlayerUpLayer::doMenu(engine::RefCounted* sender) {
 }
 
 void PlayerUpLayer::submit() {
-    if (!m_target) {
-        toast(kPickTarget);
-        return;
-    }
-    if (iChosenNum <= 0) {
-        toast(kPickMaterial);
-        return;
-    }
-    // The balance is the record's signed value: a negative one buys nothing.
-    if (labelValue(kTagGold) > pApp->getMoney()) {
-        message("金币不足");
-        return;
-    }
-    if (m_target->iLevel >= PlayerAttributeUtils::getMaxLevel(m_target->color, m_target->iStrengthenNum)) {
-        message("已达到等级上限");
-        return;
-    }
-    sendOrConfirm(false);
+    if (readyToLevelUp(kRefusals, kTagGold)) sendOrConfirm(false);
 }
 
 void PlayerUpLayer::subUpInfo() {
@@ -213,13 +196,7 @@ void PlayerUpLayer::onReply(std::unique_ptr<MSG_HEAD> reply) {
 void PlayerUpLayer::leveledUp(int result, const std::string& titles) {
     if (showIfRefused(result, errorTable(), kRefusalInTraining, "生涯特训中球员不能使用。")) return;
     pApp->cleanCardList();
-    bBusy = true;
-    if (!getChildByTag(kTagParticle)) {
-        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
-            face->runAction(shake());
-            addBurst(face, kTagParticle, -1);
-        }
-    }
+    beginLevelUp();
     settleGrowth(kTagGold, kMaterialFace);
     if (m_target && m_target->bUsed != 0) upDateLineList();
     removeChildByTag(kTagGoldArrow, true);

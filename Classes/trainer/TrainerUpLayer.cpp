@@ -25,6 +25,7 @@ const engine::Rgb kYellow{255, 255, 0};
 const engine::Rgb kWhite{255, 255, 255};
 
 const char* const kPickTarget = "请选择需升级的卡牌。";
+const CardGrowthTab::LevelUpRefusals kRefusals{kPickTarget, "请选择消耗的卡牌。", "金币不足！", "教练达到等级上限！", true};
 
 std::string number(int value) { return cardview::fmt("%d", value); }
 
@@ -96,24 +97,7 @@ void TrainerUpLayer::doMenu(engine::RefCounted* sender) {
 }
 
 void TrainerUpLayer::submit() {
-    if (!m_target) {
-        toast(kPickTarget);
-        return;
-    }
-    if (iChosenNum <= 0) {
-        toast("请选择消耗的卡牌。");
-        return;
-    }
-    // The balance is the record's signed value: a negative one buys nothing.
-    if (labelValue(kTagGold) > pApp->getMoney()) {
-        toast("金币不足！");
-        return;
-    }
-    if (m_target->iLevel >= PlayerAttributeUtils::getMaxLevel(m_target->color, m_target->iStrengthenNum)) {
-        toast("教练达到等级上限！");
-        return;
-    }
-    sendOrConfirm(true);
+    if (readyToLevelUp(kRefusals, kTagGold)) sendOrConfirm(true);
 }
 
 void TrainerUpLayer::subUpInfo() {
@@ -195,13 +179,7 @@ void TrainerUpLayer::leveledUp(int result, const std::string& titles) {
     pApp->cleanTrainerCard();
     iPendingAction = 0;
     getCardList();
-    bBusy = true;
-    if (!getChildByTag(kTagParticle)) {
-        if (engine::Node* face = getChildByTag(kTagTargetFace)) {
-            face->runAction(shake());
-            addBurst(face, kTagParticle, -1);
-        }
-    }
+    beginLevelUp();
     settleGrowth(kTagGold, kMaterialFace);
     schedule(&TrainerUpLayer::doUpAnim, 1.0f / 60);
     showTitles(titles);
