@@ -198,13 +198,7 @@ void CareerCardBagLayer::buildPage() {
     const std::vector<int> shown = visibleIndices();
     // The dropped cells' pictures stay cached.
     CardWall::buildAround(content, shown, page, kTagCell, [this](int index, int place) { addCell(index, place); }, false);
-    auto* count = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagCount));
-    if (!count) {
-        count = addLabel(this, "", "Arial-BoldMT", 24, GameUtil::getPointByMid(180, 460), Rgb::WHITE, kTagCount);
-        if (count) count->setAnchorPoint(Vec2(0, 0.5f));
-    }
-    const int vip = app->roleInfo ? app->roleInfo->iVip : 0;
-    if (count) count->setString(fmt("%d/%d", int(shown.size()), GameUtil::getCardMaxNumByVip(vip)));
+    CardWall::showCount(this, int(shown.size()), kTagCount, Vec2(0, 0.5f));
     iPageNum = pagesFor(int(shown.size()), kCellsPerPage);
     content->setContentSize(engine::Size(float(kPageWidth * iPageNum), CardWall::kHeight));
 }

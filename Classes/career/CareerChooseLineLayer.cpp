@@ -51,7 +51,6 @@ constexpr float kBob = 8;
 const Rgb kPromptColour(203, 217, 255);
 const Rgb kPowerYellow(255, 255, 0);
 
-bool isTeamWildcard(int model) { return model >= 11000 && model <= 13999; }
 
 // The save's refusals: the text, and whether it is a message (else a
 // toast). A message of a stored code leaves the picker when it closes.
@@ -89,7 +88,7 @@ CareerChooseLineLayer* CareerChooseLineLayer::createWithPos(int slot, int mode) 
 }
 
 bool CareerChooseLineLayer::canPlaySlot(const MSG_CARDINFO_RESPONSE& c, int slot) {
-    if (c.iDivisionUse != 0 || isTeamWildcard(c.modelId) || c.bUsed != 0 || c.iCareerUsed > 0) return false;
+    if (c.iDivisionUse != 0 || isTeamWildcardModel(c.modelId) || c.bUsed != 0 || c.iCareerUsed > 0) return false;
     const std::pair<int, int> positions = PlayerAttributeUtils::getPositionByModelId(c.modelId);
     auto fits = [slot](int p) { return p == slot || p == slot + 5; };
     return fits(positions.first) || fits(positions.second);

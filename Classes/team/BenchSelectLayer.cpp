@@ -47,8 +47,6 @@ const char* promptOf(int mode) {
     }
 }
 
-bool isTeamWildcard(int model) { return model >= 11000 && model <= 13999; }
-
 }  // namespace
 
 BenchSelectLayer* BenchSelectLayer::create() { return engine::createAutoreleased<BenchSelectLayer>(); }
@@ -131,7 +129,7 @@ bool BenchSelectLayer::isShown(const MSG_CARDINFO_RESPONSE& c) {
     if (c.iDivisionUse != 0) return false;
     const MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
     if (c.bCareerCard > 0 && role && role->iCareerModel == 1) return false;
-    if (isTeamWildcard(c.modelId)) return false;
+    if (isTeamWildcardModel(c.modelId)) return false;
     if (c.bUsed != 0 && !inModeSlots(c.bUsed)) return false;
     if (iSortIndex != 0 && filterActive &&
         !getIsSortPlayer(0, PlayerAttributeUtils::getQualityByModleId(c.modelId), c.color, c.modelId))

@@ -257,16 +257,6 @@ void CardStoreLayer::sortList() {
     showPageCount(this);
 }
 
-void CardStoreLayer::updateCountLabel(int listed) {
-    const MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
-    const std::string text = fmt("%d/%d", listed, GameUtil::getCardMaxNumByVip(role ? role->iVip : 0));
-    if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagCount))) {
-        label->setString(text);
-    } else if (engine::TextLabel* made = addLabel(this, text, "Arial-BoldMT", 24, GameUtil::getPointByMid(180, 460))) {
-        made->setTag(kTagCount);
-    }
-}
-
 void CardStoreLayer::addCard(int index, int k) {
     MSG_CARDINFO_LIST* list = cardList();
     const MSG_CARDINFO_RESPONSE* c = list ? list->getCard(index) : nullptr;
@@ -299,7 +289,7 @@ void CardStoreLayer::buildPage() {
     iPageNum = pagesFor(int(listed.size()), kCardsPerPage);
     pageCount = iPageNum;
     content->setContentSize(engine::Size(float(kPageWidth * pageCount), CardWall::kHeight));
-    updateCountLabel(int(listed.size()));
+    CardWall::showCount(this, int(listed.size()), kTagCount, Vec2(0.5f, 0.5f));
 }
 
 // ---- Sorting ----

@@ -92,7 +92,6 @@ private:
     bool isCovered() const override;
     void addCard(int index, int k);
     void removeCards();
-    void updateCountLabel(int listed);
     void markLock(int index, bool locked);
     void openChooser(int mode);
     void sell();

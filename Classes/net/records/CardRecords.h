@@ -55,6 +55,10 @@ struct MSG_CARDINFO_RESPONSE {
 inline bool isCareerCardModel(uint16_t modelId) {
     return modelId >= 3001 && modelId <= 3005;
 }
+// The team wildcards, which no line-up or development takes.
+inline bool isTeamWildcardModel(int modelId) {
+    return modelId >= 11000 && modelId <= 13999;
+}
 
 class FrameReader;
 

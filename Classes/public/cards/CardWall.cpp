@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "app/GameApp.h"
 #include "net/records/CardRecords.h"
 #include "node/Node.h"
+#include "public/cards/CardViewSupport.h"
+#include "public/toolkit/GameUtil.h"
 #include "sprite/Sprite.h"
 #include "sprite/TextureCache.h"
 
@@ -39,6 +42,17 @@ void CardWall::buildAround(engine::Node* content, const std::vector<int>& listed
         }
     }
     if (dropped && purge) engine::TextureCache::getInstance()->purgeUnused();
+}
+
+void CardWall::showCount(engine::Node* screen, int listed, int tag, const engine::Vec2& anchor) {
+    auto* label = dynamic_cast<engine::TextLabel*>(screen->getChildByTag(tag));
+    if (!label) {
+        label = cardview::addLabel(screen, "", "Arial-BoldMT", 24, GameUtil::getPointByMid(180, 460), engine::Rgb::WHITE, tag);
+        if (!label) return;
+        label->setAnchorPoint(anchor);
+    }
+    const MSG_ROLEINFO_RESPONSE* role = GameApp::getInstance()->roleInfo.get();
+    label->setString(cardview::fmt("%d/%d", listed, GameUtil::getCardMaxNumByVip(role ? role->iVip : 0)));
 }
 
 void CardWall::markLock(engine::Node* view, bool locked, int tag, int z) {

@@ -35,6 +35,10 @@ public:
     // go, and with `purge` the pictures nothing shows any more are let go.
     static void buildAround(engine::Node* content, const std::vector<int>& listed, int page, int cardTag,
                             const std::function<void(int index, int place)>& make, bool purge = true);
+    // The "listed/most" count above the wall, the most being what the
+    // player's VIP level lets the club hold: the screen's label under `tag`,
+    // made the first time with its anchor at `anchor`.
+    static void showCount(engine::Node* screen, int listed, int tag, const engine::Vec2& anchor);
     // Puts the lock mark on the card view, or takes it off: the old mark
     // under `tag` goes; a locked card gets "mid_card_lock.png", mirrored,
     // at its top left corner, at z.

@@ -36,7 +36,6 @@ constexpr int kCareerType = 255;
 constexpr int kWildcard = 10001;
 const Rgb kHintYellow(255, 255, 0);
 
-bool isTeamWildcard(int model) { return model >= 11000 && model <= 13999; }
 bool isSpecialTrainer(int model) { return model >= 20000 && model <= 20002; }
 bool isCareerTemplate(int model) { return PlayerAttributeUtils::getPlayerTypeByModleId(model) == kCareerType; }
 int strengthenMax(int model) { return tables::intField(*modelEntry(model), "strengthenMax"); }
@@ -158,23 +157,23 @@ bool PlayerSelectLayer::passesMode(int index, const MSG_CARDINFO_RESPONSE& c) {
     const int model = c.modelId;
     switch (mode) {
     case kModeLevelUp:
-        return !isCareerTemplate(model) && c.iDivisionUse == 0 && model != kWildcard && !isTeamWildcard(model) &&
+        return !isCareerTemplate(model) && c.iDivisionUse == 0 && model != kWildcard && !isTeamWildcardModel(model) &&
                !materialSelected(index);
     case kModeEvolve:
         return c.iDivisionUse == 0 &&
                c.color < PlayerAttributeUtils::getMaxColorByQuality(PlayerAttributeUtils::getQualityByModleId(model)) &&
-               model != kWildcard && !isTeamWildcard(model) && !isCareerTemplate(model);
+               model != kWildcard && !isTeamWildcardModel(model) && !isCareerTemplate(model);
     case kModeEvolveMaterial:
     case kModeTrainerEvolveMaterial: {
         if (!refCard || c.bUsed != 0 || c.bLock == 1) return false;
-        if (mode == kModeEvolveMaterial && (c.iDivisionUse != 0 || isTeamWildcard(model) || isCareerTemplate(model)))
+        if (mode == kModeEvolveMaterial && (c.iDivisionUse != 0 || isTeamWildcardModel(model) || isCareerTemplate(model)))
             return false;
         const bool sameName = model == refCard->modelId && c.color == refCard->color && c.cardId != refCard->cardId;
         const bool wildcard = model == kWildcard && c.color == refCard->color;
         return sameName || wildcard;
     }
     case kModeSkills:
-        return c.iDivisionUse == 0 && c.color != 1 && model != kWildcard && !isTeamWildcard(model) &&
+        return c.iDivisionUse == 0 && c.color != 1 && model != kWildcard && !isTeamWildcardModel(model) &&
                !isCareerTemplate(model);
     case kModeLineup: {
         if (c.iDivisionUse != 0) return false;
@@ -202,7 +201,7 @@ bool PlayerSelectLayer::passesMode(int index, const MSG_CARDINFO_RESPONSE& c) {
     case kModeTrainerStrengthen:
         return model != kWildcard && !isSpecialTrainer(model) && c.iStrengthenNum != 10;
     case kModeStrengthen:
-        return c.iDivisionUse == 0 && model != kWildcard && !isTeamWildcard(model) &&
+        return c.iDivisionUse == 0 && model != kWildcard && !isTeamWildcardModel(model) &&
                c.iStrengthenNum != strengthenMax(model) && !isCareerTemplate(model);
     default:
         return false;
