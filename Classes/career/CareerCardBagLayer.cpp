@@ -196,14 +196,8 @@ void CareerCardBagLayer::buildPage() {
     builtPage = page;
     engine::Node* content = pScrollView->getContainer();
     const std::vector<int> shown = visibleIndices();
-    for (int place = 0; place < int(shown.size()); ++place) {
-        const int index = shown[size_t(place)];
-        if (!CardWall::keeps(place, page)) {
-            content->removeChildByTag(kTagCell + index);
-        } else if (!content->getChildByTag(kTagCell + index)) {
-            addCell(index, place);
-        }
-    }
+    // The dropped cells' pictures stay cached.
+    CardWall::buildAround(content, shown, page, kTagCell, [this](int index, int place) { addCell(index, place); }, false);
     auto* count = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagCount));
     if (!count) {
         count = addLabel(this, "", "Arial-BoldMT", 24, GameUtil::getPointByMid(180, 460), Rgb::WHITE, kTagCount);

@@ -31,7 +31,6 @@
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
 #include "public/toolkit/MyMenuItem.h"
-#include "sprite/TextureCache.h"
 #include "team/LineupPollingUi.h"
 #include "team/TeamCache.h"
 #include "team/WarehouseFrame.h"
@@ -296,18 +295,7 @@ void CardStoreLayer::buildPage() {
     builtPage = page;
     engine::Node* content = pScrollView->getContainer();
     const std::vector<int> listed = listedIndices();
-    bool dropped = false;
-    for (int k = 0; k < int(listed.size()); ++k) {
-        const int index = listed[size_t(k)];
-        const bool near = CardWall::keeps(k, page);
-        engine::Node* view = content->getChildByTag(kTagCard + index);
-        if (near && !view) addCard(index, k);
-        if (!near && view) {
-            content->removeChild(view, true);
-            dropped = true;
-        }
-    }
-    if (dropped) engine::TextureCache::getInstance()->purgeUnused();
+    CardWall::buildAround(content, listed, page, kTagCard, [this](int index, int k) { addCard(index, k); });
     iPageNum = pagesFor(int(listed.size()), kCardsPerPage);
     pageCount = iPageNum;
     content->setContentSize(engine::Size(float(kPageWidth * pageCount), CardWall::kHeight));

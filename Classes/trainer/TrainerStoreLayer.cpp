@@ -24,7 +24,6 @@
 #include "public/toolkit/GameUtil.h"
 #include "public/toolkit/MyMenuItem.h"
 #include "sprite/Sprite.h"
-#include "sprite/TextureCache.h"
 #include "widgets/ScrollView.h"
 
 using engine::Rgb;
@@ -160,18 +159,7 @@ void TrainerStoreLayer::scrollViewDidScroll(engine::ScrollView*) {
     iShownPage = page;
     engine::Node* content = pScrollView->getContainer();
     const std::vector<int> listed = listedIndices();
-    bool dropped = false;
-    for (int k = 0; k < int(listed.size()); ++k) {
-        const int index = listed[size_t(k)];
-        const bool near = CardWall::keeps(k, page);
-        engine::Node* view = content->getChildByTag(kTagCard + index);
-        if (near && !view) addCard(index, k);
-        if (!near && view) {
-            content->removeChild(view, true);
-            dropped = true;
-        }
-    }
-    if (dropped) engine::TextureCache::getInstance()->purgeUnused();
+    CardWall::buildAround(content, listed, page, kTagCard, [this](int index, int k) { addCard(index, k); });
     iPageNum = pagesFor(int(listed.size()), kCardsPerPage);
     pScrollView->setContentSize(engine::Size(float(kPageWidth * iPageNum), CardWall::kHeight));
     updateCount(int(listed.size()));

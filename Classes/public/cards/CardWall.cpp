@@ -5,6 +5,7 @@
 #include "net/records/CardRecords.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
+#include "sprite/TextureCache.h"
 
 namespace {
 
@@ -23,6 +24,22 @@ engine::Vec2 CardWall::placeOf(int k) {
 }
 
 bool CardWall::keeps(int k, int page) { return std::abs(k - kCardsPerPage * page) <= kBuiltReach; }
+
+void CardWall::buildAround(engine::Node* content, const std::vector<int>& listed, int page, int cardTag,
+                           const std::function<void(int index, int place)>& make, bool purge) {
+    bool dropped = false;
+    for (int k = 0; k < int(listed.size()); ++k) {
+        const int index = listed[size_t(k)];
+        const bool near = keeps(k, page);
+        engine::Node* view = content->getChildByTag(cardTag + index);
+        if (near && !view) make(index, k);
+        if (!near && view) {
+            content->removeChild(view, true);
+            dropped = true;
+        }
+    }
+    if (dropped && purge) engine::TextureCache::getInstance()->purgeUnused();
+}
 
 void CardWall::markLock(engine::Node* view, bool locked, int tag, int z) {
     if (!view) return;

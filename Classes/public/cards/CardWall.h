@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/Types.h"
@@ -28,6 +29,12 @@ public:
     static engine::Vec2 placeOf(int k);
     // Whether the card at place k stays built while `page` shows.
     static bool keeps(int k, int page);
+    // Builds the wall around `page`: of the listed cards (list indices in
+    // wall order) those within reach and not yet on the content (under
+    // cardTag + index) are made by `make(index, place)`, those out of reach
+    // go, and with `purge` the pictures nothing shows any more are let go.
+    static void buildAround(engine::Node* content, const std::vector<int>& listed, int page, int cardTag,
+                            const std::function<void(int index, int place)>& make, bool purge = true);
     // Puts the lock mark on the card view, or takes it off: the old mark
     // under `tag` goes; a locked card gets "mid_card_lock.png", mirrored,
     // at its top left corner, at z.
