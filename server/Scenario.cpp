@@ -5,13 +5,9 @@
 #include <limits>
 #include <sstream>
 
-namespace {
+#include "DecimalWord.h"
 
-bool number(const std::string& word, uint64_t max, uint64_t& out) {
-    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoull(word);
-    return out <= max;
-}
+namespace {
 
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -30,8 +26,8 @@ bool numberList(const std::string& text, size_t most, bool pairs, uint64_t first
         std::pair<uint64_t, uint64_t> value;
         const size_t colon = item.find(':');
         if (pairs != (colon != std::string::npos) || out.size() == most) return false;
-        if (!number(item.substr(0, colon), firstMax, value.first)) return false;
-        if (pairs && !number(item.substr(colon + 1), secondMax, value.second)) return false;
+        if (!decimalWord(item.substr(0, colon), firstMax, value.first)) return false;
+        if (pairs && !decimalWord(item.substr(colon + 1), secondMax, value.second)) return false;
         out.push_back(value);
     }
     return !text.empty() && text.back() != ',';
@@ -61,9 +57,9 @@ bool Scenario::Trainer::readWord(const std::string& word) {
     const std::string value = word.substr(equals + 1);
     uint64_t n = 0;
     std::vector<std::pair<uint64_t, uint64_t>> list;
-    if (key == "id" && number(value, 0xFFFFFFFF, n) && n != 0) {
+    if (key == "id" && decimalWord(value, 0xFFFFFFFF, n) && n != 0) {
         id = uint32_t(n);
-    } else if (key == "exp" && number(value, 0xFFFFFFFF, n)) {
+    } else if (key == "exp" && decimalWord(value, 0xFFFFFFFF, n)) {
         experience = uint32_t(n);
     } else if (key == "innate" && numberList(value, kSlots, false, 0xFF, 0, list)) {
         for (size_t i = 0; i < kSlots; ++i) innateLevels[i] = i < list.size() ? uint8_t(list[i].first) : 1;
@@ -72,9 +68,9 @@ bool Scenario::Trainer::readWord(const std::string& word) {
             learned[i] = i < list.size() ? uint16_t(list[i].first) : 0;
             learnedLevels[i] = i < list.size() ? uint8_t(list[i].second) : 0;
         }
-    } else if (key == "strength" && number(value, 0xFF, n)) {
+    } else if (key == "strength" && decimalWord(value, 0xFF, n)) {
         strength = uint8_t(n);
-    } else if (key == "lock" && number(value, 1, n)) {
+    } else if (key == "lock" && decimalWord(value, 1, n)) {
         locked = n == 1;
     } else {
         return false;
@@ -116,11 +112,11 @@ bool Scenario::Card::readWord(const std::string& word) {
     const std::string value = word.substr(equals + 1);
     uint64_t n = 0;
     std::vector<std::pair<uint64_t, uint64_t>> list;
-    if (key == "id" && number(value, 0xFFFFFFFF, n) && n != 0) {
+    if (key == "id" && decimalWord(value, 0xFFFFFFFF, n) && n != 0) {
         id = uint32_t(n);
-    } else if (key == "level" && number(value, 0xFFFF, n)) {
+    } else if (key == "level" && decimalWord(value, 0xFFFF, n)) {
         level = uint16_t(n);
-    } else if (key == "exp" && number(value, 0xFFFFFFFF, n)) {
+    } else if (key == "exp" && decimalWord(value, 0xFFFFFFFF, n)) {
         experience = uint32_t(n);
     } else if (key == "skills" && numberList(value, kSkillSlots, true, 0xFFFF, 0xFF, list)) {
         for (size_t i = 0; i < kSkillSlots; ++i) {
@@ -130,9 +126,9 @@ bool Scenario::Card::readWord(const std::string& word) {
     } else if (key == "tags" && numberList(value, kTagSlots, false, 0xFF, 0, list)) {
         tags.clear();
         for (const auto& t : list) tags.push_back(uint8_t(t.first));
-    } else if (key == "strength" && number(value, 0xFF, n)) {
+    } else if (key == "strength" && decimalWord(value, 0xFF, n)) {
         strength = uint8_t(n);
-    } else if (key == "lock" && number(value, 1, n)) {
+    } else if (key == "lock" && decimalWord(value, 1, n)) {
         locked = n == 1;
     } else {
         return false;
@@ -172,7 +168,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
     // A club of any account declared above, by its id (career lines name theirs).
     const auto clubById = [&out](const std::string& word) -> Club* {
         uint64_t id = 0;
-        if (!number(word, 0xFFFFFFFF, id)) return nullptr;
+        if (!decimalWord(word, 0xFFFFFFFF, id)) return nullptr;
         for (Account& account : out.accounts) {
             for (Club& club : account.clubs) {
                 if (club.id == id) return &club;
@@ -203,15 +199,15 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         uint64_t a = 0, b = 0, c = 0;
         bool ok = false;
         if (kind == "server") {
-            ok = fields(3, f, rest) && number(f[0], 0xFFFF, a) && number(f[1], 0xFF, b) && number(f[2], 0xFFFFFFFF, c);
+            ok = fields(3, f, rest) && decimalWord(f[0], 0xFFFF, a) && decimalWord(f[1], 0xFF, b) && decimalWord(f[2], 0xFFFFFFFF, c);
             if (ok) out.servers.push_back({uint16_t(a), uint8_t(b), uint32_t(c), rest});
         } else if (kind == "account") {
-            ok = fields(2, f, rest) && number(rest, 0xFFFFFFFF, a);
+            ok = fields(2, f, rest) && decimalWord(rest, 0xFFFFFFFF, a);
             if (ok) out.accounts.push_back({f[0], f[1], uint32_t(a), {}});
             if (ok) current = nullptr;
         } else if (kind == "club") {
-            ok = !out.accounts.empty() && fields(3, f, rest) && number(f[0], 0xFFFFFFFF, a) &&
-                 number(f[1], 0xFFFFFFFF, b) && number(f[2], 1, c);
+            ok = !out.accounts.empty() && fields(3, f, rest) && decimalWord(f[0], 0xFFFFFFFF, a) &&
+                 decimalWord(f[1], 0xFFFFFFFF, b) && decimalWord(f[2], 1, c);
             if (ok) {
                 Club club;
                 club.id = uint32_t(a);
@@ -222,7 +218,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 current = &out.accounts.back().clubs.back();
             }
         } else if (kind == "remote") {
-            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            ok = fields(2, f, rest) && decimalWord(f[0], 0xFFFFFFFF, a) && decimalWord(f[1], 0xFFFFFFFF, b);
             if (ok) {
                 RemoteClub remote;
                 remote.club.id = uint32_t(a);
@@ -233,7 +229,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                 current = &out.remoteClubs.back().club;
             }
         } else if (kind == "rival") {
-            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFFFFFF, b);
+            ok = fields(2, f, rest) && decimalWord(f[0], 0xFFFFFFFF, a) && decimalWord(f[1], 0xFFFFFFFF, b);
             if (ok) {
                 RemoteClub rival;
                 rival.club.id = uint32_t(a);
@@ -245,8 +241,8 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             }
         } else if (kind == "honours") {
             uint64_t v[4] = {};
-            ok = lastClub() && fields(3, f, rest) && number(rest, 0xFFFF, v[3]);
-            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i], 0xFFFF, v[i]);
+            ok = lastClub() && fields(3, f, rest) && decimalWord(rest, 0xFFFF, v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = decimalWord(f[i], 0xFFFF, v[i]);
             for (size_t i = 0; ok && i < 4; ++i) lastClub()->honours[i] = uint16_t(v[i]);
         } else if (kind == "national") {
             NationalPlayer player;
@@ -255,7 +251,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
             ok = fields(18, f, rest);
-            for (size_t i = 0; ok && i < 18; ++i) ok = number(f[i], limits[i], values[i]);
+            for (size_t i = 0; ok && i < 18; ++i) ok = decimalWord(f[i], limits[i], values[i]);
             ok = ok && values[1] >= 1;
             if (ok) {
                 player.roleId = uint32_t(values[0]);
@@ -278,7 +274,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
             Club* club = nullptr;
             ok = fields(18, f, rest) && (club = clubById(f[0])) != nullptr;
-            for (size_t i = 0; ok && i < 18; ++i) ok = number(i < 17 ? f[i + 1] : rest, limits[i], v[i]);
+            for (size_t i = 0; ok && i < 18; ++i) ok = decimalWord(i < 17 ? f[i + 1] : rest, limits[i], v[i]);
             if (ok) {
                 stats.club = club->id;
                 stats.leagueTier = uint8_t(v[0]);
@@ -293,31 +289,31 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             }
         } else if (kind == "role") {
             uint64_t d = 0, e = 0, g = 0;
-            ok = lastClub() && fields(5, f, rest) && number(f[0], 0xFF, a) && number(f[1], 0xFFFFFFFF, b) &&
-                 number(f[2], 0xFF, c) && number(f[3], 0x7FFFFFFF, d) && number(f[4], 0x7FFFFFFF, e) &&
-                 number(rest, 0xFF, g);
+            ok = lastClub() && fields(5, f, rest) && decimalWord(f[0], 0xFF, a) && decimalWord(f[1], 0xFFFFFFFF, b) &&
+                 decimalWord(f[2], 0xFF, c) && decimalWord(f[3], 0x7FFFFFFF, d) && decimalWord(f[4], 0x7FFFFFFF, e) &&
+                 decimalWord(rest, 0xFF, g);
             if (ok) lastClub()->role = {uint8_t(a), uint32_t(b), uint8_t(c), int32_t(d), int32_t(e), uint8_t(g)};
         } else if (kind == "card") {
             std::string colour, word;
-            ok = lastClub() && words >> word && number(word, 0xFFFF, a) && words >> colour && number(colour, 0xFF, b);
+            ok = lastClub() && words >> word && decimalWord(word, 0xFFFF, a) && words >> colour && decimalWord(colour, 0xFF, b);
             Card card{uint16_t(a), uint8_t(b)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && card.readWord(word);
             if (ok) lastClub()->cards.push_back(std::move(card));
         } else if (kind == "trainer") {
             std::string word;
             uint64_t d = 0;
-            ok = lastClub() && words >> word && number(word, 0xFFFF, a) && words >> word && number(word, 0xFF, b) &&
-                 words >> word && number(word, 0xFFFF, c) && words >> word && number(word, 0xFF, d);
+            ok = lastClub() && words >> word && decimalWord(word, 0xFFFF, a) && words >> word && decimalWord(word, 0xFF, b) &&
+                 words >> word && decimalWord(word, 0xFFFF, c) && words >> word && decimalWord(word, 0xFF, d);
             Trainer trainer{uint16_t(a), uint8_t(b), uint16_t(c), uint8_t(d)};
             while (ok && words >> word) ok = word.compare(0, 3, "id=") != 0 && trainer.readWord(word);
             if (ok) lastClub()->trainers.push_back(std::move(trainer));
         } else if (kind == "recipe") {
             Recipe recipe;
             std::string word;
-            ok = out.recipes.size() < Recipe::kMostRecipes && words >> word && number(word, 0xFFFF, a);
+            ok = out.recipes.size() < Recipe::kMostRecipes && words >> word && decimalWord(word, 0xFFFF, a);
             recipe.result = uint16_t(a);
             while (ok && words >> word) {
-                ok = recipe.models.size() < Recipe::kMostPlayers && number(word, 0xFFFF, b);
+                ok = recipe.models.size() < Recipe::kMostPlayers && decimalWord(word, 0xFFFF, b);
                 recipe.models.push_back(uint16_t(b));
             }
             if (ok) out.recipes.push_back(std::move(recipe));
@@ -326,7 +322,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             std::string word;
             ok = lastClub() != nullptr;
             while (ok && words >> word) {
-                ok = number(word, 3, a);
+                ok = decimalWord(word, 3, a);
                 stars.push_back(uint8_t(a));
             }
             ok = ok && !stars.empty() && stars.size() <= 300;
@@ -338,13 +334,13 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "mail") {
             ok = lastClub() && readMailFact(line.substr(kind.size()), *lastClub());
         } else if (kind == "item") {
-            ok = lastClub() && fields(1, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(rest, 0xFFFF, b);
+            ok = lastClub() && fields(1, f, rest) && decimalWord(f[0], 0xFFFFFFFF, a) && decimalWord(rest, 0xFFFF, b);
             if (ok) lastClub()->items[uint32_t(a)] = uint32_t(b);
         } else if (kind == "league") {
             const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2};
             uint64_t v[8] = {};
-            ok = lastClub() && fields(7, f, rest) && number(rest, limits[7], v[7]);
-            for (size_t i = 0; ok && i < 7; ++i) ok = number(f[i], limits[i], v[i]);
+            ok = lastClub() && fields(7, f, rest) && decimalWord(rest, limits[7], v[7]);
+            for (size_t i = 0; ok && i < 7; ++i) ok = decimalWord(f[i], limits[i], v[i]);
             if (ok) {
                 lastClub()->league = {uint16_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]),
                                       uint8_t(v[4]), uint8_t(v[5]), uint32_t(v[6]), uint8_t(v[7])};
@@ -353,7 +349,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             ok = fields(0, f, rest);
             if (ok) (kind == "taken" ? out.takenNames : out.bannedWords).push_back(rest);
         } else if (kind == "review") {
-            ok = fields(2, f, rest) && number(f[0], 0xFFFFFFFF, a) && number(f[1], 0xFFFF, b) && !rest.empty();
+            ok = fields(2, f, rest) && decimalWord(f[0], 0xFFFFFFFF, a) && decimalWord(f[1], 0xFFFF, b) && !rest.empty();
             if (ok) {
                 const size_t space = rest.find(' ');
                 ok = space != std::string::npos && space > 0 && space + 1 < rest.size();
@@ -364,7 +360,7 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             const uint64_t limits[6] = {0xFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF, 1, 0xFF};
             Club* club = nullptr;
             ok = fields(8, f, rest) && (club = clubById(f[0])) != nullptr && rest.size() <= 0xFF;
-            for (size_t i = 0; ok && i < 6; ++i) ok = number(f[i + 1], limits[i], v[i]);
+            for (size_t i = 0; ok && i < 6; ++i) ok = decimalWord(f[i + 1], limits[i], v[i]);
             ok = ok && f[7].size() <= 0xFFFF;
             if (ok) {
                 Career& career = club->career;
@@ -383,15 +379,15 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
             const uint64_t limits[4] = {0xFFFF, 0xFF, 0xFFFF, 5};
             Club* club = nullptr;
             ok = fields(4, f, rest) && (club = clubById(f[0])) != nullptr &&
-                 club->career.cards.size() < Career::kMostCards && number(rest, limits[3], v[3]);
-            for (size_t i = 0; ok && i < 3; ++i) ok = number(f[i + 1], limits[i], v[i]);
+                 club->career.cards.size() < Career::kMostCards && decimalWord(rest, limits[3], v[3]);
+            for (size_t i = 0; ok && i < 3; ++i) ok = decimalWord(f[i + 1], limits[i], v[i]);
             if (ok) club->career.cards.push_back({0, uint16_t(v[0]), uint8_t(v[1]), uint16_t(v[2]), uint8_t(v[3])});
         } else if (kind == "cooldown") {
             Club* club = nullptr;
             const bool negative = fields(2, f, rest) && !rest.empty() && rest[0] == '-';
             uint64_t seconds = 0;
-            ok = !f.empty() && (club = clubById(f[0])) != nullptr && number(f[1], Career::kCooldowns - 1, a) &&
-                 number(negative ? rest.substr(1) : rest, 0x7FFFFFFF, seconds);
+            ok = !f.empty() && (club = clubById(f[0])) != nullptr && decimalWord(f[1], Career::kCooldowns - 1, a) &&
+                 decimalWord(negative ? rest.substr(1) : rest, 0x7FFFFFFF, seconds);
             if (ok) {
                 club->career.cooldownGiven[a] = true;
                 club->career.cooldownFromStart[a] = int32_t(negative ? -int64_t(seconds) : int64_t(seconds));
@@ -399,16 +395,16 @@ bool Scenario::parse(const std::string& text, Scenario& out, std::string& error)
         } else if (kind == "unread") {
             Club* club = nullptr;
             uint64_t v[6] = {};
-            ok = fields(6, f, rest) && (club = clubById(f[0])) != nullptr && number(rest, 0xFF, v[5]);
-            for (size_t i = 0; ok && i < 5; ++i) ok = number(f[i + 1], 0xFF, v[i]);
+            ok = fields(6, f, rest) && (club = clubById(f[0])) != nullptr && decimalWord(rest, 0xFF, v[5]);
+            for (size_t i = 0; ok && i < 5; ++i) ok = decimalWord(f[i + 1], 0xFF, v[i]);
             if (ok) {
                 for (size_t i = 0; i < 6; ++i) club->unread[i] = uint8_t(v[i]);
             }
         } else if (kind == "seed") {
-            ok = fields(0, f, rest) && number(rest, 0xFFFFFFFF, a);
+            ok = fields(0, f, rest) && decimalWord(rest, 0xFFFFFFFF, a);
             if (ok) out.seed = uint32_t(a);
         } else if (kind == "fail") {
-            ok = fields(1, f, rest) && number(f[0], 0xFFFF, a) && number(rest, 0xFF, b);
+            ok = fields(1, f, rest) && decimalWord(f[0], 0xFFFF, a) && decimalWord(rest, 0xFF, b);
             if (ok) out.failures[int(a)] = int(b);
         }
         if (!ok) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "DecimalWord.h"
 #include "TextCheck.h"
 
 namespace {
@@ -20,16 +21,10 @@ namespace {
 constexpr std::streamoff kMaxBytes = 16 * 1024 * 1024;
 constexpr size_t kMaxStars = 300;
 
-bool unsignedWord(const std::string& word, uint64_t max, uint64_t& out) {
-    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoull(word);
-    return out <= max;
-}
-
 bool signedWord(const std::string& word, int32_t& out) {
     const bool negative = !word.empty() && word[0] == '-';
     uint64_t magnitude = 0;
-    if (!unsignedWord(negative ? word.substr(1) : word, negative ? 0x80000000ull : 0x7FFFFFFFull, magnitude)) {
+    if (!decimalWord(negative ? word.substr(1) : word, negative ? 0x80000000ull : 0x7FFFFFFFull, magnitude)) {
         return false;
     }
     out = int32_t(negative ? -int64_t(magnitude) : int64_t(magnitude));
@@ -236,7 +231,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         const auto count = [&w](size_t n) { return w.size() == n; };
         bool ok = false;
         if (kind == "account") {
-            ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && accountIds.insert(uint32_t(a)).second;
+            ok = count(2) && decimalWord(w[1], 0xFFFFFFFF, a) && accountIds.insert(uint32_t(a)).second;
             if (ok) {
                 accounts.push_back({uint32_t(a), number, {}});
                 club = nullptr;
@@ -246,8 +241,8 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             const size_t quote = line.find('"');
             std::string name;
             ok = !accounts.empty() && quote != std::string::npos && wordsOf(line.substr(0, quote)).size() == 5 &&
-                 unquoted(line.substr(quote), name) && shortText(name) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
-                 unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 1, c) && unsignedWord(w[4], 0xFF, d) &&
+                 unquoted(line.substr(quote), name) && shortText(name) && decimalWord(w[1], 0xFFFFFFFF, a) &&
+                 decimalWord(w[2], 0xFFFFFFFF, b) && decimalWord(w[3], 1, c) && decimalWord(w[4], 0xFF, d) &&
                  clubIds.insert(uint32_t(a)).second;
             if (ok) {
                 StandInServer::ClubState state;
@@ -262,13 +257,13 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             }
         } else if (kind == "role") {
             int32_t diamonds = 0, coins = 0;
-            ok = club && count(7) && unsignedWord(w[1], 0xFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
-                 unsignedWord(w[3], 0xFF, c) && signedWord(w[4], diamonds) && signedWord(w[5], coins) &&
-                 unsignedWord(w[6], 0xFF, d);
+            ok = club && count(7) && decimalWord(w[1], 0xFF, a) && decimalWord(w[2], 0xFFFFFFFF, b) &&
+                 decimalWord(w[3], 0xFF, c) && signedWord(w[4], diamonds) && signedWord(w[5], coins) &&
+                 decimalWord(w[6], 0xFF, d);
             if (ok) club->club.role = {uint8_t(a), uint32_t(b), uint8_t(c), diamonds, coins, uint8_t(d)};
         } else if (kind == "energy") {
-            ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
-                 unsignedWord(w[3], 0xFFFFFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, e);
+            ok = club && count(5) && decimalWord(w[1], 0xFFFFFFFF, a) && decimalWord(w[2], 0xFFFF, b) &&
+                 decimalWord(w[3], 0xFFFFFFFF, c) && decimalWord(w[4], 0xFFFFFFFF, e);
             if (ok) {
                 club->energyTime = uint32_t(a);
                 club->energyBuys = uint16_t(b);
@@ -279,11 +274,11 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             // An optional position word (a club's cards carry it all or none),
             // then the record's words; a card without an id word (an older
             // snapshot's) is numbered by its list place.
-            ok = club && w.size() >= 3 && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            ok = club && w.size() >= 3 && decimalWord(w[1], 0xFFFF, a) && decimalWord(w[2], 0xFF, b);
             const bool placed = ok && w.size() >= 4 && w[3].find('=') == std::string::npos;
             uint64_t p = 0;
             if (ok && placed) {
-                ok = unsignedWord(w[3], StandInServer::kLineupSlots, p) && club->positions.size() == club->cards.size();
+                ok = decimalWord(w[3], StandInServer::kLineupSlots, p) && club->positions.size() == club->cards.size();
                 if (ok) club->positions.push_back(uint8_t(p));
             } else if (ok) {
                 ok = club->positions.empty();
@@ -292,14 +287,14 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             for (size_t i = placed ? 4 : 3; ok && i < w.size(); ++i) ok = card.readWord(w[i]);
             if (ok) club->cards.push_back(std::move(card));
         } else if (kind == "trainer") {
-            ok = club && w.size() >= 5 && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b) &&
-                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFF, d);
+            ok = club && w.size() >= 5 && decimalWord(w[1], 0xFFFF, a) && decimalWord(w[2], 0xFF, b) &&
+                 decimalWord(w[3], 0xFFFF, c) && decimalWord(w[4], 0xFF, d);
             StandInServer::Trainer trainer{uint16_t(a), uint8_t(b), uint16_t(c), uint8_t(d)};
             for (size_t i = 5; ok && i < w.size(); ++i) ok = trainer.readWord(w[i]);
             if (ok) club->trainers.push_back(std::move(trainer));
         } else if (kind == "tactics") {
-            ok = club && count(5) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
-                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
+            ok = club && count(5) && decimalWord(w[1], 0xFFFF, a) && decimalWord(w[2], 0xFFFFFFFF, b) &&
+                 decimalWord(w[3], 0xFFFF, c) && decimalWord(w[4], 0xFFFFFFFF, d);
             if (ok) {
                 club->attackTactic = uint16_t(a);
                 club->attackOwner = uint32_t(b);
@@ -309,23 +304,23 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "stars") {
             ok = club && club->stars.empty() && w.size() >= 2 && w.size() - 1 <= kMaxStars;
             for (size_t i = 1; ok && i < w.size(); ++i) {
-                ok = unsignedWord(w[i], 3, a);
+                ok = decimalWord(w[i], 3, a);
                 club->stars.push_back(uint8_t(a));
             }
         } else if (kind == "honours") {
             ok = club && count(5);
             for (size_t i = 0; ok && i < 4; ++i) {
-                ok = unsignedWord(w[i + 1], 0xFFFF, a);
+                ok = decimalWord(w[i + 1], 0xFFFF, a);
                 club->club.honours[i] = uint16_t(a);
             }
         } else if (kind == "chest") {
-            ok = club && count(2) && unsignedWord(w[1], 0xFFFF, a) && club->claimedChests.insert(uint16_t(a)).second;
+            ok = club && count(2) && decimalWord(w[1], 0xFFFF, a) && club->claimedChests.insert(uint16_t(a)).second;
         } else if (kind == "item") {
-            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
+            ok = club && count(3) && decimalWord(w[1], 0xFFFFFFFF, a) && decimalWord(w[2], 0xFFFFFFFF, b) &&
                  club->items.emplace(uint32_t(a), uint32_t(b)).second;
         } else if (kind == "shooting") {
-            ok = club && count(4) && unsignedWord(w[1], 0xFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b) &&
-                 unsignedWord(w[3], 0xFFFF, c);
+            ok = club && count(4) && decimalWord(w[1], 0xFF, a) && decimalWord(w[2], 0xFFFFFFFF, b) &&
+                 decimalWord(w[3], 0xFFFF, c);
             if (ok) {
                 club->shotTries = uint8_t(a);
                 club->shotDay = uint32_t(b);
@@ -335,7 +330,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             const uint64_t limits[] = {0xFFFF, 3, 1, 1, 4, 14, 0xFFFFFFFF, 2, 0xFFFFFFFF};
             uint64_t v[9] = {};
             ok = club && count(10);
-            for (size_t i = 0; ok && i < 9; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            for (size_t i = 0; ok && i < 9; ++i) ok = decimalWord(w[i + 1], limits[i], v[i]);
             if (ok) {
                 club->league = {uint16_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]),
                                 uint8_t(v[4]), uint8_t(v[5]), uint32_t(v[6]), uint8_t(v[7])};
@@ -345,7 +340,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             const uint64_t limits[] = {0xFFFFFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFFFFFFFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFFFFFF, 0xFFFFFFFF};
             uint64_t v[11] = {};
             ok = club && count(12);
-            for (size_t i = 0; ok && i < 11; ++i) ok = unsignedWord(w[i + 1], limits[i], v[i]);
+            for (size_t i = 0; ok && i < 11; ++i) ok = decimalWord(w[i + 1], limits[i], v[i]);
             if (ok) {
                 club->modesDay = uint32_t(v[0]);
                 for (size_t i = 0; i < 4; ++i) club->dungeonWins[i] = uint8_t(v[1 + i]);
@@ -357,11 +352,11 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 club->ladderBoxReady = uint32_t(v[10]);
             }
         } else if (kind == "synthesis") {
-            ok = club && count(2) && unsignedWord(w[1], 0xFFFFFFFF, a);
+            ok = club && count(2) && decimalWord(w[1], 0xFFFFFFFF, a);
             if (ok) club->synthesisFreeDay = uint32_t(a);
         } else if (kind == "training") {
-            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) &&
-                 unsignedWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);
+            ok = club && count(3) && decimalWord(w[1], 0xFFFFFFFF, a) &&
+                 decimalWord(w[2], uint64_t(StandInServer::kTrainingPoints), b);
             if (ok) {
                 club->trainingDay = uint32_t(a);
                 club->trainingPoints = uint8_t(b);
@@ -372,14 +367,14 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
         } else if (kind == "mail") {
             ok = club && Scenario::readMailFact(line.substr(kind.size()), club->club);
         } else if (kind == "skillsynt") {
-            ok = club && count(3) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFFFFFF, b);
+            ok = club && count(3) && decimalWord(w[1], 0xFFFFFFFF, a) && decimalWord(w[2], 0xFFFFFFFF, b);
             if (ok) {
                 club->skillRefreshDay = uint32_t(a);
                 club->skillPreview = uint32_t(b);
             }
         } else if (kind == "reviews") {
-            ok = club && count(5) && unsignedWord(w[1], 0xFFFFFFFF, a) && unsignedWord(w[2], 0xFFFF, b) &&
-                 unsignedWord(w[3], 0xFFFF, c) && unsignedWord(w[4], 0xFFFFFFFF, d);
+            ok = club && count(5) && decimalWord(w[1], 0xFFFFFFFF, a) && decimalWord(w[2], 0xFFFF, b) &&
+                 decimalWord(w[3], 0xFFFF, c) && decimalWord(w[4], 0xFFFFFFFF, d);
             if (ok) {
                 club->reviewDay = uint32_t(a);
                 club->reviewPosts = uint16_t(b);
@@ -393,9 +388,9 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             StandInServer::Review r;
             size_t characters = 0;
             ok = first != std::string::npos && middle != std::string::npos &&
-                 wordsOf(line.substr(0, first)).size() == 5 && unsignedWord(w[1], 0xFFFFFFFF, a) &&
-                 unsignedWord(w[2], 0xFFFFFFFF, b) && unsignedWord(w[3], 0xFFFF, c) &&
-                 unsignedWord(w[4], 0xFFFFFFFF, d) && unquoted(line.substr(first, middle + 1 - first), r.author) &&
+                 wordsOf(line.substr(0, first)).size() == 5 && decimalWord(w[1], 0xFFFFFFFF, a) &&
+                 decimalWord(w[2], 0xFFFFFFFF, b) && decimalWord(w[3], 0xFFFF, c) &&
+                 decimalWord(w[4], 0xFFFFFFFF, d) && unquoted(line.substr(first, middle + 1 - first), r.author) &&
                  unquoted(line.substr(middle + 2), r.text) && r.author.size() <= 0xFFFF &&
                  textcheck::utf8Characters(r.text, characters) && reviewIds.insert(uint32_t(a)).second;
             if (ok) {
@@ -410,7 +405,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             ok = club && count(14);
             const uint64_t max[13] = {0xFFFFFFFF, 0xFF, 0xFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                       0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-            for (size_t i = 0; ok && i < 13; ++i) ok = unsignedWord(w[i + 1], max[i], v[i]);
+            for (size_t i = 0; ok && i < 13; ++i) ok = decimalWord(w[i + 1], max[i], v[i]);
             if (ok) {
                 StandInServer::ClubState::Store& st = club->store;
                 st.recharged = uint32_t(v[0]);
@@ -423,7 +418,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
                 for (size_t i = 0; i < 6; ++i) st.freeAt[i] = uint32_t(v[7 + i]);
             }
         } else if (kind == "career") {
-            ok = club && count(3) && unsignedWord(w[1], 0xFFFF, a) && unsignedWord(w[2], 0xFF, b);
+            ok = club && count(3) && decimalWord(w[1], 0xFFFF, a) && decimalWord(w[2], 0xFF, b);
             if (ok) club->store.careerCards.push_back({uint16_t(a), uint8_t(b)});
         } else if (kind == "careerplayer" && careerLines) {
             // Fourteen numbers, then the look and the name, quoted.
@@ -436,7 +431,7 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             ok = club && !club->career.hasPlayer() && first != std::string::npos && middle != std::string::npos &&
                  wordsOf(line.substr(0, first)).size() == 15 && unquoted(line.substr(first, middle + 1 - first), career.look) &&
                  career.look.size() <= 0xFFFF && unquoted(line.substr(middle + 2), career.name) && shortText(career.name);
-            for (size_t i = 0; ok && i < 14; ++i) ok = unsignedWord(w[i + 1], max[i], v[i]);
+            for (size_t i = 0; ok && i < 14; ++i) ok = decimalWord(w[i + 1], max[i], v[i]);
             if (ok) {
                 career.present = true;
                 career.model = uint16_t(v[0]);
@@ -456,12 +451,12 @@ bool SnapshotFile::parse(const std::string& text, std::vector<Account>& out, Rev
             // A locked card carries the word "locked" after its slot.
             const bool locked = w.size() == 7 && w[6] == "locked";
             ok = club && (count(6) || locked) && club->career.cards.size() < Scenario::Career::kMostCards &&
-                 unsignedWord(w[1], 0xFFFFFFFF, a) && a != 0 && unsignedWord(w[2], 0xFFFF, b) &&
-                 unsignedWord(w[3], 0xFF, c) && unsignedWord(w[4], 0xFFFF, d) && unsignedWord(w[5], 5, slot);
+                 decimalWord(w[1], 0xFFFFFFFF, a) && a != 0 && decimalWord(w[2], 0xFFFF, b) &&
+                 decimalWord(w[3], 0xFF, c) && decimalWord(w[4], 0xFFFF, d) && decimalWord(w[5], 5, slot);
             for (size_t i = 0; ok && i < club->career.cards.size(); ++i) ok = club->career.cards[i].id != a;
             if (ok) club->career.cards.push_back({uint32_t(a), uint16_t(b), uint8_t(c), uint16_t(d), uint8_t(slot), locked});
         } else if (kind == "end") {
-            ok = count(2) && unsignedWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
+            ok = count(2) && decimalWord(w[1], 0xFFFFFFFF, a) && a == uint64_t(number - 1);
             ended = ok;
         }
         if (!ok) return refuse("cannot read \"" + line + "\"");

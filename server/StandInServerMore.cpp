@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DecimalWord.h"
 #include "FrameBuilder.h"
 #include "ListInFrame.h"
 #include "StandInServer.h"
@@ -86,12 +87,6 @@ int32_t credited(int32_t held, uint32_t added) {
     return int32_t(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
-bool readNumber(const std::string& word, uint64_t max, uint64_t& out) {
-    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoull(word);
-    return out <= max;
-}
-
 }  // namespace
 
 bool Scenario::Mail::operator==(const Mail& o) const {
@@ -107,7 +102,7 @@ bool Scenario::readMailFact(const std::string& rest, Club& club) {
     uint64_t v[kMailNumbers] = {};
     for (size_t i = 0; i < kMailNumbers; ++i) {
         std::string word;
-        if (!(words >> word) || !readNumber(word, limits[i], v[i])) return false;
+        if (!(words >> word) || !decimalWord(word, limits[i], v[i])) return false;
     }
     std::string texts;
     std::getline(words, texts);

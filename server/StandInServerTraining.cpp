@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "DecimalWord.h"
 #include "FrameBuilder.h"
 #include "ListInFrame.h"
 #include "StandInServer.h"
@@ -89,12 +90,6 @@ void writeList(FrameBuilder& reply, const std::vector<TrainingTeam>& training) {
         if (!list.add(record)) break;
     }
     list.writeTo(reply);
-}
-
-bool parseNumber(const std::string& word, uint64_t max, uint64_t& out) {
-    if (word.empty() || word.size() > 10 || word.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoull(word);
-    return out <= max;
 }
 
 }  // namespace
@@ -246,7 +241,7 @@ bool Scenario::readTrainingFact(const std::string& kind, const std::string& rest
     for (std::string word; words >> word;) w.push_back(word);
     uint64_t a = 0, b = 0;
     if (kind == "training") {
-        if (w.size() < 2 || !parseNumber(w[0], 0xFFFFFFFF, a) || a == 0 || !parseNumber(w[1], kTopTeamLevel, b) || b == 0)
+        if (w.size() < 2 || !decimalWord(w[0], 0xFFFFFFFF, a) || a == 0 || !decimalWord(w[1], kTopTeamLevel, b) || b == 0)
             return false;
         for (const TrainingTeam& t : club.training)
             if (t.team == a) return false;
@@ -254,8 +249,8 @@ bool Scenario::readTrainingFact(const std::string& kind, const std::string& rest
         for (size_t k = 2; k < w.size(); ++k) {
             const size_t colon = w[k].find(':');
             uint64_t model = 0, level = 0;
-            if (colon == std::string::npos || !parseNumber(w[k].substr(0, colon), 0xFFFFFFFF, model) ||
-                !parseNumber(w[k].substr(colon + 1), kCaps[kTopTeamLevel - 1], level))
+            if (colon == std::string::npos || !decimalWord(w[k].substr(0, colon), 0xFFFFFFFF, model) ||
+                !decimalWord(w[k].substr(colon + 1), kCaps[kTopTeamLevel - 1], level))
                 return false;
             team.players.push_back({uint32_t(model), uint32_t(level)});
         }
@@ -263,8 +258,8 @@ bool Scenario::readTrainingFact(const std::string& kind, const std::string& rest
         return true;
     }
     if (kind == "title") {
-        if (w.size() < 2 || w.size() > 3 || club.titles.size() >= kMostTitles || !parseNumber(w[0], 0xFFFFFFFF, a) ||
-            !parseNumber(w[1], 1, b))
+        if (w.size() < 2 || w.size() > 3 || club.titles.size() >= kMostTitles || !decimalWord(w[0], 0xFFFFFFFF, a) ||
+            !decimalWord(w[1], 1, b))
             return false;
         for (const Title& t : club.titles)
             if (t.id == a) return false;  // one entry a title
@@ -274,7 +269,7 @@ bool Scenario::readTrainingFact(const std::string& kind, const std::string& rest
         return true;
     }
     if (kind == "titles") {
-        if (w.size() != 2 || !parseNumber(w[0], 0xFFFF, a) || !parseNumber(w[1], 0xFFFFFFFF, b)) return false;
+        if (w.size() != 2 || !decimalWord(w[0], 0xFFFF, a) || !decimalWord(w[1], 0xFFFFFFFF, b)) return false;
         club.titleChanges = uint16_t(a);
         club.wornTitle = uint32_t(b);
         return true;

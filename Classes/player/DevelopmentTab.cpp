@@ -337,12 +337,19 @@ void DevelopmentTab::chgScrollPoint() {
 
 void DevelopmentTab::addLabel(int tag, const std::string& text, const Vec2& at, float size, bool left,
                               const engine::Rgb& color) {
-    engine::TextLabel* label = engine::TextLabel::create(text, "Arial-BoldMT", size);
-    if (!label) return;
-    label->setAnchorPoint(Vec2(left ? 0.0f : 1.0f, 0.5f));
-    label->setPosition(centre + at);
-    label->setColor(color);
-    addChild(label, 2, tag);
+    placeLabel(this, text, "Arial-BoldMT", size, centre + at, Vec2(left ? 0.0f : 1.0f, 0.5f), color, tag);
+}
+
+engine::TextLabel* DevelopmentTab::placeLabel(engine::Node* parent, const std::string& text, const char* font,
+                                              float size, const Vec2& at, const Vec2& anchor,
+                                              const engine::Rgb& colour, int tag) {
+    engine::TextLabel* label = engine::TextLabel::create(text, font, size);
+    if (!label) return nullptr;
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    label->setColor(colour);
+    parent->addChild(label, 2, tag);
+    return label;
 }
 
 void DevelopmentTab::setLabel(int tag, const std::string& text) {

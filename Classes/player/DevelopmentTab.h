@@ -16,6 +16,9 @@ struct MSG_HEAD;
 struct MSG_CARDINFO_LIST;
 struct MSG_CARDINFO_RESPONSE;
 class CCMutableData;
+namespace engine {
+class TextLabel;
+}
 class DevelopmentHub;
 class GameApp;
 
@@ -81,6 +84,10 @@ public:
     // The panel backdrop "player_bg1.png" 60 below the centre, a 16-bit
     // texture with alpha (it is large).
     static void addPanelBackdrop(engine::Node* owner);
+    // A label on `parent` over the panel (z 2), anchored as given.
+    static engine::TextLabel* placeLabel(engine::Node* parent, const std::string& text, const char* font, float size,
+                                         const engine::Vec2& at, const engine::Vec2& anchor, const engine::Rgb& colour,
+                                         int tag = engine::kInvalidTag);
 
     // The refusal text of code n: the n-th entry, else "数据验证错误%d".
     static std::string refusalText(const std::vector<const char*>& table, int code);
@@ -121,7 +128,8 @@ protected:
     // A growth reply's result shown: the code the server gives while a
     // card is in career training as a toast of its own text, any other
     // code through showRefusal; false on success.
-    bool showIfRefused(int result, const std::vector<const char*>& table, int inTrainingCode, const char* inTrainingText);
+    bool showIfRefused(int result, const std::vector<const char*>& table, int inTrainingCode,
+                       const char* inTrainingText);
     // The dialog of a kept code closed: the stale caches go, then home.
     bool leaveAfterRefusal();
 

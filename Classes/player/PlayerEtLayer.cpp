@@ -71,17 +71,6 @@ int localDay() {
     return (local.tm_year + 1900) * 1000 + local.tm_yday;
 }
 
-engine::TextLabel* label(engine::Node* parent, const std::string& text, const char* font, float size, const Vec2& at,
-                         const Vec2& anchor, const engine::Rgb& colour, int tag = engine::kInvalidTag) {
-    engine::TextLabel* l = engine::TextLabel::create(text, font, size);
-    if (!l) return nullptr;
-    l->setAnchorPoint(anchor);
-    l->setPosition(at);
-    l->setColor(colour);
-    parent->addChild(l, 2, tag);
-    return l;
-}
-
 // An invisible button the size of a frame.
 MyMenuItem* invisibleButton(engine::RefCounted* target, const engine::Vec2& at) {
     MyMenuItem* button = MyMenuItem::createWithFileName("toolkuang.png", target, MENU_HANDLER(DevelopmentTab::doSlot));
@@ -121,7 +110,7 @@ bool PlayerEtLayer::init() {
     }
     const float frameLeft = left ? left->getPosition().x - left->getContentSize().width / 2 : centre.x - 387;
     const float frameTop = left ? left->getPosition().y + left->getContentSize().height / 2 : centre.y + 134;
-    label(this, "每日首次进化将获得50钻奖励。", "Helvetica", 18, Vec2(frameLeft, frameTop + 15), Vec2(0, 0), kWhite);
+    placeLabel(this, "每日首次进化将获得50钻奖励。", "Helvetica", 18, Vec2(frameLeft, frameTop + 15), Vec2(0, 0), kWhite);
     const struct {
         const char* caption;
         float y;
@@ -130,13 +119,13 @@ bool PlayerEtLayer::init() {
                 {"技能潜力:", 55, kTagPotential, kTagPotentialGain},
                 {"工资:", 10, kTagSalary, kTagSalaryGain}};
     for (const auto& r : rows) {
-        label(this, r.caption, "Helvetica", 18, centre + Vec2(-35, r.y), Vec2(1, 0.5f), kWhite);
-        label(this, "", "Arial-BoldMT", 30, centre + Vec2(50, r.y), Vec2(1, 0.5f), kWhite, r.value);
-        label(this, "", "Arial-BoldMT", 30, centre + Vec2(55, r.y), Vec2(0, 0.5f), kYellow, r.gain);
+        placeLabel(this, r.caption, "Helvetica", 18, centre + Vec2(-35, r.y), Vec2(1, 0.5f), kWhite);
+        placeLabel(this, "", "Arial-BoldMT", 30, centre + Vec2(50, r.y), Vec2(1, 0.5f), kWhite, r.value);
+        placeLabel(this, "", "Arial-BoldMT", 30, centre + Vec2(55, r.y), Vec2(0, 0.5f), kYellow, r.gain);
     }
     cardview::addSprite(this, "bg_money.png", centre + Vec2(0, -45));
-    label(this, "消耗金币:", "Helvetica", 18, centre + Vec2(-100, -45), Vec2(0, 0.5f), kWhite);
-    label(this, "", "Arial-BoldMT", 30, centre + Vec2(95, -45), Vec2(1, 0.5f), kWhite, kTagCost);
+    placeLabel(this, "消耗金币:", "Helvetica", 18, centre + Vec2(-100, -45), Vec2(0, 0.5f), kWhite);
+    placeLabel(this, "", "Arial-BoldMT", 30, centre + Vec2(95, -45), Vec2(1, 0.5f), kWhite, kTagCost);
     if (engine::Sprite* items = engine::Sprite::create("toolkuang.png")) {
         items->setPosition(centre + kItemsAt);
         addChild(items, 4, kTagItemFrame);
@@ -469,8 +458,8 @@ void PlayerEtLayer::showItems() {
     const MSG_TOOLINFO_RESPONSE* owned = ownedItem();
     const int have = owned ? owned->toolNum : 0;
     bItemsReady = have >= iItemCount;
-    label(layer, cardview::fmt("%d/%d", have, iItemCount), "Helvetica", 16, Vec2(size.width - 5, 5), Vec2(1, 0),
-          bItemsReady ? kGreen : kRed, kTagItemCount);
+    placeLabel(layer, cardview::fmt("%d/%d", have, iItemCount), "Helvetica", 16, Vec2(size.width - 5, 5), Vec2(1, 0),
+               bItemsReady ? kGreen : kRed, kTagItemCount);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     layer->addChild(menu, 3);
@@ -492,14 +481,14 @@ void PlayerEtLayer::showMaterial() {
     }
     if (count == 0) {
         if (const int owned = getGetSameModelCard()) {
-            label(layer, std::string("已有:") + kColourNames[cardview::colourIndex(owned)], "Arial-BoldMT", 20,
-                  Vec2(size.width / 2, -20), Vec2(0.5f, 0.5f), cardview::qualityColor(owned), kTagOwned);
+            placeLabel(layer, std::string("已有:") + kColourNames[cardview::colourIndex(owned)], "Arial-BoldMT", 20,
+                       Vec2(size.width / 2, -20), Vec2(0.5f, 0.5f), cardview::qualityColor(owned), kTagOwned);
         }
         if (PlayerCardItem* face = PlayerCardItem::createWithInfo(m_target.get(), kMaterialFace)) {
             face->setPosition(middle);
             layer->addChild(face, 1);
         }
-        label(layer, "0/1", "Arial-BoldMT", 40, middle, Vec2(0.5f, 0.5f), kRed, kTagMaterialCount);
+        placeLabel(layer, "0/1", "Arial-BoldMT", 40, middle, Vec2(0.5f, 0.5f), kRed, kTagMaterialCount);
         return;
     }
     auto blink = [](engine::Node* node) {
@@ -518,8 +507,8 @@ void PlayerEtLayer::showMaterial() {
         menu->addChild(add, 0, kTagMaterialButton);
         blink(add);
     }
-    label(this, "点击选择", "Arial-BoldMT", 25, centre + kMaterialAt + Vec2(0, -size.height / 2 - 20), Vec2(0.5f, 0.5f),
-          kYellow, kTagChoose);
+    placeLabel(this, "点击选择", "Arial-BoldMT", 25, centre + kMaterialAt + Vec2(0, -size.height / 2 - 20),
+               Vec2(0.5f, 0.5f), kYellow, kTagChoose);
 }
 
 void PlayerEtLayer::showChosenMaterial(int count) {
@@ -533,8 +522,8 @@ void PlayerEtLayer::showChosenMaterial(int count) {
         face->setPosition(middle);
         layer->addChild(face, 1);
     }
-    label(layer, cardview::fmt("%d/%d", count, 1), "Arial-BoldMT", 40, middle, Vec2(0.5f, 0.5f), kGreen,
-          kTagMaterialCount);
+    placeLabel(layer, cardview::fmt("%d/%d", count, 1), "Arial-BoldMT", 40, middle, Vec2(0.5f, 0.5f), kGreen,
+               kTagMaterialCount);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     layer->addChild(menu, 3);

@@ -48,13 +48,7 @@ Vec2 at(const Vec2& design) { return GameUtil::getPointByMid(design); }
 
 engine::TextLabel* label(engine::Node* parent, const std::string& text, const char* font, float size, const Vec2& where,
                          const engine::Rgb& colour, int tag, float anchorX) {
-    engine::TextLabel* l = engine::TextLabel::create(text, font, size);
-    if (!l) return nullptr;
-    l->setAnchorPoint(Vec2(anchorX, 0.5f));
-    l->setPosition(where);
-    l->setColor(colour);
-    parent->addChild(l, 2, tag);
-    return l;
+    return DevelopmentTab::placeLabel(parent, text, font, size, where, Vec2(anchorX, 0.5f), colour, tag);
 }
 
 engine::Action* blinking(uint8_t low, float seconds) {
