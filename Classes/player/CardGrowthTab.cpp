@@ -79,10 +79,6 @@ void CardGrowthTab::doChosePlayByMsg(MSG_CARDINFO_RESPONSE* card) {
 
 void CardGrowthTab::getCardList() { sendList(cardListRequest()); }
 
-std::vector<int> CardGrowthTab::chosen() const {
-    return std::vector<int>(arrChosenIndex, arrChosenIndex + std::clamp(iChosenNum, 0, kMaxChosen));
-}
-
 const MSG_CARDINFO_RESPONSE* CardGrowthTab::material(int n) const {
     if (!cards() || n < 0 || n >= std::min(iChosenNum, int(kMaxChosen))) return nullptr;
     return cards()->getCard(arrChosenIndex[n]);

@@ -93,7 +93,6 @@ protected:
     };
     Picking picking;
 
-    std::vector<int> chosen() const;
     // Chosen material n, or none when the list went or the index is stale.
     const MSG_CARDINFO_RESPONSE* material(int n) const;
     // The chosen materials still in the list.

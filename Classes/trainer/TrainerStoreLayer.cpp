@@ -235,7 +235,7 @@ void TrainerStoreLayer::doMenu(engine::RefCounted* sender) {
 void TrainerStoreLayer::doChoseExp() {
     if (!list()) return;
     if (iPendingAction == kTagSell) {
-        if (iChosenNum > 0) confirm(sellConfirmText(list(), chosen()));
+        if (iChosenNum > 0) confirm(sellConfirmText(list(), chosenIndices()));
         return;
     }
     if (iPendingAction != kTagLock) return;
@@ -257,7 +257,7 @@ void TrainerStoreLayer::sell() {
     if (!trainers) return;
     std::unique_ptr<CCMutableData> request = newRequest(kRequestSell);
     // No count: the server reads ids to the end of the frame.
-    for (int index : chosen()) {
+    for (int index : chosenIndices()) {
         if (const MSG_CARDINFO_RESPONSE* c = trainers->getCard(index)) {
             std::printf("trainer sale %u\n", c->cardId);
             request->addBytes(c->cardId, 4);

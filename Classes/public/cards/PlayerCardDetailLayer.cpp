@@ -724,7 +724,7 @@ void PlayerCardDetailLayer::setEmbedded(bool flag, PlayerCardDetailOwner* newOwn
 }
 
 bool PlayerCardDetailLayer::isTeamWildcard() const {
-    return cardCopy && cardCopy->modelId >= 11000 && cardCopy->modelId <= 13999;
+    return cardCopy && isTeamWildcardModel(cardCopy->modelId);
 }
 
 // ---------------------------------------------------------------- touches

@@ -59,7 +59,7 @@ public:
 };
 
 bool isTeamWildcard(const MSG_CARDINFO_RESPONSE* card) {
-    return card->modelId >= 11000 && card->modelId <= 13999;
+    return isTeamWildcardModel(card->modelId);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ private:
     bool initWith(const MSG_CARDINFO_RESPONSE* card, int type, const CareerPlayerInfo* view, bool careerFaces);
     bool isCareerCard() const;
     bool isLimited() const { return card.modelId >= 2001 && card.modelId <= 2999; }
-    bool isTeamCard() const { return card.modelId >= 11000 && card.modelId <= 13999; }
+    bool isTeamCard() const { return isTeamWildcardModel(card.modelId); }
     bool drawsLimitFrames() const { return isLimited() || card.modelId == 12001; }
 
     bool initBigFace();
