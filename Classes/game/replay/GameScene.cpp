@@ -65,25 +65,8 @@ engine::Scene* GameScene::scene(MatchIntro* sender) {
 
 bool GameScene::initWithSender(MatchIntro* sender) {
     if (!GameClass::initWithSender(sender)) return false;
-    // The scene takes exactly the record its intro was built from; what the
-    // record is follows from its type (a dungeon report is a report too),
-    // never from the match kind that screens and scripts write into it.
-    pReport.reset();
-    pCurrent = nullptr;
-    iBgTrack = 0;
-    bSkip = false;
     MatchIntro* intro = sender;
-    if (!takeReportFrom(intro)) {
-        engine::log("match scene: the intro handed over no match report");
-        return false;
-    }
-    setRules(PossessionRules(kTeam));
-    iBallHolder = 0;
-    bInbound = true;
-    bStarted = false;
-    iAttackSide = 0;
-    secondTeam = TeamGameDate::fromReport(*pReport, false);
-    firstTeam = TeamGameDate::fromReport(*pReport, true);
+    if (!takeMatch(intro, PossessionRules(kTeam), "match scene")) return false;
     for (int side = 0; side < 2; ++side) {
         const TeamGameDate& team = side == 0 ? secondTeam : firstTeam;
         attackTactic_[side] = PlayerAttributeUtils::getTacticsInfo(team.iAttackTactic);
@@ -91,39 +74,9 @@ bool GameScene::initWithSender(MatchIntro* sender) {
     }
 
     setUpCourt();
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(-128);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
-
-    const engine::Size win = winSize();
-    for (int i = 0; i < kScripts; ++i) {
-        EditorSprite* s = EditorSprite::createWithSort(i + 1);
-        if (s == nullptr) continue;
-        s->setScale(0.4f);
-        s->setPosition(win.width / 2 + (float(i) - 4.5f) * 90 - 30, win.height - 70);
-        s->setVisible(false);
-        addChild(s, 0, kTagScripts + i);
-    }
-
-    engine::Menu* menu = engine::Menu::create();
-    if (menu != nullptr) {
-        menu->setPosition(0, 0);
-        addChild(menu, 4, kTagMenu);
-        if (MyMenuItem* next = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
-            next->addString("下一节", 30);
-            next->setPosition(win.width - 150, 35);
-            menu->addChild(next, 0, kTagNextQuarter);
-        }
-        const GameApp* app = GameApp::getInstance();
-        if (app != nullptr && app->roleInfo && app->roleInfo->iChongzhi != 0) {
-            if (MyMenuItem* skip = MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameScene::doMenu))) {
-                skip->addString("跳过比赛", 30);
-                skip->setPosition(150, 35);
-                menu->addChild(skip, 0, kTagSkipMatch);
-            }
-        }
-    }
+    acceptTouches();
+    addScripts(kScripts, &EditorSprite::createWithSort, 0.4f, 0);
+    addMenu(true);
     clock_ = std::make_unique<GameClock>(this);
     addScoreBoard(this, *pReport);
     setUpTacticPanel();
@@ -188,30 +141,7 @@ void GameScene::setUpTacticPanel() {
     }
 }
 
-void GameScene::onEnterTransitionDidFinish() {
-    GameClass::onEnterTransitionDidFinish();
-    startAfterIntro();
-}
-
-void GameScene::onExit() {
-    setTouchEnabled(false);
-    restoreMenuMusic();
-    GameClass::onExit();
-}
-
 // ---- possessions -------------------------------------------------------------------
-
-bool GameScene::recordAvailable() const {
-    return iPossession >= 0 && iPossession < quarterRecords();
-}
-
-EditorSprite* GameScene::script(int index) const {
-    return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
-}
-
-PossessionScripts GameScene::possessionScripts() {
-    return PossessionScripts(*this, kTeam, [this](int index) { return script(index); });
-}
 
 void GameScene::getMsByList() {
     const int count = quarterRecords();
@@ -332,7 +262,6 @@ PlayerSprite* GameScene::createPlayer(const MSG_GAMECARD_INFO& card, int directi
 // without a table, script (j + 5 * side) mod 10 of a normal possession, which
 // also creates the players at a quarter's first possession.
 void GameScene::placeScripts(int count, const int* scriptOf) {
-    const engine::Size win = winSize();
     const float q = iQuarter <= 1 ? 1.0f : -1.0f;
     auto bringOn = [&](int j, const EditorSprite& s, PlayerSprite*& player) {
         if (bStarted) return true;
@@ -346,13 +275,7 @@ void GameScene::placeScripts(int count, const int* scriptOf) {
             player = first ? createPlayer(cards[size_t(card)], -int(q), false)
                            : createPlayer(cards[size_t(card)], int(q), true);
         }
-        if (player != nullptr) {
-            player->setGame(this);
-            player->setAnchorPoint(engine::Vec2(0.5f, 0));
-            player->setPosition(s.arrScreenPoint[0]);
-            player->setScale(playerScale());
-            addChild(player, int(win.height - s.arrScreenPoint[0].y), kTagFirstPlayer + j);
-        }
+        if (player != nullptr) putOnCourt(player, s, kTagFirstPlayer + j, playerScale());
         return true;
     };
     possessionScripts().placeScripts(scriptOf, count, iAttackSide, float(1 - 2 * iAttackSide) * q, bringOn);
@@ -391,12 +314,7 @@ int GameScene::checkTurnPlayer() {
     for (const TurnInfo::Flip& flip : flips)
         if (PlayerSprite* p = getPlayer(flip.tag))
             if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
-    if (info.empty()) return 0;
-    TurnLayer* overlay = createTurnLayer(info);
-    if (overlay == nullptr) return 0;
-    overlay->setGame(this);
-    addChild(overlay, kZOverlay, kTagTurn);
-    return 1;
+    return openTurnOverlay(info);
 }
 
 // A skipped basket's substitutions still reach the position maps; a longer
@@ -410,40 +328,12 @@ void GameScene::chgGameInfo() {
     clock_->chgGameInfo(iQuarter, iFirstScore, iSecondScore);
 }
 
-void GameScene::chgMeter() {
-    if (iQuarter >= kQuarters) return;
-    // The possession under way, if any, goes with the quarter.
-    bLive = false;
-    disarmWatchdog();
-    removeChildByTag(kTagBanner, true);  // one banner restarts the replay, never two
-    if (iQuarter <= 2 && !bSkip) {
-        if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
-            banner->setGame(this);
-            addChild(banner, kZBanner, kTagBanner);
-        }
-    }
-    skipRestOfQuarter();
-    clock_->stopQuarter();
-    ++iQuarter;
-    chgGameInfo();
-    clock_->iClock = clock_->iClockStart = GameClock::kQuarterSeconds;
-    resetQuarter();
-    if (iQuarter >= kQuarters) {
-        showResult();
-        return;
-    }
-    if (bSkip) chgMeter();
+int GameScene::periodSeconds() const {
+    return GameClock::kQuarterSeconds;
 }
 
 void GameScene::showResult() {
-    engine::TextureCache::getInstance()->purgeUnused();
-    clock_->stopQuarter();
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopBgMusic();
-    sound->stopAllEffects();
-    unscheduleAll();
-    stopAllActions();
-    removeChildByTag(kTagBanner, true);
+    stopForResult();
     // The scene keeps the report; the result layer reads it while it lives.
     if (WinOrOverScene* result = WinOrOverScene::createWinOrOver(PackedScore::pack(iFirstScore, iSecondScore),
                                                                  WinOrOverScene::kModeMatch, pReport.get()))
@@ -461,18 +351,11 @@ void GameScene::showResult() {
 void GameScene::doMenu(engine::RefCounted* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (item == nullptr) return;
-    switch (item->getTag()) {
-    case kTagNextQuarter: chgMeter(); break;
-    case kTagSkipMatch:
-        bSkip = true;
-        chgMeter();
-        break;
-    case kTagHome:
-        if (engine::Scene* home = JumpLayer::scene(JumpTable::kHomeHub))
-            engine::Director::getInstance()->replaceScene(home);
-        break;
-    default: break;
+    if (item->getTag() != kTagHome) {
+        MatchReplay::doMenu(sender);
+        return;
     }
+    if (engine::Scene* home = JumpLayer::scene(JumpTable::kHomeHub)) engine::Director::getInstance()->replaceScene(home);
 }
 
 

@@ -58,65 +58,17 @@ engine::Scene* GameSceneThree::scene(MatchIntro* sender) {
 
 bool GameSceneThree::initWithSender(MatchIntro* sender) {
     if (!GameClass::initWithSender(sender)) return false;
-    pReport.reset();
-    pCurrent = nullptr;
-    iBgTrack = 0;
-    bSkip = false;
-    MatchIntro* intro = sender;
-    if (!takeReportFrom(intro)) {
-        engine::log("three-a-side scene: the intro handed over no match report");
-        return false;
-    }
     iTeamSize = 3;
     iPeriodNum = 2;
     iTurnMax = 1;
     iShotPoints = 2;
-    setRules(PossessionRules(iTeamSize, iTurnMax));
-    iBallHolder = 0;
-    bInbound = true;
-    bStarted = false;
-    iAttackSide = 0;
-    secondTeam = TeamGameDate::fromReport(*pReport, false);
-    firstTeam = TeamGameDate::fromReport(*pReport, true);
+    MatchIntro* intro = sender;
+    if (!takeMatch(intro, PossessionRules(iTeamSize, iTurnMax), "three-a-side scene")) return false;
 
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(-128);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    acceptTouches();
     setUpCourt();
-
-    const engine::Size win = winSize();
-    for (int i = 0; i < scriptCount(); ++i) {
-        EditorSprite* s = EditorSprite::createThreeWithSort(i + 1);
-        if (s == nullptr) continue;
-        s->setScale(0.5f);
-        s->setPosition(win.width / 2 + (float(i) - 4.5f) * 90 - 30, win.height - 70);
-        s->setVisible(false);
-        addChild(s, 10, kTagScripts + i);
-    }
-
-    engine::Menu* menu = engine::Menu::create();
-    if (menu != nullptr) {
-        menu->setPosition(0, 0);
-        addChild(menu, 4, kTagMenu);
-        if (iPeriodNum > 1) {
-            if (MyMenuItem* next =
-                    MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameSceneThree::doMenu))) {
-                next->addString("下一节", 30);
-                next->setPosition(win.width - 150, 35);
-                menu->addChild(next, 0, kTagNextQuarter);
-            }
-        }
-        const GameApp* app = GameApp::getInstance();
-        if (app->roleInfo && app->roleInfo->iChongzhi != 0) {
-            if (MyMenuItem* skip =
-                    MyMenuItem::createWithFileName("sort_btn_show.png", this, MENU_HANDLER(GameSceneThree::doMenu))) {
-                skip->addString("跳过比赛", 30);
-                skip->setPosition(150, 35);
-                menu->addChild(skip, 0, kTagSkipMatch);
-            }
-        }
-    }
+    addScripts(scriptCount(), &EditorSprite::createThreeWithSort, 0.5f, 10);
+    addMenu(iPeriodNum > 1);
     clock_ = std::make_unique<GameClock>(this);
     clock_->iClock = clock_->iClockStart = kPeriodSeconds;
     clock_->chgMeterTime();
@@ -137,28 +89,7 @@ void GameSceneThree::setUpCourt() {
     addPicture(this, "threecount_rim.png", rim, int(win.height - rim.y), engine::Vec2(0.5f, 1));
 }
 
-void GameSceneThree::onEnterTransitionDidFinish() {
-    GameClass::onEnterTransitionDidFinish();
-    startAfterIntro();
-}
-
-void GameSceneThree::onExit() {
-    setTouchEnabled(false);
-    restoreMenuMusic();
-    GameClass::onExit();
-}
-
 // ---- possessions ----------------------------------------------------------------
-
-bool GameSceneThree::recordAvailable() const { return iPossession >= 0 && iPossession < quarterRecords(); }
-
-EditorSprite* GameSceneThree::script(int index) const {
-    return dynamic_cast<EditorSprite*>(getChildByTag(kTagScripts + index));
-}
-
-PossessionScripts GameSceneThree::possessionScripts() {
-    return PossessionScripts(*this, iTeamSize, [this](int index) { return script(index); });
-}
 
 void GameSceneThree::getMsByList() {
     if (iPossession >= quarterRecords()) return;
@@ -242,7 +173,6 @@ void GameSceneThree::playNormalTactics() {
 // period's first possession played. Both teams attack the one basket, so way
 // points are never mirrored.
 void GameSceneThree::placeScripts() {
-    const engine::Size win = winSize();
     auto bringOn = [&](int j, const EditorSprite& s, PlayerSprite*& player) {
         // A period that opened with a possession this court does not play
         // has no players yet: they come on with the first one it plays.
@@ -256,13 +186,7 @@ void GameSceneThree::placeScripts() {
         if (card >= 0 && size_t(card) < cards.size()) {
             player = createPlayer(cards[size_t(card)], !first);
         }
-        if (player != nullptr) {
-            player->setGame(this);
-            player->setAnchorPoint(engine::Vec2(0.5f, 0));
-            player->setPosition(s.arrScreenPoint[0]);
-            player->setScale(1.0f);
-            addChild(player, int(win.height - s.arrScreenPoint[0].y), kTagFirstPlayer + j);
-        }
+        if (player != nullptr) putOnCourt(player, s, kTagFirstPlayer + j, 1.0f);
         return true;
     };
     possessionScripts().placeScripts(nullptr, scriptCount(), iAttackSide, 1.0f, bringOn);
@@ -291,12 +215,7 @@ int GameSceneThree::checkTurnPlayer() {
         if (PlayerSprite* p = getPlayer(tag))
             if (flip.card != nullptr) p->doTurnPlayer(*flip.card);
     }
-    if (info.empty()) return 0;
-    TurnLayer* overlay = createTurnLayer(info);
-    if (overlay == nullptr) return 0;
-    overlay->setGame(this);
-    addChild(overlay, kZOverlay, kTagTurn);
-    return 1;
+    return openTurnOverlay(info);
 }
 
 // A skipped basket's substitutions reach the position maps as plain swaps;
@@ -312,39 +231,8 @@ void GameSceneThree::chgGameInfo() {
     clock_->chgGameInfo(std::min(iQuarter, iPeriodNum - 1), iFirstScore, iSecondScore);
 }
 
-void GameSceneThree::chgMeter() {
-    if (iQuarter >= iPeriodNum) return;
-    bLive = false;
-    disarmWatchdog();
-    removeChildByTag(kTagBanner, true);
-    if (iQuarter < iPeriodNum - 1 && !bSkip) {
-        if (MeterLayer* banner = MeterLayer::createWithMeter(iQuarter)) {
-            banner->setGame(this);
-            addChild(banner, kZBanner, kTagBanner);
-        }
-    }
-    skipRestOfQuarter();
-    clock_->stopQuarter();
-    ++iQuarter;
-    chgGameInfo();
-    clock_->iClock = clock_->iClockStart = kPeriodSeconds;
-    resetQuarter();
-    if (iQuarter >= iPeriodNum) {
-        showResult();
-        return;
-    }
-    if (bSkip) chgMeter();
-}
-
 void GameSceneThree::showResult() {
-    engine::TextureCache::getInstance()->purgeUnused();
-    clock_->stopQuarter();
-    SoundUtil* sound = SoundUtil::shareSoundUtil();
-    sound->stopBgMusic();
-    sound->stopAllEffects();
-    unscheduleAll();
-    stopAllActions();
-    removeChildByTag(kTagBanner, true);
+    stopForResult();
     // The scene keeps the report; the result layer reads it while it lives.
     if (ThreeWinOrOverScene* result =
             ThreeWinOrOverScene::createWinOrOver(PackedScore::pack(iFirstScore, iSecondScore),
@@ -352,20 +240,6 @@ void GameSceneThree::showResult() {
         addChild(result, kZOverlay, kTagResult);
     bSkip = false;
 }
-
-void GameSceneThree::doMenu(engine::RefCounted* sender) {
-    auto* item = dynamic_cast<engine::Node*>(sender);
-    if (item == nullptr) return;
-    switch (item->getTag()) {
-    case kTagNextQuarter: chgMeter(); break;
-    case kTagSkipMatch:
-        bSkip = true;
-        chgMeter();
-        break;
-    default: break;
-    }
-}
-
 
 void GameSceneThree::showGameInfo() {
     if (!pReport) return;

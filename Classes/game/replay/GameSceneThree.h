@@ -1,21 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "base/Retained.h"
-#include "game/replay/ReplayCourt.h"
-#include "game/replay/PossessionScripts.h"
-#include "game/replay/ReplayLayout.h"
-#include "game/replay/TeamGameDate.h"
+#include "game/replay/MatchReplay.h"
 
 namespace engine {
 class Scene;
 }
-class EditorSprite;
-class GameClock;
-class MatchIntro;
-class TurnLayer;
-struct TurnInfo;
 
 // The three-a-side replay scene: half a court, three card-faced players a
 // side, both teams attacking the one basket, two periods of 300 s, at most
@@ -24,10 +14,10 @@ struct TurnInfo;
 // at the end it opens the three-a-side result layer over itself.
 //
 // As on the full court, what follows each possession is the record's
-// (ReplayCourt), and one that nothing ends (a kind this court has no play
+// (ReplayCourt, MatchReplay), and one that nothing ends (a kind this court has no play
 // for, players that cannot be indexed, a tactic that cannot be read) is
 // ended by a watchdog, so a replay always reaches its result.
-class GameSceneThree : public ReplayCourt, public ReplayLayout {
+class GameSceneThree : public MatchReplay {
 public:
     static constexpr int kPeriodSeconds = 300;
 
@@ -40,8 +30,6 @@ public:
     const char* describe() const override { return "GameSceneThree"; }
 
     bool initWithSender(MatchIntro* sender) override;
-    void onEnterTransitionDidFinish() override;
-    void onExit() override;
 
     void getMsByList() override;
     void getEditorByTactics() override;
@@ -50,44 +38,32 @@ public:
     void playAttack2() override;
     int checkTurnPlayer() override;
 
-    const TeamGameDate* getTeamDate(bool first) const override { return first ? &firstTeam : &secondTeam; }
     void showGameInfo() override;
 
     // A new player of the second team (`host`) or the first, facing right,
     // and the substitution overlay: the armature replay makes its own.
     virtual PlayerSprite* createPlayer(const MSG_GAMECARD_INFO& card, bool host);
-    virtual TurnLayer* createTurnLayer(const TurnInfo& info);
+    TurnLayer* createTurnLayer(const TurnInfo& info) override;
     bool tracesMusic() const override { return false; }
 
     void play();
-    void chgMeter() override;
     void chgGameInfo() override;
-    void doMenu(engine::RefCounted* sender);
-
-    const GameClock* getClock() const { return clock_.get(); }
 
     int iPeriodNum = 2;
     int iShotPoints = 2;
     int iTeamSize = 3;
     int iTurnMax = 1;
-    TeamGameDate secondTeam;
-    TeamGameDate firstTeam;
-    bool bSkip = false;
 
 protected:
     bool tracesPlay() const override { return false; }
     void skippedBasket(MSG_GAMEINFO_RESPONSE& record) override;
+    int periodCount() const override { return iPeriodNum; }
+    int periodSeconds() const override { return kPeriodSeconds; }
+    void showResult() override;
 
 private:
     void setUpCourt();
     int scriptCount() const { return 2 * iTeamSize; }
-    EditorSprite* script(int index) const;
-    PossessionScripts possessionScripts();
     void placeScripts();
-    bool recordAvailable() const;
     void startPeriodClock();
-    void showResult();
-
-    bool bTacticLoaded = false;
-    std::unique_ptr<GameClock> clock_;
 };
