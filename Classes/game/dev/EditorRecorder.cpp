@@ -200,3 +200,15 @@ void EditorRecorder::refresh() {
     setLabel(kTagCommands, commands.c_str());
     pSelected->drawCircle();
 }
+
+bool EditorRecorder::press(int tag) {
+    switch (tag) {
+    case kFinish: finishMarker(); return true;
+    case kCrossover: appendCode(2003); return true;
+    case kBehindBack: appendCode(2004); return true;
+    case kDelayUp: changeDelay(0.1f); return true;
+    case kDelayDown: changeDelay(-0.1f); return true;
+    case kSetDelay: storeDelay(); return true;
+    default: return false;
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "node/Scene.h"
 
 namespace engine {
 class Node;
@@ -31,6 +32,21 @@ public:
     static constexpr float kCourtBottom = 65;
     static constexpr float kCourtTop = 390;
     static constexpr const char* kFont = "Marker Felt";
+    // The recording buttons both editors show, by their tags.
+    enum Button {
+        kCrossover = 1003, kBehindBack = 1004, kDelayUp = 1005, kDelayDown = 1006, kSetDelay = 1008, kFinish = 4000
+    };
+
+    // A scene holding a new `Editor` as its child `tag`; null when either
+    // cannot be made.
+    template <class Editor>
+    static engine::Scene* sceneWith(int tag) {
+        engine::Scene* root = engine::Scene::create();
+        Editor* layer = Editor::create();
+        if (root == nullptr || layer == nullptr) return nullptr;
+        root->addChild(layer, 0, tag);
+        return root;
+    }
 
     // `firstStep`: 0 for the recorder, -3 for the match bench (three leg times
     // entered first). `passModes`: whether a pass waits for its destination.
@@ -52,6 +68,8 @@ public:
     void storeDelay();
     void finishMarker();
     void setSpeed(int speed) { iSpeed = speed; }
+    // One of the recording buttons (Button) pressed: false for any other tag.
+    bool press(int tag);
 
     // The hint and command list of the current state; the selected marker's
     // way points drawn.

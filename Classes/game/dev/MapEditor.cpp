@@ -24,11 +24,7 @@ engine::Size winSize() {
 }  // namespace
 
 engine::Scene* MapEditor::scene() {
-    engine::Scene* root = engine::Scene::create();
-    MapEditor* layer = create();
-    if (root == nullptr || layer == nullptr) return nullptr;
-    root->addChild(layer, 0, kTagLayer);
-    return root;
+    return EditorRecorder::sceneWith<MapEditor>(kTagLayer);
 }
 
 MapEditor* MapEditor::create() {
@@ -122,6 +118,7 @@ void MapEditor::doMenu(engine::RefCounted* item) {
     auto* node = dynamic_cast<engine::Node*>(item);
     if (node == nullptr) return;
     const int tag = node->getTag();
+    if (recorder_.press(tag)) return;
     switch (tag) {
     case kClose:
         if (engine::Scene* welcome = WelcomeScene::scene()) engine::Director::getInstance()->replaceScene(welcome);
@@ -130,12 +127,6 @@ void MapEditor::doMenu(engine::RefCounted* item) {
     case kReset:
         if (engine::Scene* fresh = scene()) engine::Director::getInstance()->replaceScene(fresh);
         return;
-    case kFinish: recorder_.finishMarker(); return;
-    case kCrossover: recorder_.appendCode(2003); return;
-    case kBehindBack: recorder_.appendCode(2004); return;
-    case kDelayUp: recorder_.changeDelay(0.1f); return;
-    case kDelayDown: recorder_.changeDelay(-0.1f); return;
-    case kSetDelay: recorder_.storeDelay(); return;
     default: break;
     }
     if (tag > 2000 && tag <= 2005) recorder_.appendPass(100, tag - 2000);

@@ -21,8 +21,10 @@ public:
     static constexpr int kTagFirstPlayer = 100000;
     // The buttons' tags (the pass buttons are 2001-2005 and 3001-3005).
     enum Button {
-        kClose = 1000, kShow = 1001, kReset = 1002, kCrossover = 1003, kBehindBack = 1004, kDelayUp = 1005,
-        kDelayDown = 1006, kSetDelay = 1008, kSpeed = 1010, kFinish = 4000
+        kClose = 1000, kShow = 1001, kReset = 1002, kCrossover = EditorRecorder::kCrossover,
+        kBehindBack = EditorRecorder::kBehindBack, kDelayUp = EditorRecorder::kDelayUp,
+        kDelayDown = EditorRecorder::kDelayDown, kSetDelay = EditorRecorder::kSetDelay, kSpeed = 1010,
+        kFinish = EditorRecorder::kFinish
     };
 
     static engine::Scene* scene();

@@ -47,11 +47,7 @@ void setText(engine::Node* owner, int tag, const char* text) {
 }  // namespace
 
 engine::Scene* MapEditorOther::scene() {
-    engine::Scene* root = engine::Scene::create();
-    MapEditorOther* layer = create();
-    if (root == nullptr || layer == nullptr) return nullptr;
-    root->addChild(layer, 0, kTagLayer);
-    return root;
+    return EditorRecorder::sceneWith<MapEditorOther>(kTagLayer);
 }
 
 MapEditorOther* MapEditorOther::create() {
@@ -135,6 +131,11 @@ void MapEditorOther::addButtons() {
 void MapEditorOther::doMenu(engine::RefCounted* item) {
     auto* node = dynamic_cast<engine::Node*>(item);
     if (node == nullptr) return;
+    if (recorder_.press(node->getTag())) {
+        // The bench replays with the leg times it was given.
+        if (node->getTag() == kSetDelay) std::copy(recorder_.fLegTimes, recorder_.fLegTimes + kLegs, fLegTimes);
+        return;
+    }
     switch (node->getTag()) {
     case kClose:
         if (engine::Scene* home = JumpTable::createScene(JumpTable::kHomeHub, false))
@@ -146,15 +147,6 @@ void MapEditorOther::doMenu(engine::RefCounted* item) {
         break;
     case kReset:
         if (engine::Scene* fresh = scene()) engine::Director::getInstance()->replaceScene(fresh);
-        break;
-    case kFinish: recorder_.finishMarker(); break;
-    case kCrossover: recorder_.appendCode(2003); break;
-    case kBehindBack: recorder_.appendCode(2004); break;
-    case kDelayUp: recorder_.changeDelay(0.1f); break;
-    case kDelayDown: recorder_.changeDelay(-0.1f); break;
-    case kSetDelay:
-        recorder_.storeDelay();
-        std::copy(recorder_.fLegTimes, recorder_.fLegTimes + kLegs, fLegTimes);
         break;
     case kPass: recorder_.appendPass(100, 0); break;
     case kBouncePass: recorder_.appendPass(101, 0); break;

@@ -29,9 +29,11 @@ public:
     static constexpr int kQuarterSeconds = 720;
     static constexpr int kReportId = 41000;
     enum Button {
-        kClose = 1000, kShow = 1001, kReset = 1002, kCrossover = 1003, kBehindBack = 1004, kDelayUp = 1005,
-        kDelayDown = 1006, kSetDelay = 1008, kAttack = 6000, kPass = 2000, kBouncePass = 3000, kPrint = 5000,
-        kLoad = 6000, kFetch = 7000, kSkipQuarter = 8000, kFinish = 4000
+        kClose = 1000, kShow = 1001, kReset = 1002, kCrossover = EditorRecorder::kCrossover,
+        kBehindBack = EditorRecorder::kBehindBack, kDelayUp = EditorRecorder::kDelayUp,
+        kDelayDown = EditorRecorder::kDelayDown, kSetDelay = EditorRecorder::kSetDelay, kAttack = 6000, kPass = 2000,
+        kBouncePass = 3000, kPrint = 5000, kLoad = 6000, kFetch = 7000, kSkipQuarter = 8000,
+        kFinish = EditorRecorder::kFinish
     };
 
     static engine::Scene* scene();

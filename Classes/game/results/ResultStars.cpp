@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "director/Director.h"
+#include "game/results/ResultPanel.h"
 #include "public/toolkit/SoundUtil.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
@@ -11,11 +12,6 @@ namespace {
 using engine::Vec2;
 
 Vec2 slot(int i) { return Vec2(270 + 85.0f * i, 485); }
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ void ResultStars::add(engine::Sprite* board, int stars, float particleDelay, con
     for (int i = 0; i < stars; ++i) {
         engine::Sprite* star = engine::Sprite::create("train_star1.png");
         if (!star) continue;
-        star->setPosition(centreOf(board));
+        star->setPosition(ResultPanel::centreOf(board));
         star->setScale(7);
         star->setVisible(false);
         board->addChild(star, 1);
@@ -58,6 +54,6 @@ void ResultStars::ring() { SoundUtil::shareSoundUtil()->playEffectMusic("sound_s
 void ResultStars::sparkle(engine::Node* star) {
     engine::ParticleSystem* sparkle = engine::ParticleSystem::create("star1.plist");
     if (!sparkle) return;
-    sparkle->setPosition(centreOf(star));
+    sparkle->setPosition(ResultPanel::centreOf(star));
     star->addChild(sparkle, -1);
 }

@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "director/Director.h"
 #include "game/replay/GameClass.h"
+#include "game/results/ResultPanel.h"
 #include "game/results/ResultStars.h"
 #include "label/TextLabel.h"
 #include "menu/Menu.h"
@@ -39,15 +40,6 @@ constexpr int kTasks = 3;
 
 using textformat::formatted;
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const Vec2& at, int z = 0,
-                           int tag = engine::kInvalidTag) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
-
 engine::TextLabel* addLabel(engine::Node* parent, const std::string& text, float size, const Vec2& at,
                             const Vec2& anchor, int tag = engine::kInvalidTag) {
     engine::TextLabel* label = engine::TextLabel::create(text, kFont, size);
@@ -56,11 +48,6 @@ engine::TextLabel* addLabel(engine::Node* parent, const std::string& text, float
     label->setPosition(at);
     parent->addChild(label, 1, tag);
     return label;
-}
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
 }
 
 void addCount(engine::Node* frame, int count) {
@@ -81,11 +68,7 @@ ThreeWinOrOverScene* ThreeWinOrOverScene::createWinOrOver(int score, int mode, M
 
 bool ThreeWinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIST* report) {
     if (!initWithColor(engine::Rgba(0, 0, 0, 200))) return false;
-    // Registered on entering the stage, before its buttons.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    ResultPanel::claimTouches(*this);
     iOutcome = 0;
     iKind = 0;
     iMode = mode;
@@ -104,10 +87,10 @@ bool ThreeWinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONS
         if (!board) return true;
         const float w = board->getContentSize().width;
         const float h = board->getContentSize().height;
-        addPicture(board, won ? "win.png" : "lose.png", Vec2(117, 485));
+        ResultPanel::addPicture(board, won ? "win.png" : "lose.png", Vec2(117, 485));
         if (won) {
             iOutcome = 1;
-            if (engine::Sprite* line = addPicture(board, "line.png", Vec2(w / 2, h / 2 - 20))) line->setScaleX(295);
+            if (engine::Sprite* line = ResultPanel::addPicture(board, "line.png", Vec2(w / 2, h / 2 - 20))) line->setScaleX(295);
             SoundUtil::shareSoundUtil()->playEffectMusic("sound_win.mp3");
             addStars(board, std::min<int>(pReport->iExtraFlag, 3));
             addTasks(board);
@@ -122,12 +105,12 @@ bool ThreeWinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONS
         if (!board) return true;
         if (won) {
             iOutcome = pReport->iExtraFlag;
-            addPicture(board, "win.png", Vec2(117, 485));
+            ResultPanel::addPicture(board, "win.png", Vec2(117, 485));
             SoundUtil::shareSoundUtil()->playEffectMusic("sound_win.mp3");
             addFrames(board, board->getContentSize().height / 2);
         } else {
             iOutcome = 100;
-            addLabel(board, "调整战力，重新来过！", 30, centreOf(board), Vec2(0.5f, 0.5f));
+            addLabel(board, "调整战力，重新来过！", 30, ResultPanel::centreOf(board), Vec2(0.5f, 0.5f));
             SoundUtil::shareSoundUtil()->playEffectMusic("sound_lose.mp3");
         }
     } else {
@@ -145,13 +128,7 @@ engine::Sprite* ThreeWinOrOverScene::panel() const {
 }
 
 engine::Sprite* ThreeWinOrOverScene::addPanel(const char* picture) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* board = engine::Sprite::create(picture);
-    if (!board) board = engine::Sprite::create();
-    if (!board) return nullptr;
-    board->setPosition(win.width / 2, win.height / 2);
-    addChild(board, 0, kTagPanel);
-    return board;
+    return ResultPanel::add(*this, picture, kTagPanel);
 }
 
 void ThreeWinOrOverScene::addStars(engine::Sprite* board, int stars) {
@@ -173,7 +150,7 @@ void ThreeWinOrOverScene::showStarAnim(engine::Node* node) { ResultStars::sparkl
 void ThreeWinOrOverScene::addTasks(engine::Sprite* board) {
     for (int i = 0; i < kTasks; ++i) {
         const float y = 370 - 35.0f * i;
-        engine::Sprite* back = addPicture(board, "team_star_bg_2.png", Vec2(147, y));
+        engine::Sprite* back = ResultPanel::addPicture(board, "team_star_bg_2.png", Vec2(147, y));
         if (back) back->setScale(0.75f);
         const int task = pApp->storedInt(kFirstTaskValue + i);
         engine::TextLabel* text =
@@ -181,7 +158,7 @@ void ThreeWinOrOverScene::addTasks(engine::Sprite* board) {
         pApp->setIntValue(kFirstTaskValue + i, 0);
         const bool done = pReport->arrExtra[1 + i] > 0;
         if (done) {
-            addPicture(board, "team_star_2.png", Vec2(147, y), 1);
+            ResultPanel::addPicture(board, "team_star_2.png", Vec2(147, y), 1);
         } else if (text) {
             text->setColor(kGrey);
         }
@@ -190,7 +167,7 @@ void ThreeWinOrOverScene::addTasks(engine::Sprite* board) {
 
 void ThreeWinOrOverScene::addFrames(engine::Sprite* board, float y) {
     const float w = board->getContentSize().width;
-    for (int k = 0; k < kFrames; ++k) addPicture(board, "toolkuang.png", Vec2(w / 2 - 100 + 100.0f * k, y), 1, kTagFirstFrame + k);
+    for (int k = 0; k < kFrames; ++k) ResultPanel::addPicture(board, "toolkuang.png", Vec2(w / 2 - 100 + 100.0f * k, y), 1, kTagFirstFrame + k);
 }
 
 void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
@@ -203,7 +180,7 @@ void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
 
     if (r.iAward2 != 0) {
         if (engine::Node* frame = freeFrame()) {
-            if (engine::Sprite* gold = addPicture(frame, "home_gold.png", centreOf(frame))) {
+            if (engine::Sprite* gold = ResultPanel::addPicture(frame, "home_gold.png", ResultPanel::centreOf(frame))) {
                 gold->setScale(1.5f);
                 addCount(frame, int(r.iAward2));
                 ++next;
@@ -226,7 +203,7 @@ void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
     for (const auto& [id, count] : items) {
         if (id <= 0) continue;
         if (engine::Node* frame = freeFrame()) {
-            if (addPicture(frame, formatted("ET%d.png", id - kItemPictureBase), centreOf(frame))) {
+            if (ResultPanel::addPicture(frame, formatted("ET%d.png", id - kItemPictureBase), ResultPanel::centreOf(frame))) {
                 addCount(frame, count);
                 ++next;
             }
@@ -238,7 +215,7 @@ void ThreeWinOrOverScene::addRewards(engine::Sprite* board) {
         if (engine::Node* frame = freeFrame()) {
             MSG_CARDINFO_RESPONSE card = ModelCard::create(static_cast<uint16_t>(r.iAward4), r.arrAwardNum[2] & 0xff);
             if (PlayerCardItem* face = PlayerCardItem::createWithInfo(&card, PlayerCardItem::PLAYERITEM_MODEL_CARDSML)) {
-                face->setPosition(centreOf(frame));
+                face->setPosition(ResultPanel::centreOf(frame));
                 frame->addChild(face, 1);
                 ++next;
             }

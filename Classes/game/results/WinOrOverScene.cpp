@@ -11,6 +11,7 @@
 #include "director/Director.h"
 #include "game/results/CCLevelupLayer.h"
 #include "game/replay/GameClass.h"
+#include "game/results/ResultPanel.h"
 #include "game/results/ResultStars.h"
 #include "game/results/TitleGetLayer.h"
 #include "label/TextLabel.h"
@@ -71,23 +72,9 @@ engine::TextLabel* addLabel(engine::Node* parent, const std::string& text, const
     return label;
 }
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const Vec2& at, int z = 0,
-                           int tag = engine::kInvalidTag) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
-
 using textformat::formatted;
 
 std::string itemPicture(int itemId) { return formatted("ET%d.png", itemId - kItemPictureBase); }
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
-}
 
 // A won card as the reward views show it: level 1, skills at level 1, the
 // model's innate skills, no training bonus.
@@ -180,13 +167,8 @@ bool WinOrOverScene::initWithInfo(int score, int mode, MSG_GAMEINFO_RESPONSE_LIS
     return true;
 }
 
-// Registered on entering the stage, before its buttons, which are
-// therefore served first at the same priority.
 void WinOrOverScene::claimTouches() {
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    ResultPanel::claimTouches(*this);
 }
 
 bool WinOrOverScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -205,17 +187,11 @@ engine::Node* WinOrOverScene::menuOf(engine::Node* on) {
 // ---- Layouts ----
 
 engine::Sprite* WinOrOverScene::addPanel(const char* picture) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* board = engine::Sprite::create(picture);
-    if (!board) board = engine::Sprite::create();
-    if (!board) return nullptr;
-    board->setPosition(win.width / 2, win.height / 2);
-    addChild(board, 0, kTagPanel);
-    return board;
+    return ResultPanel::add(*this, picture, kTagPanel);
 }
 
 void WinOrOverScene::addResult(engine::Sprite* board, bool won) {
-    addPicture(board, won ? "win.png" : "lose.png", Vec2(117, 485));
+    ResultPanel::addPicture(board, won ? "win.png" : "lose.png", Vec2(117, 485));
     SoundUtil::shareSoundUtil()->playEffectMusic(won ? "sound_win.mp3" : "sound_lose.mp3");
 }
 
@@ -240,7 +216,7 @@ void WinOrOverScene::buildMiniGame(int coins) {
     const float h = board->getContentSize().height;
     SoundUtil::shareSoundUtil()->playEffectMusic("sound_win.mp3");
     addStarRow(board, starsForCoins(coins), 0.3f);
-    addPicture(board, "img_coin_1.png", Vec2(150, h / 2));
+    ResultPanel::addPicture(board, "img_coin_1.png", Vec2(150, h / 2));
     addLabel(board, "金币:", kFont, 30, kCaptionColor, Vec2(190, h / 2), Vec2(0, 0.5f));
     addLabel(board, formatted("+%d", coins), kFont, 30, kYellow, Vec2(350, h / 2), Vec2(0, 0.5f));
     (void)w;
@@ -324,8 +300,8 @@ void WinOrOverScene::addRows(engine::Sprite* board, float levelX) {
     const float h = board->getContentSize().height;
     const float expY = h / 2 + 70;
     const float coinY = h / 2;
-    addPicture(board, "icon_exp.png", Vec2(130, expY));
-    addPicture(board, "img_coin_1.png", Vec2(130, coinY));
+    ResultPanel::addPicture(board, "icon_exp.png", Vec2(130, expY));
+    ResultPanel::addPicture(board, "img_coin_1.png", Vec2(130, coinY));
     addLabel(board, "经验:", kFont, 30, kCaptionColor, Vec2(155, expY), Vec2(0, 0.5f));
     addLabel(board, "金币:", kFont, 30, kCaptionColor, Vec2(155, coinY), Vec2(0, 0.5f));
 
@@ -349,7 +325,7 @@ void WinOrOverScene::addRows(engine::Sprite* board, float levelX) {
     addLabel(board, formatted("+%d", iExpTotal - roleExp), kFont, 20, Rgb::WHITE, Vec2(325, expY), Vec2(0.5f, 0.5f));
     addLabel(board, formatted("Lv.%d", level), kFont, 23, Rgb::WHITE, Vec2(levelX, expY), Vec2(0.5f, 0.5f), kTagLevel);
     addLabel(board, formatted("+%d", iMoneyTotal - roleMoney), kFont, 30, kYellow, Vec2(285, coinY), Vec2(0, 0.5f));
-    if (engine::Sprite* line = addPicture(board, "line.png", Vec2(w / 2, 240))) line->setScaleX(320);
+    if (engine::Sprite* line = ResultPanel::addPicture(board, "line.png", Vec2(w / 2, 240))) line->setScaleX(320);
     updateExpProgress(iExpTotal, level);
 }
 
@@ -424,7 +400,7 @@ void WinOrOverScene::addButtons(engine::Sprite* board, const char* picture, int 
 void WinOrOverScene::addBoxes(engine::Sprite* board) {
     const float w = board->getContentSize().width;
     for (int k = 0; k < 3; ++k) {
-        addPicture(board, "toolkuang.png", Vec2(w / 2 - kBoxSpacing + kBoxSpacing * k, kBoxesY), 1, kTagFirstBox + k);
+        ResultPanel::addPicture(board, "toolkuang.png", Vec2(w / 2 - kBoxSpacing + kBoxSpacing * k, kBoxesY), 1, kTagFirstBox + k);
     }
 }
 
@@ -434,7 +410,7 @@ void WinOrOverScene::addChallengeRewards(engine::Sprite* board) {
 
     if (pReport->iAward3 != 0) {
         if (engine::Node* box = freeBox()) {
-            if (addPicture(box, itemPicture(int(pReport->iAward3)), centreOf(box))) ++next;
+            if (ResultPanel::addPicture(box, itemPicture(int(pReport->iAward3)), ResultPanel::centreOf(box))) ++next;
         }
         pApp->cleanPropsList();
     }
@@ -450,8 +426,8 @@ void WinOrOverScene::addChallengeRewards(engine::Sprite* board) {
             face ? engine::SpriteMenuItem::create(face, nullptr, this, MENU_HANDLER(WinOrOverScene::doMenu)) : nullptr;
         engine::Node* menu = item ? menuOf(box) : nullptr;
         if (menu) {
-            item->setPosition(centreOf(box));
-            if (fragment) addPicture(item, "player_chip.png", centreOf(item), 1);
+            item->setPosition(ResultPanel::centreOf(box));
+            if (fragment) ResultPanel::addPicture(item, "player_chip.png", ResultPanel::centreOf(item), 1);
             menu->addChild(item, 0, fragment ? kTagChip : kTagCard);
             ++next;
         }
@@ -464,7 +440,7 @@ void WinOrOverScene::addChallengeRewards(engine::Sprite* board) {
     if (pReport->iAward5 != 0) {
         if (engine::Node* box = freeBox()) {
             const ToolInfo skill = PlayerAttributeUtils::getToolInfoById(int(pReport->iAward5));
-            if (!skill.sImg.empty() && addPicture(box, skill.sImg, centreOf(box))) ++next;
+            if (!skill.sImg.empty() && ResultPanel::addPicture(box, skill.sImg, ResultPanel::centreOf(box))) ++next;
         }
         pApp->cleanSkillList();
     }
@@ -496,7 +472,7 @@ void WinOrOverScene::getGoldBox(const MSG_DUNGEON_GAME_RESPONSE& report, engine:
     for (size_t k = 0; k < report.arrDrop.size(); ++k) {
         const MSG_DUNGEON_DROP& drop = report.arrDrop[k];
         const Vec2 at(w / 2 - kBoxSpacing + kBoxSpacing * float(k), kBoxesY);
-        if (addPicture(board, itemPicture(drop.iModelId), at, 2)) {
+        if (ResultPanel::addPicture(board, itemPicture(drop.iModelId), at, 2)) {
             if (engine::TextLabel* count = addLabel(board, formatted("%d", drop.iDropValue), kFont, 25, Rgb::WHITE,
                                                     Vec2(at.x + 30, at.y - 30), Vec2(0.5f, 0.5f))) {
                 GameUtil::createStroke(count, Rgb::BLACK, false, 1);
@@ -528,7 +504,7 @@ void WinOrOverScene::getPlayerCard(const MSG_DUNGEON_GAME_RESPONSE& report, engi
             cover->setOpacity(0);
             if (engine::SpriteMenuItem* button =
                     engine::SpriteMenuItem::create(cover, nullptr, this, MENU_HANDLER(WinOrOverScene::doShow))) {
-                face->setPosition(centreOf(button));
+                face->setPosition(ResultPanel::centreOf(button));
                 button->addChild(face, -1);
                 button->setPosition(at);
                 menu->addChild(button, 0, kTagDropCard + int(k));
@@ -614,7 +590,7 @@ void WinOrOverScene::showHelp() {
     if (!board) return;
     board->removeChildByTag(kTagArrow);
     const float w = board->getContentSize().width;
-    engine::Sprite* arrow = addPicture(board, "help_dir.png", Vec2(iHelpStep == 0 ? w / 2 - 170 : w / 2 + 170, 105),
+    engine::Sprite* arrow = ResultPanel::addPicture(board, "help_dir.png", Vec2(iHelpStep == 0 ? w / 2 - 170 : w / 2 + 170, 105),
                                        kZArrow, kTagArrow);
     if (!arrow) return;
     arrow->runAction(engine::Forever::create(engine::Sequence::create(
