@@ -209,22 +209,11 @@ void SystemMailLayer::showMail() {
     iCurPage = 0;
     pScrollView->setContentOffset(engine::Vec2(0, 0), false);
     scrollViewDidScroll(pScrollView);
-    if (iPageNum > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        if (engine::TextLabel* label = engine::TextLabel::create("", "Arial-BoldMT", 40)) {
-            label->setPosition(win.width / 2, win.height / 2 - 265);
-            addChild(label, 2, kTagPageLabel);
-            showPageLabel();
-        }
-    }
+    showPageCount(this, kZPageLabel, kPageLabelBelow);
 }
 
 void SystemMailLayer::showPageLabel() {
-    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel));
-    if (!label) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", iCurPage + 1, iPageNum);
-    label->setString(text);
+    updatePageCount(this);
 }
 
 void SystemMailLayer::scrollViewDidScroll(engine::ScrollView*) {

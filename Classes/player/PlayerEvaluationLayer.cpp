@@ -390,20 +390,11 @@ void PlayerEvaluationLayer::showList() {
     pScrollView->setTouchEnabled(true);
     pScrollView->setContentSize(engine::Size(float(iPageNum * kPageWidth), kViewHeight));
     scrollViewDidScroll(pScrollView);
-    if (iPageNum > 1) {
-        const engine::Size win = engine::Director::getInstance()->getWinSize();
-        if (engine::TextLabel* label = engine::TextLabel::create("", "Arial-BoldMT", 40)) {
-            label->setPosition(win.width / 2, win.height / 2 - 265);
-            addChild(label, 2, kTagPageLabel);
-            showPageLabel();
-        }
-    }
+    showPageCount(this, kZPageLabel, kPageLabelBelow);
 }
 
 void PlayerEvaluationLayer::showPageLabel() {
-    auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kTagPageLabel));
-    if (!label) return;
-    label->setString(std::to_string(iCurPage + 1) + "/" + std::to_string(iPageNum));
+    updatePageCount(this);
 }
 
 void PlayerEvaluationLayer::chgScrollPoint() { showPageLabel(); }

@@ -153,13 +153,13 @@ void MyScrollTool::rewindList() {
     if (pScrollView) pScrollView->setContentOffset(Vec2(0, 0), false);
 }
 
-void MyScrollTool::showPageCount(engine::Node* screen, int z) {
+void MyScrollTool::showPageCount(engine::Node* screen, int z, float below) {
     screen->removeChildByTag(kTagPageCount);
     if (iPageNum <= 1) return;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::TextLabel* label = engine::TextLabel::create("", "Arial-BoldMT", 40);
     if (!label) return;
-    label->setPosition(win.width / 2, win.height / 2 - 270);
+    label->setPosition(win.width / 2, win.height / 2 - below);
     label->setColor(engine::Rgb::WHITE);
     screen->addChild(label, z, kTagPageCount);
     updatePageCount(screen);

@@ -71,9 +71,9 @@ public:
     // Back to the first page at once, as a list does before it is built again.
     void rewindList();
     // The screen's "page/pages" caption: the old one goes; a new one (white,
-    // 40 points, 270 below the window's middle, z `z`) only for more than
-    // one page.
-    void showPageCount(engine::Node* screen, int z = 0);
+    // 40 points, `below` under the window's middle, z `z`) only for more
+    // than one page.
+    void showPageCount(engine::Node* screen, int z = 0, float below = 270);
     // Its text for iCurPage of iPageNum.
     void updatePageCount(engine::Node* screen);
 
