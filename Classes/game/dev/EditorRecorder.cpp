@@ -7,7 +7,11 @@
 #include "director/Director.h"
 #include "game/dev/EditorSprite.h"
 #include "label/TextLabel.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+#include "node/Layer.h"
 #include "node/Node.h"
+#include "public/toolkit/TouchPriorities.h"
 
 namespace {
 
@@ -211,4 +215,26 @@ bool EditorRecorder::press(int tag) {
     case kSetDelay: storeDelay(); return true;
     default: return false;
     }
+}
+
+engine::Menu* EditorRecorder::addMenu(int tag) {
+    engine::Menu* menu = engine::Menu::create();
+    if (menu == nullptr) return nullptr;
+    menu->setPosition(0, 0);
+    owner_->addChild(menu, 2, tag);
+    return menu;
+}
+
+void EditorRecorder::placeButton(engine::Node* menu, engine::MenuItem* item, int tag, float x, float y) {
+    if (item == nullptr) return;
+    item->setTag(tag);
+    item->setPosition(x, y);
+    menu->addChild(item);
+}
+
+void EditorRecorder::listenUnderMenus(engine::Layer& editor) {
+    editor.setTouchMode(engine::Layer::TouchMode::OneByOne);
+    editor.setTouchPriority(kPriorityBlocker);
+    editor.setSwallowsTouches(false);
+    editor.setTouchEnabled(true);
 }

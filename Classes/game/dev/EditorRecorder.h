@@ -4,6 +4,9 @@
 #include "node/Scene.h"
 
 namespace engine {
+class Layer;
+class Menu;
+class MenuItem;
 class Node;
 class TextLabel;
 }  // namespace engine
@@ -70,6 +73,13 @@ public:
     void setSpeed(int speed) { iSpeed = speed; }
     // One of the recording buttons (Button) pressed: false for any other tag.
     bool press(int tag);
+
+    // The editors' button menus, over the court, on the owner as `tag`.
+    engine::Menu* addMenu(int tag);
+    // `item` (when made) into `menu` as `tag` at (x, y).
+    static void placeButton(engine::Node* menu, engine::MenuItem* item, int tag, float x, float y);
+    // The editor layer sits under its menus and lets every touch through to them.
+    static void listenUnderMenus(engine::Layer& editor);
 
     // The hint and command list of the current state; the selected marker's
     // way points drawn.

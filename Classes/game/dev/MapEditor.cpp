@@ -9,7 +9,6 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
-#include "public/toolkit/TouchPriorities.h"
 
 namespace {
 
@@ -35,25 +34,16 @@ bool MapEditor::init() {
     if (!Layer::init()) return false;
     recorder_.build();
     addButtons();
-    // Under the menus, and letting every touch through to them.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    EditorRecorder::listenUnderMenus(*this);
     return true;
 }
 
 void MapEditor::addButtons() {
     const engine::Size size = winSize();
-    engine::Menu* menu = engine::Menu::create();
+    engine::Menu* menu = recorder_.addMenu(kTagMenu);
     if (menu == nullptr) return;
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
     auto add = [&](engine::MenuItem* item, int tag, float x, float y) {
-        if (item == nullptr) return;
-        item->setTag(tag);
-        item->setPosition(x, y);
-        menu->addChild(item);
+        EditorRecorder::placeButton(menu, item, tag, x, y);
     };
     auto text = [&](const char* caption, engine::MenuHandler handler, int tag, float x, float y) {
         add(engine::TextMenuItem::create(caption, engine::TextMenuItem::kDefaultFontName, kButtonFont, this, handler),
@@ -84,10 +74,8 @@ void MapEditor::addButtons() {
         x += 110;
     }
     // Pass targets 1-5 under their kind's caption.
-    engine::Menu* passMenu = engine::Menu::create();
+    engine::Menu* passMenu = recorder_.addMenu(kTagPassMenu);
     if (passMenu == nullptr) return;
-    passMenu->setPosition(0, 0);
-    addChild(passMenu, 2, kTagPassMenu);
     const Caption passes[] = {{"传球", 2000}, {"击地传球", 3000}};
     for (int row = 0; row < 2; ++row) {
         const float y = size.height - 200 - kRowHeight * float(row);
@@ -97,12 +85,10 @@ void MapEditor::addButtons() {
         }
         for (int target = 1; target <= 5; ++target) {
             const std::string digit = std::to_string(target - 1);
-            auto* item = engine::TextMenuItem::create(digit, engine::TextMenuItem::kDefaultFontName, kButtonFont, this,
-                                                      menuHandler);
-            if (item == nullptr) continue;
-            item->setTag(passes[row].tag + target);
-            item->setPosition(120 + 40 * float(target), y);
-            passMenu->addChild(item);
+            EditorRecorder::placeButton(passMenu,
+                                        engine::TextMenuItem::create(digit, engine::TextMenuItem::kDefaultFontName,
+                                                                     kButtonFont, this, menuHandler),
+                                        passes[row].tag + target, 120 + 40 * float(target), y);
         }
     }
     std::vector<engine::MenuItem*> speeds;

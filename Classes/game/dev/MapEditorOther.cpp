@@ -21,7 +21,6 @@
 #include "platform/Random.h"
 #include "public/toolkit/JumpTable.h"
 #include "public/toolkit/LoadingLayer.h"
-#include "public/toolkit/TouchPriorities.h"
 
 namespace {
 
@@ -76,24 +75,16 @@ bool MapEditorOther::init() {
         addChild(label, 1, spec.tag);
     }
     addButtons();
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kPriorityBlocker);
-    setSwallowsTouches(false);
-    setTouchEnabled(true);
+    EditorRecorder::listenUnderMenus(*this);
     return true;
 }
 
 void MapEditorOther::addButtons() {
     const engine::Size size = winSize();
-    engine::Menu* menu = engine::Menu::create();
+    engine::Menu* menu = recorder_.addMenu(kTagMenu);
     if (menu == nullptr) return;
-    menu->setPosition(0, 0);
-    addChild(menu, 2, kTagMenu);
     auto add = [&](engine::MenuItem* item, int tag, float x, float y) {
-        if (item == nullptr) return;
-        item->setTag(tag);
-        item->setPosition(x, y);
-        menu->addChild(item);
+        EditorRecorder::placeButton(menu, item, tag, x, y);
     };
     const engine::MenuHandler menuHandler = MENU_HANDLER(MapEditorOther::doMenu);
     add(engine::ImageMenuItem::create("CloseNormal.png", "CloseSelected.png", this, menuHandler), kClose,

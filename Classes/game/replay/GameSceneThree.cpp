@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/GameApp.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "game/dev/EditorSprite.h"
@@ -13,7 +12,6 @@
 #include "game/replay/GameDate.h"
 #include "game/replay/GameInfoTabLayer.h"
 #include "game/replay/MatchIntro.h"
-#include "game/replay/MeterLayer.h"
 #include "game/replay/PlayerSprite.h"
 #include "game/replay/PossessionScripts.h"
 #include "game/replay/TacticFile.h"
@@ -22,15 +20,12 @@
 #include "game/replay/TurnLayer.h"
 #include "label/CharMapLabel.h"
 #include "label/TextLabel.h"
-#include "menu/Menu.h"
 #include "net/records/CardRecords.h"
 #include "net/records/MatchRecords.h"
 #include "node/Scene.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "public/toolkit/GameUtil.h"
-#include "public/toolkit/MyMenuItem.h"
-#include "public/toolkit/SoundUtil.h"
 #include "public/toolkit/TextFormat.h"
 #include "sprite/TextureCache.h"
 

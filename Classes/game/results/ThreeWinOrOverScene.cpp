@@ -22,7 +22,6 @@
 #include "public/cards/PlayerCardItem.h"
 #include "public/toolkit/SoundUtil.h"
 #include "public/toolkit/TextFormat.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
 

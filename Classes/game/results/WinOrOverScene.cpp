@@ -33,7 +33,6 @@
 #include "public/cards/SkillDetailLayer.h"
 #include "public/toolkit/SoundUtil.h"
 #include "public/toolkit/TextFormat.h"
-#include "public/toolkit/TouchPriorities.h"
 #include "sprite/Sprite.h"
 #include "widgets/ParticleSystem.h"
 #include "widgets/ProgressNode.h"
