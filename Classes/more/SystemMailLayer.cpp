@@ -26,8 +26,14 @@
 #include "sprite/Texture.h"
 #include "widgets/ScrollView.h"
 
+// The scroll tool's page caption is the one the screen's tests look up.
+static_assert(SystemMailLayer::kTagPageLabel == MyScrollTool::kTagPageCount, "page caption tag");
+
 namespace {
 
+// The page caption stands over the mails, a little higher than a card list's.
+constexpr int kZPageLabel = 2;
+constexpr float kPageLabelBelow = 265;
 constexpr float kMailWidth = 280;
 constexpr float kMailY = 198;
 // Mails built on either side of the first of the current page.

@@ -23,10 +23,7 @@ public:
     static constexpr int kMailsPerPage = 3;
     static constexpr int kTagMenu = 1000;
     static constexpr int kTagScroll = 3001;
-    static constexpr int kTagPageLabel = kTagPageCount;
-    // The page caption sits a little higher than a card list's, over the mails.
-    static constexpr int kZPageLabel = 2;
-    static constexpr float kPageLabelBelow = 265;
+    static constexpr int kTagPageLabel = 4000;
     static constexpr uint32_t kTagMail = 10000;  // + the mail id, in unsigned arithmetic
     static constexpr int kZWaitLayer = 3;
     static constexpr int kZToast = 5;

@@ -34,8 +34,14 @@
 using engine::Vec2;
 using textformat::formatted;
 
+// The scroll tool's page caption is the one the screen's tests look up.
+static_assert(PlayerEvaluationLayer::kTagPageLabel == MyScrollTool::kTagPageCount, "page caption tag");
+
 namespace {
 
+// The page caption stands over the rows, a little higher than a card list's.
+constexpr int kZPageLabel = 2;
+constexpr float kPageLabelBelow = 265;
 constexpr int kZWait = 3;
 constexpr int kZToast = 4;
 constexpr int kZDialog = 10;

@@ -48,10 +48,7 @@ public:
     static constexpr int kTagBackdrop = 2006;
     static constexpr int kTagCooling = 2007;
     static constexpr int kTagScroll = 3001;
-    static constexpr int kTagPageLabel = kTagPageCount;
-    // The page caption sits a little higher than a card list's, over the rows.
-    static constexpr int kZPageLabel = 2;
-    static constexpr float kPageLabelBelow = 265;
+    static constexpr int kTagPageLabel = 4000;
     static constexpr int kTagEmpty = 4001;
     // The wall's toasts keep clear of the network dialog's tag.
     static constexpr int kTagToast = 1234568;
